@@ -1,0 +1,82 @@
+# Helpers shared by every component's CMakeLists.txt.
+
+# Adds every immediate subfolder of each given folder (recursively through
+# folders without their own CMakeLists.txt) that holds a CMakeLists.txt.
+function(vantor_add_components)
+  foreach(dir IN LISTS ARGN)
+    _vantor_add_tree(${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  endforeach()
+endfunction()
+
+function(_vantor_add_tree path)
+  if(EXISTS ${path}/CMakeLists.txt)
+    add_subdirectory(${path})
+    return()
+  endif()
+  file(GLOB children LIST_DIRECTORIES true ${path}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND NOT child MATCHES "/(tests|data)$")
+      _vantor_add_tree(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# vantor_add_gtest(NAME SOURCES... LIBS lib... [DATA dir] [QT])
+# One test binary registered with CTest. DATA names the fixture folder the
+# test receives as VANTOR_TEST_DATA (compile definition and environment);
+# QT runs it on the offscreen platform.
+function(vantor_add_gtest name)
+  cmake_parse_arguments(T "QT" "DATA" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  set(data ${CMAKE_CURRENT_SOURCE_DIR}/tests/data)
+  if(T_DATA)
+    set(data ${T_DATA})
+  endif()
+  target_compile_definitions(${name} PRIVATE VANTOR_TEST_DATA="${data}")
+  add_test(NAME ${name} COMMAND ${name})
+  set(env "VANTOR_TEST_DATA=${data}")
+  if(T_QT)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()
+
+# vantor_add_qtest(NAME SOURCES... LIBS lib...): a Qt Test binary, offscreen.
+function(vantor_add_qtest name)
+  cmake_parse_arguments(T "" "DATA" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Test Qt6::Widgets)
+  set(data ${CMAKE_CURRENT_SOURCE_DIR}/tests/data)
+  if(T_DATA)
+    set(data ${T_DATA})
+  endif()
+  target_compile_definitions(${name} PRIVATE VANTOR_TEST_DATA="${data}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTOR_TEST_DATA=${data}" TIMEOUT 300)
+endfunction()
+
+# vantor_add_benchmark(NAME SOURCES... LIBS lib...): Google Benchmark binary,
+# built but never run by CTest.
+function(vantor_add_benchmark name)
+  if(NOT VANTOR_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} benchmark::benchmark)
+endfunction()
+
+# vantor_flex_scanner(TARGET NAME FILE.l PREFIX): generates a C++ flex
+# scanner (yyFlexLexer subclass under its own prefix) and adds it to TARGET.
+function(vantor_flex_scanner target name file)
+  flex_target(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${file}
+              ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp
+              COMPILE_FLAGS "--noline")
+  target_sources(${target} PRIVATE ${FLEX_${name}_OUTPUTS})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+  set_source_files_properties(${FLEX_${name}_OUTPUTS} PROPERTIES
+    COMPILE_OPTIONS "-Wno-unused-parameter;-Wno-sign-compare;-Wno-unused-function")
+endfunction()

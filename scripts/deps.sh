@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the programs and the tests need,
+# when any is missing. Sourced by ./run and ./test.
+vantor_packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libsqlite3-dev libsodium-dev libxlsxwriter-dev zlib1g-dev
+  flex libfl-dev libasound2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation poppler-utils xvfb xauth
+)
+
+vantor_install_deps() {
+  local missing=()
+  local p
+  for p in "${vantor_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    echo "Run as root, or install them with: sudo apt-get install ${missing[*]}" >&2
+    return 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
