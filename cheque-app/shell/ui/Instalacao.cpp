@@ -1,0 +1,94 @@
+// Reading and writing the installation ini file; see Instalacao.h.
+#include "Instalacao.h"
+
+#include "CodigoAcesso.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace talvex::shellui {
+
+QString Instalacao::caminho(ProgramaExterno p) const {
+    switch (p) {
+    case ProgramaExterno::Tobrel: return caminhoTobrel;
+    case ProgramaExterno::Muvela: return caminhoMuvela;
+    case ProgramaExterno::Ajuda: return caminhoAjuda;
+    case ProgramaExterno::Reparar: return caminhoReparar;
+    case ProgramaExterno::Navegador: return caminhoNavegador;
+    }
+    return {};
+}
+
+namespace {
+struct Chave {
+    const char* nome;
+    QString Instalacao::*campo;
+};
+const Chave Chaves[] = {
+    {"Empresa/NomeEmpresa", &Instalacao::nomeEmpresa},
+    {"Acesso/CodigoSupervisor", &Instalacao::hashCodigoSupervisor},
+    {"Envelopes/Argumento", &Instalacao::argumentoEnvelopes},
+    {"Web/Vantor", &Instalacao::webVantor},
+    {"Web/Actualizacoes", &Instalacao::webActualizacoes},
+    {"Web/Mirexa", &Instalacao::webMirexa},
+    {"Programas/Tobrel", &Instalacao::caminhoTobrel},
+    {"Programas/Muvela", &Instalacao::caminhoMuvela},
+    {"Programas/Ajuda", &Instalacao::caminhoAjuda},
+    {"Programas/Reparar", &Instalacao::caminhoReparar},
+    {"Programas/Navegador", &Instalacao::caminhoNavegador},
+};
+} // namespace
+
+Instalacao Instalacao::le(const QString& ficheiro) {
+    Instalacao r;
+    QSettings s(ficheiro, QSettings::IniFormat);
+    for (const Chave& c : Chaves)
+        r.*c.campo = s.value(QLatin1String(c.nome), r.*c.campo).toString();
+    r.nomeEmpresa = r.nomeEmpresa.left(LarguraNomeEmpresa).leftJustified(LarguraNomeEmpresa);
+    return r;
+}
+
+bool Instalacao::grava(const QString& ficheiro) const {
+    QSettings s(ficheiro, QSettings::IniFormat);
+    for (const Chave& c : Chaves)
+        s.setValue(QLatin1String(c.nome), this->*c.campo);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+bool PreparaInstalacao(const QString& pasta, const QString& nomeEmpresa,
+                       const QString& codigoSupervisor, QString* erro) {
+    const QString ficheiro = QDir(pasta).filePath(FicheiroInstalacao);
+    if (QFileInfo::exists(ficheiro)) return true;
+    Instalacao i;
+    i.nomeEmpresa = nomeEmpresa.left(LarguraNomeEmpresa);
+    i.hashCodigoSupervisor = cifraCodigo(codigoSupervisor);
+    if (i.hashCodigoSupervisor.isEmpty() || !i.grava(ficheiro)) {
+        if (erro) *erro = QStringLiteral("Não foi possível gravar o ficheiro %1.").arg(ficheiro);
+        return false;
+    }
+    return true;
+}
+
+bool MudaCodigoSupervisor(const QString& pasta, const QString& codigoNovo, QString* erro) {
+    const QString ficheiro = QDir(pasta).filePath(FicheiroInstalacao);
+    const QString hash = cifraCodigo(codigoNovo);
+    QSettings s(ficheiro, QSettings::IniFormat);
+    if (!hash.isEmpty()) {
+        s.setValue(QStringLiteral("Acesso/CodigoSupervisor"), hash);
+        s.sync();
+    }
+    if (hash.isEmpty() || s.status() != QSettings::NoError) {
+        if (erro) *erro = QStringLiteral("Não foi possível gravar o ficheiro %1.").arg(ficheiro);
+        return false;
+    }
+    return true;
+}
+
+Instalacao& instalacao() {
+    static Instalacao i;
+    return i;
+}
+
+} // namespace talvex::shellui
