@@ -121,7 +121,8 @@ LeituraConfiguracao LeConfiguracao(QString* erro = nullptr);
 bool GravaConfiguracao(QString* erro = nullptr);
 
 // Text field helper: the stored text without the fill spaces at both ends
-// (what readers marked "trimmed" use).
+// (what readers marked "trimmed" use); zero bytes, which an all-zero or
+// short file leaves in a text, count as fill too.
 QString Aparado(const QString& campo);
 
 }  // namespace talvex

@@ -57,6 +57,11 @@ std::optional<double> LeNumeroRegional(QStringView texto);
 // nullopt also when it does not fit.
 std::optional<Moeda> LeMoedaRegional(QStringView texto);
 
+// A number in its general form with the regional separators: up to 15
+// significant figures, no thousands separator, decimals only when it has
+// them ("10", "10,5", "-0,2", "10,4666666666667").
+QString TextoNumero(double valor);
+
 // A whole number written as text: a blank in front where a plus sign
 // would stand (" 12", "-12", " 0").
 QString TextoComSinal(std::int64_t n);

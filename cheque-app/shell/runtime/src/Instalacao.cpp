@@ -1,0 +1,84 @@
+// Defaults of a new installation and the preparation of a program folder.
+//
+// Called by the set-up tool. The default signature password comes from the
+// installation file; no password value lives in the program.
+#include "talvex/runtime/Instalacao.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "FicheiroLocal.h"
+
+namespace talvex {
+
+std::optional<Instalacao> LeInstalacao(const QString& ficheiro, QString* erro)
+{
+    QString caminho = ficheiro;
+    if (caminho.isEmpty())
+        caminho = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kFicheiroInstalacao));
+    if (!QFileInfo::exists(caminho)) {
+        if (erro)
+            *erro = QStringLiteral("Ficheiro de instalação %1 não encontrado.").arg(caminho);
+        return std::nullopt;
+    }
+    QSettings ini(caminho, QSettings::IniFormat);
+    const QString texto = ini.value(QStringLiteral("Assinatura/PasswordPadrao")).toString().trimmed();
+    bool soAlgarismos = !texto.isEmpty() && texto.size() <= 9;
+    for (QChar c : texto)
+        soAlgarismos = soAlgarismos && c >= u'0' && c <= u'9';
+    if (ini.status() != QSettings::NoError || !soAlgarismos) {
+        if (erro)
+            *erro = QStringLiteral("Ficheiro de instalação %1: Assinatura/PasswordPadrao deve ser um número.")
+                        .arg(caminho);
+        return std::nullopt;
+    }
+    Instalacao inst;
+    inst.PasswordAssinaPadrao = texto.toInt();
+    return inst;
+}
+
+Configuracao ConfiguracaoPadrao(std::int32_t passwordAssinaPadrao)
+{
+    Configuracao c;
+    c.impressora = QString::fromLatin1(kLayoutPadrao);
+    c.TipoLetra = QStringLiteral("Arial");
+    c.TamanhoLetra = 10;
+    c.SimbValor = QStringLiteral("0");
+    c.SimbExtenso = QStringLiteral("#");
+    c.Modelo = 1;
+    c.Datado = 0;
+    c.DatadoTX = {0, 15, 30, 45, 60};
+    c.PasswordAssina = passwordAssinaPadrao;
+    c.DefImpressora = 1;
+    c.Liga = 1;
+    c.LancaAP = 1;
+    c.LiquiDoc = 1;
+    c.CaminhoNorvik64 = QStringLiteral("C:\\NORVIK\\");
+    c.LocalEmissao = QStringLiteral("Lisboa");
+    c.DiasVencimento = 5;
+    c.Disposicao = 1;
+    c.Orientacao = 1;
+    return c;
+}
+
+DriverImpressora DriverImpressoraPadrao()
+{
+    DriverImpressora d;
+    d.SaltoCheque() = 320 * 15;
+    return d;
+}
+
+bool PreparaPastaPrograma(const QDir& pasta, const Instalacao& instalacao, QString* erro)
+{
+    const QString cfg = detail::CaminhoNaPasta(pasta, QString::fromLatin1(kFicheiroConfiguracao));
+    if (!QFileInfo::exists(cfg) && !GravaConfiguracao(ConfiguracaoPadrao(instalacao.PasswordAssinaPadrao), pasta, erro))
+        return false;
+    const QString drv = QString::fromLatin1(kLayoutPadrao) + QStringLiteral(".DRV");
+    if (!QFileInfo::exists(detail::CaminhoNaPasta(pasta, drv)) &&
+        !GravaDriverImpressora(DriverImpressoraPadrao(), drv, pasta, erro))
+        return false;
+    return true;
+}
+
+}  // namespace talvex
