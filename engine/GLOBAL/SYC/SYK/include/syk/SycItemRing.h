@@ -33,13 +33,16 @@ public:
     // The slot last got (its payload still held by the ring).
     SycItem& current() { return slots_[read_]; }
     int count() const { return (write_ - read_ + SYC_GO_MAX_ITEM) % SYC_GO_MAX_ITEM; }
-    // Frees the current slot's payload (the item was dropped or kept).
+    // Frees the current slot's payload (the item was dropped).
     void dropCurrent();
-    // Takes and frees every remaining item.
+    // The reader took the current payload's block (SycKeep).
+    void releaseCurrent();
+    // Takes and frees every remaining item, and a current payload still held.
     void clear();
 
 private:
     SycItem slots_[SYC_GO_MAX_ITEM];
     int write_ = 0;
     int read_ = 0;
+    bool held_ = false; // the current slot still owns its block
 };

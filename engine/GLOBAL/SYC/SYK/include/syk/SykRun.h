@@ -96,6 +96,8 @@ struct SykLoaderHooks {
     void (*finishStatic)() = nullptr;       // end of the init
     bool (*saveImage)() = nullptr;          // exec in image-building mode
     void (*releaseStatic)() = nullptr;      // close
+    // Index of a voice name in the voice list, -1 when unknown (PURGE).
+    int (*voiceFind)(const char* name) = nullptr;
 };
 
 // The master command machine as the kernel sees it.
