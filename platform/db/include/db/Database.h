@@ -78,6 +78,12 @@ class Database {
     std::shared_ptr<detail::Connection> conn_;
 };
 
+// Makes sure no other connection holds the database file: takes its
+// exclusive lock for a moment (which also rolls back a journal left by a
+// crash) and releases it. 3260 when another user holds a lock, 3024 when
+// the file is missing, 3049 when it is not a database.
+void requireExclusiveAccess(const QString& path, int busy_timeout_ms = 1000);
+
 // Writes a compacted copy of the database `source` into the new file
 // `destination` (VACUUM INTO) and flushes it to disk. `source` is opened
 // read-only and never created; `destination` must not exist.

@@ -1,0 +1,113 @@
+// Internal to the recordset layer: the state behind a Recordset (see the
+// state diagram in db/Recordset.h). A snapshot owns its rows in one
+// compact buffer; a dynaset owns the keys (rowids) of its rows and reads a
+// row from its table when the row becomes current.
+#pragma once
+
+#include "Connection.h"
+#include "db/Recordset.h"
+
+#include <optional>
+
+namespace talvex::db::detail {
+
+class RecordsetImpl {
+  public:
+    static std::unique_ptr<RecordsetImpl> openSnapshot(std::shared_ptr<Connection> c,
+                                                       const QString& sql,
+                                                       const QVariantList& params);
+    static std::unique_ptr<RecordsetImpl> openDynaset(std::shared_ptr<Connection> c,
+                                                      const QString& sql,
+                                                      const QVariantList& params);
+
+    Recordset::Kind kind;
+    bool closed = false;
+
+    void close() noexcept;
+    void requery();
+    void check() const; // 3420 when closed or the database is closed
+
+    int count() const;
+    bool bof() const { return count() == 0 || pos_ < 0; }
+    bool eof() const { return count() == 0 || pos_ >= count(); }
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    int absolutePosition() const;
+    Bookmark bookmark() const;
+    void setBookmark(Bookmark b);
+    Bookmark lastModified() const { return Bookmark{lastModified_}; }
+
+    enum class Direction { First, Next, Previous, Last };
+    void find(Direction d, const QString& criteria, const QVariantList& params);
+    bool noMatch = false;
+
+    int fieldCount() const { return int(names_.size()); }
+    QStringList fieldNames() const { return names_; }
+    int fieldIndex(const QString& name, bool required = true) const;
+    QVariant value(int col) const;
+
+    void addNew();
+    void edit();
+    void setValue(int col, const QVariant& v);
+    void update();
+    void cancelUpdate();
+    void remove();
+    bool editing() const { return mode_ != Mode::None; }
+
+  private:
+    enum class Mode { None, Editing, Adding };
+
+    RecordsetImpl() = default;
+    void load();             // runs the statement, fills rows or keys
+    void readColumns(sqlite3_stmt* s, int first);
+    void leaveRow();         // drops the row cache and any pending edit
+    void requireRow() const; // 3021 / 3167
+    void loadRow() const;    // fills rowBuf_ for the current row
+    bool fetchKey(std::int64_t key, std::string& out) const;
+    void requireWritable() const;
+    bool evaluate(int row, sqlite3_stmt* eval) const;
+    sqlite3_stmt* evalStatement(const QString& criteria);
+    QVariant storageValue(int col, const QVariant& v) const;
+    QVariant readForm(int col, const QVariant& stored) const;
+
+    std::shared_ptr<Connection> conn_;
+    QString sql_;
+    QVariantList params_;
+
+    QStringList names_;
+    std::vector<ColumnKind> kinds_;
+    std::vector<QString> collations_;   // per column, for find
+    std::vector<QString> origins_;      // table column behind each (dynaset)
+    QHash<QString, int> index_;         // folded name -> column
+    QHash<QString, QString> critNames_; // folded name -> spelling, for criteria
+
+    // snapshot rows
+    std::string arena_;
+    std::vector<std::size_t> offsets_;
+    // dynaset rows
+    std::vector<std::int64_t> keys_;
+    QString table_;
+    int counterCol_ = -1;
+    mutable Stmt fetch_;
+
+    int pos_ = 0;
+    bool onDeleted_ = false;
+    std::int64_t lastModified_ = -1;
+
+    mutable bool rowLoaded_ = false;
+    mutable bool rowMissing_ = false;
+    mutable std::string rowBuf_;
+    mutable std::vector<RawValue> row_;
+
+    Mode mode_ = Mode::None;
+    std::vector<std::optional<QVariant>> pending_;
+    std::string original_;
+
+    Stmt eval_;
+    QString evalCriteria_;
+    std::vector<int> evalColumnIndex_;
+};
+
+} // namespace talvex::db::detail
