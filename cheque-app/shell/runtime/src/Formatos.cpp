@@ -363,7 +363,7 @@ QString TextoNumero(double valor)
     if (d.digitos.empty())
         return QStringLiteral("0");
     std::string inteiros = parteInteira(d);
-    const int casas = std::max(0, static_cast<int>(d.digitos.size()) - std::max(d.ponto, 0));
+    const int casas = std::max(0, static_cast<int>(d.digitos.size()) - d.ponto);
     const std::string decimais = parteDecimal(d, casas);
     QString out;
     if (d.negativo)
