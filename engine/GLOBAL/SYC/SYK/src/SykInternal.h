@@ -28,4 +28,4 @@ const char* SykItemText(const SycItem& item);
 // Trace helpers keyed by the last traced task.
 extern const SykTask* gSykLastTraced;
 // Location of the kernel's reports.
-#define SYC_SOURCE "GLOBAL/SYC/SYK"
+#define SYC_SOURCE "GLOBAL/SYC/SYK/" __FILE_NAME__

@@ -8,6 +8,7 @@
 // Invariant: a task record's module points into the run's own copy of the
 // module table, which lives until the close phase ends.
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -42,6 +43,21 @@ bool isNumber(const char* s) {
     return true;
 }
 
+// Option errors wait here until the trace file (itself an option) is open.
+std::vector<std::string> gOptionErrors;
+
+void optionError(const char* format, const char* a = "", const char* b = "") {
+    char text[SYC_MESSAGE_MAX + 1];
+    std::snprintf(text, sizeof text, format, a, b);
+    gOptionErrors.emplace_back(text);
+}
+
+void optionError(const char* format, int c) {
+    char text[SYC_MESSAGE_MAX + 1];
+    std::snprintf(text, sizeof text, format, c);
+    gOptionErrors.emplace_back(text);
+}
+
 // Reads the process options into st.options and the module arguments.
 bool readOptions(SykRunState& st, int argc, char** argv) {
     SykOptions& o = st.options;
@@ -56,8 +72,7 @@ bool readOptions(SykRunState& st, int argc, char** argv) {
         const int letter = (c == 'P' || c == 'p') ? c : std::tolower(c);
         auto value = [&](std::string* out) {
             if (idx + 1 >= argc || argv[idx + 1] == nullptr) {
-                SYC_WHERE(nullptr);
-                SycMessage(SYC_ERREUR_FATALE, "Missing argument after option \"-%c\"\n", c);
+                optionError("Missing argument after option \"-%c\"\n", c);
                 ok = false;
                 return false;
             }
@@ -92,9 +107,7 @@ bool readOptions(SykRunState& st, int argc, char** argv) {
                 o.imageName = argv[++idx];
                 if (o.imageName == "shm") {
                     if (idx + 2 >= argc) {
-                        SYC_WHERE(nullptr);
-                        SycMessage(SYC_ERREUR_FATALE,
-                                   "Missing shared memory segment identifiers arguments after \"-d shm\"\n");
+                        optionError("Missing shared memory segment identifiers arguments after \"-d shm\"\n");
                         ok = false;
                         break;
                     }
@@ -104,9 +117,7 @@ bool readOptions(SykRunState& st, int argc, char** argv) {
                     o.shmIds[0] = std::atol(a);
                     o.shmIds[1] = std::atol(b);
                     if (!isNumber(a) || !isNumber(b) || o.shmIds[0] < 0 || o.shmIds[1] < 0) {
-                        SYC_WHERE(nullptr);
-                        SycMessage(SYC_ERREUR_FATALE,
-                                   "Incorrect Arguments - shared memory segment identifiers: %s %s\n", a, b);
+                        optionError("Incorrect Arguments - shared memory segment identifiers: %s %s\n", a, b);
                         ok = false;
                     }
                 }
@@ -124,8 +135,7 @@ bool readOptions(SykRunState& st, int argc, char** argv) {
             idx = argc;
             break;
         default:
-            SYC_WHERE(nullptr);
-            SycMessage(SYC_ERREUR_FATALE, "Unrecognized process option: \"-%c\"\n", c);
+            optionError("Unrecognized process option: \"-%c\"\n", c);
             ok = false;
             break;
         }
@@ -134,8 +144,7 @@ bool readOptions(SykRunState& st, int argc, char** argv) {
     if (o.processPath.empty()) o.processPath = o.processPartner;
     if (o.processPartner.empty()) o.processPartner = o.processPath;
     if (o.image && (!o.channels.empty() || !o.voices.empty() || !o.processPartner.empty())) {
-        SYC_WHERE(nullptr);
-        SycMessage(SYC_ERREUR_FATALE, "-p, -v or -c process options are uncompatible with -d\n");
+        optionError("-p, -v or -c process options are uncompatible with -d\n");
         ok = false;
     }
     st.moduleArgs.push_back(nullptr);
@@ -222,9 +231,15 @@ bool init(SykRunState& st, int argc, char** argv) {
                    static_cast<int>(cfg.modules.size()), MAX_SYC_MODULE);
         return false;
     }
+    gOptionErrors.clear();
+    st.options = SykOptions{};
     const bool optionsOk = readOptions(st, argc, argv);
     SycOpenTraceFile(st.options.traceGiven ? st.options.traceName.c_str() : nullptr);
     SycSetProcessName(argc > 0 ? argv[0] : "");
+    for (const std::string& e : gOptionErrors) {
+        SYC_WHERE(nullptr);
+        SycMessage(SYC_ERREUR_FATALE, "%s", e.c_str());
+    }
     if (!optionsOk) {
         fatal("Incorrect process options, %s aborted.\n");
         return false;
