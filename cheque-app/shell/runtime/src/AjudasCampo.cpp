@@ -7,6 +7,9 @@
 #include "talvex/runtime/AjudasCampo.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
@@ -44,7 +47,68 @@ void pinta(QWidget* campo, std::uint32_t bgr)
     campo->setPalette(p);
 }
 
+// Applies the focus colours on the watched field's focus events.
+class CoresFoco : public QObject {
+public:
+    CoresFoco(QObject* pai, bool selecciona) : QObject(pai), selecciona_(selecciona) {}
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        auto* campo = qobject_cast<QWidget*>(alvo);
+        if (e->type() == QEvent::FocusIn)
+            selecciona_ ? FocoEntrada(campo) : FocoEntradaCor(campo);
+        else if (e->type() == QEvent::FocusOut)
+            FocoSaida(campo);
+        return false;
+    }
+
+private:
+    bool selecciona_;
+};
+
+// Drops typed characters the field's filter refuses, with a beep.
+class FiltroDeTeclas : public QObject {
+public:
+    FiltroDeTeclas(QObject* pai, FiltroTeclas filtro) : QObject(pai), filtro_(filtro) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->text().isEmpty() || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
+            k->key() == Qt::Key_Delete)
+            return false;
+        bool beep = false;
+        const std::uint16_t codigo = k->text().at(0).unicode();
+        if (filtro_ == FiltroTeclas::Valor)
+            FiltraTeclaValor(codigo, &beep);
+        else
+            FiltraTeclaNumero(codigo, &beep);
+        if (beep)
+            QApplication::beep();
+        return beep;
+    }
+
+private:
+    FiltroTeclas filtro_;
+};
+
 }  // namespace
+
+void InstalaCoresFoco(QWidget* campo, bool seleccionaTexto)
+{
+    if (campo)
+        campo->installEventFilter(new CoresFoco(campo, seleccionaTexto));
+}
+
+void InstalaFiltroTeclas(QWidget* campo, FiltroTeclas filtro)
+{
+    if (campo)
+        campo->installEventFilter(new FiltroDeTeclas(campo, filtro));
+}
 
 QColor CorBGR(std::uint32_t bgr)
 {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "AplicacaoTeste.h"
@@ -97,6 +98,46 @@ TEST(Widgets, FocusColoursAndWholeTextSelected)
     EXPECT_FALSE(caixa.lineEdit()->hasSelectedText());
     talvex::FocoEntrada(&caixa);
     EXPECT_EQ(caixa.lineEdit()->selectedText(), QStringLiteral("Lisboa"));
+}
+
+TEST(Widgets, KeyFilterDropsRefusedCharacters)
+{
+    app();
+    QLineEdit valor;
+    talvex::InstalaFiltroTeclas(&valor, talvex::FiltroTeclas::Valor);
+    QTest::keyClicks(&valor, QStringLiteral("1a2,5.x"));
+    EXPECT_EQ(valor.text(), QStringLiteral("12,5."));
+    QTest::keyClick(&valor, Qt::Key_Backspace);
+    EXPECT_EQ(valor.text(), QStringLiteral("12,5"));
+
+    QLineEdit numero;
+    talvex::InstalaFiltroTeclas(&numero, talvex::FiltroTeclas::Numero);
+    QTest::keyClicks(&numero, QStringLiteral("12,3"));
+    EXPECT_EQ(numero.text(), QStringLiteral("123"));
+    QTest::keyClick(&numero, Qt::Key_Backspace);  // refused too
+    EXPECT_EQ(numero.text(), QStringLiteral("123"));
+    QTest::keyClick(&numero, Qt::Key_Left);       // types nothing: passes
+    QTest::keyClicks(&numero, QStringLiteral("9"));
+    EXPECT_EQ(numero.text(), QStringLiteral("1293"));
+}
+
+TEST(Widgets, FocusHooksPaintOnEnterAndLeave)
+{
+    app();
+    QWidget janela;
+    auto* a = new QLineEdit(QStringLiteral("150"), &janela);
+    auto* b = new QLineEdit(&janela);
+    talvex::InstalaCoresFoco(a);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    a->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(a->hasFocus());
+    EXPECT_EQ(a->palette().color(QPalette::Base), QColor(128, 255, 128));
+    EXPECT_EQ(a->selectedText(), QStringLiteral("150"));
+    b->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(a->palette().color(QPalette::Base), QColor(255, 255, 255));
 }
 
 TEST(Widgets, SearchBoxTextIsCleanedNotChanged)

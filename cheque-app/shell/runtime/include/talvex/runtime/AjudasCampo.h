@@ -50,6 +50,16 @@ QColor CorLinhaGrelha(int linha, const QColor& corJanela);
 void FocoEntrada(QWidget* campo);
 void FocoEntradaCor(QWidget* campo);
 void FocoSaida(QWidget* campo);
+// Hooks a field's focus events: entering paints light green (and selects
+// the whole text when `seleccionaTexto`), leaving paints white.
+void InstalaCoresFoco(QWidget* campo, bool seleccionaTexto = true);
+
+// Hooks a field's typed characters through FiltraTeclaValor or
+// FiltraTeclaNumero: a refused character is dropped with the system beep.
+// Keys that type nothing (arrows, Delete, Tab) are left alone.
+enum class FiltroTeclas { Valor, Numero };
+void InstalaFiltroTeclas(QWidget* campo, FiltroTeclas filtro);
+
 // The cleaned text of a line edit or combo box (its text is not changed).
 QString LimpaTextoProcura(const QWidget* campo);
 // Paints every cell's background by row. The heading is the table's own
