@@ -1,0 +1,434 @@
+// Snapshots and dynasets against a small database: the error numbers the
+// program reacts to, the text rules inside SQL, what each kind of view
+// sees of later writes, optimistic locking, and a walk of random moves
+// checked against a plain vector.
+#include "db/Database.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <random>
+#include <sqlite3.h>
+
+using namespace talvex::db;
+
+namespace {
+
+const char* const kSchema = R"sql(
+CREATE TABLE pessoas (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  Nome TEXT COLLATE JET,
+  "débito" CURRENCY,
+  Date DATE,
+  pago YESNO DEFAULT 0,
+  Tipo INTEGER
+);
+CREATE TABLE vazia (ID INTEGER PRIMARY KEY AUTOINCREMENT, Nome TEXT COLLATE JET);
+)sql";
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class RecordsetTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("teste.mdb");
+        db = Database::create(path, kSchema);
+    }
+    void addPerson(const QString& nome, const QVariant& debito = {}, const QDate& d = {}) {
+        db.execute("insert into pessoas (Nome, débito, Date) values (?, ?, ?)",
+                   {nome, debito, d.isValid() ? QVariant(d) : QVariant()});
+    }
+    QStringList names(Recordset& rs) {
+        QStringList out;
+        if (rs.recordCount() == 0) return out;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out << rs.textOr("Nome");
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    Database db;
+};
+
+} // namespace
+
+// ---- no current record ----------------------------------------------------
+
+struct EmptyOp {
+    const char* name;
+    std::function<void(Recordset&)> op;
+};
+
+class EmptyViewTest : public RecordsetTest, public ::testing::WithParamInterface<EmptyOp> {};
+
+TEST_P(EmptyViewTest, GivesNoCurrentRecord) {
+    for (bool updatable : {false, true}) {
+        Recordset rs = updatable ? db.dynaset("select * from vazia") : db.snapshot("select * from vazia");
+        EXPECT_TRUE(rs.eof());
+        EXPECT_TRUE(rs.bof());
+        EXPECT_EQ(errorOf([&] { GetParam().op(rs); }), erro::NoCurrentRecord)
+            << GetParam().name << (updatable ? " dynaset" : " snapshot");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ops, EmptyViewTest,
+    ::testing::Values(EmptyOp{"moveFirst", [](Recordset& r) { r.moveFirst(); }},
+                      EmptyOp{"moveLast", [](Recordset& r) { r.moveLast(); }},
+                      EmptyOp{"moveNext", [](Recordset& r) { r.moveNext(); }},
+                      EmptyOp{"movePrevious", [](Recordset& r) { r.movePrevious(); }},
+                      EmptyOp{"value", [](Recordset& r) { r.value("Nome"); }},
+                      EmptyOp{"bookmark", [](Recordset& r) { r.bookmark(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecordsetTest, MovingPastTheEndsSetsFlagsThenFails) {
+    addPerson("Ana");
+    addPerson("Rui");
+    Recordset rs = db.snapshot("select * from pessoas order by Nome");
+    EXPECT_FALSE(rs.bof());
+    EXPECT_EQ(rs.text("Nome"), "Ana");
+    rs.moveNext();
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(errorOf([&] { rs.text("Nome"); }), erro::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs.moveNext(); }), erro::NoCurrentRecord);
+    rs.movePrevious();
+    EXPECT_EQ(rs.text("Nome"), "Rui");
+    rs.moveFirst();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    EXPECT_EQ(errorOf([&] { rs.movePrevious(); }), erro::NoCurrentRecord);
+    rs.moveNext();
+    EXPECT_EQ(rs.text("Nome"), "Ana");
+}
+
+// ---- opening ---------------------------------------------------------------
+
+TEST_F(RecordsetTest, OpenFailuresCarryTheirNumbers) {
+    EXPECT_EQ(errorOf([&] { Database::open(dir.filePath("nada.mdb")); }), erro::DatabaseNotFound);
+
+    QFile junk(dir.filePath("lixo.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_EQ(errorOf([&] { Database::open(junk.fileName()); }), erro::Damaged);
+
+    EXPECT_EQ(errorOf([&] { Database::create(path, kSchema); }), erro::DatabaseExists);
+}
+
+TEST_F(RecordsetTest, ADatabaseHeldExclusivelyGives3356AtOpenAnd3260OnWrite) {
+    addPerson("Ana");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE pessoas SET Tipo = 1;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    OpenOptions quick;
+    quick.busy_timeout_ms = 50;
+    EXPECT_EQ(errorOf([&] { Database::open(path, quick); }), erro::Exclusive);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+
+    // A writer holding its reserved lock: reads go on, writes report 3260.
+    Database mine = Database::open(path, quick);
+    Recordset rs = mine.dynaset("select * from pessoas");
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE pessoas SET Tipo = 2;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    rs.edit();
+    rs.setValue("Nome", "Bea");
+    EXPECT_EQ(errorOf([&] { rs.update(); }), erro::Locked);
+    EXPECT_EQ(errorOf([&] { mine.execute("delete from pessoas"); }), erro::Locked);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    // Nothing was written by the refused update, and the view still works.
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.text("Nome"), "Ana");
+    rs.edit();
+    rs.setValue("Nome", "Bea");
+    rs.update();
+    EXPECT_EQ(mine.scalar("select Nome from pessoas").toString(), "Bea");
+}
+
+// ---- the old engine's text rules inside SQL --------------------------------
+
+TEST_F(RecordsetTest, LikeUsesTheOldPatternsAsABoundValue) {
+    for (const char* n : {"JORGE Matos", "João Matos", "Jorge", "jose matos"}) addPerson(n);
+    addPerson(QString()); // Null never matches
+    Recordset rs = db.snapshot("select * from pessoas where Nome like ? order by ID", {"jo??? *"});
+    EXPECT_EQ(names(rs), QStringList({"JORGE Matos"}));
+    rs = db.snapshot("select * from pessoas where Nome like ? order by ID", {"*mat[aeiou]s"});
+    EXPECT_EQ(names(rs), QStringList({"JORGE Matos", "João Matos", "jose matos"}));
+    rs = db.snapshot("select * from pessoas where not (Nome like ?)", {"*"});
+    EXPECT_EQ(rs.recordCount(), 0);
+}
+
+TEST_F(RecordsetTest, AccentedCapitalEqualsSmallInEqualsBetweenAndOrderBy) {
+    for (const char* n : {"évora", "Faro", "Beja", "ÉVORA", "Elvas"}) addPerson(n);
+    Recordset eq = db.snapshot("select * from pessoas where Nome = ?", {"Évora"});
+    EXPECT_EQ(eq.recordCount(), 2);
+    Recordset between = db.snapshot("select * from pessoas where Nome between ? and ? order by ID",
+                                    {"É", "évorá"});
+    EXPECT_EQ(names(between), QStringList({"évora", "ÉVORA", "Elvas"}));
+    Recordset ordered = db.snapshot("select * from pessoas order by Nome, ID");
+    EXPECT_EQ(names(ordered), QStringList({"Beja", "Elvas", "évora", "ÉVORA", "Faro"}));
+    // The same rule in a find over a copy.
+    ordered.findFirst("Nome = ?", {"EVORA"});
+    ASSERT_FALSE(ordered.noMatch());
+    EXPECT_EQ(ordered.text("Nome"), "évora");
+    ordered.findNext("Nome = ?", {"EVORA"});
+    EXPECT_EQ(ordered.text("Nome"), "ÉVORA");
+    ordered.findNext("Nome = ?", {"EVORA"});
+    EXPECT_TRUE(ordered.noMatch());
+    EXPECT_EQ(ordered.text("Nome"), "ÉVORA") << "a failed find leaves the row alone";
+}
+
+TEST_F(RecordsetTest, NamesDifferingOnlyInCaseReachTheColumn) {
+    addPerson("Ana", QVariant::fromValue(Currency::fromUnits(5)));
+    Recordset rs = db.snapshot("select [Débito], DÉBITO + 0 as d2 from PESSOAS where [Nome] = ?", {"ana"});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.currency("débito"), Currency::fromUnits(5));
+    EXPECT_EQ(rs.currency("DÉBITO"), Currency::fromUnits(5));
+    EXPECT_EQ(rs.value("D2").toLongLong(), 50000) << "an expression gives the stored count";
+    EXPECT_EQ(errorOf([&] { rs.value("crédito"); }), erro::ItemNotFound);
+}
+
+TEST_F(RecordsetTest, UserValuesNeverBecomeStatementText) {
+    addPerson("Ana");
+    const QString hostile = "x'; delete from pessoas; --";
+    Recordset rs = db.dynaset("select * from pessoas where Nome = ? or Nome = ?", {hostile, "ana"});
+    rs.edit();
+    rs.setValue("Nome", hostile);
+    rs.update();
+    EXPECT_EQ(db.scalar("select count(*) from pessoas").toInt(), 1);
+    EXPECT_EQ(db.scalar("select Nome from pessoas").toString(), hostile);
+    EXPECT_EQ(errorOf([&] { db.snapshot("select * from pessoas where Nome = ?"); }),
+              erro::TooFewParameters);
+}
+
+// ---- what each view sees ----------------------------------------------------
+
+TEST_F(RecordsetTest, UpdateThroughDynasetShowsInLaterViewsOnly) {
+    addPerson("Ana", QVariant::fromValue(Currency::fromUnits(10)));
+    Recordset before = db.snapshot("select * from pessoas");
+    Recordset dyn = db.dynaset("select * from pessoas where Nome = ?", {"ana"});
+    Recordset other = db.dynaset("select * from pessoas");
+    dyn.edit();
+    dyn.setValue("débito", QVariant::fromValue(Currency::fromTenThousandths(25007500)));
+    dyn.update();
+    dyn.addNew();
+    dyn.setValue("Nome", "Rui");
+    dyn.update();
+
+    Recordset after = db.snapshot("select * from pessoas order by ID");
+    EXPECT_EQ(after.currency("Débito").toString(), "2500.75");
+    EXPECT_EQ(after.recordCount(), 2);
+    EXPECT_EQ(before.currency("Débito"), Currency::fromUnits(10));
+    EXPECT_EQ(before.recordCount(), 1);
+    // A dynaset opened earlier reads its rows live but keeps its own keys.
+    EXPECT_EQ(other.currency("Débito").toString(), "2500.75");
+    EXPECT_EQ(other.recordCount(), 1);
+}
+
+TEST_F(RecordsetTest, AddNewGivesTheCounterAndStandsOnTheNewRow) {
+    addPerson("Ana");
+    Recordset rs = db.dynaset("select * from pessoas");
+    rs.addNew();
+    EXPECT_FALSE(rs.value("ID").isValid()) << "the counter is given when the row is stored";
+    rs.setValue("Nome", "Rui");
+    rs.setValue("Date", QDate(2024, 2, 29));
+    rs.setValue("pago", true);
+    EXPECT_EQ(rs.text("Nome"), "Rui") << "the pending value reads back";
+    rs.update();
+    EXPECT_EQ(rs.value("ID").toInt(), 2);
+    EXPECT_EQ(rs.text("Nome"), "Rui");
+    EXPECT_EQ(rs.date("Date"), QDate(2024, 2, 29));
+    EXPECT_TRUE(rs.yesNo("pago"));
+    EXPECT_EQ(rs.lastModified(), rs.bookmark());
+    EXPECT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(db.scalar("select Date from pessoas where ID = 2").toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(db.scalar("select typeof(Date) from pessoas where ID = 2").toString(), "text");
+}
+
+TEST_F(RecordsetTest, WritingRulesAndTheirNumbers) {
+    addPerson("Ana");
+    Recordset snap = db.snapshot("select * from pessoas");
+    EXPECT_EQ(errorOf([&] { snap.edit(); }), erro::ReadOnly);
+    EXPECT_EQ(errorOf([&] { snap.addNew(); }), erro::ReadOnly);
+    EXPECT_EQ(errorOf([&] { snap.remove(); }), erro::ReadOnly);
+    EXPECT_EQ(errorOf([&] { snap.setValue("Nome", "x"); }), erro::UpdateWithoutEdit);
+
+    Recordset rs = db.dynaset("select * from pessoas");
+    EXPECT_EQ(errorOf([&] { rs.update(); }), erro::UpdateWithoutEdit);
+    EXPECT_EQ(errorOf([&] { rs.setValue("Nome", "x"); }), erro::UpdateWithoutEdit);
+    rs.edit();
+    EXPECT_EQ(errorOf([&] { rs.setValue("ID", 7); }), erro::FieldNotUpdatable);
+    EXPECT_EQ(errorOf([&] { rs.setValue("Date", "ontem"); }), erro::ConversionError);
+    EXPECT_EQ(errorOf([&] { rs.setValue("débito", "12,5a"); }), erro::ConversionError);
+    rs.setValue("débito", "12,5");
+    rs.setValue("Nome", ""); // an empty field reads as Null
+    rs.update();
+    EXPECT_TRUE(rs.isNull("Nome"));
+    EXPECT_EQ(errorOf([&] { rs.text("Nome"); }), erro::InvalidUseOfNull);
+    EXPECT_EQ(errorOf([&] { rs.date("Date"); }), erro::InvalidUseOfNull);
+    EXPECT_EQ(rs.textOr("Nome", "(vazio)"), "(vazio)");
+    EXPECT_EQ(rs.currency("débito"), Currency::fromTenThousandths(125000));
+    // Moving drops a pending edit.
+    rs.edit();
+    rs.setValue("Nome", "perdido");
+    rs.moveFirst();
+    EXPECT_FALSE(rs.editing());
+    EXPECT_TRUE(rs.isNull("Nome"));
+}
+
+TEST_F(RecordsetTest, OptimisticLockingRefusesARowChangedSinceEdit) {
+    addPerson("Ana");
+    Recordset a = db.dynaset("select * from pessoas");
+    Recordset b = db.dynaset("select * from pessoas");
+    a.edit();
+    b.edit();
+    b.setValue("Nome", "Bea");
+    b.update();
+    a.setValue("Nome", "Carla");
+    EXPECT_EQ(errorOf([&] { a.update(); }), erro::ChangedByOther);
+    EXPECT_EQ(db.scalar("select Nome from pessoas").toString(), "Bea");
+
+    a.edit();
+    db.execute("delete from pessoas");
+    a.setValue("Nome", "Carla");
+    EXPECT_EQ(errorOf([&] { a.update(); }), erro::RecordDeleted);
+    EXPECT_EQ(errorOf([&] { b.text("Nome"); }), erro::RecordDeleted);
+}
+
+TEST_F(RecordsetTest, ClosedAndUnsetObjectsReportTheirNumbers) {
+    addPerson("Ana");
+    Recordset unset;
+    EXPECT_EQ(errorOf([&] { unset.moveFirst(); }), erro::ObjectNotSet);
+    unset.close(); // harmless
+
+    Recordset rs = db.snapshot("select * from pessoas");
+    rs.close();
+    rs.close();
+    EXPECT_EQ(errorOf([&] { rs.moveFirst(); }), erro::ObjectClosed);
+
+    Recordset live = db.snapshot("select * from pessoas");
+    Database copy = db;
+    copy.close();
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(errorOf([&] { live.text("Nome"); }), erro::ObjectClosed);
+    EXPECT_EQ(errorOf([&] { db.snapshot("select * from pessoas"); }), erro::ObjectClosed);
+    EXPECT_EQ(errorOf([] { Database().execute("select 1"); }), erro::ObjectNotSet);
+}
+
+TEST_F(RecordsetTest, FindsRequeryAndBookmarksOnADynaset) {
+    for (const char* n : {"Ana", "Rui", "Ana", "Eva"}) addPerson(n);
+    Recordset rs = db.dynaset("select * from pessoas order by ID");
+    rs.findLast("Nome = ?", {"ANA"});
+    EXPECT_EQ(rs.value("ID").toInt(), 3);
+    const Bookmark mark = rs.bookmark();
+    rs.findPrevious("Nome = ?", {"ana"});
+    EXPECT_EQ(rs.value("ID").toInt(), 1);
+    rs.findPrevious("Nome = ?", {"ana"});
+    EXPECT_TRUE(rs.noMatch());
+    rs.setBookmark(mark);
+    EXPECT_EQ(rs.value("ID").toInt(), 3);
+    EXPECT_EQ(errorOf([&] { rs.setBookmark(Bookmark{99}); }), erro::BadBookmark);
+    EXPECT_EQ(errorOf([&] { rs.findFirst("Nome = ? and ID = ?", {"x"}); }), erro::TooFewParameters);
+
+    db.execute("insert into pessoas (Nome) values ('Zé')");
+    EXPECT_EQ(rs.recordCount(), 4);
+    rs.requery();
+    EXPECT_EQ(rs.recordCount(), 5);
+    EXPECT_EQ(rs.absolutePosition(), 0);
+}
+
+// ---- a walk of random moves against a vector --------------------------------
+
+TEST_F(RecordsetTest, RandomWalkAgreesWithAVectorModel) {
+    std::vector<QString> model;
+    for (int i = 0; i < 12; ++i) {
+        model.push_back(QString("p%1").arg(i, 2, 10, QChar('0')));
+        addPerson(model.back());
+    }
+    Recordset rs = db.dynaset("select * from pessoas order by Nome");
+    std::mt19937 rng(7);
+    // Model position: -1 BOF, size() EOF; `deleted` after a remove.
+    int pos = 0;
+    bool deleted = false;
+    for (int stepNo = 0; stepNo < 400; ++stepNo) {
+        const int n = int(model.size());
+        const int op = int(rng() % 6);
+        int expectedError = 0;
+        switch (op) {
+        case 0: // moveFirst
+            if (n == 0) expectedError = erro::NoCurrentRecord;
+            else pos = 0, deleted = false;
+            EXPECT_EQ(errorOf([&] { rs.moveFirst(); }), expectedError);
+            break;
+        case 1: // moveLast
+            if (n == 0) expectedError = erro::NoCurrentRecord;
+            else pos = n - 1, deleted = false;
+            EXPECT_EQ(errorOf([&] { rs.moveLast(); }), expectedError);
+            break;
+        case 2: // moveNext
+            if (deleted) deleted = false;
+            else if (n == 0 || pos >= n) expectedError = erro::NoCurrentRecord;
+            else ++pos;
+            EXPECT_EQ(errorOf([&] { rs.moveNext(); }), expectedError);
+            break;
+        case 3: // movePrevious
+            if (deleted) deleted = false, --pos;
+            else if (n == 0 || pos < 0) expectedError = erro::NoCurrentRecord;
+            else --pos;
+            EXPECT_EQ(errorOf([&] { rs.movePrevious(); }), expectedError);
+            break;
+        case 4: // remove, now and then
+            if (rng() % 3 != 0) break;
+            if (deleted) expectedError = erro::RecordDeleted;
+            else if (n == 0 || pos < 0 || pos >= n) expectedError = erro::NoCurrentRecord;
+            else model.erase(model.begin() + pos), deleted = true;
+            EXPECT_EQ(errorOf([&] { rs.remove(); }), expectedError);
+            break;
+        case 5: // add a row at the end and stand on it
+            if (rng() % 4 != 0) break;
+            model.push_back(QString("n%1").arg(stepNo));
+            rs.addNew();
+            rs.setValue("Nome", model.back());
+            rs.update();
+            pos = int(model.size()) - 1;
+            deleted = false;
+            break;
+        }
+        const int size = int(model.size());
+        ASSERT_EQ(rs.recordCount(), size) << "step " << stepNo;
+        ASSERT_EQ(rs.eof(), size == 0 || pos >= size) << "step " << stepNo;
+        ASSERT_EQ(rs.bof(), size == 0 || pos < 0) << "step " << stepNo;
+        if (!deleted && pos >= 0 && pos < size) {
+            ASSERT_EQ(rs.text("Nome"), model[pos]) << "step " << stepNo;
+        }
+    }
+    EXPECT_EQ(db.scalar("select count(*) from pessoas").toInt(), int(model.size()));
+}
+
+// ---- compaction copy -------------------------------------------------------
+
+TEST_F(RecordsetTest, CompactCopyKeepsTheRowsAndNeverOverwrites) {
+    for (int i = 0; i < 50; ++i) addPerson(QString("p%1").arg(i));
+    db.execute("delete from pessoas where ID > 10");
+    db.close();
+    const QString out = dir.filePath("copia.mdb");
+    compactDatabase(path, out);
+    Database c = Database::open(out);
+    EXPECT_EQ(c.scalar("select count(*) from pessoas").toInt(), 10);
+    EXPECT_EQ(c.snapshot("select * from pessoas where Nome = ?", {"P3"}).recordCount(), 1);
+    EXPECT_EQ(errorOf([&] { compactDatabase(path, out); }), erro::DatabaseExists);
+    EXPECT_EQ(errorOf([&] { compactDatabase(dir.filePath("nada.mdb"), dir.filePath("x.mdb")); }),
+              erro::DatabaseNotFound);
+    EXPECT_FALSE(QFile::exists(dir.filePath("nada.mdb"))) << "the source is never created";
+}
