@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <span>
 
+#include "sycstd/SycStandard.h" // SYC_PATH_MAX
+
 constexpr const char* SYC_RSRC_DEFAULT_NAME = "rsrc.dsc";
 constexpr int SYC_RSRC_LINE_MAX = 320;
 constexpr int SYC_RSRC_KEY_MAX = 319; // longest joined key
