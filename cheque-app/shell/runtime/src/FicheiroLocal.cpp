@@ -1,8 +1,11 @@
-// Case-insensitive names in the program's folder and safe record writes.
+// Names in the program's folder (resolved by the shared case-insensitive
+// helper) and safe record writes.
 //
 // Called by the record readers and writers of this component; see the
 // header for the guarantees.
 #include "FicheiroLocal.h"
+
+#include "db/FileNames.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,14 +15,8 @@ namespace talvex::detail {
 
 QString CaminhoNaPasta(const QDir& pasta, const QString& nome)
 {
-    if (QFileInfo::exists(pasta.filePath(nome)))
-        return pasta.filePath(nome);
-    const QStringList entradas =
-        pasta.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& e : entradas)
-        if (e.compare(nome, Qt::CaseInsensitive) == 0)
-            return pasta.filePath(e);
-    return pasta.filePath(nome);
+    // Names reaching here are plain names (no separator), checked by the callers.
+    return db::resolveFileName(pasta.path(), nome);
 }
 
 bool LePrefixo(const QString& caminho, qint64 maximo, QByteArray& bytes, QString* erro)
