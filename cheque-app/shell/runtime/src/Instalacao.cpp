@@ -69,13 +69,24 @@ DriverImpressora DriverImpressoraPadrao()
     return d;
 }
 
+namespace {
+
+// A file that holds nothing yet: missing, or left empty by a read.
+bool semConteudo(const QString& caminho)
+{
+    const QFileInfo info(caminho);
+    return !info.exists() || (info.isFile() && info.size() == 0);
+}
+
+}  // namespace
+
 bool PreparaPastaPrograma(const QDir& pasta, const Instalacao& instalacao, QString* erro)
 {
     const QString cfg = detail::CaminhoNaPasta(pasta, QString::fromLatin1(kFicheiroConfiguracao));
-    if (!QFileInfo::exists(cfg) && !GravaConfiguracao(ConfiguracaoPadrao(instalacao.PasswordAssinaPadrao), pasta, erro))
+    if (semConteudo(cfg) && !GravaConfiguracao(ConfiguracaoPadrao(instalacao.PasswordAssinaPadrao), pasta, erro))
         return false;
     const QString drv = QString::fromLatin1(kLayoutPadrao) + QStringLiteral(".DRV");
-    if (!QFileInfo::exists(detail::CaminhoNaPasta(pasta, drv)) &&
+    if (semConteudo(detail::CaminhoNaPasta(pasta, drv)) &&
         !GravaDriverImpressora(DriverImpressoraPadrao(), drv, pasta, erro))
         return false;
     return true;

@@ -352,6 +352,15 @@ TEST_F(FicheiroConfiguracao, DefaultRecordIsWhatTheSettingsFormWrites)
     EXPECT_EQ(c.PasswordAssina, 4321);
 }
 
+TEST_F(FicheiroConfiguracao, EmptyFileLeftByAReadGetsTheDefaults)
+{
+    Configuracao c;
+    ASSERT_EQ(talvex::LeConfiguracao(c, pasta()), talvex::LeituraConfiguracao::Vazia);
+    ASSERT_TRUE(talvex::PreparaPastaPrograma(pasta(), talvex::Instalacao{2468}));
+    ASSERT_EQ(talvex::LeConfiguracao(c, pasta()), talvex::LeituraConfiguracao::Lida);
+    EXPECT_EQ(c, talvex::DescodificaConfiguracao(talvex::CodificaConfiguracao(talvex::ConfiguracaoPadrao(2468))));
+}
+
 TEST_F(FicheiroConfiguracao, InstallationFileMustHoldANumber)
 {
     const QString ini = caminho("inst.ini");

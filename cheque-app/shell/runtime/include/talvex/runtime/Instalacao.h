@@ -42,9 +42,11 @@ Configuracao ConfiguracaoPadrao(std::int32_t passwordAssinaPadrao);
 // the settings form stores for a layout saved with its boxes as shown).
 DriverImpressora DriverImpressoraPadrao();
 
-// Writes "Talvex64.sys" and "Generica.DRV" into `pasta` where they do not
-// exist yet (existing files are never touched). False with a message when
-// a file cannot be written.
+// Writes "Talvex64.sys" and "Generica.DRV" into `pasta` where they are
+// missing or empty (a read creates them empty); a file with content is
+// never touched. The start-up can call it when LeConfiguracao finds the
+// record Vazia, then read again. False with a message when a file cannot
+// be written.
 bool PreparaPastaPrograma(const QDir& pasta, const Instalacao& instalacao,
                           QString* erro = nullptr);
 
