@@ -400,6 +400,7 @@ bool init(SykRunState& st, int argc, char** argv) {
     st.tasksBuilt = true;
 
     SycMessage(SYC_FONCTION, "TASK INITIALISATION \n\n");
+    std::vector<SykTask*> ready;
     for (int s = SYK_SET_IN; s <= SYK_SET_OUT; ++s) {
         buildTaskArgs(st, s);
         const int targc = static_cast<int>(gArgv[s].size()) - 1;
@@ -410,15 +411,23 @@ bool init(SykRunState& st, int argc, char** argv) {
             }
             if (t->module->init && !t->module->init(t, st.sets[s].voiceFlags, targc, gArgv[s].data(), nullptr)) {
                 fatal("%s aborted.\n");
+                // The tasks initialised so far give back what they took.
+                for (auto it = ready.rbegin(); it != ready.rend(); ++it)
+                    if ((*it)->module->close) (*it)->module->close(*it);
                 return failAfterRows();
             }
+            ready.push_back(t);
         }
     }
     if (st.imageBuild) return true;
 
     const char* in = st.options.inputName.empty() ? nullptr : st.options.inputName.c_str();
     const char* out = st.options.outputName.empty() ? nullptr : st.options.outputName.c_str();
-    if (!SykOpenIn(in, out)) return failAfterRows();
+    if (!SykOpenIn(in, out)) {
+        for (auto it = ready.rbegin(); it != ready.rend(); ++it)
+            if ((*it)->module->close) (*it)->module->close(*it);
+        return failAfterRows();
+    }
     for (SykTask* t : SykChain()) {
         t->mode = SYK_MODE_STANDARD;
         t->putCount = 0;
