@@ -584,6 +584,7 @@ int SykRun(const SykRunConfig* config, int argc, char** argv, int64_t clientWind
         if (!init(st, argc, argv)) {
             SycCloseTraceFile();
             st.config = nullptr;
+            gMasterHooks = nullptr; // the caller's config may go now
             return 1;
         }
     }
