@@ -1,0 +1,349 @@
+// AbreBaseDados and CompactaBaseDados in a working folder of their own:
+// the shared recordsets after an open and a refresh, the messages and the
+// ends of the program for a missing, damaged or exclusively held database,
+// and the compaction's files and result lines, with its failures forced.
+#include "database/BaseDados.h"
+#include "database/Esquema.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace talvex;
+namespace erro = talvex::db::erro;
+
+namespace {
+
+struct ProgramaTerminado {
+    int codigo;
+};
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const db::DbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class BaseDadosTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        repoeServicos();
+        Servicos().pasta = dir.path();
+        Servicos().opcoes.busy_timeout_ms = 50;
+        Servicos().terminaPrograma = [](int codigo) { throw ProgramaTerminado{codigo}; };
+        Servicos().iniciaPrograma = [this](const QString& p, const QStringList& a) {
+            iniciados.push_back({p, a});
+            return true;
+        };
+        Servicos().programaReparacao = "/opt/vantor/reparar";
+        Servicos().fechaFicheiros = [this] { ++ficheirosFechados; };
+        instalaMensagens(&mensagens);
+        // As a fresh program: nothing opened yet.
+        BaseDados = db::Database();
+        for (db::Recordset* rs : {&RsTabelas, &RsClientes, &RsMoradas, &RsContas, &RsTabela1})
+            *rs = db::Recordset();
+    }
+    void TearDown() override {
+        AbreBaseDados(0);
+        instalaMensagens(nullptr);
+        repoeServicos();
+    }
+    QString mdb() const { return dir.filePath("talvex64.mdb"); }
+    void criaComDados() {
+        CriaBaseDados(mdb());
+        db::Database d = db::Database::open(mdb());
+        d.execute("insert into Tabelas (Tipo, Designação) values (30, 'Ordem'), (1, 'Ana')");
+        d.execute("insert into clientes (Sigla, Nome) values ('BCP', 'Conta um')");
+        d.execute("insert into moradas (Nome) values ('João Matos')");
+        d.execute("insert into contas (Banco, Date, débito) values ('BCP', ?, ?)",
+                  {QDate(2024, 5, 2), QVariant::fromValue(db::Currency::fromUnits(100))});
+        for (int i = 1; i <= 3; ++i)
+            d.execute("insert into Tabela1 (Banco, ncheque, quantia) values ('BCP', ?, '10,50')",
+                      {QString::number(i)});
+        d.close();
+    }
+    // Runs AbreBaseDados and tells whether it ended the program.
+    bool abreTermina(std::uint8_t modo, int* codigo = nullptr) {
+        try {
+            AbreBaseDados(modo);
+        } catch (const ProgramaTerminado& t) {
+            if (codigo) *codigo = t.codigo;
+            return true;
+        }
+        return false;
+    }
+
+    QTemporaryDir dir;
+    MensagensGravadas mensagens;
+    std::vector<std::pair<QString, QStringList>> iniciados;
+    int ficheirosFechados = 0;
+};
+
+} // namespace
+
+TEST_F(BaseDadosTest, OpenGivesFiveSnapshotsOnTheirFirstRows) {
+    criaComDados();
+    EXPECT_FALSE(abreTermina(1));
+    EXPECT_TRUE(mensagens.caixas.empty());
+    ASSERT_TRUE(BaseDados.isOpen());
+    for (db::Recordset* rs : {&RsTabelas, &RsClientes, &RsMoradas, &RsContas, &RsTabela1}) {
+        ASSERT_TRUE(rs->isOpen());
+        EXPECT_EQ(rs->kind(), db::Recordset::Kind::Snapshot);
+        EXPECT_EQ(rs->absolutePosition(), 0);
+    }
+    EXPECT_EQ(RsTabelas.text("designação"), "Ordem") << "ordered by Item";
+    EXPECT_EQ(RsClientes.text("Sigla"), "BCP");
+    EXPECT_EQ(RsMoradas.text("nome"), "João Matos");
+    EXPECT_EQ(RsContas.currency("Débito"), db::Currency::fromUnits(100));
+    EXPECT_EQ(RsContas.date("date"), QDate(2024, 5, 2));
+    EXPECT_EQ(RsTabela1.recordCount(), 3);
+    // A read-only view cannot be written.
+    EXPECT_EQ(errorOf([] { RsTabela1.edit(); }), erro::ReadOnly);
+}
+
+TEST_F(BaseDadosTest, CloseTwiceAndRefreshRestoreTheStatements) {
+    criaComDados();
+    AbreBaseDados(1);
+    RsTabela1 = BaseDados.snapshot("Select * from Tabela1 where ncheque = ?", {"2"});
+    ASSERT_EQ(RsTabela1.recordCount(), 1);
+    {
+        db::Recordset w = BaseDados.dynaset("select * from Tabela1");
+        w.addNew();
+        w.setValue("Banco", "BCP");
+        w.setValue("ncheque", "4");
+        w.update();
+    }
+    AbreBaseDados(0);
+    const int fechos = ficheirosFechados;
+    AbreBaseDados(0);
+    EXPECT_EQ(ficheirosFechados, fechos + 1) << "every close closes the files";
+    EXPECT_FALSE(BaseDados.isOpen());
+    EXPECT_EQ(errorOf([] { RsTabela1.moveFirst(); }), erro::ObjectClosed);
+    EXPECT_TRUE(mensagens.caixas.empty());
+
+    EXPECT_FALSE(abreTermina(2));
+    EXPECT_EQ(RsTabela1.recordCount(), 4);
+    EXPECT_EQ(RsTabela1.text("ncheque"), "1");
+}
+
+TEST_F(BaseDadosTest, TheFileIsFoundWhateverTheCaseOfItsName) {
+    criaComDados();
+    ASSERT_TRUE(QFile::rename(mdb(), dir.filePath("TALVEX64.MDB")));
+    EXPECT_FALSE(abreTermina(1));
+    EXPECT_TRUE(BaseDados.isOpen());
+    EXPECT_EQ(BaseDados.path(), dir.filePath("TALVEX64.MDB"));
+}
+
+TEST_F(BaseDadosTest, AMissingDatabaseShows3024AndEndsTheProgram) {
+    int codigo = 0;
+    EXPECT_TRUE(abreTermina(1, &codigo));
+    EXPECT_NE(codigo, 0);
+    ASSERT_EQ(mensagens.caixas.size(), 1u);
+    const auto& c = mensagens.caixas[0];
+    EXPECT_EQ(c.texto, QString("Erro: Módulo_Geral / Abertura das Base de dados: 3024"
+                               "  O Vantor não pode continuar."));
+    EXPECT_EQ(c.titulo, QString("Problemas graves na abertura da Base de Dados"));
+    EXPECT_EQ(c.icone, Icone::Critico);
+    EXPECT_EQ(c.botoes, Botoes::Ok);
+    EXPECT_EQ(ficheirosFechados, 1);
+    EXPECT_TRUE(iniciados.empty());
+    EXPECT_FALSE(QFile::exists(mdb())) << "the program never creates the database";
+}
+
+TEST_F(BaseDadosTest, ADamagedDatabaseStartsTheRepairProgramAndEnds) {
+    QFile f(mdb());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, '\x5a'));
+    f.close();
+    EXPECT_TRUE(abreTermina(1));
+    ASSERT_EQ(mensagens.caixas.size(), 1u);
+    EXPECT_EQ(mensagens.caixas[0].texto,
+              QString("As bases de dados estão danificadas. O Vantor não pode continuar.\r\n"
+                      "Terá que repôr a última segurança das Bases de Dados que efectuou."));
+    EXPECT_EQ(mensagens.caixas[0].titulo, QString("Problemas graves na abertura da Base de Dados"));
+    EXPECT_EQ(mensagens.caixas[0].icone, Icone::Critico);
+    EXPECT_EQ(ficheirosFechados, 1);
+    ASSERT_EQ(iniciados.size(), 1u);
+    EXPECT_EQ(iniciados[0].first, "/opt/vantor/reparar");
+    EXPECT_TRUE(iniciados[0].second.isEmpty());
+}
+
+TEST_F(BaseDadosTest, ADatabaseHeldExclusivelyWarnsAndOpensNothing) {
+    criaComDados();
+    sqlite3* outro = nullptr;
+    ASSERT_EQ(sqlite3_open(mdb().toUtf8().constData(), &outro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outro, "BEGIN EXCLUSIVE; DELETE FROM moradas;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_FALSE(abreTermina(1)) << "the start-up goes on to the log-in";
+    sqlite3_exec(outro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(outro);
+    ASSERT_EQ(mensagens.caixas.size(), 1u);
+    EXPECT_EQ(mensagens.caixas[0].texto,
+              QString("As bases de dados foram abertas pelo Access em exclusividade\r\n"
+                      "Terá que encerrar a base de dados no Access para o programa funcionar "
+                      "correctamente."));
+    EXPECT_EQ(mensagens.caixas[0].titulo, QString("Problemas na abertura da Base de Dados"));
+    EXPECT_EQ(mensagens.caixas[0].icone, Icone::Exclamacao);
+    EXPECT_EQ(errorOf([] { RsTabelas.moveFirst(); }), erro::ObjectNotSet);
+    EXPECT_FALSE(BaseDados.isOpen());
+}
+
+// ---- compaction ------------------------------------------------------------
+
+namespace {
+const QString kOk = "Compactação e organização dos ficheiros concluida.\r\n\r\nTalvex64.mdb ...... OK";
+const QString kErro =
+    "Compactação e organização dos ficheiros concluida.\r\n\r\nTalvex64.mdb .... ERRO";
+} // namespace
+
+TEST_F(BaseDadosTest, CompactionWithALeftoverTmpLeavesOneDatabase) {
+    criaComDados();
+    QFile tmp(dir.filePath("talvex64.TMP"));
+    ASSERT_TRUE(tmp.open(QIODevice::WriteOnly));
+    tmp.write("restos de outra vez");
+    tmp.close();
+    AbreBaseDados(1);
+    BaseDados.execute("delete from Tabela1 where ncheque = '3'");
+
+    CompactaBaseDados();
+    ASSERT_EQ(mensagens.caixas.size(), 1u);
+    EXPECT_EQ(mensagens.caixas[0].texto, kOk);
+    EXPECT_EQ(mensagens.caixas[0].titulo, TituloPrograma);
+    EXPECT_EQ(mensagens.caixas[0].icone, Icone::Nenhum);
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_EQ(files, QStringList({"talvex64.mdb"}));
+    // Reopened on the compacted file, with its rows.
+    ASSERT_TRUE(BaseDados.isOpen());
+    EXPECT_EQ(RsTabela1.recordCount(), 2);
+    EXPECT_EQ(RsMoradas.text("Nome"), "João Matos");
+}
+
+TEST_F(BaseDadosTest, AFailedCompactionPutsTheOriginalBack) {
+    criaComDados();
+    const QByteArray original = bytesOf(mdb());
+    ASSERT_FALSE(original.isEmpty());
+    Servicos().compacta = [](const QString& origem, const QString& destino) {
+        // Half an output, then the failure.
+        QFile out(destino);
+        if (out.open(QIODevice::WriteOnly)) out.write(bytesOf(origem).left(1000));
+        QFile journal(destino + "-journal");
+        if (journal.open(QIODevice::WriteOnly)) journal.write("meio");
+        throw db::DbError(erro::DiskFull, "Not enough space on disk.");
+    };
+    AbreBaseDados(1);
+    CompactaBaseDados();
+    ASSERT_EQ(mensagens.caixas.size(), 1u);
+    EXPECT_EQ(mensagens.caixas[0].texto, kErro);
+    EXPECT_EQ(bytesOf(mdb()), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"talvex64.mdb"}));
+    EXPECT_TRUE(BaseDados.isOpen());
+    EXPECT_EQ(RsTabela1.recordCount(), 3);
+}
+
+TEST_F(BaseDadosTest, CompactionWhileAnotherUserHoldsTheFileLeavesItAlone) {
+    criaComDados();
+    const QByteArray original = bytesOf(mdb());
+    sqlite3* outro = nullptr;
+    ASSERT_EQ(sqlite3_open(mdb().toUtf8().constData(), &outro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outro, "BEGIN; SELECT max(ID) FROM contas;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    bool compactou = false;
+    Servicos().compacta = [&](const QString& o, const QString& d) {
+        compactou = true;
+        db::compactDatabase(o, d);
+    };
+    CompactaBaseDados();
+    sqlite3_exec(outro, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(outro);
+    ASSERT_EQ(mensagens.caixas.size(), 1u);
+    EXPECT_EQ(mensagens.caixas[0].texto, kErro);
+    EXPECT_TRUE(compactou) << "the compaction step still runs, and refuses the existing file";
+    EXPECT_EQ(bytesOf(mdb()), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"talvex64.mdb"}));
+}
+
+TEST_F(BaseDadosTest, CompactionKeepsTheDatabaseFileName) {
+    criaComDados();
+    ASSERT_TRUE(QFile::rename(mdb(), dir.filePath("Talvex64.mdb")));
+    CompactaBaseDados();
+    ASSERT_EQ(mensagens.caixas.size(), 1u);
+    EXPECT_EQ(mensagens.caixas[0].texto, kOk);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Talvex64.mdb"}));
+}
+
+TEST_F(BaseDadosTest, CompactionWithoutADatabaseReportsErroAndCreatesNothing) {
+    EXPECT_TRUE(abreTermina(1)); // the reopen at the end ends the program
+    mensagens.caixas.clear();
+    bool terminou = false;
+    try {
+        CompactaBaseDados();
+    } catch (const ProgramaTerminado&) {
+        terminou = true;
+    }
+    EXPECT_TRUE(terminou);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// ---- schema ----------------------------------------------------------------
+
+struct Campo {
+    const char* tabela;
+    const char* campo;
+    const char* tipo;
+};
+
+class EsquemaTest : public BaseDadosTest, public ::testing::WithParamInterface<Campo> {};
+
+TEST_P(EsquemaTest, EveryFieldHasItsKind) {
+    CriaBaseDados(mdb());
+    db::Database d = db::Database::open(mdb());
+    const Campo& c = GetParam();
+    const QVariant tipo =
+        d.scalar("select type from pragma_table_info(?) where name = ?", {c.tabela, c.campo});
+    EXPECT_EQ(tipo.toString(), QString(c.tipo)) << c.tabela << "." << c.campo;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Campos, EsquemaTest,
+    ::testing::Values(
+        Campo{"clientes", "Sigla", "TEXT"}, Campo{"clientes", "Móvel", "TEXT"},
+        Campo{"clientes", "DTinicio", "DATE"}, Campo{"clientes", "DTfim", "DATE"},
+        Campo{"clientes", "ultimoch", "TEXT"}, Campo{"clientes", "Contacreditar", "TEXT"},
+        Campo{"contas", "ID", "INTEGER"}, Campo{"contas", "Date", "DATE"},
+        Campo{"contas", "descrição", "TEXT"}, Campo{"contas", "débito", "CURRENCY"},
+        Campo{"contas", "Crédito", "CURRENCY"}, Campo{"contas", "pica", "YESNO"},
+        Campo{"contas", "teste", "TEXT"}, Campo{"Tabela1", "ID", "INTEGER"},
+        Campo{"Tabela1", "ncheque", "TEXT"}, Campo{"Tabela1", "quantia", "TEXT"},
+        Campo{"Tabela1", "emissão", "TEXT"}, Campo{"Tabela1", "extenso", "TEXT"},
+        Campo{"Tabela1", "impresso", "YESNO"}, Campo{"Tabela1", "Date", "DATE"},
+        Campo{"moradas", "Cpostal", "TEXT"}, Campo{"Tabelas", "Item", "INTEGER"},
+        Campo{"Tabelas", "Tipo", "INTEGER"}, Campo{"Tabelas", "Designação", "TEXT"},
+        Campo{"Tabelas", "permissões", "TEXT"}));
+
+TEST_F(BaseDadosTest, CountersAreGivenOnceAndNeverAgain) {
+    CriaBaseDados(mdb());
+    db::Database d = db::Database::open(mdb());
+    db::Recordset rs = d.dynaset("select * from contas");
+    for (int i = 0; i < 3; ++i) {
+        rs.addNew();
+        rs.setValue("Banco", "BCP");
+        rs.update();
+    }
+    EXPECT_EQ(rs.value("ID").toInt(), 3);
+    rs.remove();
+    rs.addNew();
+    rs.update();
+    EXPECT_EQ(rs.value("ID").toInt(), 4) << "a deleted counter is not given again";
+    EXPECT_FALSE(rs.yesNo("pica"));
+    EXPECT_EQ(errorOf([&] { CriaBaseDados(mdb()); }), erro::DatabaseExists);
+}
