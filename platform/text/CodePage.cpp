@@ -10,42 +10,39 @@
 namespace platform::text {
 namespace {
 
-const char16_t* upperHalf(CodePage page)
-{
+const char16_t* upperHalf(CodePage page) {
     switch (page) {
-    case CodePage::Windows1252: return detail::kWindows1252;
-    case CodePage::Windows1250: return detail::kWindows1250;
-    case CodePage::Windows1251: return detail::kWindows1251;
-    case CodePage::Dos850: return detail::kDos850;
-    case CodePage::Dos437: return detail::kDos437;
+    case CodePage::Windows1252:
+        return detail::kWindows1252;
+    case CodePage::Windows1250:
+        return detail::kWindows1250;
+    case CodePage::Windows1251:
+        return detail::kWindows1251;
+    case CodePage::Dos850:
+        return detail::kDos850;
+    case CodePage::Dos437:
+        return detail::kDos437;
     }
     return detail::kWindows1252;
 }
 
-}  // namespace
+} // namespace
 
-char32_t characterOf(unsigned char byte, CodePage page)
-{
-    if (byte < 0x80)
-        return byte;
+char32_t characterOf(unsigned char byte, CodePage page) {
+    if (byte < 0x80) return byte;
     return upperHalf(page)[byte - 0x80];
 }
 
-int byteOf(char32_t character, CodePage page)
-{
-    if (character < 0x80)
-        return static_cast<int>(character);
-    if (character > 0xFFFF)
-        return -1;
+int byteOf(char32_t character, CodePage page) {
+    if (character < 0x80) return static_cast<int>(character);
+    if (character > 0xFFFF) return -1;
     const char16_t* table = upperHalf(page);
     for (int i = 0; i < 128; ++i)
-        if (table[i] == character)
-            return 0x80 + i;
+        if (table[i] == character) return 0x80 + i;
     return -1;
 }
 
-QString decode(QByteArrayView bytes, CodePage page)
-{
+QString decode(QByteArrayView bytes, CodePage page) {
     QString out;
     out.reserve(bytes.size());
     for (char b : bytes)
@@ -53,8 +50,7 @@ QString decode(QByteArrayView bytes, CodePage page)
     return out;
 }
 
-QByteArray encode(QStringView text, CodePage page, int* unmapped)
-{
+QByteArray encode(QStringView text, CodePage page, int* unmapped) {
     QByteArray out;
     out.reserve(text.size());
     int missing = 0;
@@ -72,9 +68,8 @@ QByteArray encode(QStringView text, CodePage page, int* unmapped)
             out.append(static_cast<char>(b));
         }
     }
-    if (unmapped)
-        *unmapped = missing;
+    if (unmapped) *unmapped = missing;
     return out;
 }
 
-}  // namespace platform::text
+} // namespace platform::text

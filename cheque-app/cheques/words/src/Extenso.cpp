@@ -13,50 +13,42 @@ namespace talvex {
 namespace {
 
 constexpr std::array<const char16_t*, 10> kCentenas = {
-    u"", u"cento", u"duzentos", u"trezentos", u"quatrocentos",
+    u"",           u"cento",      u"duzentos",   u"trezentos",  u"quatrocentos",
     u"quinhentos", u"seiscentos", u"setecentos", u"oitocentos", u"novecentos"};
 constexpr std::array<const char16_t*, 10> kDezenas = {
-    u"", u"", u"vinte", u"trinta", u"quarenta",
+    u"",          u"",         u"vinte",   u"trinta",  u"quarenta",
     u"cinquenta", u"sessenta", u"setenta", u"oitenta", u"noventa"};
 constexpr std::array<const char16_t*, 10> kUnidades = {
     u"", u"um", u"dois", u"três", u"quatro", u"cinco", u"seis", u"sete", u"oito", u"nove"};
 constexpr std::array<const char16_t*, 10> kDez = {
-    u"dez", u"onze", u"doze", u"treze", u"catorze",
+    u"dez",    u"onze",      u"doze",      u"treze",   u"catorze",
     u"quinze", u"dezasseis", u"dezassete", u"dezoito", u"dezanove"};
 
-QString junta(const QString& a, const QString& b)
-{
-    if (!a.isEmpty() && !b.isEmpty())
-        return a + QStringLiteral(" e ") + b;
+QString junta(const QString& a, const QString& b) {
+    if (!a.isEmpty() && !b.isEmpty()) return a + QStringLiteral(" e ") + b;
     return a + b;
 }
 
-}  // namespace
+} // namespace
 
-QString CentenaPorExtenso(int grupo)
-{
-    if (grupo < 0 || grupo > 999)
-        return {};
-    if (grupo == 100)
-        return QStringLiteral("cem");
+QString CentenaPorExtenso(int grupo) {
+    if (grupo < 0 || grupo > 999) return {};
+    if (grupo == 100) return QStringLiteral("cem");
     const int h = grupo / 100, t = (grupo / 10) % 10, u = grupo % 10;
     const QString dezenas =
         junta(QString::fromUtf16(kCentenas[h]), QString::fromUtf16(kDezenas[t]));
     return junta(dezenas, QString::fromUtf16(t == 1 ? kDez[u] : kUnidades[u]));
 }
 
-QString ExtensoDeQuantia(Moeda quantia)
-{
+QString ExtensoDeQuantia(Moeda quantia) {
     // Magnitude in ten-thousandths without overflow, then whole cents with
     // halves away from zero.
     const bool negativo = quantia < 0;
     const unsigned long long mag = negativo ? static_cast<unsigned long long>(-(quantia + 1)) + 1
                                             : static_cast<unsigned long long>(quantia);
     const unsigned long long centimos = (mag + 50) / 100;
-    if (centimos > static_cast<unsigned long long>(kMaiorQuantia / 100))
-        return {};
-    if (centimos == 0)
-        return QStringLiteral("zero");
+    if (centimos > static_cast<unsigned long long>(kMaiorQuantia / 100)) return {};
+    if (centimos == 0) return QStringLiteral("zero");
 
     const unsigned long long euros = centimos / 100;
     const int cent = static_cast<int>(centimos % 100);
@@ -68,50 +60,40 @@ QString ExtensoDeQuantia(Moeda quantia)
         w = m + (m == um ? QStringLiteral(" milhão e ") : QStringLiteral(" milhões e "));
     QString k = CentenaPorExtenso(static_cast<int>((euros / 1000) % 1000));
     if (!k.isEmpty()) {
-        if (k == um && w.isEmpty())
-            k.clear();
+        if (k == um && w.isEmpty()) k.clear();
         w += k + QStringLiteral(" mil e ");
     }
     QString n = CentenaPorExtenso(static_cast<int>(euros % 1000));
     if (!n.isEmpty()) {
-        if (n == um && w.isEmpty())
-            n.clear();
+        if (n == um && w.isEmpty()) n.clear();
         w += n;
     }
-    if (w.endsWith(QStringLiteral(" e ")))
-        w.chop(3);
+    if (w.endsWith(QStringLiteral(" e "))) w.chop(3);
     if (w.endsWith(QStringLiteral("milhão")) || w.endsWith(QStringLiteral("milhões")))
         w += QStringLiteral(" de");
     if (euros != 0) {
         w += QStringLiteral(" euros");
-        if (w == QStringLiteral(" euros"))
-            w = QStringLiteral(" um euro");
+        if (w == QStringLiteral(" euros")) w = QStringLiteral(" um euro");
     }
     const QString c = CentenaPorExtenso(cent);
     if (!c.isEmpty()) {
-        if (!w.isEmpty())
-            w += QStringLiteral(" e ");
+        if (!w.isEmpty()) w += QStringLiteral(" e ");
         w += c + QStringLiteral(" centimo");
-        if (cent != 1)
-            w += u's';
+        if (cent != 1) w += u's';
     }
     w = w.trimmed();
     return negativo ? QStringLiteral("menos ") + w : w;
 }
 
-QString QuantiaPorExtenso(QStringView textoQuantia)
-{
+QString QuantiaPorExtenso(QStringView textoQuantia) {
     const std::optional<Moeda> quantia = MoedaInicial(textoQuantia);
-    if (!quantia)
-        return {};
+    if (!quantia) return {};
     return ExtensoDeQuantia(*quantia);
 }
 
-QString Capitaliza(const QString& extenso)
-{
-    if (extenso.isEmpty())
-        return extenso;
+QString Capitaliza(const QString& extenso) {
+    if (extenso.isEmpty()) return extenso;
     return extenso.left(1).toUpper() + extenso.mid(1);
 }
 
-}  // namespace talvex
+} // namespace talvex

@@ -10,16 +10,17 @@
 namespace {
 
 struct Caso {
-    const char16_t* caixa;    // text of the amount box
-    const char16_t* legenda;  // caption shown
+    const char16_t* caixa;   // text of the amount box
+    const char16_t* legenda; // caption shown
 };
 
-void PrintTo(const Caso& c, std::ostream* os) { *os << QString::fromUtf16(c.caixa).toStdString(); }
+void PrintTo(const Caso& c, std::ostream* os) {
+    *os << QString::fromUtf16(c.caixa).toStdString();
+}
 
 class Exemplos : public ::testing::TestWithParam<Caso> {};
 
-TEST_P(Exemplos, CaptionOfTheBoxText)
-{
+TEST_P(Exemplos, CaptionOfTheBoxText) {
     const QString tag = talvex::QuantiaPorExtenso(QString::fromUtf16(GetParam().caixa));
     EXPECT_EQ(talvex::Capitaliza(tag), QString::fromUtf16(GetParam().legenda));
     // The Tag and the caption differ only in the first character.
@@ -34,17 +35,16 @@ INSTANTIATE_TEST_SUITE_P(
     Quantias, Exemplos,
     ::testing::Values(
         Caso{u"0", u"Zero"}, Caso{u"", u"Zero"}, Caso{u"abc", u"Zero"},
-        Caso{u"0.01", u"Um centimo"}, Caso{u"0.5", u"Cinquenta centimos"},
-        Caso{u"1", u"Um euro"}, Caso{u"1.01", u"Um euro e um centimo"},
-        Caso{u"2", u"Dois euros"}, Caso{u"21.50", u"Vinte e um euros e cinquenta centimos"},
-        Caso{u"21.5", u"Vinte e um euros e cinquenta centimos"},
-        Caso{u"100", u"Cem euros"}, Caso{u"101", u"Cento e um euros"},
-        Caso{u"1000", u"Mil euros"}, Caso{u"1001", u"Mil e um euros"},
-        Caso{u"1100", u"Mil e cem euros"}, Caso{u"2021", u"Dois mil e vinte e um euros"},
+        Caso{u"0.01", u"Um centimo"}, Caso{u"0.5", u"Cinquenta centimos"}, Caso{u"1", u"Um euro"},
+        Caso{u"1.01", u"Um euro e um centimo"}, Caso{u"2", u"Dois euros"},
+        Caso{u"21.50", u"Vinte e um euros e cinquenta centimos"},
+        Caso{u"21.5", u"Vinte e um euros e cinquenta centimos"}, Caso{u"100", u"Cem euros"},
+        Caso{u"101", u"Cento e um euros"}, Caso{u"1000", u"Mil euros"},
+        Caso{u"1001", u"Mil e um euros"}, Caso{u"1100", u"Mil e cem euros"},
+        Caso{u"2021", u"Dois mil e vinte e um euros"},
         Caso{u"100000.50", u"Cem mil euros e cinquenta centimos"},
         Caso{u"1000000", u"Um milhão de euros"}, Caso{u"1000001", u"Um milhão e um euros"},
-        Caso{u"1001000", u"Um milhão e um mil euros"},
-        Caso{u"2000000", u"Dois milhões de euros"},
+        Caso{u"1001000", u"Um milhão e um mil euros"}, Caso{u"2000000", u"Dois milhões de euros"},
         Caso{u"2000000.50", u"Dois milhões de euros e cinquenta centimos"},
         Caso{u"2500000", u"Dois milhões e quinhentos mil euros"},
         Caso{u"21000021", u"Vinte e um milhões e vinte e um euros"},
@@ -57,16 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{u" 1 2 . 5 0", u"Doze euros e cinquenta centimos"},
         // Rounding to cents comes first, halves away from zero.
         Caso{u"0.004", u"Zero"}, Caso{u"0.126", u"Treze centimos"}, Caso{u"0.996", u"Um euro"},
-        Caso{u"0.005", u"Um centimo"}, Caso{u"999999999.994", u"Novecentos e noventa e nove milhões e "
-                                                  u"novecentos e noventa e nove mil e novecentos e "
-                                                  u"noventa e nove euros e noventa e nove centimos"},
+        Caso{u"0.005", u"Um centimo"},
+        Caso{u"999999999.994", u"Novecentos e noventa e nove milhões e "
+                               u"novecentos e noventa e nove mil e novecentos e "
+                               u"noventa e nove euros e noventa e nove centimos"},
         // Lone cents: singular only for exactly one.
         Caso{u"1000000.01", u"Um milhão de euros e um centimo"},
         Caso{u"1000.01", u"Mil euros e um centimo"}, Caso{u"0.02", u"Dois centimos"},
         Caso{u"0.11", u"Onze centimos"}, Caso{u"0.15", u"Quinze centimos"},
         Caso{u"0.21", u"Vinte e um centimos"}, Caso{u"1015", u"Mil e quinze euros"},
-        Caso{u"1000000000", u""}, Caso{u"999999999.995", u""},
-        Caso{u"-5", u"Menos cinco euros"}));
+        Caso{u"1000000000", u""}, Caso{u"999999999.995", u""}, Caso{u"-5", u"Menos cinco euros"}));
 
 struct Grupo {
     int grupo;
@@ -75,8 +75,7 @@ struct Grupo {
 
 class Grupos : public ::testing::TestWithParam<Grupo> {};
 
-TEST_P(Grupos, WordsOfThreeFigures)
-{
+TEST_P(Grupos, WordsOfThreeFigures) {
     EXPECT_EQ(talvex::CentenaPorExtenso(GetParam().grupo), QString::fromUtf16(GetParam().palavras));
 }
 
@@ -88,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Grupo{120, u"cento e vinte"}, Grupo{200, u"duzentos"},
                       Grupo{303, u"trezentos e três"}, Grupo{999, u"novecentos e noventa e nove"}));
 
-TEST(Extenso, TheLongestTextHas153Characters)
-{
+TEST(Extenso, TheLongestTextHas153Characters) {
     const QString longest = talvex::QuantiaPorExtenso(u"454454454.54");
     EXPECT_EQ(longest.size(), talvex::kMaiorExtenso);
     // No group is longer than 454, so no amount can be longer than this.
@@ -102,16 +100,14 @@ TEST(Extenso, TheLongestTextHas153Characters)
     EXPECT_EQ(talvex::ExtensoDeQuantia(talvex::Moeda{4544544545400}).size(), 153);
 }
 
-TEST(Extenso, LargestAcceptedAmount)
-{
+TEST(Extenso, LargestAcceptedAmount) {
     EXPECT_FALSE(talvex::ExtensoDeQuantia(talvex::kMaiorQuantia).isEmpty());
     EXPECT_TRUE(talvex::ExtensoDeQuantia(talvex::kMaiorQuantia + 50).isEmpty());
     EXPECT_EQ(talvex::ExtensoDeQuantia(talvex::kMaiorQuantia + 49),
               talvex::ExtensoDeQuantia(talvex::kMaiorQuantia));
 }
 
-TEST(Extenso, SingleSpacedAndBoundedOverManyAmounts)
-{
+TEST(Extenso, SingleSpacedAndBoundedOverManyAmounts) {
     std::mt19937_64 gen(20261216);
     std::uniform_int_distribution<long long> cents(0, 99999999999LL);
     for (int i = 0; i < 20000; ++i) {
@@ -124,4 +120,4 @@ TEST(Extenso, SingleSpacedAndBoundedOverManyAmounts)
     }
 }
 
-}  // namespace
+} // namespace

@@ -8,9 +8,9 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -22,14 +22,12 @@
 namespace talvex {
 namespace {
 
-bool codigoPermitido(int b)
-{
+bool codigoPermitido(int b) {
     return (b >= 32 && b <= 33) || (b >= 35 && b <= 38) || (b >= 40 && b <= 93) ||
            (b >= 97 && b <= 125) || (b >= 160 && b <= 255);
 }
 
-QStringView semEspacos(QStringView t)
-{
+QStringView semEspacos(QStringView t) {
     qsizetype inicio = 0, fim = t.size();
     while (inicio < fim && t[inicio] == u' ')
         ++inicio;
@@ -38,10 +36,8 @@ QStringView semEspacos(QStringView t)
     return t.mid(inicio, fim - inicio);
 }
 
-void pinta(QWidget* campo, std::uint32_t bgr)
-{
-    if (!campo)
-        return;
+void pinta(QWidget* campo, std::uint32_t bgr) {
+    if (!campo) return;
     QPalette p = campo->palette();
     p.setColor(QPalette::Base, CorBGR(bgr));
     campo->setPalette(p);
@@ -49,12 +45,11 @@ void pinta(QWidget* campo, std::uint32_t bgr)
 
 // Applies the focus colours on the watched field's focus events.
 class CoresFoco : public QObject {
-public:
+  public:
     CoresFoco(QObject* pai, bool selecciona) : QObject(pai), selecciona_(selecciona) {}
 
-protected:
-    bool eventFilter(QObject* alvo, QEvent* e) override
-    {
+  protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override {
         auto* campo = qobject_cast<QWidget*>(alvo);
         if (e->type() == QEvent::FocusIn)
             selecciona_ ? FocoEntrada(campo) : FocoEntradaCor(campo);
@@ -63,20 +58,18 @@ protected:
         return false;
     }
 
-private:
+  private:
     bool selecciona_;
 };
 
 // Drops typed characters the field's filter refuses, with a beep.
 class FiltroDeTeclas : public QObject {
-public:
+  public:
     FiltroDeTeclas(QObject* pai, FiltroTeclas filtro) : QObject(pai), filtro_(filtro) {}
 
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->text().isEmpty() || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
             k->key() == Qt::Key_Delete)
@@ -87,53 +80,43 @@ protected:
             FiltraTeclaValor(codigo, &beep);
         else
             FiltraTeclaNumero(codigo, &beep);
-        if (beep)
-            QApplication::beep();
+        if (beep) QApplication::beep();
         return beep;
     }
 
-private:
+  private:
     FiltroTeclas filtro_;
 };
 
-}  // namespace
+} // namespace
 
-void InstalaCoresFoco(QWidget* campo, bool seleccionaTexto)
-{
-    if (campo)
-        campo->installEventFilter(new CoresFoco(campo, seleccionaTexto));
+void InstalaCoresFoco(QWidget* campo, bool seleccionaTexto) {
+    if (campo) campo->installEventFilter(new CoresFoco(campo, seleccionaTexto));
 }
 
-void InstalaFiltroTeclas(QWidget* campo, FiltroTeclas filtro)
-{
-    if (campo)
-        campo->installEventFilter(new FiltroDeTeclas(campo, filtro));
+void InstalaFiltroTeclas(QWidget* campo, FiltroTeclas filtro) {
+    if (campo) campo->installEventFilter(new FiltroDeTeclas(campo, filtro));
 }
 
-QColor CorBGR(std::uint32_t bgr)
-{
+QColor CorBGR(std::uint32_t bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-std::uint16_t FiltraTeclaValor(std::uint16_t codigo, bool* beep)
-{
-    const bool aceite = codigo == 8 || codigo == 44 || codigo == 46 || (codigo >= 48 && codigo <= 57);
-    if (beep)
-        *beep = !aceite;
+std::uint16_t FiltraTeclaValor(std::uint16_t codigo, bool* beep) {
+    const bool aceite =
+        codigo == 8 || codigo == 44 || codigo == 46 || (codigo >= 48 && codigo <= 57);
+    if (beep) *beep = !aceite;
     return aceite ? codigo : 0;
 }
 
-std::uint16_t FiltraTeclaNumero(std::uint16_t codigo, bool* beep)
-{
+std::uint16_t FiltraTeclaNumero(std::uint16_t codigo, bool* beep) {
     const bool aceite = codigo >= 48 && codigo <= 57;
-    if (beep)
-        *beep = !aceite;
+    if (beep) *beep = !aceite;
     return aceite ? codigo : 0;
 }
 
-QString LimpaTextoProcura(QStringView texto)
-{
+QString LimpaTextoProcura(QStringView texto) {
     const QStringView t = semEspacos(texto);
     QString kept;
     kept.reserve(t.size());
@@ -145,24 +128,25 @@ QString LimpaTextoProcura(QStringView texto)
             n = 2;
         }
         // A character the 8-bit set lacks has no code there: it is dropped.
-        if (codigoPermitido(platform::text::byteOf(c)))
-            kept += t.mid(i, n);
+        if (codigoPermitido(platform::text::byteOf(c))) kept += t.mid(i, n);
         i += n - 1;
     }
     return semEspacos(kept).toString();
 }
 
-QColor CorLinhaGrelha(int linha, const QColor& corJanela)
-{
+QColor CorLinhaGrelha(int linha, const QColor& corJanela) {
     return (linha % 2) != 0 ? corJanela : CorBGR(kCorLinhaPar);
 }
 
-void FocoEntradaCor(QWidget* campo) { pinta(campo, kCorFocoEntrada); }
+void FocoEntradaCor(QWidget* campo) {
+    pinta(campo, kCorFocoEntrada);
+}
 
-void FocoSaida(QWidget* campo) { pinta(campo, kCorFocoSaida); }
+void FocoSaida(QWidget* campo) {
+    pinta(campo, kCorFocoSaida);
+}
 
-void FocoEntrada(QWidget* campo)
-{
+void FocoEntrada(QWidget* campo) {
     FocoEntradaCor(campo);
     if (auto* e = qobject_cast<QLineEdit*>(campo))
         e->selectAll();
@@ -176,23 +160,17 @@ void FocoEntrada(QWidget* campo)
         p->selectAll();
 }
 
-QString LimpaTextoProcura(const QWidget* campo)
-{
-    if (auto* e = qobject_cast<const QLineEdit*>(campo))
-        return LimpaTextoProcura(e->text());
-    if (auto* c = qobject_cast<const QComboBox*>(campo))
-        return LimpaTextoProcura(c->currentText());
-    if (auto* t = qobject_cast<const QTextEdit*>(campo))
-        return LimpaTextoProcura(t->toPlainText());
+QString LimpaTextoProcura(const QWidget* campo) {
+    if (auto* e = qobject_cast<const QLineEdit*>(campo)) return LimpaTextoProcura(e->text());
+    if (auto* c = qobject_cast<const QComboBox*>(campo)) return LimpaTextoProcura(c->currentText());
+    if (auto* t = qobject_cast<const QTextEdit*>(campo)) return LimpaTextoProcura(t->toPlainText());
     if (auto* p = qobject_cast<const QPlainTextEdit*>(campo))
         return LimpaTextoProcura(p->toPlainText());
     return {};
 }
 
-void PintaLinhasGrelha(QTableWidget* grelha)
-{
-    if (!grelha)
-        return;
+void PintaLinhasGrelha(QTableWidget* grelha) {
+    if (!grelha) return;
     const QColor janela = grelha->palette().color(QPalette::Base);
     for (int i = 0; i < grelha->rowCount(); ++i) {
         const QColor cor = CorLinhaGrelha(i + 1, janela);
@@ -208,4 +186,4 @@ void PintaLinhasGrelha(QTableWidget* grelha)
     }
 }
 
-}  // namespace talvex
+} // namespace talvex

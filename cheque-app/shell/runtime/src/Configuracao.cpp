@@ -15,9 +15,7 @@ namespace talvex {
 namespace {
 
 // Field list in file order: (offset, width) for texts, offset for numbers.
-template <class Cfg, class V>
-void visitaCampos(Cfg& c, V& v)
-{
+template <class Cfg, class V> void visitaCampos(Cfg& c, V& v) {
     v.texto(0, 20, c.impressora);
     v.texto(20, 20, c.TipoLetra);
     v.i16(40, c.TamanhoLetra);
@@ -79,38 +77,32 @@ void visitaCampos(Cfg& c, V& v)
 struct Cobertura {
     std::size_t seguinte = 0;
     bool contigua = true;
-    void avanca(std::size_t off, std::size_t n)
-    {
+    void avanca(std::size_t off, std::size_t n) {
         contigua = contigua && off == seguinte;
         seguinte = off + n;
     }
-    template <class T>
-    void texto(std::size_t off, std::size_t n, T&) { avanca(off, n); }
-    template <class T>
-    void i16(std::size_t off, T&) { avanca(off, 2); }
-    template <class T>
-    void i32(std::size_t off, T&) { avanca(off, 4); }
-    template <class T>
-    void u8(std::size_t off, T&) { avanca(off, 1); }
+    template <class T> void texto(std::size_t off, std::size_t n, T&) { avanca(off, n); }
+    template <class T> void i16(std::size_t off, T&) { avanca(off, 2); }
+    template <class T> void i32(std::size_t off, T&) { avanca(off, 4); }
+    template <class T> void u8(std::size_t off, T&) { avanca(off, 1); }
 };
 
 struct Codificador {
     std::array<std::uint8_t, kTamanhoConfiguracao>& b;
-    void texto(std::size_t off, std::size_t n, const QString& s)
-    {
+    void texto(std::size_t off, std::size_t n, const QString& s) {
         // Cut to n characters, pad with spaces, one Windows-1252 byte each.
         QByteArray bytes = platform::text::encode(QStringView(s).left(static_cast<qsizetype>(n)));
         for (std::size_t i = 0; i < n; ++i)
-            b[off + i] = i < static_cast<std::size_t>(bytes.size()) ? static_cast<std::uint8_t>(bytes[i]) : ' ';
+            b[off + i] = i < static_cast<std::size_t>(bytes.size())
+                             ? static_cast<std::uint8_t>(bytes[i])
+                             : ' ';
     }
-    void i16(std::size_t off, std::int16_t v)
-    {
+    void i16(std::size_t off, std::int16_t v) {
         const auto u = static_cast<std::uint16_t>(v);
         b[off] = u & 0xFF;
         b[off + 1] = u >> 8;
     }
-    void i32(std::size_t off, std::int32_t v)
-    {
+    void i32(std::size_t off, std::int32_t v) {
         const auto u = static_cast<std::uint32_t>(v);
         for (int i = 0; i < 4; ++i)
             b[off + i] = (u >> (8 * i)) & 0xFF;
@@ -120,17 +112,14 @@ struct Codificador {
 
 struct Descodificador {
     std::span<const std::uint8_t, kTamanhoConfiguracao> b;
-    void texto(std::size_t off, std::size_t n, QString& s)
-    {
-        s = platform::text::decode(
-            QByteArrayView(reinterpret_cast<const char*>(b.data() + off), static_cast<qsizetype>(n)));
+    void texto(std::size_t off, std::size_t n, QString& s) {
+        s = platform::text::decode(QByteArrayView(reinterpret_cast<const char*>(b.data() + off),
+                                                  static_cast<qsizetype>(n)));
     }
-    void i16(std::size_t off, std::int16_t& v)
-    {
+    void i16(std::size_t off, std::int16_t& v) {
         v = static_cast<std::int16_t>(b[off] | (b[off + 1] << 8));
     }
-    void i32(std::size_t off, std::int32_t& v)
-    {
+    void i32(std::size_t off, std::int32_t& v) {
         std::uint32_t u = 0;
         for (int i = 0; i < 4; ++i)
             u |= static_cast<std::uint32_t>(b[off + i]) << (8 * i);
@@ -139,18 +128,16 @@ struct Descodificador {
     void u8(std::size_t off, std::uint8_t& v) { v = b[off]; }
 };
 
-bool listaCobreRegisto()
-{
+bool listaCobreRegisto() {
     Configuracao c;
     Cobertura cob;
     visitaCampos(c, cob);
     return cob.contigua && cob.seguinte == kTamanhoConfiguracao;
 }
 
-}  // namespace
+} // namespace
 
-std::array<std::uint8_t, kTamanhoConfiguracao> CodificaConfiguracao(const Configuracao& cfg)
-{
+std::array<std::uint8_t, kTamanhoConfiguracao> CodificaConfiguracao(const Configuracao& cfg) {
     assert(listaCobreRegisto());
     std::array<std::uint8_t, kTamanhoConfiguracao> b{};
     Codificador cod{b};
@@ -158,8 +145,7 @@ std::array<std::uint8_t, kTamanhoConfiguracao> CodificaConfiguracao(const Config
     return b;
 }
 
-Configuracao DescodificaConfiguracao(std::span<const std::uint8_t, kTamanhoConfiguracao> bytes)
-{
+Configuracao DescodificaConfiguracao(std::span<const std::uint8_t, kTamanhoConfiguracao> bytes) {
     assert(listaCobreRegisto());
     Configuracao c;
     Descodificador dec{bytes};
@@ -167,17 +153,16 @@ Configuracao DescodificaConfiguracao(std::span<const std::uint8_t, kTamanhoConfi
     return c;
 }
 
-LeituraConfiguracao LeConfiguracao(Configuracao& cfg, const QDir& pasta, QString* erro)
-{
-    const QString caminho = detail::CaminhoNaPasta(pasta, QString::fromLatin1(kFicheiroConfiguracao));
+LeituraConfiguracao LeConfiguracao(Configuracao& cfg, const QDir& pasta, QString* erro) {
+    const QString caminho =
+        detail::CaminhoNaPasta(pasta, QString::fromLatin1(kFicheiroConfiguracao));
     QByteArray bytes;
     if (!detail::LePrefixo(caminho, kTamanhoConfiguracao, bytes, erro))
         return LeituraConfiguracao::Erro;
     std::array<std::uint8_t, kTamanhoConfiguracao> registo{};
     std::copy(bytes.begin(), bytes.end(), registo.begin());
     cfg = DescodificaConfiguracao(registo);
-    if (bytes.isEmpty())
-        return LeituraConfiguracao::Vazia;
+    if (bytes.isEmpty()) return LeituraConfiguracao::Vazia;
     if (bytes.size() < static_cast<qsizetype>(kTamanhoConfiguracao)) {
         if (erro)
             *erro = QStringLiteral("O ficheiro %1 está incompleto (%2 de %3 bytes).")
@@ -189,30 +174,30 @@ LeituraConfiguracao LeConfiguracao(Configuracao& cfg, const QDir& pasta, QString
     return LeituraConfiguracao::Lida;
 }
 
-bool GravaConfiguracao(const Configuracao& cfg, const QDir& pasta, QString* erro)
-{
-    const QString caminho = detail::CaminhoNaPasta(pasta, QString::fromLatin1(kFicheiroConfiguracao));
+bool GravaConfiguracao(const Configuracao& cfg, const QDir& pasta, QString* erro) {
+    const QString caminho =
+        detail::CaminhoNaPasta(pasta, QString::fromLatin1(kFicheiroConfiguracao));
     const auto b = CodificaConfiguracao(cfg);
     return detail::GravaPrefixo(
-        caminho, QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())),
+        caminho,
+        QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())),
         erro);
 }
 
-Configuracao& ConfiguracaoPrograma()
-{
+Configuracao& ConfiguracaoPrograma() {
     static Configuracao programa;
     return programa;
 }
 
-LeituraConfiguracao LeConfiguracao(QString* erro)
-{
+LeituraConfiguracao LeConfiguracao(QString* erro) {
     return LeConfiguracao(ConfiguracaoPrograma(), QDir(), erro);
 }
 
-bool GravaConfiguracao(QString* erro) { return GravaConfiguracao(ConfiguracaoPrograma(), QDir(), erro); }
+bool GravaConfiguracao(QString* erro) {
+    return GravaConfiguracao(ConfiguracaoPrograma(), QDir(), erro);
+}
 
-QString Aparado(const QString& campo)
-{
+QString Aparado(const QString& campo) {
     // The fill character, and the zero bytes of a record never written.
     auto enchimento = [](QChar c) { return c == u' ' || c == u'\0'; };
     qsizetype inicio = 0, fim = campo.size();
@@ -223,4 +208,4 @@ QString Aparado(const QString& campo)
     return campo.mid(inicio, fim - inicio);
 }
 
-}  // namespace talvex
+} // namespace talvex

@@ -13,14 +13,12 @@
 
 namespace talvex::detail {
 
-QString CaminhoNaPasta(const QDir& pasta, const QString& nome)
-{
+QString CaminhoNaPasta(const QDir& pasta, const QString& nome) {
     // Names reaching here are plain names (no separator), checked by the callers.
     return db::resolveFileName(pasta.path(), nome);
 }
 
-bool LePrefixo(const QString& caminho, qint64 maximo, QByteArray& bytes, QString* erro)
-{
+bool LePrefixo(const QString& caminho, qint64 maximo, QByteArray& bytes, QString* erro) {
     QFile f(caminho);
     if (!f.exists()) {
         if (!f.open(QIODevice::WriteOnly)) {
@@ -49,8 +47,7 @@ bool LePrefixo(const QString& caminho, qint64 maximo, QByteArray& bytes, QString
     return true;
 }
 
-bool GravaPrefixo(const QString& caminho, const QByteArray& registo, QString* erro)
-{
+bool GravaPrefixo(const QString& caminho, const QByteArray& registo, QString* erro) {
     QByteArray conteudo = registo;
     QFile antigo(caminho);
     if (antigo.exists()) {
@@ -61,8 +58,7 @@ bool GravaPrefixo(const QString& caminho, const QByteArray& registo, QString* er
             return false;
         }
         const QByteArray velho = antigo.readAll();
-        if (velho.size() > registo.size())
-            conteudo += velho.mid(registo.size());
+        if (velho.size() > registo.size()) conteudo += velho.mid(registo.size());
     }
     QSaveFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size() || !f.commit()) {
@@ -75,4 +71,4 @@ bool GravaPrefixo(const QString& caminho, const QByteArray& registo, QString* er
     return true;
 }
 
-}  // namespace talvex::detail
+} // namespace talvex::detail

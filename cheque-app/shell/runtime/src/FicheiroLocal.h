@@ -26,4 +26,4 @@ bool LePrefixo(const QString& caminho, qint64 maximo, QByteArray& bytes, QString
 // file whole. False with a message on failure.
 bool GravaPrefixo(const QString& caminho, const QByteArray& registo, QString* erro);
 
-}  // namespace talvex::detail
+} // namespace talvex::detail

@@ -14,16 +14,13 @@
 
 namespace talvex {
 
-QString NomeFicheiroFigura(Figura f)
-{
+QString NomeFicheiroFigura(Figura f) {
     return QString::fromLatin1(f == Figura::Assinatura ? kFicheiroAssinatura : kFicheiroCarimbo);
 }
 
-QImage CarregaImagem(const QString& caminho, QString* erro, bool* ausente)
-{
+QImage CarregaImagem(const QString& caminho, QString* erro, bool* ausente) {
     const bool existe = QFileInfo::exists(caminho);
-    if (ausente)
-        *ausente = !existe;
+    if (ausente) *ausente = !existe;
     if (!existe) {
         if (erro)
             *erro = QStringLiteral("O ficheiro %1 não existe.").arg(QFileInfo(caminho).fileName());
@@ -33,45 +30,40 @@ QImage CarregaImagem(const QString& caminho, QString* erro, bool* ausente)
     leitor.setDecideFormatFromContent(true);
     QImage imagem = leitor.read();
     if (imagem.isNull() && erro)
-        *erro = QStringLiteral("%1 (%2)").arg(leitor.errorString()).arg(static_cast<int>(leitor.error()));
+        *erro = QStringLiteral("%1 (%2)")
+                    .arg(leitor.errorString())
+                    .arg(static_cast<int>(leitor.error()));
     return imagem;
 }
 
-QImage LeFigura(Figura f, const QDir& pasta, QString* erro, bool* ausente)
-{
+QImage LeFigura(Figura f, const QDir& pasta, QString* erro, bool* ausente) {
     bool falta = false;
     QString msg;
-    QImage imagem = CarregaImagem(detail::CaminhoNaPasta(pasta, NomeFicheiroFigura(f)), &msg, &falta);
-    if (ausente)
-        *ausente = falta;
-    if (imagem.isNull() && !falta && erro)
-        *erro = msg;
+    QImage imagem =
+        CarregaImagem(detail::CaminhoNaPasta(pasta, NomeFicheiroFigura(f)), &msg, &falta);
+    if (ausente) *ausente = falta;
+    if (imagem.isNull() && !falta && erro) *erro = msg;
     return imagem;
 }
 
-bool GravaFigura(Figura f, const QImage& imagem, const QDir& pasta, QString* erro)
-{
-    if (imagem.isNull())
-        return true;
+bool GravaFigura(Figura f, const QImage& imagem, const QDir& pasta, QString* erro) {
+    if (imagem.isNull()) return true;
     QSaveFile ficheiro(detail::CaminhoNaPasta(pasta, NomeFicheiroFigura(f)));
     if (!ficheiro.open(QIODevice::WriteOnly)) {
-        if (erro)
-            *erro = ficheiro.errorString();
+        if (erro) *erro = ficheiro.errorString();
         return false;
     }
     QImageWriter escritor(&ficheiro, "BMP");
     if (!escritor.write(imagem)) {
-        if (erro)
-            *erro = escritor.errorString();
+        if (erro) *erro = escritor.errorString();
         ficheiro.cancelWriting();
         return false;
     }
     if (!ficheiro.commit()) {
-        if (erro)
-            *erro = ficheiro.errorString();
+        if (erro) *erro = ficheiro.errorString();
         return false;
     }
     return true;
 }
 
-}  // namespace talvex
+} // namespace talvex

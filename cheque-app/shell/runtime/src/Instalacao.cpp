@@ -12,24 +12,25 @@
 
 namespace talvex {
 
-std::optional<Instalacao> LeInstalacao(const QString& ficheiro, QString* erro)
-{
+std::optional<Instalacao> LeInstalacao(const QString& ficheiro, QString* erro) {
     QString caminho = ficheiro;
     if (caminho.isEmpty())
-        caminho = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kFicheiroInstalacao));
+        caminho = QDir(QCoreApplication::applicationDirPath())
+                      .filePath(QString::fromLatin1(kFicheiroInstalacao));
     if (!QFileInfo::exists(caminho)) {
-        if (erro)
-            *erro = QStringLiteral("Ficheiro de instalação %1 não encontrado.").arg(caminho);
+        if (erro) *erro = QStringLiteral("Ficheiro de instalação %1 não encontrado.").arg(caminho);
         return std::nullopt;
     }
     QSettings ini(caminho, QSettings::IniFormat);
-    const QString texto = ini.value(QStringLiteral("Assinatura/PasswordPadrao")).toString().trimmed();
+    const QString texto =
+        ini.value(QStringLiteral("Assinatura/PasswordPadrao")).toString().trimmed();
     bool soAlgarismos = !texto.isEmpty() && texto.size() <= 9;
     for (QChar c : texto)
         soAlgarismos = soAlgarismos && c >= u'0' && c <= u'9';
     if (ini.status() != QSettings::NoError || !soAlgarismos) {
         if (erro)
-            *erro = QStringLiteral("Ficheiro de instalação %1: Assinatura/PasswordPadrao deve ser um número.")
+            *erro = QStringLiteral(
+                        "Ficheiro de instalação %1: Assinatura/PasswordPadrao deve ser um número.")
                         .arg(caminho);
         return std::nullopt;
     }
@@ -38,8 +39,7 @@ std::optional<Instalacao> LeInstalacao(const QString& ficheiro, QString* erro)
     return inst;
 }
 
-Configuracao ConfiguracaoPadrao(std::int32_t passwordAssinaPadrao)
-{
+Configuracao ConfiguracaoPadrao(std::int32_t passwordAssinaPadrao) {
     Configuracao c;
     c.impressora = QString::fromLatin1(kLayoutPadrao);
     c.TipoLetra = QStringLiteral("Arial");
@@ -62,8 +62,7 @@ Configuracao ConfiguracaoPadrao(std::int32_t passwordAssinaPadrao)
     return c;
 }
 
-DriverImpressora DriverImpressoraPadrao()
-{
+DriverImpressora DriverImpressoraPadrao() {
     DriverImpressora d;
     d.SaltoCheque() = 320 * 15;
     return d;
@@ -72,18 +71,17 @@ DriverImpressora DriverImpressoraPadrao()
 namespace {
 
 // A file that holds nothing yet: missing, or left empty by a read.
-bool semConteudo(const QString& caminho)
-{
+bool semConteudo(const QString& caminho) {
     const QFileInfo info(caminho);
     return !info.exists() || (info.isFile() && info.size() == 0);
 }
 
-}  // namespace
+} // namespace
 
-bool PreparaPastaPrograma(const QDir& pasta, const Instalacao& instalacao, QString* erro)
-{
+bool PreparaPastaPrograma(const QDir& pasta, const Instalacao& instalacao, QString* erro) {
     const QString cfg = detail::CaminhoNaPasta(pasta, QString::fromLatin1(kFicheiroConfiguracao));
-    if (semConteudo(cfg) && !GravaConfiguracao(ConfiguracaoPadrao(instalacao.PasswordAssinaPadrao), pasta, erro))
+    if (semConteudo(cfg) &&
+        !GravaConfiguracao(ConfiguracaoPadrao(instalacao.PasswordAssinaPadrao), pasta, erro))
         return false;
     const QString drv = QString::fromLatin1(kLayoutPadrao) + QStringLiteral(".DRV");
     if (semConteudo(detail::CaminhoNaPasta(pasta, drv)) &&
@@ -92,4 +90,4 @@ bool PreparaPastaPrograma(const QDir& pasta, const Instalacao& instalacao, QStri
     return true;
 }
 
-}  // namespace talvex
+} // namespace talvex

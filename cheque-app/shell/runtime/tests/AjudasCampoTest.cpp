@@ -13,7 +13,9 @@
 
 namespace {
 
-QApplication& app() { return AplicacaoTeste(); }
+QApplication& app() {
+    return AplicacaoTeste();
+}
 
 struct Limpeza {
     const char16_t* entrada;
@@ -22,40 +24,35 @@ struct Limpeza {
 
 class Limpezas : public ::testing::TestWithParam<Limpeza> {};
 
-TEST_P(Limpezas, KeepsOnlyPermittedCharacters)
-{
+TEST_P(Limpezas, KeepsOnlyPermittedCharacters) {
     EXPECT_EQ(talvex::LimpaTextoProcura(QString::fromUtf16(GetParam().entrada)),
               QString::fromUtf16(GetParam().saida));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Procura, Limpezas,
-    ::testing::Values(
-        Limpeza{u"  D'Almeida  ", u"DAlmeida"},
-        Limpeza{u"  ' '' '  ", u""},
-        Limpeza{u"João*Conceição?", u"João*Conceição?"},
-        Limpeza{u"*[A-C]#ão*", u"*[A-C]#ão*"},
-        Limpeza{u"a\"b^c_d`e~f", u"abcdef"},
-        Limpeza{u"x ' y", u"x  y"},            // inner blanks stay
-        Limpeza{u"'  Silva", u"Silva"},        // blanks bared by a dropped sign go too
-        Limpeza{u"Tab\there", u"Tabhere"},
-        Limpeza{u"ok!{}|", u"ok!{}|"},         // 33, 123..125 kept
-        Limpeza{u"5 €", u"5"},                 // 128 dropped
-        Limpeza{u"Œuvre", u"uvre"},             // 140 dropped
-        Limpeza{u"\u00A0nbsp\u00FF", u"\u00A0nbsp\u00FF"},  // 160 and 255 kept
-        Limpeza{u"Жук", u""},                   // not in the 8-bit set
-        Limpeza{u"", u""}));
+    ::testing::Values(Limpeza{u"  D'Almeida  ", u"DAlmeida"}, Limpeza{u"  ' '' '  ", u""},
+                      Limpeza{u"João*Conceição?", u"João*Conceição?"},
+                      Limpeza{u"*[A-C]#ão*", u"*[A-C]#ão*"}, Limpeza{u"a\"b^c_d`e~f", u"abcdef"},
+                      Limpeza{u"x ' y", u"x  y"},     // inner blanks stay
+                      Limpeza{u"'  Silva", u"Silva"}, // blanks bared by a dropped sign go too
+                      Limpeza{u"Tab\there", u"Tabhere"},
+                      Limpeza{u"ok!{}|", u"ok!{}|"},                     // 33, 123..125 kept
+                      Limpeza{u"5 €", u"5"},                             // 128 dropped
+                      Limpeza{u"Œuvre", u"uvre"},                        // 140 dropped
+                      Limpeza{u"\u00A0nbsp\u00FF", u"\u00A0nbsp\u00FF"}, // 160 and 255 kept
+                      Limpeza{u"Жук", u""},                              // not in the 8-bit set
+                      Limpeza{u"", u""}));
 
 struct Tecla {
     std::uint16_t codigo;
-    std::uint16_t valor;   // after FiltraTeclaValor
-    std::uint16_t numero;  // after FiltraTeclaNumero
+    std::uint16_t valor;  // after FiltraTeclaValor
+    std::uint16_t numero; // after FiltraTeclaNumero
 };
 
 class Teclas : public ::testing::TestWithParam<Tecla> {};
 
-TEST_P(Teclas, FiltersKeepOrCancelWithBeep)
-{
+TEST_P(Teclas, FiltersKeepOrCancelWithBeep) {
     const Tecla& t = GetParam();
     bool beep = false;
     EXPECT_EQ(talvex::FiltraTeclaValor(t.codigo, &beep), t.valor);
@@ -64,14 +61,13 @@ TEST_P(Teclas, FiltersKeepOrCancelWithBeep)
     EXPECT_EQ(beep, t.numero == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Filtros, Teclas,
-    ::testing::Values(Tecla{97, 0, 0}, Tecla{44, 44, 0}, Tecla{46, 46, 0}, Tecla{8, 8, 0},
-                      Tecla{48, 48, 48}, Tecla{57, 57, 57}, Tecla{47, 0, 0}, Tecla{58, 0, 0},
-                      Tecla{45, 0, 0}, Tecla{13, 0, 0}, Tecla{32, 0, 0}, Tecla{0xE7, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Filtros, Teclas,
+                         ::testing::Values(Tecla{97, 0, 0}, Tecla{44, 44, 0}, Tecla{46, 46, 0},
+                                           Tecla{8, 8, 0}, Tecla{48, 48, 48}, Tecla{57, 57, 57},
+                                           Tecla{47, 0, 0}, Tecla{58, 0, 0}, Tecla{45, 0, 0},
+                                           Tecla{13, 0, 0}, Tecla{32, 0, 0}, Tecla{0xE7, 0, 0}));
 
-TEST(Cores, WrittenBlueInTheHighByte)
-{
+TEST(Cores, WrittenBlueInTheHighByte) {
     EXPECT_EQ(talvex::CorBGR(talvex::kCorFocoEntrada), QColor(128, 255, 128));
     EXPECT_EQ(talvex::CorBGR(talvex::kCorLinhaPar), QColor(192, 255, 255));
     EXPECT_EQ(talvex::CorBGR(0xFF0000), QColor(0, 0, 255));
@@ -80,8 +76,7 @@ TEST(Cores, WrittenBlueInTheHighByte)
     EXPECT_EQ(talvex::CorLinhaGrelha(2, janela), QColor(192, 255, 255));
 }
 
-TEST(Widgets, FocusColoursAndWholeTextSelected)
-{
+TEST(Widgets, FocusColoursAndWholeTextSelected) {
     app();
     QLineEdit campo(QStringLiteral("1234,50"));
     talvex::FocoEntrada(&campo);
@@ -100,8 +95,7 @@ TEST(Widgets, FocusColoursAndWholeTextSelected)
     EXPECT_EQ(caixa.lineEdit()->selectedText(), QStringLiteral("Lisboa"));
 }
 
-TEST(Widgets, KeyFilterDropsRefusedCharacters)
-{
+TEST(Widgets, KeyFilterDropsRefusedCharacters) {
     app();
     QLineEdit valor;
     talvex::InstalaFiltroTeclas(&valor, talvex::FiltroTeclas::Valor);
@@ -114,15 +108,14 @@ TEST(Widgets, KeyFilterDropsRefusedCharacters)
     talvex::InstalaFiltroTeclas(&numero, talvex::FiltroTeclas::Numero);
     QTest::keyClicks(&numero, QStringLiteral("12,3"));
     EXPECT_EQ(numero.text(), QStringLiteral("123"));
-    QTest::keyClick(&numero, Qt::Key_Backspace);  // refused too
+    QTest::keyClick(&numero, Qt::Key_Backspace); // refused too
     EXPECT_EQ(numero.text(), QStringLiteral("123"));
-    QTest::keyClick(&numero, Qt::Key_Left);       // types nothing: passes
+    QTest::keyClick(&numero, Qt::Key_Left); // types nothing: passes
     QTest::keyClicks(&numero, QStringLiteral("9"));
     EXPECT_EQ(numero.text(), QStringLiteral("1293"));
 }
 
-TEST(Widgets, FocusHooksPaintOnEnterAndLeave)
-{
+TEST(Widgets, FocusHooksPaintOnEnterAndLeave) {
     app();
     QWidget janela;
     auto* a = new QLineEdit(QStringLiteral("150"), &janela);
@@ -140,16 +133,14 @@ TEST(Widgets, FocusHooksPaintOnEnterAndLeave)
     EXPECT_EQ(a->palette().color(QPalette::Base), QColor(255, 255, 255));
 }
 
-TEST(Widgets, SearchBoxTextIsCleanedNotChanged)
-{
+TEST(Widgets, SearchBoxTextIsCleanedNotChanged) {
     app();
     QLineEdit campo(QStringLiteral(" O'Neil "));
     EXPECT_EQ(talvex::LimpaTextoProcura(&campo), QStringLiteral("ONeil"));
     EXPECT_EQ(campo.text(), QStringLiteral(" O'Neil "));
 }
 
-TEST(Widgets, GridRowsAlternateUnderTheHeading)
-{
+TEST(Widgets, GridRowsAlternateUnderTheHeading) {
     app();
     QTableWidget grelha(4, 3);
     talvex::PintaLinhasGrelha(&grelha);
@@ -167,4 +158,4 @@ TEST(Widgets, GridRowsAlternateUnderTheHeading)
     EXPECT_EQ(vazia.currentRow(), -1);
 }
 
-}  // namespace
+} // namespace

@@ -4,8 +4,7 @@
 
 #include <QApplication>
 
-inline QApplication& AplicacaoTeste()
-{
+inline QApplication& AplicacaoTeste() {
     static int argc = 1;
     static char nome[] = "talvex_runtime_widgets_test";
     static char* argv[] = {nome, nullptr};

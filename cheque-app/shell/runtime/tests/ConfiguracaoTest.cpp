@@ -17,8 +17,7 @@ using talvex::Configuracao;
 using talvex::kTamanhoConfiguracao;
 using Registo = std::array<std::uint8_t, kTamanhoConfiguracao>;
 
-QByteArray bytesDe(const Registo& r)
-{
+QByteArray bytesDe(const Registo& r) {
     return QByteArray(reinterpret_cast<const char*>(r.data()), static_cast<qsizetype>(r.size()));
 }
 
@@ -28,8 +27,7 @@ struct Esperado {
     QByteArray bytes;
 };
 
-Configuracao preenchida()
-{
+Configuracao preenchida() {
     Configuracao c;
     c.impressora = QStringLiteral("Generica");
     c.TipoLetra = QStringLiteral("Times New Roman");
@@ -87,23 +85,20 @@ Configuracao preenchida()
     return c;
 }
 
-QByteArray texto(const char* latin1, int largura)
-{
+QByteArray texto(const char* latin1, int largura) {
     QByteArray b(latin1);
     b.append(largura - b.size(), ' ');
     return b;
 }
 
-QByteArray bytes(std::initializer_list<int> v)
-{
+QByteArray bytes(std::initializer_list<int> v) {
     QByteArray b;
     for (int x : v)
         b.append(static_cast<char>(x));
     return b;
 }
 
-const std::vector<Esperado>& esperados()
-{
+const std::vector<Esperado>& esperados() {
     static const std::vector<Esperado> e = {
         {0, texto("Generica", 20)},
         {20, texto("Times New Roman", 20)},
@@ -134,34 +129,32 @@ const std::vector<Esperado>& esperados()
     return e;
 }
 
-TEST(Configuracao, EveryFieldAtItsOffset)
-{
+TEST(Configuracao, EveryFieldAtItsOffset) {
     const QByteArray b = bytesDe(talvex::CodificaConfiguracao(preenchida()));
     ASSERT_EQ(b.size(), 534);
     std::size_t cobertos = 0;
     for (const Esperado& e : esperados()) {
-        EXPECT_EQ(b.mid(static_cast<qsizetype>(e.offset), e.bytes.size()), e.bytes) << "offset " << e.offset;
+        EXPECT_EQ(b.mid(static_cast<qsizetype>(e.offset), e.bytes.size()), e.bytes)
+            << "offset " << e.offset;
         cobertos += static_cast<std::size_t>(e.bytes.size());
     }
-    EXPECT_EQ(cobertos, kTamanhoConfiguracao);  // the table above names every byte
-    EXPECT_EQ(talvex::DescodificaConfiguracao(talvex::CodificaConfiguracao(preenchida())),
-              [] {
-                  // Read back, texts come with their fill spaces.
-                  Configuracao c = preenchida();
-                  c.impressora = c.impressora.leftJustified(20);
-                  c.TipoLetra = c.TipoLetra.leftJustified(20);
-                  c.DeviceName = c.DeviceName.leftJustified(60);
-                  c.CaminhoNorvik64 = c.CaminhoNorvik64.leftJustified(30);
-                  c.LocalEmissao = c.LocalEmissao.leftJustified(20);
-                  c.NomeCartaCheque = c.NomeCartaCheque.leftJustified(150);
-                  c.NomeAvisoPaga = c.NomeAvisoPaga.leftJustified(150);
-                  c.TipoConta = c.TipoConta.leftJustified(20);
-                  return c;
-              }());
+    EXPECT_EQ(cobertos, kTamanhoConfiguracao); // the table above names every byte
+    EXPECT_EQ(talvex::DescodificaConfiguracao(talvex::CodificaConfiguracao(preenchida())), [] {
+        // Read back, texts come with their fill spaces.
+        Configuracao c = preenchida();
+        c.impressora = c.impressora.leftJustified(20);
+        c.TipoLetra = c.TipoLetra.leftJustified(20);
+        c.DeviceName = c.DeviceName.leftJustified(60);
+        c.CaminhoNorvik64 = c.CaminhoNorvik64.leftJustified(30);
+        c.LocalEmissao = c.LocalEmissao.leftJustified(20);
+        c.NomeCartaCheque = c.NomeCartaCheque.leftJustified(150);
+        c.NomeAvisoPaga = c.NomeAvisoPaga.leftJustified(150);
+        c.TipoConta = c.TipoConta.leftJustified(20);
+        return c;
+    }());
 }
 
-TEST(Configuracao, AnyRecordSurvivesDecodeAndEncode)
-{
+TEST(Configuracao, AnyRecordSurvivesDecodeAndEncode) {
     std::mt19937 gen(534);
     std::uniform_int_distribution<int> byte(0, 255);
     for (int vez = 0; vez < 50; ++vez) {
@@ -172,18 +165,17 @@ TEST(Configuracao, AnyRecordSurvivesDecodeAndEncode)
     }
 }
 
-TEST(Configuracao, TextsAreCutPaddedAndWrittenInWindows1252)
-{
+TEST(Configuracao, TextsAreCutPaddedAndWrittenInWindows1252) {
     Configuracao c;
     c.NomeAvisoPaga = QString(151, u'a');
-    c.LocalEmissao = QStringLiteral("Vila Nova de Gaia 12");  // exactly 20
+    c.LocalEmissao = QStringLiteral("Vila Nova de Gaia 12"); // exactly 20
     c.TipoLetra = QStringLiteral("Arial");
-    c.SimbValor = QStringLiteral("");                          // stored as a space
-    c.SimbExtenso = QStringLiteral("ab");                      // first character kept
-    c.DeviceName = QStringLiteral("Ж");                       // not in the code page
+    c.SimbValor = QStringLiteral("");     // stored as a space
+    c.SimbExtenso = QStringLiteral("ab"); // first character kept
+    c.DeviceName = QStringLiteral("Ж");   // not in the code page
     const QByteArray b = bytesDe(talvex::CodificaConfiguracao(c));
     EXPECT_EQ(b.mid(338, 150), QByteArray(150, 'a'));
-    EXPECT_EQ(b.at(488), 0);  // the 151st character went nowhere
+    EXPECT_EQ(b.at(488), 0); // the 151st character went nowhere
     EXPECT_EQ(b.mid(168, 20), QByteArray("Vila Nova de Gaia 12"));
     EXPECT_EQ(b.mid(20, 20), texto("Arial", 20));
     EXPECT_EQ(b.at(44), ' ');
@@ -191,41 +183,38 @@ TEST(Configuracao, TextsAreCutPaddedAndWrittenInWindows1252)
     EXPECT_EQ(b.mid(74, 2), QByteArray("? "));
 }
 
-TEST(Configuracao, FlagsAreTheNumberOneNotTheCharacter)
-{
+TEST(Configuracao, FlagsAreTheNumberOneNotTheCharacter) {
     Configuracao c;
     c.CruzarCheque = 1;
     EXPECT_EQ(talvex::CodificaConfiguracao(c)[48], 1);
 }
 
-TEST(Configuracao, TrimmedReadingDropsFillAndZeroBytes)
-{
+TEST(Configuracao, TrimmedReadingDropsFillAndZeroBytes) {
     EXPECT_EQ(talvex::Aparado(QStringLiteral("  Arial   ")), QStringLiteral("Arial"));
     EXPECT_EQ(talvex::Aparado(QString(20, QChar(0))), QString());
     EXPECT_EQ(talvex::Aparado(QStringLiteral("\tA B\t")), QStringLiteral("\tA B\t"));
 }
 
 class FicheiroConfiguracao : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir tmp;
     QDir pasta() const { return QDir(tmp.path()); }
-    QString caminho(const char* nome = "Talvex64.sys") const { return pasta().filePath(QString::fromLatin1(nome)); }
-    void escreve(const QByteArray& b, const char* nome = "Talvex64.sys") const
-    {
+    QString caminho(const char* nome = "Talvex64.sys") const {
+        return pasta().filePath(QString::fromLatin1(nome));
+    }
+    void escreve(const QByteArray& b, const char* nome = "Talvex64.sys") const {
         QFile f(caminho(nome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(b);
     }
-    QByteArray le(const char* nome = "Talvex64.sys") const
-    {
+    QByteArray le(const char* nome = "Talvex64.sys") const {
         QFile f(caminho(nome));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
     }
 };
 
-TEST_F(FicheiroConfiguracao, WrittenFileIsOneRecordAndReadsBack)
-{
+TEST_F(FicheiroConfiguracao, WrittenFileIsOneRecordAndReadsBack) {
     QString erro;
     ASSERT_TRUE(talvex::GravaConfiguracao(preenchida(), pasta(), &erro)) << erro.toStdString();
     const QByteArray b = le();
@@ -238,10 +227,13 @@ TEST_F(FicheiroConfiguracao, WrittenFileIsOneRecordAndReadsBack)
     EXPECT_EQ(bytesDe(talvex::CodificaConfiguracao(lida)), b);
 }
 
-TEST_F(FicheiroConfiguracao, UnknownAndTrailingBytesSurviveASave)
-{
+TEST_F(FicheiroConfiguracao, UnknownAndTrailingBytesSurviveASave) {
     Registo r = talvex::CodificaConfiguracao(preenchida());
-    r[526] = 0x11; r[527] = 0x22; r[528] = 0x33; r[529] = 0x44; r[530] = 0x55;
+    r[526] = 0x11;
+    r[527] = 0x22;
+    r[528] = 0x33;
+    r[529] = 0x44;
+    r[530] = 0x55;
     escreve(bytesDe(r) + QByteArray("cauda"));
     Configuracao c;
     ASSERT_EQ(talvex::LeConfiguracao(c, pasta()), talvex::LeituraConfiguracao::Lida);
@@ -253,8 +245,7 @@ TEST_F(FicheiroConfiguracao, UnknownAndTrailingBytesSurviveASave)
     EXPECT_EQ(b.mid(534), QByteArray("cauda"));
 }
 
-TEST_F(FicheiroConfiguracao, MissingFileIsCreatedEmptyAndReadsAsZero)
-{
+TEST_F(FicheiroConfiguracao, MissingFileIsCreatedEmptyAndReadsAsZero) {
     Configuracao c = preenchida();
     EXPECT_EQ(talvex::LeConfiguracao(c, pasta()), talvex::LeituraConfiguracao::Vazia);
     EXPECT_TRUE(QFile::exists(caminho()));
@@ -263,8 +254,7 @@ TEST_F(FicheiroConfiguracao, MissingFileIsCreatedEmptyAndReadsAsZero)
     EXPECT_EQ(talvex::Aparado(c.impressora), QString());
 }
 
-TEST_F(FicheiroConfiguracao, ShortFileIsReportedAndReadAsFarAsItGoes)
-{
+TEST_F(FicheiroConfiguracao, ShortFileIsReportedAndReadAsFarAsItGoes) {
     escreve(bytesDe(talvex::CodificaConfiguracao(preenchida())).left(100));
     Configuracao c;
     QString erro;
@@ -275,21 +265,19 @@ TEST_F(FicheiroConfiguracao, ShortFileIsReportedAndReadAsFarAsItGoes)
     EXPECT_EQ(c.Orientacao, 0);
 }
 
-TEST_F(FicheiroConfiguracao, FileNameIsFoundWhateverItsCase)
-{
+TEST_F(FicheiroConfiguracao, FileNameIsFoundWhateverItsCase) {
     escreve(bytesDe(talvex::CodificaConfiguracao(preenchida())), "TALVEX64.SYS");
     Configuracao c;
     ASSERT_EQ(talvex::LeConfiguracao(c, pasta()), talvex::LeituraConfiguracao::Lida);
     EXPECT_EQ(c.Disposicao, 4);
     c.Disposicao = 2;
     ASSERT_TRUE(talvex::GravaConfiguracao(c, pasta()));
-    EXPECT_FALSE(QFile::exists(caminho()));  // no second file beside it
+    EXPECT_FALSE(QFile::exists(caminho())); // no second file beside it
     EXPECT_EQ(le("TALVEX64.SYS").at(525), 2);
 }
 
-TEST_F(FicheiroConfiguracao, UnreadableOrUnwritableFileIsAnErrorAndChangesNothing)
-{
-    ASSERT_TRUE(pasta().mkdir(QStringLiteral("Talvex64.sys")));  // a folder in the file's place
+TEST_F(FicheiroConfiguracao, UnreadableOrUnwritableFileIsAnErrorAndChangesNothing) {
+    ASSERT_TRUE(pasta().mkdir(QStringLiteral("Talvex64.sys"))); // a folder in the file's place
     Configuracao c = preenchida();
     QString erro;
     EXPECT_EQ(talvex::LeConfiguracao(c, pasta(), &erro), talvex::LeituraConfiguracao::Erro);
@@ -301,8 +289,7 @@ TEST_F(FicheiroConfiguracao, UnreadableOrUnwritableFileIsAnErrorAndChangesNothin
     EXPECT_TRUE(QFileInfo(caminho()).isDir());
 }
 
-TEST_F(FicheiroConfiguracao, ProgramCopyReadsTheCurrentFolder)
-{
+TEST_F(FicheiroConfiguracao, ProgramCopyReadsTheCurrentFolder) {
     const QString antes = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(tmp.path()));
     ASSERT_TRUE(talvex::GravaConfiguracao(preenchida(), QDir()));
@@ -312,8 +299,7 @@ TEST_F(FicheiroConfiguracao, ProgramCopyReadsTheCurrentFolder)
     QDir::setCurrent(antes);
 }
 
-TEST_F(FicheiroConfiguracao, DefaultRecordIsWhatTheSettingsFormWrites)
-{
+TEST_F(FicheiroConfiguracao, DefaultRecordIsWhatTheSettingsFormWrites) {
     const QString ini = caminho("inst.ini");
     {
         QFile f(ini);
@@ -352,20 +338,19 @@ TEST_F(FicheiroConfiguracao, DefaultRecordIsWhatTheSettingsFormWrites)
     EXPECT_EQ(c.PasswordAssina, 4321);
 }
 
-TEST_F(FicheiroConfiguracao, EmptyFileLeftByAReadGetsTheDefaults)
-{
+TEST_F(FicheiroConfiguracao, EmptyFileLeftByAReadGetsTheDefaults) {
     Configuracao c;
     ASSERT_EQ(talvex::LeConfiguracao(c, pasta()), talvex::LeituraConfiguracao::Vazia);
     ASSERT_TRUE(talvex::PreparaPastaPrograma(pasta(), talvex::Instalacao{2468}));
     ASSERT_EQ(talvex::LeConfiguracao(c, pasta()), talvex::LeituraConfiguracao::Lida);
-    EXPECT_EQ(c, talvex::DescodificaConfiguracao(talvex::CodificaConfiguracao(talvex::ConfiguracaoPadrao(2468))));
+    EXPECT_EQ(c, talvex::DescodificaConfiguracao(
+                     talvex::CodificaConfiguracao(talvex::ConfiguracaoPadrao(2468))));
 }
 
-TEST_F(FicheiroConfiguracao, InstallationFileMustHoldANumber)
-{
+TEST_F(FicheiroConfiguracao, InstallationFileMustHoldANumber) {
     const QString ini = caminho("inst.ini");
     QString erro;
-    EXPECT_FALSE(talvex::LeInstalacao(ini, &erro));  // missing
+    EXPECT_FALSE(talvex::LeInstalacao(ini, &erro)); // missing
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[Assinatura]\nPasswordPadrao=12a4\n");
@@ -375,12 +360,11 @@ TEST_F(FicheiroConfiguracao, InstallationFileMustHoldANumber)
     EXPECT_FALSE(erro.isEmpty());
 }
 
-TEST(Instalacao, ShippedFileHoldsTheDefaultPassword)
-{
+TEST(Instalacao, ShippedFileHoldsTheDefaultPassword) {
     const auto inst = talvex::LeInstalacao(QStringLiteral(VANTOR_INSTALACAO_INI));
     ASSERT_TRUE(inst);
     EXPECT_GE(inst->PasswordAssinaPadrao, 1000);
     EXPECT_LE(inst->PasswordAssinaPadrao, 9999);
 }
 
-}  // namespace
+} // namespace

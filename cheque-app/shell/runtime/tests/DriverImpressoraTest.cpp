@@ -10,16 +10,15 @@ namespace {
 
 using talvex::DriverImpressora;
 
-DriverImpressora numerada()
-{
+DriverImpressora numerada() {
     DriverImpressora d;
     for (std::size_t i = 0; i < talvex::kPosicoesDriver; ++i)
-        d.posicao_twips[i] = static_cast<std::int16_t>((i % 2 ? -1 : 1) * (100 * static_cast<int>(i) + 7));
+        d.posicao_twips[i] =
+            static_cast<std::int16_t>((i % 2 ? -1 : 1) * (100 * static_cast<int>(i) + 7));
     return d;
 }
 
-TEST(DriverImpressora, NamedPositionsFollowTheFileOrder)
-{
+TEST(DriverImpressora, NamedPositionsFollowTheFileOrder) {
     DriverImpressora d = numerada();
     EXPECT_EQ(d.InicioH(0), d.posicao_twips[0]);
     EXPECT_EQ(d.InicioV(0), d.posicao_twips[1]);
@@ -32,10 +31,9 @@ TEST(DriverImpressora, NamedPositionsFollowTheFileOrder)
     EXPECT_EQ(d.CinicioV(5), d.posicao_twips[24]);
 }
 
-TEST(DriverImpressora, FileIsTwentyFiveLittleEndianIntegers)
-{
+TEST(DriverImpressora, FileIsTwentyFiveLittleEndianIntegers) {
     DriverImpressora d;
-    d.SaltoCheque() = 4800;   // 0x12C0
+    d.SaltoCheque() = 4800; // 0x12C0
     d.InicioV(0) = -1;
     d.CinicioV(5) = 0x0102;
     const auto b = talvex::CodificaDriver(d);
@@ -49,19 +47,17 @@ TEST(DriverImpressora, FileIsTwentyFiveLittleEndianIntegers)
 }
 
 class Ficheiros : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir tmp;
     QDir pasta() const { return QDir(tmp.path()); }
-    QByteArray le(const QString& nome) const
-    {
+    QByteArray le(const QString& nome) const {
         QFile f(pasta().filePath(nome));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
         return f.readAll();
     }
 };
 
-TEST_F(Ficheiros, LayoutRoundTripThroughTheFormUnits)
-{
+TEST_F(Ficheiros, LayoutRoundTripThroughTheFormUnits) {
     // What the settings form does: show each position in units of 15
     // twips, take the boxes back, write, read.
     DriverImpressora d = numerada();
@@ -75,7 +71,7 @@ TEST_F(Ficheiros, LayoutRoundTripThroughTheFormUnits)
         tomado.posicao_twips[i] = *v;
     }
     DriverImpressora esperado = numerada();
-    esperado.SaltoCheque() = 4800;  // the "320" shown for a stored 0
+    esperado.SaltoCheque() = 4800; // the "320" shown for a stored 0
     EXPECT_EQ(tomado, esperado);
 
     const auto nome = talvex::NomeFicheiroDriver(u"Generica");
@@ -89,16 +85,14 @@ TEST_F(Ficheiros, LayoutRoundTripThroughTheFormUnits)
     EXPECT_EQ(lido, esperado);
 }
 
-TEST_F(Ficheiros, MissingLayoutIsCreatedEmptyAndReadsAsZero)
-{
+TEST_F(Ficheiros, MissingLayoutIsCreatedEmptyAndReadsAsZero) {
     DriverImpressora d = numerada();
     EXPECT_EQ(talvex::LeDriverImpressora(d, u".DRV", pasta()), talvex::LeituraDriver::Vazio);
     EXPECT_EQ(d, DriverImpressora{});
     EXPECT_TRUE(QFile::exists(pasta().filePath(QStringLiteral(".DRV"))));
 }
 
-TEST_F(Ficheiros, ShortLayoutIsReported)
-{
+TEST_F(Ficheiros, ShortLayoutIsReported) {
     {
         QFile f(pasta().filePath(QStringLiteral("Curta.DRV")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -106,14 +100,14 @@ TEST_F(Ficheiros, ShortLayoutIsReported)
     }
     DriverImpressora d;
     QString erro;
-    EXPECT_EQ(talvex::LeDriverImpressora(d, u"Curta.DRV", pasta(), &erro), talvex::LeituraDriver::Incompleto);
+    EXPECT_EQ(talvex::LeDriverImpressora(d, u"Curta.DRV", pasta(), &erro),
+              talvex::LeituraDriver::Incompleto);
     EXPECT_EQ(d.InicioH(0), 16);
     EXPECT_EQ(d.InicioV(0), 0x20);
     EXPECT_FALSE(erro.isEmpty());
 }
 
-TEST_F(Ficheiros, NamesAreComparedWithoutCase)
-{
+TEST_F(Ficheiros, NamesAreComparedWithoutCase) {
     ASSERT_TRUE(talvex::GravaDriverImpressora(numerada(), u"generica.drv", pasta()));
     DriverImpressora d;
     EXPECT_EQ(talvex::LeDriverImpressora(d, u"Generica.DRV", pasta()), talvex::LeituraDriver::Lido);
@@ -123,11 +117,11 @@ TEST_F(Ficheiros, NamesAreComparedWithoutCase)
     EXPECT_EQ(le(QStringLiteral("generica.drv")), QByteArray(50, '\0'));
 }
 
-TEST_F(Ficheiros, RefusedNamesTouchNothing)
-{
+TEST_F(Ficheiros, RefusedNamesTouchNothing) {
     DriverImpressora d = numerada();
     QString erro;
-    EXPECT_EQ(talvex::LeDriverImpressora(d, u"../fora.DRV", pasta(), &erro), talvex::LeituraDriver::Erro);
+    EXPECT_EQ(talvex::LeDriverImpressora(d, u"../fora.DRV", pasta(), &erro),
+              talvex::LeituraDriver::Erro);
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_EQ(d, numerada());
     EXPECT_FALSE(talvex::GravaDriverImpressora(d, u"sub/x.DRV", pasta(), &erro));
@@ -140,13 +134,12 @@ TEST_F(Ficheiros, RefusedNamesTouchNothing)
 
 struct Nome {
     const char16_t* digitado;
-    const char16_t* ficheiro;  // nullptr: refused
+    const char16_t* ficheiro; // nullptr: refused
 };
 
 class NomesDeLayout : public ::testing::TestWithParam<Nome> {};
 
-TEST_P(NomesDeLayout, TypedNameGivesAFileInTheFolderOrIsRefused)
-{
+TEST_P(NomesDeLayout, TypedNameGivesAFileInTheFolderOrIsRefused) {
     QString erro;
     const auto f = talvex::NomeFicheiroDriver(GetParam().digitado, &erro);
     if (GetParam().ficheiro) {
@@ -158,15 +151,15 @@ TEST_P(NomesDeLayout, TypedNameGivesAFileInTheFolderOrIsRefused)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Nomes, NomesDeLayout,
-    ::testing::Values(Nome{u"Generica", u"Generica.DRV"}, Nome{u"  Generica  ", u"Generica.DRV"},
-                      Nome{u"", u".DRV"}, Nome{u"   ", u".DRV"},
-                      Nome{u"Banco Émis 2", u"Banco Émis 2.DRV"},
-                      Nome{u"..", u"...DRV"},  // one plain file in the folder
-                      Nome{u"../etc/passwd", nullptr}, Nome{u"a/b", nullptr},
-                      Nome{u"..\\..\\x", nullptr}, Nome{u"/tmp/x", nullptr},
-                      Nome{u"linha\nnova", nullptr}, Nome{u"a\tb", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Nomes, NomesDeLayout,
+                         ::testing::Values(Nome{u"Generica", u"Generica.DRV"},
+                                           Nome{u"  Generica  ", u"Generica.DRV"},
+                                           Nome{u"", u".DRV"}, Nome{u"   ", u".DRV"},
+                                           Nome{u"Banco Émis 2", u"Banco Émis 2.DRV"},
+                                           Nome{u"..", u"...DRV"}, // one plain file in the folder
+                                           Nome{u"../etc/passwd", nullptr}, Nome{u"a/b", nullptr},
+                                           Nome{u"..\\..\\x", nullptr}, Nome{u"/tmp/x", nullptr},
+                                           Nome{u"linha\nnova", nullptr}, Nome{u"a\tb", nullptr}));
 
 struct Unidade {
     std::int16_t twips;
@@ -175,16 +168,15 @@ struct Unidade {
 
 class Unidades : public ::testing::TestWithParam<Unidade> {};
 
-TEST_P(Unidades, BoxShowsFifteenthsOfTwips)
-{
+TEST_P(Unidades, BoxShowsFifteenthsOfTwips) {
     EXPECT_EQ(talvex::TextoPosicao(GetParam().twips), QString::fromUtf16(GetParam().caixa));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Posicoes, Unidades,
-    ::testing::Values(Unidade{150, u"10"}, Unidade{0, u"0"}, Unidade{-45, u"-3"},
-                      Unidade{158, u"10,5333333333333"}, Unidade{-48, u"-3,2"},
-                      Unidade{567, u"37,8"}, Unidade{32767, u"2184,46666666667"}));
+INSTANTIATE_TEST_SUITE_P(Posicoes, Unidades,
+                         ::testing::Values(Unidade{150, u"10"}, Unidade{0, u"0"},
+                                           Unidade{-45, u"-3"}, Unidade{158, u"10,5333333333333"},
+                                           Unidade{-48, u"-3,2"}, Unidade{567, u"37,8"},
+                                           Unidade{32767, u"2184,46666666667"}));
 
 struct Tomada {
     const char16_t* caixa;
@@ -193,29 +185,27 @@ struct Tomada {
 
 class Tomadas : public ::testing::TestWithParam<Tomada> {};
 
-TEST_P(Tomadas, BoxTextTimesFifteenToEven)
-{
+TEST_P(Tomadas, BoxTextTimesFifteenToEven) {
     EXPECT_EQ(talvex::PosicaoDoTexto(GetParam().caixa), GetParam().twips);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Posicoes, Tomadas,
-    ::testing::Values(Tomada{u"10", 150}, Tomada{u"10,5", 158},  // 157.5 to the even 158
-                      Tomada{u"0,1", 2},                          // 1.5 to the even 2
-                      Tomada{u"0,5", 8},                          // 7.5 to 8
-                      Tomada{u"1,5", 22},                         // 22.5 to 22
+    ::testing::Values(Tomada{u"10", 150}, Tomada{u"10,5", 158}, // 157.5 to the even 158
+                      Tomada{u"0,1", 2},                        // 1.5 to the even 2
+                      Tomada{u"0,5", 8},                        // 7.5 to 8
+                      Tomada{u"1,5", 22},                       // 22.5 to 22
                       Tomada{u"320", 4800}, Tomada{u"-3,2", -48}, Tomada{u" 7 ", 105},
                       Tomada{u"2184", 32760}, Tomada{u"-2184,5", -32768},
                       Tomada{u"2185", std::nullopt}, Tomada{u"-2185", std::nullopt},
                       Tomada{u"", std::nullopt}, Tomada{u"abc", std::nullopt},
-                      Tomada{u"10.5", 1575}));  // "." groups thousands: 105
+                      Tomada{u"10.5", 1575})); // "." groups thousands: 105
 
-TEST(DriverImpressora, EveryPositionSurvivesTheFormUnits)
-{
+TEST(DriverImpressora, EveryPositionSurvivesTheFormUnits) {
     for (int v = -32768; v <= 32767; ++v) {
         const auto t = static_cast<std::int16_t>(v);
         ASSERT_EQ(talvex::PosicaoDoTexto(talvex::TextoPosicao(t)), t) << v;
     }
 }
 
-}  // namespace
+} // namespace

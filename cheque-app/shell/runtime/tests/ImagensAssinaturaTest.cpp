@@ -11,10 +11,11 @@
 
 namespace {
 
-QApplication& app() { return AplicacaoTeste(); }
+QApplication& app() {
+    return AplicacaoTeste();
+}
 
-QImage amostra()
-{
+QImage amostra() {
     QImage i(16, 8, QImage::Format_RGB32);
     i.fill(QColor(200, 10, 10));
     i.setPixelColor(3, 2, QColor(0, 0, 255));
@@ -22,14 +23,13 @@ QImage amostra()
 }
 
 class Figuras : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { app(); }
     QTemporaryDir tmp;
     QDir pasta() const { return QDir(tmp.path()); }
 };
 
-TEST_F(Figuras, PngUnderTheSysNameIsReadByContent)
-{
+TEST_F(Figuras, PngUnderTheSysNameIsReadByContent) {
     ASSERT_TRUE(amostra().save(pasta().filePath(QStringLiteral("chelib2.sys")), "PNG"));
     QString erro;
     const QImage lida = talvex::LeFigura(talvex::Figura::Carimbo, pasta(), &erro);
@@ -38,8 +38,7 @@ TEST_F(Figuras, PngUnderTheSysNameIsReadByContent)
     EXPECT_EQ(lida.pixelColor(3, 2), QColor(0, 0, 255));
 }
 
-TEST_F(Figuras, SavedPictureIsABitmap)
-{
+TEST_F(Figuras, SavedPictureIsABitmap) {
     const QString jpeg = pasta().filePath(QStringLiteral("carimbo.jpg"));
     ASSERT_TRUE(amostra().save(jpeg, "JPEG"));
     const QImage escolhida = talvex::CarregaImagem(jpeg);
@@ -52,16 +51,14 @@ TEST_F(Figuras, SavedPictureIsABitmap)
     EXPECT_EQ(talvex::LeFigura(talvex::Figura::Carimbo, pasta()).size(), QSize(16, 8));
 }
 
-TEST_F(Figuras, EmptyImageKeepsThePreviousFile)
-{
+TEST_F(Figuras, EmptyImageKeepsThePreviousFile) {
     ASSERT_TRUE(talvex::GravaFigura(talvex::Figura::Assinatura, amostra(), pasta()));
     const qint64 antes = QFileInfo(pasta().filePath(QStringLiteral("chelib1.sys"))).size();
     EXPECT_TRUE(talvex::GravaFigura(talvex::Figura::Assinatura, QImage(), pasta()));
     EXPECT_EQ(QFileInfo(pasta().filePath(QStringLiteral("chelib1.sys"))).size(), antes);
 }
 
-TEST_F(Figuras, MissingIsNotAnErrorButGarbageIs)
-{
+TEST_F(Figuras, MissingIsNotAnErrorButGarbageIs) {
     bool ausente = false;
     QString erro;
     EXPECT_TRUE(talvex::LeFigura(talvex::Figura::Assinatura, pasta(), &erro, &ausente).isNull());
@@ -77,4 +74,4 @@ TEST_F(Figuras, MissingIsNotAnErrorButGarbageIs)
     EXPECT_FALSE(erro.isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -17,11 +17,11 @@
 namespace platform::text {
 
 enum class CodePage {
-    Windows1252,  // Western European, the cheque program's files
-    Windows1250,  // Central European
-    Windows1251,  // Cyrillic
-    Dos850,       // DOS Western European
-    Dos437,       // DOS United States
+    Windows1252, // Western European, the cheque program's files
+    Windows1250, // Central European
+    Windows1251, // Cyrillic
+    Dos850,      // DOS Western European
+    Dos437,      // DOS United States
 };
 
 // Bytes to text, one character per byte.
@@ -30,8 +30,7 @@ QString decode(QByteArrayView bytes, CodePage page = CodePage::Windows1252);
 // Text to bytes, one byte per character (a surrogate pair is one character).
 // Characters the page cannot hold become '?'; *unmapped, when given, is set
 // to how many did.
-QByteArray encode(QStringView text, CodePage page = CodePage::Windows1252,
-                  int* unmapped = nullptr);
+QByteArray encode(QStringView text, CodePage page = CodePage::Windows1252, int* unmapped = nullptr);
 
 // The byte that encodes one character, or -1 when the page lacks it.
 int byteOf(char32_t character, CodePage page = CodePage::Windows1252);
@@ -39,4 +38,4 @@ int byteOf(char32_t character, CodePage page = CodePage::Windows1252);
 // The character one byte stands for.
 char32_t characterOf(unsigned char byte, CodePage page = CodePage::Windows1252);
 
-}  // namespace platform::text
+} // namespace platform::text

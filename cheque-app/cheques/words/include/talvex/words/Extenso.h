@@ -15,7 +15,7 @@
 
 namespace talvex {
 
-inline constexpr Moeda kMaiorQuantia = Moeda{99999999999} * 100;  // 999,999,999.99
+inline constexpr Moeda kMaiorQuantia = Moeda{99999999999} * 100; // 999,999,999.99
 inline constexpr int kMaiorExtenso = 153;
 
 // One group of three figures (0..999) in lower-case words; "" for 0.
@@ -36,4 +36,4 @@ QString QuantiaPorExtenso(QStringView textoQuantia);
 // The caption form: first character upper-cased ("Vinte e um euros ...").
 QString Capitaliza(const QString& extenso);
 
-}  // namespace talvex
+} // namespace talvex

@@ -18,9 +18,9 @@ class QTableWidget;
 
 namespace talvex {
 
-inline constexpr std::uint32_t kCorFocoEntrada = 0x80FF80;  // light green
-inline constexpr std::uint32_t kCorFocoSaida = 0xFFFFFF;    // white
-inline constexpr std::uint32_t kCorLinhaPar = 0xFFFFC0;     // light cyan
+inline constexpr std::uint32_t kCorFocoEntrada = 0x80FF80; // light green
+inline constexpr std::uint32_t kCorFocoSaida = 0xFFFFFF;   // white
+inline constexpr std::uint32_t kCorLinhaPar = 0xFFFFC0;    // light cyan
 // Odd grid rows take the system colour of a window's background.
 
 // &H00BBGGRR to a QColor (blue in the high byte).
@@ -68,4 +68,4 @@ QString LimpaTextoProcura(const QWidget* campo);
 // cell painted; a table with no rows is left alone.
 void PintaLinhasGrelha(QTableWidget* grelha);
 
-}  // namespace talvex
+} // namespace talvex

@@ -60,10 +60,10 @@ std::optional<QString> NomeFicheiroDriver(QStringView nomeLayout, QString* erro 
 bool NomeFicheiroSeguro(QStringView nomeFicheiro, QString* erro = nullptr);
 
 enum class LeituraDriver {
-    Lido,        // 50 bytes read
-    Vazio,       // no file (now created empty) or an empty one: all zero
-    Incompleto,  // shorter than 50 bytes: what it holds, the rest zero
-    Erro,        // refused name or unreadable file; `d` unchanged
+    Lido,       // 50 bytes read
+    Vazio,      // no file (now created empty) or an empty one: all zero
+    Incompleto, // shorter than 50 bytes: what it holds, the rest zero
+    Erro,       // refused name or unreadable file; `d` unchanged
 };
 
 // Reads record 1 of `nomeFicheiro` (found in `pasta` regardless of letter
@@ -90,4 +90,4 @@ QString TextoSaltoCheque(std::int16_t twips);
 // or does not fit 16 bits.
 std::optional<std::int16_t> PosicaoDoTexto(QStringView texto);
 
-}  // namespace talvex
+} // namespace talvex

@@ -19,7 +19,7 @@
 
 namespace talvex {
 
-using Moeda = std::int64_t;  // ten-thousandths of a euro
+using Moeda = std::int64_t; // ten-thousandths of a euro
 inline constexpr Moeda kMoedaUnidade = 10000;
 
 inline constexpr QChar kSeparadorDecimal = u',';
@@ -70,4 +70,4 @@ QString TextoComSinal(std::int64_t n);
 std::optional<std::int16_t> ArredondaInteiro16(double v);
 std::optional<std::int32_t> ArredondaInteiro32(double v);
 
-}  // namespace talvex
+} // namespace talvex

@@ -22,8 +22,7 @@ QString NomeFicheiroFigura(Figura f);
 // Loads a picture file of any supported format, found by content.
 // Returns a null image and a message in `erro` when it is not a picture or
 // cannot be read; `ausente`, when given, is set when the file does not exist.
-QImage CarregaImagem(const QString& caminho, QString* erro = nullptr,
-                     bool* ausente = nullptr);
+QImage CarregaImagem(const QString& caminho, QString* erro = nullptr, bool* ausente = nullptr);
 
 // The picture file in `pasta` (any letter case); a missing file gives a
 // null image with `ausente` set and no error.
@@ -36,4 +35,4 @@ QImage LeFigura(Figura f, const QDir& pasta = QDir(), QString* erro = nullptr,
 bool GravaFigura(Figura f, const QImage& imagem, const QDir& pasta = QDir(),
                  QString* erro = nullptr);
 
-}  // namespace talvex
+} // namespace talvex

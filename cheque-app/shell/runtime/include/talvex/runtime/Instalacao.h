@@ -23,7 +23,7 @@ inline constexpr const char* kFicheiroInstalacao = "talvex64-instalacao.ini";
 inline constexpr const char* kLayoutPadrao = "Generica";
 
 struct Instalacao {
-    std::int32_t PasswordAssinaPadrao = 0;  // whole number of four figures
+    std::int32_t PasswordAssinaPadrao = 0; // whole number of four figures
 };
 
 // Reads the installation file; `ficheiro` empty means the file beside the
@@ -47,7 +47,6 @@ DriverImpressora DriverImpressoraPadrao();
 // never touched. The start-up can call it when LeConfiguracao finds the
 // record Vazia, then read again. False with a message when a file cannot
 // be written.
-bool PreparaPastaPrograma(const QDir& pasta, const Instalacao& instalacao,
-                          QString* erro = nullptr);
+bool PreparaPastaPrograma(const QDir& pasta, const Instalacao& instalacao, QString* erro = nullptr);
 
-}  // namespace talvex
+} // namespace talvex
