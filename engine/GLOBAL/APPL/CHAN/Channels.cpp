@@ -529,33 +529,6 @@ bool SycLoadChannelPlan(const SykOptions& opts, std::span<const SycModule> modul
     return true;
 }
 
-void SycCompleteModules(std::span<SycModule> rows, const SykChannelPlan& plan) {
-    if (rows.empty())
-        return;
-    const SycModule& nullRow = rows.back();
-    for (SycModule& row : rows) {
-        const char* p = row.name != nullptr ? row.name : "";
-        int32_t id = SycModuleId(NextWord(p, " \t\n").c_str());
-        bool used = false;
-        for (int r = 0; r < plan.moduleRows; ++r)
-            used = used || plan.moduleIds[r] == id;
-        if (!used) {
-            row.ginit = nullptr;
-            row.gclose = nullptr;
-            continue;
-        }
-        if (&row == &nullRow)
-            continue;
-        if (!row.openIn) row.openIn = nullRow.openIn;
-        if (!row.closeIn) row.closeIn = nullRow.closeIn;
-        if (!row.get) row.get = nullRow.get;
-        if (!row.read) row.read = nullRow.read;
-        if (!row.openOut) row.openOut = nullRow.openOut;
-        if (!row.closeOut) row.closeOut = nullRow.closeOut;
-        if (!row.put) row.put = nullRow.put;
-    }
-}
-
 int SycPutData(int kind, void* data, int length, SykTask* task) {
     SycItem item;
     item.kind = static_cast<int16_t>(kind);

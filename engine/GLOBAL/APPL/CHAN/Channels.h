@@ -77,11 +77,6 @@ void SycChannelPlanFrom(const uint8_t* desc, SykChannelPlan* plan);
 // The run's loader hook: SycLoadChannels with options p and c, then the plan.
 bool SycLoadChannelPlan(const SykOptions& opts, std::span<const SycModule> modules,
                         SykChannelPlan* plan);
-// Completes the run's copy of the module table: a row the plan does not use
-// loses its global init and close hooks; a used row gets the "null" row's
-// (the last row's) transfer hooks for each one it lacks.
-void SycCompleteModules(std::span<SycModule> rows, const SykChannelPlan& plan);
-
 // Puts the item (kind, length, data) with SycPut; returns its result.
 int SycPutData(int kind, void* data, int length, SykTask* task);
 // Puts a SYC_SGM mark of sub-kind 48 (PHR) numbered *counter, then

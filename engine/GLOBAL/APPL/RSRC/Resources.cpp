@@ -130,7 +130,7 @@ int ReadResourceFile(int /*arg*/, SycStad entry, void* /*user*/) {
 }
 
 const char* HeaderValue() {
-    if (!g_entry || g_entry.handle() == 0)
+    if (!StadEntryAlive(g_entry))
         return nullptr;
     const uint8_t* p = SycStaticPtr(g_entry.zone(), g_entry.handle());
     return reinterpret_cast<const char*>(
@@ -156,6 +156,10 @@ int SycLoadResources(const char* name) {
     return 1;
 }
 
+bool SycResourcesLoader(const SykOptions& opts) {
+    return SycLoadResources(opts.resources.c_str()) == 1;
+}
+
 const char* GetResourceList(char* dirOut, std::span<const char* const> parts) {
     if (dirOut != nullptr) {
         const char* dir = SycStaticImageDir();
@@ -174,7 +178,7 @@ const char* GetResourceList(char* dirOut, std::span<const char* const> parts) {
         SycMessage(SYC_ATTENTION, "Ressource request for too much long properties list\n");
         return nullptr;
     }
-    if (!g_entry || g_entry.handle() == 0)
+    if (!StadEntryAlive(g_entry))
         return nullptr;
     const int zone = g_entry.zone();
     for (uint32_t e = g_entry.handle(); e != 0;) {

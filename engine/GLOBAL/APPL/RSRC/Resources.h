@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <span>
 
+#include "syk/SykRun.h"
 #include "sycstd/SycStandard.h" // SYC_PATH_MAX
 
 constexpr const char* SYC_RSRC_DEFAULT_NAME = "rsrc.dsc";
@@ -22,12 +23,15 @@ constexpr int SYC_RSRC_KEY_MAX = 319; // longest joined key
 // /usr/local/lib/synth). 1 when the resources are usable (also when there
 // is no resource file), 0 when the file exists but cannot be read.
 int SycLoadResources(const char* name);
+// The run's loader hook: SycLoadResources with option r.
+bool SycResourcesLoader(const SykOptions& opts);
 
 // The value of the key made by joining the parts with '.', or null. The
 // parts follow `dirOut` and end with nullptr; no parts at all gives the
 // resource file's directory. When dirOut is given it receives the default
 // directory (SYC_PATH_MAX bytes): the mapped image's directory, else the
-// resource file's, else /usr/local/lib/synth.
+// resource file's, else /usr/local/lib/synth. Nothing once zone 1 has been
+// released at the end of the init phase.
 const char* GetResource(char* dirOut, ...);
 const char* GetResourceList(char* dirOut, std::span<const char* const> parts);
 

@@ -59,7 +59,7 @@ bool KeyWord(const char* s, std::initializer_list<Word> words, int* value) {
 void CopyText(char* dst, size_t size, const char* src) { std::snprintf(dst, size, "%s", src); }
 
 uint8_t* Table() {
-    if (!g_entry || g_entry.handle() == 0 || SycStaticBase(g_entry.zone()) == nullptr)
+    if (!StadEntryAlive(g_entry))
         return nullptr;
     return SycStaticPtr(g_entry.zone(), g_entry.handle());
 }
@@ -352,6 +352,8 @@ int VoiceLoad(const char* name) {
     return 1;
 }
 
+bool VoiceLoader(const SykOptions& opts) { return VoiceLoad(opts.voices.c_str()) == 1; }
+
 int VoiceFind(const char* name) {
     if (name == nullptr || *name == 0)
         return g_default;
@@ -407,7 +409,7 @@ bool VoiceRecord(int index, SycVoice* out) {
 }
 
 const char* VoiceDirectory() {
-    if (g_dirOffset == 0 || SycStaticBase(SYC_ZONE_INIT) == nullptr)
+    if (g_dirOffset == 0 || !StadEntryAlive(g_entry))
         return "";
     return reinterpret_cast<const char*>(SycStaticPtr(SYC_ZONE_INIT, g_dirOffset));
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "stad/SycStatic.h"
+#include "syk/SykRun.h"
 
 constexpr int MAX_SYC_VOX = 36;
 constexpr int SYC_VOX_NAME_MAX = 15;
@@ -79,6 +80,8 @@ struct SycVoice {
 // Reads the voice file (null or empty name: resource Syc.VoxDsc, else
 // "voix.dsc"). 1 when at least one voice is defined, else 0.
 int VoiceLoad(const char* name);
+// The run's loader hook: VoiceLoad with option v.
+bool VoiceLoader(const SykOptions& opts);
 // The SycLoadStad reader of the voice file (arg: the zone, always 1).
 int ReadVoiceFile(int zone, SycStad entry, void* user);
 
@@ -91,13 +94,14 @@ const char* VoiceGet(int index);
 
 int VoiceCount();
 int VoiceDefault();
-// The raw table (36 records) in zone 1, null before a load or after zone 1
-// is released.
+// The raw table (36 records) in zone 1; null before a load and once zone
+// 1 is released (modules copy what they need in their init hooks). Names,
+// count and default voice stay valid for the run.
 const uint8_t* VoiceTable();
 // Decodes record `index`; false when there is no table or no such voice.
 bool VoiceRecord(int index, SycVoice* out);
 // The directory in which tasks search a voice's data files (no trailing
-// separator); "" before a load.
+// separator); "" before a load and once zone 1 is released.
 const char* VoiceDirectory();
 // Forgets every voice (start of a run, tests).
 void VoiceReset();

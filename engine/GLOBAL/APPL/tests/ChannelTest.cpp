@@ -3,6 +3,7 @@
 // keys, the rules applied after the lines, the module-voice table, the
 // record in zone 1, the version listing and the small services.
 #include "ApplTestSupport.h"
+#include "ItemChain.h"
 
 #include <cstring>
 
@@ -332,17 +333,35 @@ TEST_F(Channels, VersionListing) {
     EXPECT_NE(t.find("MESSAGE\twininput\n"), std::string::npos) << t;
 }
 
-TEST_F(Channels, CompleteModulesDropsUnusedHooksAndLendsTransferHooks) {
-    ASSERT_TRUE(Load("IN\nmdl wininput\nSYN\nmdl ini\n"));
-    std::vector<SycModule> rows(std::begin(kModules), std::end(kModules));
-    SycCompleteModules(rows, plan_);
-    EXPECT_NE(rows[0].ginit, nullptr);        // wininput used
-    EXPECT_EQ(rows[0].get, GetNull);          // lent by the null row
-    EXPECT_EQ(rows[1].ginit, nullptr);        // predoc unused
-    EXPECT_EQ(rows[1].gclose, nullptr);
-    EXPECT_EQ(rows[1].get, nullptr);
-    EXPECT_EQ(rows[4].ginit, nullptr);        // waveout unused
-    EXPECT_EQ(rows[2].openIn, OpenInNull);    // ini used
+TEST_F(ItemChain, PutSgmNumbersPhraseMarksAndWraps) {
+    int counter = 32765;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_GT(SycPutSgm(&task_, &counter), 0);
+    EXPECT_EQ(counter, 1);
+    EXPECT_EQ(TakeDown(), "100=" + std::to_string((48 << 16) | 32765));
+    EXPECT_EQ(TakeDown(), "100=" + std::to_string((48 << 16) | 32766));
+    EXPECT_EQ(TakeDown(), "100=" + std::to_string(48 << 16));
+}
+
+TEST_F(ItemChain, PutDataPutsThePayload) {
+    char text[] = "mot";
+    EXPECT_GT(SycPutData(SYC_WORD, text, 3, &task_), 0);
+    EXPECT_EQ(TakeDown(), "26:mot");
+}
+
+TEST_F(Channels, ZoneOneTablesAreGoneAfterInit) {
+    std::string rsrc = Write("rsrc.dsc", "A : b\n");
+    ASSERT_EQ(SycLoadResources(rsrc.c_str()), 1);
+    ASSERT_NE(VoiceTable(), nullptr);
+    SycFreeInitStatic();
+    EXPECT_EQ(VoiceTable(), nullptr);
+    EXPECT_STREQ(VoiceDirectory(), "");
+    SycVoice v;
+    EXPECT_FALSE(VoiceRecord(0, &v));
+    EXPECT_EQ(GetResource(nullptr, "A", nullptr), nullptr);
+    // Names live in zone 0 and serve the whole run.
+    EXPECT_STREQ(VoiceGet(2), "Clara");
+    EXPECT_EQ(VoiceFind("Bruno"), 1);
 }
 
 struct OemCase {

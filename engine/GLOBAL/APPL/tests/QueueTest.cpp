@@ -2,7 +2,7 @@
 // order through QueuePutAll, payloads that were still pending when queued,
 // a caller's buffer copied, the empty-queue transitions, and discarding
 // (the sanitizer checks that nothing leaks).
-#include "ApplTestSupport.h"
+#include "ItemChain.h"
 
 #include <cstring>
 #include <string>
@@ -11,56 +11,8 @@
 
 namespace {
 
-class QueueChain : public ApplTest {
+class QueueChain : public ItemChain {
 protected:
-    void SetUp() override {
-        ApplTest::SetUp();
-        for (SykTask* t : {&task_, &down_}) {
-            t->inMethod = SYC_ITF_BUFT;
-            ASSERT_EQ(SycOpenInput(t, ""), 1);
-        }
-        up_.outMethod = SYC_ITF_BUFT;
-        task_.outMethod = SYC_ITF_BUFT;
-        SykWireRing(&up_, &task_);
-        SykWireRing(&task_, &down_);
-    }
-
-    void TearDown() override {
-        SycCloseInput(&down_);
-        SycCloseInput(&task_);
-        ApplTest::TearDown();
-    }
-
-    void PutText(SykTask* t, const char* text) {
-        SycItem it;
-        it.kind = SYC_TXT;
-        it.length = static_cast<int16_t>(std::strlen(text));
-        it.data = reinterpret_cast<uint8_t*>(const_cast<char*>(text));
-        ASSERT_GT(SycPut(t, &it), 0);
-    }
-
-    void PutInline(SykTask* t, int kind, uint32_t value) {
-        SycItem it;
-        it.kind = static_cast<int16_t>(kind);
-        it.value = value;
-        ASSERT_GT(SycPut(t, &it), 0);
-    }
-
-    // The next item of `down_` as "KIND:text" or "KIND=value".
-    std::string TakeDown() {
-        SycItem it = SycGet(&down_);
-        if (it.kind == SYC_NULL)
-            return "empty";
-        std::string s = std::to_string(it.kind);
-        if (it.length == 0)
-            return s + "=" + std::to_string(it.value);
-        int n = SycKeep(&down_, &it);
-        s += ":" + std::string(reinterpret_cast<const char*>(it.data), n > 0 ? n : 0);
-        SycRelease(&down_, &it);
-        return s;
-    }
-
-    SykTask up_, task_, down_;
     SycQueue queue_;
 };
 
