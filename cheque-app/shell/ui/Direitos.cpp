@@ -1,5 +1,6 @@
 // The table of rights checks and their messages; see Direitos.h.
 #include "Direitos.h"
+#include "EstadoAcesso.h"
 
 #include <array>
 #include <cassert>
@@ -66,3 +67,9 @@ bool verificaDireito(Verificacao v, const QString& nomeUtilizador, const QString
 }
 
 } // namespace talvex::shellui
+
+namespace talvex {
+QString NomeUtilizador;
+QString PermissoesUtilizador;
+QDate DataTrabalho;
+} // namespace talvex

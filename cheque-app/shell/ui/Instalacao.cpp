@@ -92,3 +92,13 @@ Instalacao& instalacao() {
 }
 
 } // namespace talvex::shellui
+
+namespace talvex {
+QString NomeEmpresa;
+
+QString NomeEmpresaSemBrancos() {
+    qsizetype n = NomeEmpresa.size();
+    while (n > 0 && NomeEmpresa.at(n - 1) == QLatin1Char(' ')) --n;
+    return NomeEmpresa.left(n);
+}
+} // namespace talvex

@@ -59,3 +59,12 @@ bool MudaCodigoSupervisor(const QString& pasta, const QString& codigoNovo, QStri
 Instalacao& instalacao();
 
 } // namespace talvex::shellui
+
+namespace talvex {
+// The owner's name, 40 characters padded with blanks: set once at start-up
+// from the installation settings, read by the main window's caption, the
+// cheque form and the heads of printed lists.
+extern QString NomeEmpresa;
+// NomeEmpresa without its trailing blanks.
+QString NomeEmpresaSemBrancos();
+} // namespace talvex

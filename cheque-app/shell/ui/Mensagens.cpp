@@ -12,6 +12,16 @@ namespace {
 MensagensQt mensagensQt;
 ServicoMensagens* servicoActual = nullptr;
 
+// The database layer's message interface, answered by the service in use.
+class PonteMensagens final : public talvex::Mensagens {
+public:
+    Resposta mostra(const QString& texto, const QString& titulo, Botoes botoes,
+                    Icone icone) override {
+        return servicoMensagens().mostra({texto, titulo, icone, botoes});
+    }
+};
+PonteMensagens ponte;
+
 QString tituloOuPrograma(const QString& t) { return t.isEmpty() ? TituloPrograma : t; }
 } // namespace
 
@@ -20,6 +30,8 @@ ServicoMensagens& servicoMensagens() {
 }
 
 void defineServicoMensagens(ServicoMensagens* s) { servicoActual = s; }
+
+void instalaPonteMensagens() { talvex::instalaMensagens(&ponte); }
 
 Resposta msgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo) {
     return servicoMensagens().mostra({texto, tituloOuPrograma(titulo), icone, botoes});
@@ -45,7 +57,7 @@ Resposta MensagensQt::mostra(const Mensagem& m) {
     case Icone::Informacao: caixa.setIcon(QMessageBox::Information); break;
     case Icone::Exclamacao: caixa.setIcon(QMessageBox::Warning); break;
     case Icone::Critico: caixa.setIcon(QMessageBox::Critical); break;
-    case Icone::Pergunta: caixa.setIcon(QMessageBox::Question); break;
+    case Icone::Questao: caixa.setIcon(QMessageBox::Question); break;
     }
     switch (m.botoes) {
     case Botoes::Ok: caixa.setStandardButtons(QMessageBox::Ok); break;
@@ -54,15 +66,19 @@ Resposta MensagensQt::mostra(const Mensagem& m) {
     case Botoes::SimNaoCancelar:
         caixa.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    case Botoes::RepetirCancelar:
+        caixa.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        break;
     }
     switch (caixa.exec()) {
+    case QMessageBox::Retry: return Resposta::Repetir;
     case QMessageBox::Yes: return Resposta::Sim;
     case QMessageBox::No: return Resposta::Nao;
     case QMessageBox::Cancel: return Resposta::Cancelar;
     default: break;
     }
     // Closing the box with Escape or the title bar means the negative answer.
-    return m.botoes == Botoes::Ok ? Resposta::Ok
+    return m.botoes == Botoes::Ok       ? Resposta::Ok
            : m.botoes == Botoes::SimNao ? Resposta::Nao
                                         : Resposta::Cancelar;
 }
@@ -88,7 +104,12 @@ Resposta MensagensGuiao::mostra(const Mensagem& m) {
         respostas.pop_front();
         return r;
     }
-    return m.botoes == Botoes::Ok || m.botoes == Botoes::OkCancelar ? Resposta::Ok : Resposta::Sim;
+    switch (m.botoes) {
+    case Botoes::Ok:
+    case Botoes::OkCancelar: return Resposta::Ok;
+    case Botoes::RepetirCancelar: return Resposta::Repetir;
+    default: return Resposta::Sim;
+    }
 }
 
 std::optional<QString> MensagensGuiao::pedeTexto(const PedidoTexto& p) {

@@ -3,7 +3,11 @@
 // them is QMessageBox in the program and a scripted recorder in tests, so every
 // text, title, icon and button set a user would see can be checked exactly.
 // Invariant: a message without a title of its own is shown titled "Vantor 64".
+// The database layer's boxes (database/Mensagens.h) reach the same service
+// once instalaPonteMensagens has run.
 #pragma once
+
+#include "database/Mensagens.h"
 
 #include <QString>
 #include <deque>
@@ -12,11 +16,10 @@
 
 namespace talvex::shellui {
 
-enum class Icone { Nenhum, Informacao, Exclamacao, Critico, Pergunta };
-enum class Botoes { Ok, OkCancelar, SimNao, SimNaoCancelar };
-enum class Resposta { Ok, Cancelar, Sim, Nao };
-
-inline const QString TituloPrograma = QStringLiteral("Vantor 64");
+using talvex::Botoes;
+using talvex::Icone;
+using talvex::Resposta;
+using talvex::TituloPrograma;
 
 struct Mensagem {
     QString texto;
@@ -45,6 +48,9 @@ public:
 ServicoMensagens& servicoMensagens();
 // Installs s (not owned) or, with nullptr, goes back to the QMessageBox one.
 void defineServicoMensagens(ServicoMensagens* s);
+
+// Sends the database layer's message boxes to servicoMensagens().
+void instalaPonteMensagens();
 
 // Shows a message; an empty title becomes "Vantor 64".
 Resposta msgBox(const QString& texto, Botoes botoes = Botoes::Ok, Icone icone = Icone::Nenhum,

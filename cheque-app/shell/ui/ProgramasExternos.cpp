@@ -13,9 +13,9 @@ namespace talvex::shellui {
 namespace {
 ArrancadorProcessos arrancadorProcessos;
 Arrancador* arrancadorActual = nullptr;
+} // namespace
 
 Arrancador& arrancador() { return arrancadorActual ? *arrancadorActual : arrancadorProcessos; }
-} // namespace
 
 bool ArrancadorProcessos::arranca(const QString& programa, const QStringList& argumentos) {
     return QProcess::startDetached(programa, argumentos);

@@ -46,6 +46,8 @@ private:
 };
 
 void defineArrancador(Arrancador* a);
+// The starter in use.
+Arrancador& arrancador();
 
 // The full path of an outside program: an absolute setting as it stands, a
 // relative one inside the program's own folder.

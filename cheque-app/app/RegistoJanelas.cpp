@@ -1,0 +1,19 @@
+// The one list of the program's windows that the main window can open. A
+// form joins it with one line here, for example
+//     registaJanela(Janela::Cheques, [](QWidget* pai, const QString&) {
+//         return new talvex::cheques::FormCheque(pai);
+//     });
+// (link its library in this folder's CMakeLists.txt). A window missing from
+// the list is answered by the main window with "ainda não está disponível".
+#include "RegistoJanelas.h"
+
+#include "JanelasPrograma.h"
+
+namespace talvex::app {
+
+void registaJanelasPrograma() {
+    using namespace talvex::shellui;
+    esqueceJanelas();
+}
+
+} // namespace talvex::app

@@ -1,0 +1,91 @@
+// The installation file: what the setup tool writes, what the program reads
+// back, and that the supervisor's code never appears in it in the clear.
+#include "Ambiente.h"
+#include "CodigoAcesso.h"
+#include "Instalacao.h"
+#include "ProgramasExternos.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace talvex::shellui;
+
+namespace {
+
+QByteArray conteudo(const QString& caminho) {
+    QFile f(caminho);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+TEST(Instalacao, SetupWritesDefaultsAndOnlyAHashOfTheSupervisorCode) {
+    QTemporaryDir pasta;
+    QString erro;
+    ASSERT_TRUE(PreparaInstalacao(pasta.path(), QStringLiteral("Papelaria Central"),
+                                  QStringLiteral("135790"), &erro))
+        << erro.toStdString();
+    const QString ficheiro = QDir(pasta.path()).filePath(FicheiroInstalacao);
+    EXPECT_FALSE(conteudo(ficheiro).contains("135790"));
+
+    const Instalacao i = Instalacao::le(ficheiro);
+    EXPECT_EQ(i.nomeEmpresa, QStringLiteral("Papelaria Central").leftJustified(40));
+    EXPECT_TRUE(confereCodigo(i.hashCodigoSupervisor, QStringLiteral("135790")));
+    EXPECT_FALSE(confereCodigo(i.hashCodigoSupervisor, QStringLiteral("135791")));
+    EXPECT_EQ(i.argumentoEnvelopes, QStringLiteral("7k42r9315"));
+    EXPECT_EQ(i.caminhoTobrel, QStringLiteral("Tobrel"));
+
+    // an existing file is never replaced
+    ASSERT_TRUE(PreparaInstalacao(pasta.path(), QStringLiteral("Outra"), QStringLiteral("1")));
+    EXPECT_EQ(Instalacao::le(ficheiro).nomeEmpresa.trimmed(), QStringLiteral("Papelaria Central"));
+
+    // the setup tool's change of the code
+    ASSERT_TRUE(MudaCodigoSupervisor(pasta.path(), QStringLiteral("864200")));
+    const Instalacao mudada = Instalacao::le(ficheiro);
+    EXPECT_TRUE(confereCodigo(mudada.hashCodigoSupervisor, QStringLiteral("864200")));
+    EXPECT_EQ(mudada.nomeEmpresa.trimmed(), QStringLiteral("Papelaria Central"));
+}
+
+TEST(Instalacao, AMissingFileGivesDefaultsWithoutASupervisorCode) {
+    QTemporaryDir pasta;
+    const Instalacao i = Instalacao::le(QDir(pasta.path()).filePath(FicheiroInstalacao));
+    EXPECT_TRUE(i.hashCodigoSupervisor.isEmpty());
+    EXPECT_EQ(i.nomeEmpresa, QString(40, QLatin1Char(' ')));
+    EXPECT_EQ(i.argumentoEnvelopes, QStringLiteral("7k42r9315"));
+}
+
+TEST(Instalacao, OwnerNameIsCutToFortyCharacters) {
+    QTemporaryDir pasta;
+    const QString longo(50, QLatin1Char('x'));
+    ASSERT_TRUE(PreparaInstalacao(pasta.path(), longo, QStringLiteral("1")));
+    EXPECT_EQ(Instalacao::le(QDir(pasta.path()).filePath(FicheiroInstalacao)).nomeEmpresa,
+              QString(40, QLatin1Char('x')));
+}
+
+TEST(ProgramasExternos, RelativePathsAreTakenFromTheProgramsFolder) {
+    teste::Ambiente amb;
+    instalacao().caminhoAjuda = QStringLiteral("ajuda");
+    EXPECT_EQ(caminhoPrograma(ProgramaExterno::Ajuda),
+              QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ajuda")));
+    instalacao().caminhoAjuda = QStringLiteral("/opt/ajuda/ajuda");
+    EXPECT_EQ(caminhoPrograma(ProgramaExterno::Ajuda), QStringLiteral("/opt/ajuda/ajuda"));
+}
+
+TEST(ProgramasExternos, AFileThatIsNotExecutableIsNotStarted) {
+    teste::Ambiente amb;
+    const QString c = amb.caminho(QStringLiteral("Muvela"));
+    QFile f(c);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    instalacao().caminhoMuvela = c;
+    EXPECT_FALSE(iniciaPrograma(ProgramaExterno::Muvela, {QStringLiteral("x")}));
+    EXPECT_TRUE(amb.arranques.arranques.empty());
+    ASSERT_EQ(amb.mensagens.mostradas.size(), 1u);
+    EXPECT_TRUE(amb.mensagens.mostradas[0].texto.startsWith(
+        QStringLiteral("O programa Muvela não está instalado.")));
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// The start-up routine end to end over a fixture folder: the splash closes
+// after its ticks and before anything else shows, the log-in leads to the
+// main window with its caption, and leaving the log-in ends the run.
+#include "Acesso.h"
+#include "Ambiente.h"
+#include "Apresentacao.h"
+#include "Base.h"
+#include "EstadoAcesso.h"
+#include "Principal.h"
+
+#include "database/BaseDados.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+using namespace talvex::shellui;
+using teste::Ambiente;
+
+namespace {
+
+TEST(Apresentacao, ClosesItselfOnTheSixthTick) {
+    Apresentacao a;
+    EXPECT_EQ(a.windowTitle(), QStringLiteral("Form1"));
+    EXPECT_EQ(a.findChild<QLabel*>(QStringLiteral("Versao"))->text(), QStringLiteral("Versão 4.5"));
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(a.exec(), QDialog::Accepted);
+    const qint64 passou = relogio.elapsed();
+    EXPECT_EQ(a.tiques(), 6);
+    EXPECT_GE(passou, 6 * Apresentacao::IntervaloTimer_ms - 50);
+    EXPECT_FALSE(a.isVisible());
+}
+
+bool apresentacaoVisivel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Apresentacao*>(w) && w->isVisible()) return true;
+    return false;
+}
+
+TEST(Principal, FromSplashThroughLogInToTheMainWindow) {
+    Ambiente amb({{QStringLiteral("Ana"), QStringLiteral("1234"), QStringLiteral("111111")}});
+    bool apresentacaoFechada = false;
+    QStringList listados;
+    teste::quandoModal("talvex::shellui::Acesso", [&](QWidget* w) {
+        auto* a = static_cast<Acesso*>(w);
+        apresentacaoFechada = !apresentacaoVisivel();
+        listados = a->utilizadores();
+        a->ui.Codigo->setText(QStringLiteral("1234"));
+        a->ui.Comando_1->click();
+    });
+    Base* base = Main();
+    ASSERT_NE(base, nullptr);
+    EXPECT_TRUE(apresentacaoFechada);
+    EXPECT_EQ(listados, (QStringList{QStringLiteral("[Supervisor]"), QStringLiteral("Ana")}));
+    EXPECT_EQ(base->windowTitle(), QStringLiteral("Vantor 64 - Oficina Exemplo, Lda."));
+    EXPECT_TRUE(base->isVisible());
+    EXPECT_TRUE(base->isMaximized());
+    EXPECT_EQ(talvex::NomeUtilizador, QStringLiteral("Ana"));
+    EXPECT_EQ(talvex::FormatoValor, QStringLiteral("##,###,###,##0.00"));
+    // a fresh folder: the settings file is created empty, so no print layout
+    ASSERT_EQ(amb.mensagens.mostradas.size(), 1u);
+    EXPECT_EQ(amb.mensagens.mostradas[0].texto,
+              QStringLiteral("Nenhum driver de configuração da impressora instalado"));
+    EXPECT_TRUE(QFile::exists(amb.caminho(QStringLiteral("Talvex64.sys"))));
+    base->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(talvex::BaseDados.isOpen());
+}
+
+TEST(Principal, WrongCodeThenRightCode) {
+    Ambiente amb({{QStringLiteral("Ana"), QStringLiteral("1234"), QStringLiteral("111111")}});
+    teste::quandoModal("talvex::shellui::Acesso", [&](QWidget* w) {
+        auto* a = static_cast<Acesso*>(w);
+        a->ui.Codigo->setText(QStringLiteral("4321"));
+        a->ui.Comando_1->click();
+        a->ui.Codigo->setText(QStringLiteral("1234"));
+        a->ui.Comando_1->click();
+    });
+    Base* base = Main();
+    ASSERT_NE(base, nullptr);
+    ASSERT_GE(amb.mensagens.mostradas.size(), 1u);
+    EXPECT_EQ(amb.mensagens.mostradas[0],
+              (Mensagem{QStringLiteral("Password Inválida!"), QStringLiteral("Acesso ao Vantor"),
+                        Icone::Informacao, Botoes::Ok}));
+    delete base;
+}
+
+TEST(Principal, LeavingTheLogInEndsTheRunWithoutTheMainWindow) {
+    Ambiente amb;
+    teste::quandoModal("talvex::shellui::Acesso",
+                       [](QWidget* w) { static_cast<Acesso*>(w)->ui.Comando_0->click(); });
+    EXPECT_EQ(Main(), nullptr);
+    EXPECT_EQ(janelaPrincipal(), nullptr);
+    EXPECT_FALSE(talvex::BaseDados.isOpen());
+    EXPECT_TRUE(amb.mensagens.mostradas.empty());
+}
+
+} // namespace
