@@ -190,9 +190,14 @@ const char* SykSetName(int set) {
     }
 }
 
-// Until the item text form is linked in, traces print the kind, the length
-// and the inline value.
+namespace {
+SycItemTextForm gTextForm = nullptr;
+}
+
+void SycSetItemTextForm(SycItemTextForm form) { gTextForm = form; }
+
 const char* SykItemText(const SycItem& item) {
+    if (gTextForm != nullptr) return gTextForm(item);
     static char buffer[96];
     if (item.length == 0)
         std::snprintf(buffer, sizeof buffer, "%s %u", ItemKindName(item), item.value);

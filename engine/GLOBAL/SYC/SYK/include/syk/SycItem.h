@@ -150,3 +150,10 @@ void* ResizeBlock(void* old, size_t newSize, size_t keep);
 // The task name of a row's name-and-version text: the first word of its
 // first 15 characters, in one shared 16-byte buffer valid until the next call.
 const char* GetModuleName(const char* nameAndVersion);
+
+// The text form the stream traces print ("< %s", "> %s"). The item text
+// library's ItemToText is installed here by the engine (see
+// engine/GLOBAL/MODULES); without one, traces print the kind name and the
+// length or the inline value.
+using SycItemTextForm = const char* (*)(const SycItem& item);
+void SycSetItemTextForm(SycItemTextForm form);
