@@ -47,7 +47,7 @@ int IsoCodePage(const char* rest) {
     if (std::strncmp(f, "8859", 4) != 0 || IsFigure(f[4]))
         return 0;
     f = SkipToFigure(f + 4);
-    if (IsFigure(f[1]))
+    if (*f == 0 || IsFigure(f[1]))
         return 0;
     switch (f[0]) {
     case '1': return CP_ISO8859_1;

@@ -328,10 +328,12 @@ int VoiceLoad(const char* name) {
     char* dir = reinterpret_cast<char*>(SycStaticPtr(SYC_ZONE_INIT, g_dirOffset));
     const char* image = SycStaticImagePath();
     CopyText(dir, SYC_VOX_PATH, image != nullptr && *image ? image : entry.name());
-    if (char* sep = std::strrchr(dir, '/'))
+    char* sep = nullptr; // the last separator, either spelling
+    for (char* p = dir; *p; ++p)
+        if (*p == '/' || *p == '\\')
+            sep = p;
+    if (sep != nullptr)
         *sep = 0;
-    else if (char* bsl = std::strrchr(dir, '\\'))
-        *bsl = 0;
 
     const uint8_t* table = Table();
     uint8_t* base0 = SycStaticBase(SYC_ZONE_EXEC);

@@ -364,6 +364,55 @@ TEST_F(Channels, ZoneOneTablesAreGoneAfterInit) {
     EXPECT_EQ(VoiceFind("Bruno"), 1);
 }
 
+// A run that builds an image after reading resources, voices and channels,
+// then a run that maps it: the mapped run reads none of the files.
+TEST_F(ApplTest, MappedRunTakesChannelsAndVoicesFromImage) {
+    std::string voices = Write("voix.dsc", "Ana fr - f 1 2 3 4 5 6 lu r d l\r\n"
+                                           "Bob en.GBR - m 7 8 9 10 11 12 - r2 d2 -\r\n");
+    std::string chan = Write("canaux.dsc", "IN 100\r\nmdl wininput\r\nvox Bob\r\n"
+                                           "OUT\r\nmdl waveout\r\ni/o syc out.items\r\n");
+    std::string rsrc = Write("rsrc.dsc", "Syc.CanauxDsc : canaux.dsc\r\nSyc.VoxDsc : voix.dsc\r\n");
+    std::filesystem::create_directories(dir_ / "img");
+    std::string image = (dir_ / "img" / "test.dat").string();
+    SycFreeInitStatic();
+    SycFreeExecStatic();
+
+    ASSERT_EQ(SycLoadStatic(nullptr, image.c_str(), 400000, 200000), 1);
+    ASSERT_EQ(SycLoadResources(rsrc.c_str()), 1);
+    ASSERT_EQ(VoiceLoad(voices.c_str()), 1);
+    ASSERT_NE(SycLoadChannels("", chan.c_str(), kModules), nullptr);
+    ASSERT_EQ(SycSaveStatic(image.c_str()), 1);
+    VoiceReset();
+    SycResetResources();
+    SycFreeInitStatic();
+    SycFreeExecStatic();
+    for (const std::string& f : {voices, chan, rsrc})
+        std::filesystem::remove(f);
+
+    ASSERT_EQ(SycLoadStatic(image.c_str(), nullptr, 0, 0), 1);
+    ASSERT_EQ(SycLoadResources(""), 1);
+    ASSERT_EQ(VoiceLoad(""), 1);
+    const uint8_t* desc = SycLoadChannels("", "", kModules);
+    ASSERT_NE(desc, nullptr) << Trace();
+    SykChannelPlan plan;
+    SycChannelPlanFrom(desc, &plan);
+    EXPECT_EQ(plan.sets[SYK_SET_IN].scheduling, 100);
+    EXPECT_EQ(plan.sets[SYK_SET_IN].voiceFlags[1], 1);
+    EXPECT_EQ(plan.sets[SYK_SET_IN].voiceFlags[0], 0);
+    EXPECT_EQ(plan.sets[SYK_SET_OUT].lineName, "out.items");
+    EXPECT_EQ(plan.moduleIds[1], SycModuleId("waveout"));
+    EXPECT_EQ(VoiceCount(), 2);
+    EXPECT_STREQ(VoiceGet(1), "Bob");
+    SycVoice v;
+    ASSERT_TRUE(VoiceRecord(1, &v));
+    EXPECT_EQ(v.country, 826);
+    EXPECT_EQ(v.pitchMin, 7);
+    EXPECT_EQ(std::string(VoiceDirectory()), (dir_ / "img").string());
+    char dir[SYC_PATH_MAX];
+    EXPECT_STREQ(GetResource(dir, "Syc", "VoxDsc", nullptr), "voix.dsc");
+    EXPECT_EQ(std::filesystem::path(dir), std::filesystem::path(SycStaticImageDir()));
+}
+
 struct OemCase {
     int c;
     bool letter;

@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCase{"//iso-8859-2", 14}, TagCase{"//iso 8859 6", 17},
                       TagCase{"//iso8859-15", 0}, TagCase{"//iso88591", 0},
                       TagCase{"//iso8859-3", 0}, TagCase{"//iso8858-1", 0},
-                      TagCase{"//iso", 0}, TagCase{"//cp1251", 13}, TagCase{"//CP866", 12},
+                      TagCase{"//iso", 0}, TagCase{"//iso8859", 0}, TagCase{"//iso8859-", 0}, TagCase{"//cp1251", 13}, TagCase{"//CP866", 12},
                       TagCase{"//cpm1256", 16}, TagCase{"//cp1256", 16}, TagCase{"//cp1250", 0},
                       TagCase{"//cp12510", 0}, TagCase{"//cpm1251", 0}, TagCase{"//dos", 0},
                       TagCase{"//", 0}, TagCase{"//   ", 0}, TagCase{"iso8859-1", 0},

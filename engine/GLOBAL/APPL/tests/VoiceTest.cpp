@@ -260,33 +260,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"NotANumber", "V fr - f 1 2 x 4 5 6 - r d", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ApplTest, VoiceDirectoryOfMappedRunIsImageDirectory) {
-    std::string voices = Write("voix.dsc", "Ana fr - f 1 2 3 4 5 6 lu r d l\n"
-                                           "Bob en.GBR - m 7 8 9 10 11 12 - r2 d2 -\n");
-    std::filesystem::create_directories(dir_ / "img");
-    std::string image = (dir_ / "img" / "test.dat").string();
-    SycFreeInitStatic();
-    SycFreeExecStatic();
-
-    ASSERT_EQ(SycLoadStatic(nullptr, image.c_str(), 200000, 100000), 1);
-    ASSERT_EQ(VoiceLoad(voices.c_str()), 1);
-    ASSERT_EQ(SycSaveStatic(image.c_str()), 1);
-    VoiceReset();
-    SycFreeInitStatic();
-    SycFreeExecStatic();
-    std::filesystem::remove(voices); // the mapped run must not need it
-
-    ASSERT_EQ(SycLoadStatic(image.c_str(), nullptr, 0, 0), 1);
-    ASSERT_EQ(VoiceLoad("voix.dsc"), 1); // as a mapped run names it: no path
-    EXPECT_EQ(VoiceCount(), 2);
-    EXPECT_STREQ(VoiceGet(1), "Bob");
-    SycVoice v;
-    ASSERT_TRUE(VoiceRecord(1, &v));
-    EXPECT_EQ(v.country, 826);
-    EXPECT_EQ(v.pitchMin, 7);
-    EXPECT_EQ(std::string(VoiceDirectory()), (dir_ / "img").string());
-}
-
 TEST(VoiceModes, TableRowsAreWellFormed) {
     std::set<std::string> ids;
     for (int i = 0; i < VOICE_MODE_COUNT; ++i) {
