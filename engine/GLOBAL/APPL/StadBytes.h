@@ -27,10 +27,8 @@ inline void StoreI32(uint8_t* p, int32_t v) {
 // True while `entry` is still an entry of its zone's chain with data: after
 // the zone is released its records are gone and must not be read.
 inline bool StadEntryAlive(SycStad entry) {
-    if (!entry || SycStaticBase(entry.zone()) == nullptr)
-        return false;
+    if (!entry || SycStaticBase(entry.zone()) == nullptr) return false;
     for (SycStad e = SycStadFirst(entry.zone()); e; e = e.next())
-        if (e == entry)
-            return e.handle() != 0;
+        if (e == entry) return e.handle() != 0;
     return false;
 }

@@ -14,8 +14,8 @@
 #include "APPL/StadBytes.h"
 #include "APPL/VOX/Voice.h"
 #include "stad/SycStatic.h"
-#include "syk/SycMessage.h"
 #include "sycstd/SycStandard.h"
+#include "syk/SycMessage.h"
 
 #define SYC_SOURCE "GLOBAL/APPL/CHAN"
 
@@ -44,7 +44,9 @@ struct WorkDesc {
     WorkSet sets[3];
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 bool StartsWith(const char* s, const char* prefix) {
     return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
@@ -68,8 +70,7 @@ const char* SkipBlanks(const char* p) {
 
 uint32_t StoreText(const std::string& text) {
     uint32_t off = SycStaticDataMalloc(SYC_ZONE_INIT, text.size() + 1);
-    if (off != 0)
-        std::memcpy(SycStaticPtr(SYC_ZONE_INIT, off), text.c_str(), text.size() + 1);
+    if (off != 0) std::memcpy(SycStaticPtr(SYC_ZONE_INIT, off), text.c_str(), text.size() + 1);
     return off;
 }
 
@@ -79,8 +80,7 @@ const char* TextAt(uint32_t off) {
 
 const char* TaskNameOf(std::span<const SycModule> modules, int32_t id) {
     for (const SycModuleVersion& v : g_versions)
-        if (v.moduleId == id)
-            return v.taskName.c_str();
+        if (v.moduleId == id) return v.taskName.c_str();
     (void)modules;
     return "?";
 }
@@ -102,8 +102,7 @@ void SetDefaults(WorkDesc& d, int32_t nullId) {
 
 // Scheduling word of a set line; false for a bad period.
 bool ParseScheduling(const std::string& w, int* value) {
-    if (w.empty())
-        return true; // no word: the set keeps its default
+    if (w.empty()) return true; // no word: the set keeps its default
     if (w == "standard" || w == "polled") {
         *value = SYK_SCHED_STANDARD;
     } else if (StartsWith(w.c_str(), "pass")) {
@@ -135,32 +134,33 @@ void ParseVoices(const char* p, WorkSet& set, const char* file) {
                 named = true;
             }
             for (int v = 0; v < count && v < SYK_VOICE_FLAGS; ++v)
-                if (set.voices[v] == 0)
-                    set.voices[v] = afterSemicolon ? 3 : 2;
+                if (set.voices[v] == 0) set.voices[v] = afterSemicolon ? 3 : 2;
             continue;
         }
         int v = VoiceFind(w.c_str());
         if (v < 0) {
             SycMessage(SYC_ATTENTION, "Unknown voice in %s : %s\n", file, w.c_str());
-            if (named)
-                continue;
+            if (named) continue;
             v = def; // as the first voice, the default voice stands in
         }
-        if (v < 0 || v >= SYK_VOICE_FLAGS || set.voices[v] != 0)
-            continue;
+        if (v < 0 || v >= SYK_VOICE_FLAGS || set.voices[v] != 0) continue;
         set.voices[v] = afterSemicolon ? 3 : (named ? 2 : 1);
         named = true;
     }
-    if (!named && def >= 0 && def < SYK_VOICE_FLAGS)
-        set.voices[def] = 1;
+    if (!named && def >= 0 && def < SYK_VOICE_FLAGS) set.voices[def] = 1;
 }
 
 const char* SchedulingText(int value, char* buf, size_t size) {
     switch (value) {
-    case SYK_SCHED_STANDARD: return "standard syc scheduling";
-    case SYK_SCHED_PASS: return "passed by standard syc scheduling";
-    case SYK_SCHED_EXTERN: return "external scheduling";
-    default: std::snprintf(buf, size, "%d ms periodic scheduling", value); return buf;
+    case SYK_SCHED_STANDARD:
+        return "standard syc scheduling";
+    case SYK_SCHED_PASS:
+        return "passed by standard syc scheduling";
+    case SYK_SCHED_EXTERN:
+        return "external scheduling";
+    default:
+        std::snprintf(buf, size, "%d ms periodic scheduling", value);
+        return buf;
     }
 }
 
@@ -180,12 +180,10 @@ void TraceDescription(const WorkDesc& d, std::span<const SycModule> modules) {
         SycMessage(SYC_TRACE, "\t\tvox\t");
         for (int flag : {1, 2})
             for (int v = 0; v < SYK_VOICE_FLAGS; ++v)
-                if (set.voices[v] == flag)
-                    SycMessage(SYC_TRACE, "%s ", VoiceGet(v));
+                if (set.voices[v] == flag) SycMessage(SYC_TRACE, "%s ", VoiceGet(v));
         SycMessage(SYC_TRACE, "; ");
         for (int v = 0; v < SYK_VOICE_FLAGS; ++v)
-            if (set.voices[v] == 3)
-                SycMessage(SYC_TRACE, "%s ", VoiceGet(v));
+            if (set.voices[v] == 3) SycMessage(SYC_TRACE, "%s ", VoiceGet(v));
         SycMessage(SYC_TRACE, "\t// voix traitees\n");
         if (set.params != 0)
             SycMessage(SYC_TRACE, "\t\tprm\t%s\t// parametres des taches\n", TextAt(set.params));
@@ -194,8 +192,7 @@ void TraceDescription(const WorkDesc& d, std::span<const SycModule> modules) {
 
 void AddModuleRow(WorkDesc& d, int32_t id) {
     for (int32_t& row : d.modIds) {
-        if (row == id)
-            return;
+        if (row == id) return;
         if (row == -1) {
             row = id;
             return;
@@ -207,13 +204,11 @@ void FillModuleVoices(WorkDesc& d) {
     for (int r = 0; r < MAX_SYC_MODULE && d.modIds[r] != -1; ++r)
         for (const WorkSet& set : d.sets)
             for (int t = 0; t < set.taskCount; ++t) {
-                if (set.modules[t] != d.modIds[r])
-                    continue;
+                if (set.modules[t] != d.modIds[r]) continue;
                 for (int v = 0; v < SYK_VOICE_FLAGS; ++v) {
                     int32_t f = set.voices[v];
                     int32_t& cell = d.modVoice[r][v];
-                    if (f != 0 && (cell == 0 || f < cell))
-                        cell = f;
+                    if (f != 0 && (cell == 0 || f < cell)) cell = f;
                 }
             }
 }
@@ -260,8 +255,9 @@ int ReadChannelFile(int /*arg*/, SycStad entry, void* user) {
 
     uint32_t descOff = SycStaticDataCalloc(SYC_ZONE_INIT, 1, SYC_CHANNEL_DESC_SIZE);
     if (descOff == 0) {
-        SycMessage(SYC_ERREUR_FATALE, "impossible static memory allocation  for proc in %s, line %d\n",
-                   SYC_SOURCE, __LINE__);
+        SycMessage(SYC_ERREUR_FATALE,
+                   "impossible static memory allocation  for proc in %s, line %d\n", SYC_SOURCE,
+                   __LINE__);
         std::fclose(f);
         return 0;
     }
@@ -280,8 +276,7 @@ int ReadChannelFile(int /*arg*/, SycStad entry, void* user) {
         for (; line != nullptr; line = fgetuns(buf, sizeof buf, f)) {
             const char* p = line;
             std::string key = NextWord(p, " \t");
-            if (StartsWith(key.c_str(), "PROCES") && NextWord(p, " \t") == ctx.process)
-                break;
+            if (StartsWith(key.c_str(), "PROCES") && NextWord(p, " \t") == ctx.process) break;
         }
         if (line == nullptr) {
             SycMessage(SYC_ERREUR_FATALE, " Undeclared process %s in %s.\n", ctx.process, file);
@@ -298,11 +293,10 @@ int ReadChannelFile(int /*arg*/, SycStad entry, void* user) {
         const char* rest = SkipBlanks(p);
         const char* k = key.c_str();
         if (StartsWith(k, "PROCES")) {
-            if (named || anySet)
-                break;
+            if (named || anySet) break;
             continue;
         }
-        int setLine = StartsWith(k, "IN") ? SYK_SET_IN
+        int setLine = StartsWith(k, "IN")    ? SYK_SET_IN
                       : StartsWith(k, "SYN") ? SYK_SET_SYN
                       : StartsWith(k, "OUT") ? SYK_SET_OUT
                                              : -1;
@@ -313,10 +307,11 @@ int ReadChannelFile(int /*arg*/, SycStad entry, void* user) {
             set.declared = 1;
             std::string word = NextWord(rest, " \t");
             if (!ParseScheduling(word, &set.scheduling)) {
-                SycMessage(SYC_ERREUR_FATALE,
-                           "Periodicite d'appel ( %d) incorrecte dans %s, ensemble %s. ( entre 50 et "
-                           "1000 ms.)\n",
-                           set.scheduling, file, kSetNames[current]);
+                SycMessage(
+                    SYC_ERREUR_FATALE,
+                    "Periodicite d'appel ( %d) incorrecte dans %s, ensemble %s. ( entre 50 et "
+                    "1000 ms.)\n",
+                    set.scheduling, file, kSetNames[current]);
                 return fail();
             }
             continue;
@@ -335,14 +330,16 @@ int ReadChannelFile(int /*arg*/, SycStad entry, void* user) {
                         break;
                     }
                 if (!found) {
-                    SycMessage(SYC_ERREUR_FATALE, "Tache inconnue dans %s, ensemble %s, canal #%d: %s\n",
-                               file, kSetNames[current], 0, w.c_str());
+                    SycMessage(SYC_ERREUR_FATALE,
+                               "Tache inconnue dans %s, ensemble %s, canal #%d: %s\n", file,
+                               kSetNames[current], 0, w.c_str());
                     return fail();
                 }
                 if (set.taskCount == SYK_MAX_TASKS) {
-                    SycMessage(SYC_ERREUR_FATALE,
-                               "Trop de taches declarees dans %s, ensemble %s, canal #%d. (max %d)\n",
-                               file, kSetNames[current], 0, SYK_MAX_TASKS);
+                    SycMessage(
+                        SYC_ERREUR_FATALE,
+                        "Trop de taches declarees dans %s, ensemble %s, canal #%d. (max %d)\n",
+                        file, kSetNames[current], 0, SYK_MAX_TASKS);
                     return fail();
                 }
                 set.modules[set.taskCount++] = id;
@@ -354,9 +351,10 @@ int ReadChannelFile(int /*arg*/, SycStad entry, void* user) {
             }
         } else if (StartsWith(k, "i/o")) {
             if (current == SYK_SET_SYN) {
-                SycMessage(SYC_ERREUR_FATALE,
-                           "Ligne de communication externe dans l'ensemble SYN dans %s, canal #%d.)\n",
-                           file, 0);
+                SycMessage(
+                    SYC_ERREUR_FATALE,
+                    "Ligne de communication externe dans l'ensemble SYN dans %s, canal #%d.)\n",
+                    file, 0);
                 return fail();
             }
             std::string first = NextWord(rest, " \t");
@@ -367,26 +365,26 @@ int ReadChannelFile(int /*arg*/, SycStad entry, void* user) {
                                                : -1;
             // Any other first word is the line name itself, read by method 0.
             std::string name = method < 0 ? first : NextWord(rest, " \t");
-            if (method < 0)
-                method = SYC_ITF_SYC;
-            if (name == "-" || name == "stdin" || name == "stdout")
-                name.clear();
+            if (method < 0) method = SYC_ITF_SYC;
+            if (name == "-" || name == "stdin" || name == "stdout") name.clear();
             set.lineMethod = method;
             set.lineName = 0;
             if (!name.empty()) {
                 if (name.size() > static_cast<size_t>(SYC_CHANNEL_LINE_NAME_MAX)) {
-                    SycMessage(SYC_INTERVENTION,
-                               "Nom de ligne externe tres long dans %s, ensemble %s, canal #%d.):\n",
-                               file, kSetNames[current], 0);
+                    SycMessage(
+                        SYC_INTERVENTION,
+                        "Nom de ligne externe tres long dans %s, ensemble %s, canal #%d.):\n", file,
+                        kSetNames[current], 0);
                     SycMessage(SYC_INTERVENTION, "\t%s\n", name.c_str());
                     SycMessage(SYC_INTERVENTION, "\tDanger uniquement pour fonction interactive\n");
                 }
                 set.lineName = StoreText(name);
                 if (set.lineName == 0) {
-                    SycMessage(SYC_ERREUR_FATALE,
-                               "Allocation memoire statique impossible pour les lignes externes dans "
-                               "%s, ensemble %s, canal #%d.)\n",
-                               file, kSetNames[current], 0);
+                    SycMessage(
+                        SYC_ERREUR_FATALE,
+                        "Allocation memoire statique impossible pour les lignes externes dans "
+                        "%s, ensemble %s, canal #%d.)\n",
+                        file, kSetNames[current], 0);
                     return fail();
                 }
             }
@@ -404,10 +402,12 @@ int ReadChannelFile(int /*arg*/, SycStad entry, void* user) {
         } else if (StartsWith(k, "GROUP")) {
             // grouping lines carry nothing for a single channel
         } else if (StartsWith(k, "CONNECT")) {
-            SycMessage(SYC_ERREUR_FATALE, "lignes \"CONNECT\" interdites pour SYC_1, dans %s\n", file);
+            SycMessage(SYC_ERREUR_FATALE, "lignes \"CONNECT\" interdites pour SYC_1, dans %s\n",
+                       file);
             return fail();
         } else if (StartsWith(k, "canal") || StartsWith(k, "channel")) {
-            SycMessage(SYC_ERREUR_FATALE, "lignes \"canal\" interdites pour SYC_1, dans %s\n", file);
+            SycMessage(SYC_ERREUR_FATALE, "lignes \"canal\" interdites pour SYC_1, dans %s\n",
+                       file);
             return fail();
         } else {
             SycMessage(SYC_ERREUR_FATALE, "Cle de ligne (%s) inconnue dans %s\n", k, file);
@@ -421,8 +421,7 @@ int ReadChannelFile(int /*arg*/, SycStad entry, void* user) {
     const bool inEmpty = in.taskCount == 1 && in.modules[0] == SycModuleId("null");
     if ((inEmpty || in.scheduling > 0) && d->sets[SYK_SET_SYN].scheduling == SYK_SCHED_PASS)
         d->sets[SYK_SET_SYN].scheduling = SYK_SCHED_STANDARD;
-    if (inEmpty && in.scheduling == SYK_SCHED_STANDARD)
-        in.scheduling = SYK_SCHED_EXTERN;
+    if (inEmpty && in.scheduling == SYK_SCHED_STANDARD) in.scheduling = SYK_SCHED_EXTERN;
 
     TraceDescription(*d, ctx.modules);
     FillModuleVoices(*d);
@@ -452,7 +451,9 @@ const std::vector<SycModuleVersion>& SycBuildModuleVersions(std::span<const SycM
     return g_versions;
 }
 
-const std::vector<SycModuleVersion>& SycModuleVersions() { return g_versions; }
+const std::vector<SycModuleVersion>& SycModuleVersions() {
+    return g_versions;
+}
 
 void SycPrintVersions() {
     SycMessage(SYC_MESSAGE, "\n\n");
@@ -474,8 +475,7 @@ const uint8_t* SycLoadChannels(const char* process, const char* file,
     SycBuildModuleVersions(modules);
     if (file == nullptr || *file == 0) {
         file = GetResource(nullptr, "Syc", "CanauxDsc", nullptr);
-        if (file == nullptr || *file == 0)
-            file = SYC_CHANNELS_DEFAULT_NAME;
+        if (file == nullptr || *file == 0) file = SYC_CHANNELS_DEFAULT_NAME;
     }
     SycStad entry = SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, file, SYC_DEFAULT_DATA_DIR, nullptr);
     if (!entry) {
@@ -494,8 +494,7 @@ void SycChannelPlanFrom(const uint8_t* desc, SykChannelPlan* plan) {
     *plan = SykChannelPlan{};
     for (int r = 0; r < MAX_SYC_MODULE; ++r) {
         int32_t id = LoadI32(desc + CHAN_OFF_MODIDS + r * 4);
-        if (id == -1)
-            break;
+        if (id == -1) break;
         plan->moduleIds[r] = id;
         for (int v = 0; v < SYK_VOICE_FLAGS; ++v)
             plan->moduleVoices[r][v] = static_cast<uint8_t>(
@@ -521,10 +520,10 @@ void SycChannelPlanFrom(const uint8_t* desc, SykChannelPlan* plan) {
 
 bool SycLoadChannelPlan(const SykOptions& opts, std::span<const SycModule> modules,
                         SykChannelPlan* plan) {
-    const std::string& process = opts.processPartner.empty() ? opts.processPath : opts.processPartner;
+    const std::string& process =
+        opts.processPartner.empty() ? opts.processPath : opts.processPartner;
     const uint8_t* desc = SycLoadChannels(process.c_str(), opts.channels.c_str(), modules);
-    if (desc == nullptr)
-        return false;
+    if (desc == nullptr) return false;
     SycChannelPlanFrom(desc, plan);
     return true;
 }

@@ -27,8 +27,12 @@ constexpr CodePageTable MakeTable(std::initializer_list<Pair> pairs, bool keepOt
     return t;
 }
 
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-constexpr bool IsFigure(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+constexpr bool IsFigure(char c) {
+    return c >= '0' && c <= '9';
+}
 
 const char* SkipToFigure(const char* s) {
     while (*s && !IsFigure(*s))
@@ -44,23 +48,24 @@ bool FiguresAre(const char* s, const char* want) {
 
 int IsoCodePage(const char* rest) {
     const char* f = SkipToFigure(rest);
-    if (std::strncmp(f, "8859", 4) != 0 || IsFigure(f[4]))
-        return 0;
+    if (std::strncmp(f, "8859", 4) != 0 || IsFigure(f[4])) return 0;
     f = SkipToFigure(f + 4);
-    if (*f == 0 || IsFigure(f[1]))
-        return 0;
+    if (*f == 0 || IsFigure(f[1])) return 0;
     switch (f[0]) {
-    case '1': return CP_ISO8859_1;
-    case '2': return CP_ISO8859_2;
-    case '6': return CP_ISO8859_6;
-    default: return 0;
+    case '1':
+        return CP_ISO8859_1;
+    case '2':
+        return CP_ISO8859_2;
+    case '6':
+        return CP_ISO8859_6;
+    default:
+        return 0;
     }
 }
 
 int Convert(char* text, const CodePageTable& table) {
     // An empty text stays empty: its buffer may hold a single byte.
-    if (text[0] == 0)
-        return 1;
+    if (text[0] == 0) return 1;
     unsigned char* r = reinterpret_cast<unsigned char*>(text);
     unsigned char* w = r;
     for (; *r; ++r) {
@@ -152,69 +157,85 @@ const CodePageTable k1250To88592 = MakeTable({
 // clang-format on
 
 int CodePageOfTag(char* line) {
-    if (line == nullptr)
-        return 0;
+    if (line == nullptr) return 0;
     for (char* p = line; *p; ++p)
-        if (*p >= 'A' && *p <= 'Z')
-            *p = static_cast<char>(*p - 'A' + 'a');
+        if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
 
     const char* s = line;
     while (IsBlank(*s))
         ++s;
-    if (s[0] != '/' || s[1] != '/')
-        return 0;
+    if (s[0] != '/' || s[1] != '/') return 0;
     s += 2;
     while (IsBlank(*s))
         ++s;
-    if (*s == 0)
-        return 0;
+    if (*s == 0) return 0;
 
-    if (std::strncmp(s, "iso", 3) == 0)
-        return IsoCodePage(s + 3);
+    if (std::strncmp(s, "iso", 3) == 0) return IsoCodePage(s + 3);
     if (std::strncmp(s, "cpm", 3) == 0)
         return FiguresAre(SkipToFigure(s + 3), "1256") ? CP_WIN1256 : 0;
     if (std::strncmp(s, "cp", 2) == 0) {
         const char* f = SkipToFigure(s + 2);
-        if (FiguresAre(f, "1251"))
-            return CP_WIN1251;
-        if (FiguresAre(f, "1256"))
-            return CP_WIN1256;
-        if (FiguresAre(f, "866"))
-            return CP_DOS866;
+        if (FiguresAre(f, "1251")) return CP_WIN1251;
+        if (FiguresAre(f, "1256")) return CP_WIN1256;
+        if (FiguresAre(f, "866")) return CP_DOS866;
     }
     return 0;
 }
 
-int ConvertDosToAnsi(char* text) { return Convert(text, kDosToAnsi); }
-int Convert866To1251(char* text) { return Convert(text, k866To1251); }
-int Convert1256ToLatin(char* text) { return Convert(text, k1256ToLatin); }
-int Convert88596ToLatin(char* text) { return Convert(text, k88596ToLatin); }
-int Convert1250To88592(char* text) { return Convert(text, k1250To88592); }
+int ConvertDosToAnsi(char* text) {
+    return Convert(text, kDosToAnsi);
+}
+int Convert866To1251(char* text) {
+    return Convert(text, k866To1251);
+}
+int Convert1256ToLatin(char* text) {
+    return Convert(text, k1256ToLatin);
+}
+int Convert88596ToLatin(char* text) {
+    return Convert(text, k88596ToLatin);
+}
+int Convert1250To88592(char* text) {
+    return Convert(text, k1250To88592);
+}
 
 int ConvertCodePage(char* text, int codePage) {
-    if (text == nullptr)
-        return 1;
+    if (text == nullptr) return 1;
     switch (codePage) {
-    case CP_DOS: return ConvertDosToAnsi(text);
-    case CP_DOS866: return Convert866To1251(text);
-    case CP_WIN1256: return Convert1256ToLatin(text);
-    case CP_ISO8859_6: return Convert88596ToLatin(text);
-    case CP_WIN1250: return Convert1250To88592(text);
-    default: return 1;
+    case CP_DOS:
+        return ConvertDosToAnsi(text);
+    case CP_DOS866:
+        return Convert866To1251(text);
+    case CP_WIN1256:
+        return Convert1256ToLatin(text);
+    case CP_ISO8859_6:
+        return Convert88596ToLatin(text);
+    case CP_WIN1250:
+        return Convert1250To88592(text);
+    default:
+        return 1;
     }
 }
 
 const char* CodePageName(int codePage) {
     switch (codePage) {
-    case CP_DOS: return "dos Code PC/DOS";
-    case CP_ISO8859_1: return "iso Code ISO 8859/Latin 1";
-    case CP_DOS866: return "Russian Code Page 866";
-    case CP_WIN1251: return "Russian Code Page 1251";
-    case CP_ISO8859_2: return "iso Code ISO 8859/Latin 2";
-    case CP_WIN1256: return "Arabic Code Page 1256";
-    case CP_ISO8859_6: return "iso Code ISO 8859/Latin 6";
-    case CP_WIN1250: return "Polish Windows Code Page 1250";
-    default: return nullptr;
+    case CP_DOS:
+        return "dos Code PC/DOS";
+    case CP_ISO8859_1:
+        return "iso Code ISO 8859/Latin 1";
+    case CP_DOS866:
+        return "Russian Code Page 866";
+    case CP_WIN1251:
+        return "Russian Code Page 1251";
+    case CP_ISO8859_2:
+        return "iso Code ISO 8859/Latin 2";
+    case CP_WIN1256:
+        return "Arabic Code Page 1256";
+    case CP_ISO8859_6:
+        return "iso Code ISO 8859/Latin 6";
+    case CP_WIN1250:
+        return "Polish Windows Code Page 1250";
+    default:
+        return nullptr;
     }
 }
 

@@ -28,11 +28,11 @@ enum CodePageId : int {
 // 0 deletes the byte (the text closes up).
 using CodePageTable = std::array<uint8_t, 128>;
 
-extern const CodePageTable kDosToAnsi;     // id 0: DOS 437 to Windows 1252
-extern const CodePageTable k866To1251;     // id 12
-extern const CodePageTable k1256ToLatin;   // id 16: transliteration
-extern const CodePageTable k88596ToLatin;  // id 17: transliteration
-extern const CodePageTable k1250To88592;   // id 18: byte permutation
+extern const CodePageTable kDosToAnsi;    // id 0: DOS 437 to Windows 1252
+extern const CodePageTable k866To1251;    // id 12
+extern const CodePageTable k1256ToLatin;  // id 16: transliteration
+extern const CodePageTable k88596ToLatin; // id 17: transliteration
+extern const CodePageTable k1250To88592;  // id 18: byte permutation
 
 // The code-page id named by a "// name" tag line, or 0 when it names none.
 // Lower-cases the line in place (ASCII letters only).

@@ -259,17 +259,16 @@ struct LanguageTables {
 };
 
 constexpr LanguageTables kTables[] = {
-    {1, kFrenchCode, kFrenchPhone},       {2, kGermanCode, kGermanPhone},
-    {3, kItalianCode, kItalianPhone},     {4, kEnglishCode, kEnglishPhone},
-    {5, kSpanishCode, kSpanishPhone},     {9, kRussianCode, kRussianPhone},
+    {1, kFrenchCode, kFrenchPhone},        {2, kGermanCode, kGermanPhone},
+    {3, kItalianCode, kItalianPhone},      {4, kEnglishCode, kEnglishPhone},
+    {5, kSpanishCode, kSpanishPhone},      {9, kRussianCode, kRussianPhone},
     {10, kBrazilianCode, kBrazilianPhone}, {11, kPolishCode, kPolishPhone},
-    {12, kArabicCode, kArabicPhone},      {13, kDutchCode, kDutchPhone},
+    {12, kArabicCode, kArabicPhone},       {13, kDutchCode, kDutchPhone},
 };
 
 const LanguageTables* TablesOf(int language) {
     for (const LanguageTables& t : kTables)
-        if (t.language == language)
-            return &t;
+        if (t.language == language) return &t;
     return nullptr;
 }
 
@@ -281,8 +280,7 @@ const char* FindLabel(std::span<const ExceptLabel> table, const char* label, int
     while (low + 1 < high) {
         int probe = (low + high) / 2;
         int cmp = std::strncmp(label, table[probe].label, static_cast<size_t>(length));
-        if (cmp == 0)
-            return table[probe].code;
+        if (cmp == 0) return table[probe].code;
         if (cmp > 0)
             low = probe;
         else
@@ -295,21 +293,20 @@ const char* FindLabel(std::span<const ExceptLabel> table, const char* label, int
     return nullptr;
 }
 
-bool IsMark(char c) { return c != 0 && std::strchr(".*~^-'=>|", c) != nullptr; }
+bool IsMark(char c) {
+    return c != 0 && std::strchr(".*~^-'=>|", c) != nullptr;
+}
 
 void CopyField(uint8_t* payload, int offset, int size, const char* text) {
-    if (text == nullptr)
-        return;
+    if (text == nullptr) return;
     size_t n = std::strlen(text);
-    if (n > static_cast<size_t>(size - 1))
-        n = static_cast<size_t>(size - 1);
+    if (n > static_cast<size_t>(size - 1)) n = static_cast<size_t>(size - 1);
     std::memcpy(payload + offset, text, n);
 }
 
 const char* Field(SycItem& item, int offset, int size) {
     int length = item.length < 0 ? -item.length : item.length;
-    if (item.data == nullptr || length < SYC_EXCEPT_SIZE)
-        return nullptr;
+    if (item.data == nullptr || length < SYC_EXCEPT_SIZE) return nullptr;
     item.data[offset + size - 1] = 0;
     return reinterpret_cast<const char*>(item.data + offset);
 }
@@ -321,8 +318,7 @@ SycItem ExceptMake(SykTask* task, const char* gram, const char* phone, const cha
     SycItem item;
     item.kind = SYC_EXCEPT;
     item.length = SYC_EXCEPT_SIZE;
-    if (SycTake(task, &item) != SYC_EXCEPT_SIZE || item.data == nullptr)
-        return SycItem{};
+    if (SycTake(task, &item) != SYC_EXCEPT_SIZE || item.data == nullptr) return SycItem{};
     std::memset(item.data, 0, SYC_EXCEPT_SIZE);
     CopyField(item.data, EXCEPT_GRAM_OFFSET, EXCEPT_GRAM_SIZE, gram);
     CopyField(item.data, EXCEPT_PHONE_OFFSET, EXCEPT_PHONE_SIZE, phone);
@@ -332,7 +328,9 @@ SycItem ExceptMake(SykTask* task, const char* gram, const char* phone, const cha
     return item;
 }
 
-const char* ExceptGram(SycItem& item) { return Field(item, EXCEPT_GRAM_OFFSET, EXCEPT_GRAM_SIZE); }
+const char* ExceptGram(SycItem& item) {
+    return Field(item, EXCEPT_GRAM_OFFSET, EXCEPT_GRAM_SIZE);
+}
 const char* ExceptPhone(SycItem& item) {
     return Field(item, EXCEPT_PHONE_OFFSET, EXCEPT_PHONE_SIZE);
 }
@@ -342,37 +340,33 @@ const char* ExceptReglo(SycItem& item) {
 const char* ExceptOrtho(SycItem& item) {
     return Field(item, EXCEPT_ORTHO_OFFSET, EXCEPT_ORTHO_SIZE);
 }
-const char* ExceptPars(SycItem& item) { return Field(item, EXCEPT_PARS_OFFSET, EXCEPT_PARS_SIZE); }
+const char* ExceptPars(SycItem& item) {
+    return Field(item, EXCEPT_PARS_OFFSET, EXCEPT_PARS_SIZE);
+}
 
 std::span<const ExceptLabel> ExceptLabelTable(int language, bool phone) {
     const LanguageTables* t = TablesOf(language);
-    if (t == nullptr)
-        return {};
+    if (t == nullptr) return {};
     return phone ? t->phone : t->code;
 }
 
 const char* ExceptLabelPhone(int language, const char* label, int length) {
     const LanguageTables* t = TablesOf(language);
-    if (t == nullptr || label == nullptr || length <= 0)
-        return nullptr;
+    if (t == nullptr || label == nullptr || length <= 0) return nullptr;
     return FindLabel(t->phone, label, length);
 }
 
 const char* ExceptLabelCode(int language, const char* label, int length) {
-    if (language == 0)
-        return label;
+    if (language == 0) return label;
     const LanguageTables* t = TablesOf(language);
-    if (t == nullptr || label == nullptr || length <= 0)
-        return nullptr;
+    if (t == nullptr || label == nullptr || length <= 0) return nullptr;
     return FindLabel(t->code, label, length);
 }
 
 char* ExceptLabelsToCodes(int language, const char* text, char* out, size_t outSize) {
-    if (out == nullptr || outSize == 0)
-        return out;
+    if (out == nullptr || outSize == 0) return out;
     out[0] = 0;
-    if (text == nullptr)
-        return out;
+    if (text == nullptr) return out;
     size_t used = 0;
     const char* p = text;
     while (*p) {
@@ -391,8 +385,7 @@ char* ExceptLabelsToCodes(int language, const char* text, char* out, size_t outS
         }
         if (code != nullptr) {
             size_t n = std::strlen(code);
-            if (n > outSize - 1 - used)
-                n = outSize - 1 - used;
+            if (n > outSize - 1 - used) n = outSize - 1 - used;
             std::memcpy(out + used, code, n);
             used += n;
             out[used] = 0;

@@ -21,8 +21,7 @@ void ReportNoMemory(SykTask* task) {
 // output) is released rather than lost.
 void PutEntry(SykTask* task, SycQueueEntry* entry) {
     SycPut(task, &entry->item);
-    if (entry->item.length < 0 && entry->item.data != nullptr)
-        SycRelease(task, &entry->item);
+    if (entry->item.length < 0 && entry->item.data != nullptr) SycRelease(task, &entry->item);
     QueueFreeEntry(entry);
 }
 
@@ -35,13 +34,11 @@ SycQueue* QueueInit(SycQueue* queue) {
 }
 
 int QueueAdd(SycQueue* queue, SykTask* task, SycItem* item) {
-    if (item->length != 0 && item->data == nullptr && SycKeep(task, item) < 0)
-        return 0;
+    if (item->length != 0 && item->data == nullptr && SycKeep(task, item) < 0) return 0;
     if (item->length > 0 && item->data != nullptr) {
         // Someone else's buffer: the queue keeps a copy of its own.
         SycItem copy = *item;
-        if (SycTake(task, &copy) < 0)
-            return 0;
+        if (SycTake(task, &copy) < 0) return 0;
         std::memcpy(copy.data, item->data, static_cast<size_t>(item->length));
         *item = copy;
     }
@@ -64,16 +61,16 @@ int QueueAdd(SycQueue* queue, SykTask* task, SycItem* item) {
 
 SycQueueEntry* QueueGet(SycQueue* queue) {
     SycQueueEntry* entry = queue->first;
-    if (entry == nullptr)
-        return nullptr;
+    if (entry == nullptr) return nullptr;
     queue->first = entry->next;
-    if (queue->first == nullptr)
-        queue->last = nullptr;
+    if (queue->first == nullptr) queue->last = nullptr;
     entry->next = nullptr;
     return entry;
 }
 
-void QueueFreeEntry(SycQueueEntry* entry) { delete entry; }
+void QueueFreeEntry(SycQueueEntry* entry) {
+    delete entry;
+}
 
 void QueueDiscard(SycQueue* queue, SykTask* task) {
     while (SycQueueEntry* entry = QueueGet(queue)) {
@@ -88,6 +85,5 @@ void QueuePutAll(SycQueue* queue, SykTask* task) {
 }
 
 void QueuePutFirst(SycQueue* queue, SykTask* task) {
-    if (SycQueueEntry* entry = QueueGet(queue))
-        PutEntry(task, entry);
+    if (SycQueueEntry* entry = QueueGet(queue)) PutEntry(task, entry);
 }

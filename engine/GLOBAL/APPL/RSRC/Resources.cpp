@@ -12,8 +12,8 @@
 
 #include "APPL/StadBytes.h"
 #include "stad/SycStatic.h"
-#include "syk/SycMessage.h"
 #include "sycstd/SycStandard.h"
+#include "syk/SycMessage.h"
 
 #define SYC_SOURCE "GLOBAL/APPL/RSRC"
 
@@ -21,16 +21,17 @@ namespace {
 
 constexpr size_t kEntrySize = 12; // key offset, value offset, next offset
 
-SycStad g_entry;          // the resource file's access entry, empty when none
+SycStad g_entry; // the resource file's access entry, empty when none
 std::string g_defaultDir = SYC_DEFAULT_DATA_DIR;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Allocates `text` in the zone; 0 on failure.
 uint32_t StoreText(int zone, const char* text, size_t n, std::vector<uint32_t>& built) {
     uint32_t off = SycStaticDataMalloc(zone, n + 1);
-    if (off == 0)
-        return 0;
+    if (off == 0) return 0;
     built.push_back(off);
     uint8_t* p = SycStaticPtr(zone, off);
     std::memcpy(p, text, n);
@@ -42,19 +43,16 @@ uint32_t StoreText(int zone, const char* text, size_t n, std::vector<uint32_t>& 
 uint32_t StoreEntry(int zone, const char* key, size_t keyLen, const char* value, size_t valueLen,
                     uint32_t prev, std::vector<uint32_t>& built) {
     uint32_t e = SycStaticDataMalloc(zone, kEntrySize);
-    if (e == 0)
-        return 0;
+    if (e == 0) return 0;
     built.push_back(e);
     uint32_t k = StoreText(zone, key, keyLen, built);
     uint32_t v = k ? StoreText(zone, value, valueLen, built) : 0;
-    if (k == 0 || v == 0)
-        return 0;
+    if (k == 0 || v == 0) return 0;
     uint8_t* p = SycStaticPtr(zone, e);
     StoreI32(p, static_cast<int32_t>(k));
     StoreI32(p + 4, static_cast<int32_t>(v));
     StoreI32(p + 8, 0);
-    if (prev != 0)
-        StoreI32(SycStaticPtr(zone, prev) + 8, static_cast<int32_t>(e));
+    if (prev != 0) StoreI32(SycStaticPtr(zone, prev) + 8, static_cast<int32_t>(e));
     return e;
 }
 
@@ -101,7 +99,8 @@ int ReadResourceFile(int /*arg*/, SycStad entry, void* /*user*/) {
     std::vector<uint32_t> built;
     uint32_t header = StoreEntry(zone, "", 0, dir.data(), dir.size(), 0, built);
     if (header == 0) {
-        SycMessage(SYC_ATTENTION, "Impossible to get static memory for \n ressource file header\n\t%s\n",
+        SycMessage(SYC_ATTENTION,
+                   "Impossible to get static memory for \n ressource file header\n\t%s\n",
                    entry.name());
         FreeBuilt(zone, built);
         std::fclose(f);
@@ -113,7 +112,8 @@ int ReadResourceFile(int /*arg*/, SycStad entry, void* /*user*/) {
     std::string key, value;
     while (char* line = fgetuns(buf, sizeof buf, f)) {
         SplitLine(line, key, value);
-        uint32_t e = StoreEntry(zone, key.data(), key.size(), value.data(), value.size(), last, built);
+        uint32_t e =
+            StoreEntry(zone, key.data(), key.size(), value.data(), value.size(), last, built);
         if (e == 0) {
             SycMessage(SYC_ATTENTION, "missing static memory for ressource file\n\t%s\n",
                        entry.name());
@@ -130,8 +130,7 @@ int ReadResourceFile(int /*arg*/, SycStad entry, void* /*user*/) {
 }
 
 const char* HeaderValue() {
-    if (!StadEntryAlive(g_entry))
-        return nullptr;
+    if (!StadEntryAlive(g_entry)) return nullptr;
     const uint8_t* p = SycStaticPtr(g_entry.zone(), g_entry.handle());
     return reinterpret_cast<const char*>(
         SycStaticPtr(g_entry.zone(), static_cast<uint32_t>(LoadI32(p + 4))));
@@ -141,18 +140,15 @@ const char* HeaderValue() {
 
 int SycLoadResources(const char* name) {
     SycResetResources();
-    if (name == nullptr || *name == 0)
-        name = SYC_RSRC_DEFAULT_NAME;
+    if (name == nullptr || *name == 0) name = SYC_RSRC_DEFAULT_NAME;
     SycStad entry = SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, name, SYC_DEFAULT_DATA_DIR, nullptr);
-    if (!entry)
-        return 1; // no resource file: every look-up answers nothing
+    if (!entry) return 1; // no resource file: every look-up answers nothing
     if (!SycLoadStad(ReadResourceFile, 0, entry, nullptr)) {
         SycMessage(SYC_PERTE_CANAL, "Impossible read of ressources file %s\n", name);
         return 0;
     }
     g_entry = entry;
-    if (const char* dir = HeaderValue())
-        g_defaultDir = dir;
+    if (const char* dir = HeaderValue()) g_defaultDir = dir;
     return 1;
 }
 
@@ -163,14 +159,12 @@ bool SycResourcesLoader(const SykOptions& opts) {
 const char* GetResourceList(char* dirOut, std::span<const char* const> parts) {
     if (dirOut != nullptr) {
         const char* dir = SycStaticImageDir();
-        if (dir == nullptr || *dir == 0)
-            dir = g_defaultDir.c_str();
+        if (dir == nullptr || *dir == 0) dir = g_defaultDir.c_str();
         std::snprintf(dirOut, SYC_PATH_MAX, "%s", dir);
     }
     std::string key;
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            key += '.';
+        if (i > 0) key += '.';
         key += parts[i];
     }
     if (key.size() > static_cast<size_t>(SYC_RSRC_KEY_MAX)) {
@@ -178,14 +172,12 @@ const char* GetResourceList(char* dirOut, std::span<const char* const> parts) {
         SycMessage(SYC_ATTENTION, "Ressource request for too much long properties list\n");
         return nullptr;
     }
-    if (!StadEntryAlive(g_entry))
-        return nullptr;
+    if (!StadEntryAlive(g_entry)) return nullptr;
     const int zone = g_entry.zone();
     for (uint32_t e = g_entry.handle(); e != 0;) {
         const uint8_t* p = SycStaticPtr(zone, e);
         const char* k = reinterpret_cast<const char*>(SycStaticPtr(zone, LoadI32(p)));
-        if (key == k)
-            return reinterpret_cast<const char*>(SycStaticPtr(zone, LoadI32(p + 4)));
+        if (key == k) return reinterpret_cast<const char*>(SycStaticPtr(zone, LoadI32(p + 4)));
         e = static_cast<uint32_t>(LoadI32(p + 8));
     }
     return nullptr;

@@ -12,8 +12,8 @@
 #include <cstddef>
 #include <span>
 
-#include "syk/SykRun.h"
 #include "sycstd/SycStandard.h" // SYC_PATH_MAX
+#include "syk/SykRun.h"
 
 constexpr const char* SYC_RSRC_DEFAULT_NAME = "rsrc.dsc";
 constexpr int SYC_RSRC_LINE_MAX = 320;

@@ -10,8 +10,8 @@
 
 #include "APPL/RSRC/Resources.h"
 #include "APPL/StadBytes.h"
-#include "syk/SycMessage.h"
 #include "sycstd/SycStandard.h"
+#include "syk/SycMessage.h"
 
 #define SYC_SOURCE "GLOBAL/APPL/VOX"
 
@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kNameSlot = 16;
 
-SycStad g_entry;               // the voice file's access entry
-uint32_t g_dirOffset = 0;      // voice directory in zone 1
+SycStad g_entry;          // the voice file's access entry
+uint32_t g_dirOffset = 0; // voice directory in zone 1
 const char* g_names[MAX_SYC_VOX] = {};
 int g_count = 0;
 int g_default = 0;
@@ -56,11 +56,12 @@ bool KeyWord(const char* s, std::initializer_list<Word> words, int* value) {
     return false;
 }
 
-void CopyText(char* dst, size_t size, const char* src) { std::snprintf(dst, size, "%s", src); }
+void CopyText(char* dst, size_t size, const char* src) {
+    std::snprintf(dst, size, "%s", src);
+}
 
 uint8_t* Table() {
-    if (!StadEntryAlive(g_entry))
-        return nullptr;
+    if (!StadEntryAlive(g_entry)) return nullptr;
     return SycStaticPtr(g_entry.zone(), g_entry.handle());
 }
 
@@ -74,10 +75,8 @@ bool ParseVoiceLine(const char* line, int i, uint8_t* rec, uint8_t* nameSlot, ui
                         lang, dict, &sex, &pMin, &pMed, &pMax, &phoneRate, &pauseRate, &energy,
                         prosody, rules, desc, coding);
     (void)i;
-    if (n < 13)
-        return false;
-    if (n == 13)
-        CopyText(coding, sizeof coding, "-");
+    if (n < 13) return false;
+    if (n == 13) CopyText(coding, sizeof coding, "-");
     if (std::strlen(name) > static_cast<size_t>(SYC_VOX_NAME_MAX)) {
         SycMessage(SYC_ATTENTION, "Too long voice name: %s\n", name);
         return false;
@@ -163,34 +162,62 @@ bool VoiceParseLanguage(const char* field, int* language, int* country, int* cod
     *codePage = 127;
     if (char* dot = std::strrchr(word, '.')) {
         if (Exact(dot + 1,
-                  {{"iso8859-1", 11}, {"ISO8859-1", 11}, {"iso", 11}, {"ISO", 11},
-                   {"iso8859-2", 14}, {"ISO8859-2", 14}, {"iso8859-6", 17}, {"ISO8859-6", 17},
-                   {"dos", 0}, {"DOS", 0}, {"cp1251", 13}, {"CP1251", 13}, {"cp1256", 16},
-                   {"CP1256", 16}, {"cpm1256", 16}, {"CPM1256", 16}, {"cp866", 12}, {"CP866", 12}},
+                  {{"iso8859-1", 11},
+                   {"ISO8859-1", 11},
+                   {"iso", 11},
+                   {"ISO", 11},
+                   {"iso8859-2", 14},
+                   {"ISO8859-2", 14},
+                   {"iso8859-6", 17},
+                   {"ISO8859-6", 17},
+                   {"dos", 0},
+                   {"DOS", 0},
+                   {"cp1251", 13},
+                   {"CP1251", 13},
+                   {"cp1256", 16},
+                   {"CP1256", 16},
+                   {"cpm1256", 16},
+                   {"CPM1256", 16},
+                   {"cp866", 12},
+                   {"CP866", 12}},
                   codePage))
             *dot = 0;
     }
     if (char* dot = std::strrchr(word, '.')) {
         if (!Exact(dot + 1,
-                   {{"AUT", 40}, {"BEL", 56}, {"BRA", 76}, {"CAN", 124}, {"DNK", 208},
-                    {"FRA", 250}, {"DEU", 280}, {"IRL", 372}, {"ITA", 380}, {"DUT", 528},
-                    {"PRT", 620}, {"ESP", 724}, {"CHE", 756}, {"GBR", 826}, {"USA", 850},
-                    {"RUS", 810}, {"POL", 616}, {"ARA", 1}, {"VEN", 862}},
+                   {{"AUT", 40},
+                    {"BEL", 56},
+                    {"BRA", 76},
+                    {"CAN", 124},
+                    {"DNK", 208},
+                    {"FRA", 250},
+                    {"DEU", 280},
+                    {"IRL", 372},
+                    {"ITA", 380},
+                    {"DUT", 528},
+                    {"PRT", 620},
+                    {"ESP", 724},
+                    {"CHE", 756},
+                    {"GBR", 826},
+                    {"USA", 850},
+                    {"RUS", 810},
+                    {"POL", 616},
+                    {"ARA", 1},
+                    {"VEN", 862}},
                    country))
             *country = 0;
         *std::strchr(word, '.') = 0;
     }
-    if (languageWord != nullptr)
-        CopyText(languageWord, static_cast<size_t>(wordSize), word);
-    return KeyWord(word,
-                   {{"fr", 1},   {"FR", 1},   {"fran", 1}, {"fren", 1}, {"de", 2},   {"DE", 2},
-                    {"deut", 2}, {"alle", 2}, {"germ", 2}, {"it", 3},   {"IT", 3},   {"ital", 3},
-                    {"du", 13},  {"DU", 13},  {"dutc", 13}, {"en", 4},  {"EN", 4},   {"engl", 4},
-                    {"angl", 4}, {"es", 5},   {"ES", 5},   {"espa", 5}, {"span", 5}, {"dn", 8},
-                    {"DN", 8},   {"dano", 8}, {"dani", 8}, {"ru", 9},   {"RU", 9},   {"russ", 9},
-                    {"br", 10},  {"BR", 10},  {"bres", 10}, {"braz", 10}, {"bras", 10},
-                    {"pl", 11},  {"PL", 11},  {"polo", 11}, {"ar", 12}, {"AR", 12},  {"arab", 12},
-                    {"unk", 0},  {"UNK", 0},  {"inco", 0}, {"INCO", 0}},
+    if (languageWord != nullptr) CopyText(languageWord, static_cast<size_t>(wordSize), word);
+    return KeyWord(word, {{"fr", 1},    {"FR", 1},   {"fran", 1},  {"fren", 1},  {"de", 2},
+                          {"DE", 2},    {"deut", 2}, {"alle", 2},  {"germ", 2},  {"it", 3},
+                          {"IT", 3},    {"ital", 3}, {"du", 13},   {"DU", 13},   {"dutc", 13},
+                          {"en", 4},    {"EN", 4},   {"engl", 4},  {"angl", 4},  {"es", 5},
+                          {"ES", 5},    {"espa", 5}, {"span", 5},  {"dn", 8},    {"DN", 8},
+                          {"dano", 8},  {"dani", 8}, {"ru", 9},    {"RU", 9},    {"russ", 9},
+                          {"br", 10},   {"BR", 10},  {"bres", 10}, {"braz", 10}, {"bras", 10},
+                          {"pl", 11},   {"PL", 11},  {"polo", 11}, {"ar", 12},   {"AR", 12},
+                          {"arab", 12}, {"unk", 0},  {"UNK", 0},   {"inco", 0},  {"INCO", 0}},
                    language);
 }
 
@@ -214,8 +241,7 @@ bool VoiceParseProsody(const char* word, int* model) {
 bool VoiceParseCoding(const char* field, int* coding, int* rate, int* number, int* flag,
                       char* badPart, int badSize) {
     *coding = *rate = *number = *flag = 0;
-    if (std::strcmp(field, "-") == 0)
-        return true;
+    if (std::strcmp(field, "-") == 0) return true;
     char copy[32];
     CopyText(copy, sizeof copy, field);
     const char* parts[4] = {};
@@ -224,22 +250,19 @@ bool VoiceParseCoding(const char* field, int* coding, int* rate, int* number, in
     for (char* p = strtok_r(copy, ".", &save); p != nullptr && count < 4;
          p = strtok_r(nullptr, ".", &save))
         parts[count++] = p;
-    if (count == 0)
-        return true;
+    if (count == 0) return true;
 
     const char* c = parts[0];
     if (c[0] == 'l' || c[0] == 'L')
         *coding = SYC_CODING_LINEAR;
     else if (StartsWith(c, "fl") || StartsWith(c, "FL"))
         *coding = SYC_CODING_FLOAT;
-    else if (!Exact(c,
-                    {{"A", 2}, {"mic", 2}, {"MIC", 2}, {"u", 1}, {"mu", 1}, {"MU", 1},
-                     {"G721", 101}, {"g721", 101}, {"G722", 102}, {"g722", 102}, {"P40", 40},
-                     {"p40", 40}, {"P48", 48}, {"p48", 48}, {"HDU", 31}, {"hdu", 31},
-                     {"HDL", 33}, {"hdl", 33}, {"HNM", 120}, {"hnm", 120}},
+    else if (!Exact(c, {{"A", 2},    {"mic", 2},    {"MIC", 2},    {"u", 1},      {"mu", 1},
+                        {"MU", 1},   {"G721", 101}, {"g721", 101}, {"G722", 102}, {"g722", 102},
+                        {"P40", 40}, {"p40", 40},   {"P48", 48},   {"p48", 48},   {"HDU", 31},
+                        {"hdu", 31}, {"HDL", 33},   {"hdl", 33},   {"HNM", 120},  {"hnm", 120}},
                     coding)) {
-        if (badPart != nullptr)
-            CopyText(badPart, static_cast<size_t>(badSize), c);
+        if (badPart != nullptr) CopyText(badPart, static_cast<size_t>(badSize), c);
         return false;
     }
     *rate = count > 1 && parts[1][0] != '-' ? std::atoi(parts[1]) : 0;
@@ -302,8 +325,7 @@ int VoiceLoad(const char* name) {
     VoiceReset();
     if (name == nullptr || *name == 0) {
         name = GetResource(nullptr, "Syc", "VoxDsc", nullptr);
-        if (name == nullptr || *name == 0)
-            name = "voix.dsc";
+        if (name == nullptr || *name == 0) name = "voix.dsc";
     }
     SycStad entry = SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, name, SYC_DEFAULT_DATA_DIR, nullptr);
     if (!entry) {
@@ -314,8 +336,7 @@ int VoiceLoad(const char* name) {
         SycMessage(SYC_ERREUR_FATALE, "impossible to red voice definition file %s\n", entry.name());
         return 0;
     }
-    if (entry.handle() == 0)
-        return 0;
+    if (entry.handle() == 0) return 0;
     g_entry = entry;
 
     g_dirOffset = SycStaticDataCalloc(SYC_ZONE_INIT, 1, SYC_VOX_PATH);
@@ -330,18 +351,15 @@ int VoiceLoad(const char* name) {
     CopyText(dir, SYC_VOX_PATH, image != nullptr && *image ? image : entry.name());
     char* sep = nullptr; // the last separator, either spelling
     for (char* p = dir; *p; ++p)
-        if (*p == '/' || *p == '\\')
-            sep = p;
-    if (sep != nullptr)
-        *sep = 0;
+        if (*p == '/' || *p == '\\') sep = p;
+    if (sep != nullptr) *sep = 0;
 
     const uint8_t* table = Table();
     uint8_t* base0 = SycStaticBase(SYC_ZONE_EXEC);
     int count = 0;
     for (int i = 0; i < MAX_SYC_VOX; ++i) {
         int32_t off = LoadI32(table + static_cast<size_t>(i) * SYC_VOICE_SIZE + VOX_OFF_NAME);
-        if (off == 0)
-            break;
+        if (off == 0) break;
         g_names[i] = reinterpret_cast<const char*>(base0 + off);
         count = i + 1;
     }
@@ -354,36 +372,38 @@ int VoiceLoad(const char* name) {
     return 1;
 }
 
-bool VoiceLoader(const SykOptions& opts) { return VoiceLoad(opts.voices.c_str()) == 1; }
+bool VoiceLoader(const SykOptions& opts) {
+    return VoiceLoad(opts.voices.c_str()) == 1;
+}
 
 int VoiceFind(const char* name) {
-    if (name == nullptr || *name == 0)
-        return g_default;
+    if (name == nullptr || *name == 0) return g_default;
     for (int i = 0; i < g_count; ++i)
-        if (std::strcmp(g_names[i], name) == 0)
-            return i;
+        if (std::strcmp(g_names[i], name) == 0) return i;
     return -1;
 }
 
 const char* VoiceGet(int index) {
-    if (index < 0)
-        index = g_default;
-    if (index >= g_count)
-        return "no_voice";
+    if (index < 0) index = g_default;
+    if (index >= g_count) return "no_voice";
     return g_names[index];
 }
 
-int VoiceCount() { return g_count; }
-int VoiceDefault() { return g_default; }
-const uint8_t* VoiceTable() { return Table(); }
+int VoiceCount() {
+    return g_count;
+}
+int VoiceDefault() {
+    return g_default;
+}
+const uint8_t* VoiceTable() {
+    return Table();
+}
 
 bool VoiceRecord(int index, SycVoice* out) {
     const uint8_t* table = Table();
-    if (table == nullptr || index < 0 || index >= MAX_SYC_VOX)
-        return false;
+    if (table == nullptr || index < 0 || index >= MAX_SYC_VOX) return false;
     const uint8_t* r = table + static_cast<size_t>(index) * SYC_VOICE_SIZE;
-    if (LoadI32(r + VOX_OFF_NAME) == 0)
-        return false;
+    if (LoadI32(r + VOX_OFF_NAME) == 0) return false;
     auto text = [r](char* dst, int off) {
         std::memcpy(dst, r + off, SYC_VOX_PATH);
         dst[SYC_VOX_PATH - 1] = 0;
@@ -411,8 +431,7 @@ bool VoiceRecord(int index, SycVoice* out) {
 }
 
 const char* VoiceDirectory() {
-    if (g_dirOffset == 0 || !StadEntryAlive(g_entry))
-        return "";
+    if (g_dirOffset == 0 || !StadEntryAlive(g_entry)) return "";
     return reinterpret_cast<const char*>(SycStaticPtr(SYC_ZONE_INIT, g_dirOffset));
 }
 

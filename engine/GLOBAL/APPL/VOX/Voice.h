@@ -28,8 +28,8 @@ constexpr int VOX_OFF_NAME = 0;
 constexpr int VOX_OFF_LANGUAGE = 4;
 constexpr int VOX_OFF_COUNTRY = 8;
 constexpr int VOX_OFF_CODEPAGE = 12;
-constexpr int VOX_OFF_UNUSED = 16;      // 260 bytes, zero
-constexpr int VOX_OFF_USERDICT = 276;   // 260
+constexpr int VOX_OFF_UNUSED = 16;    // 260 bytes, zero
+constexpr int VOX_OFF_USERDICT = 276; // 260
 constexpr int VOX_OFF_SEX = 536;
 constexpr int VOX_OFF_PITCH_MIN = 540;
 constexpr int VOX_OFF_PITCH_MED = 544;
@@ -49,16 +49,15 @@ static_assert(VOX_OFF_FLAG + 4 == SYC_VOICE_SIZE);
 static_assert(VOX_OFF_DESCRIPTOR + SYC_VOX_PATH == VOX_OFF_CODING);
 
 // Language ids of the whole engine.
-constexpr int SYC_LANG_UNKNOWN = 0, SYC_LANG_FRENCH = 1, SYC_LANG_GERMAN = 2,
-              SYC_LANG_ITALIAN = 3, SYC_LANG_ENGLISH = 4, SYC_LANG_SPANISH = 5,
-              SYC_LANG_DANISH = 8, SYC_LANG_RUSSIAN = 9, SYC_LANG_BRAZILIAN = 10,
-              SYC_LANG_POLISH = 11, SYC_LANG_ARABIC = 12, SYC_LANG_DUTCH = 13;
+constexpr int SYC_LANG_UNKNOWN = 0, SYC_LANG_FRENCH = 1, SYC_LANG_GERMAN = 2, SYC_LANG_ITALIAN = 3,
+              SYC_LANG_ENGLISH = 4, SYC_LANG_SPANISH = 5, SYC_LANG_DANISH = 8, SYC_LANG_RUSSIAN = 9,
+              SYC_LANG_BRAZILIAN = 10, SYC_LANG_POLISH = 11, SYC_LANG_ARABIC = 12,
+              SYC_LANG_DUTCH = 13;
 
 // Signal codings.
-constexpr int SYC_CODING_MULAW = 1, SYC_CODING_ALAW = 2, SYC_CODING_LINEAR = 3,
-              SYC_CODING_HDU = 31, SYC_CODING_HDL = 33, SYC_CODING_P40 = 40,
-              SYC_CODING_P48 = 48, SYC_CODING_FLOAT = 100, SYC_CODING_G721 = 101,
-              SYC_CODING_G722 = 102, SYC_CODING_HNM = 120;
+constexpr int SYC_CODING_MULAW = 1, SYC_CODING_ALAW = 2, SYC_CODING_LINEAR = 3, SYC_CODING_HDU = 31,
+              SYC_CODING_HDL = 33, SYC_CODING_P40 = 40, SYC_CODING_P48 = 48, SYC_CODING_FLOAT = 100,
+              SYC_CODING_G721 = 101, SYC_CODING_G722 = 102, SYC_CODING_HNM = 120;
 
 // One voice record decoded (a copy; the record itself stays in zone 1).
 struct SycVoice {
@@ -71,7 +70,7 @@ struct SycVoice {
     int32_t pitchMin = 0, pitchMed = 0, pitchMax = 0;
     int32_t phoneRate = 0, pauseRate = 0;
     int32_t energy = 0;
-    int32_t prosody = 0;              // SYC_C_PRO value
+    int32_t prosody = 0; // SYC_C_PRO value
     char rules[SYC_VOX_PATH] = {};
     char descriptor[SYC_VOX_PATH] = {};
     int32_t coding = 0, rate = 0, number = 0, flag = 0;
@@ -116,10 +115,10 @@ bool VoiceParseCoding(const char* field, int* coding, int* rate, int* number, in
 
 // The built-in voice modes (70 rows).
 struct VoiceModeEntry {
-    char modeId[39];       // GUID text with braces, as listed
-    char voiceId[45];      // short name in capitals, rate "08"/"11"/"16", "CT" for variants
-    char dataFile[84];     // static-data image of that mode (".dat", ".dct" for variants)
-    char displayName[80];  // "Orvane <language> (<name> <rate>Khz)"
+    char modeId[39];      // GUID text with braces, as listed
+    char voiceId[45];     // short name in capitals, rate "08"/"11"/"16", "CT" for variants
+    char dataFile[84];    // static-data image of that mode (".dat", ".dct" for variants)
+    char displayName[80]; // "Orvane <language> (<name> <rate>Khz)"
     char shortName[36];
 };
 constexpr int VOICE_MODE_COUNT = 70;

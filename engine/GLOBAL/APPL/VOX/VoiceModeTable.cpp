@@ -81,7 +81,6 @@ const VoiceModeEntry VoiceModeTable[VOICE_MODE_COUNT] = {
 // clang-format on
 
 const VoiceModeEntry* VoiceModeGet(int number) {
-    if (number < 0 || number >= VOICE_MODE_COUNT)
-        return nullptr;
+    if (number < 0 || number >= VOICE_MODE_COUNT) return nullptr;
     return &VoiceModeTable[number];
 }

@@ -18,7 +18,7 @@
 #include "syk/SycMessage.h"
 
 class ApplTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SycResetReporting();
         trace_ = std::tmpfile();
@@ -30,8 +30,7 @@ protected:
         VoiceReset();
         std::string leaf = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : leaf)
-            if (c == '/')
-                c = '_';
+            if (c == '/') c = '_';
         dir_ = std::filesystem::temp_directory_path() /
                ("appl_test_" + std::to_string(::getpid()) + "_" + leaf);
         std::filesystem::remove_all(dir_);

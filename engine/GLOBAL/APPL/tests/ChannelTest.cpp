@@ -12,14 +12,22 @@
 
 namespace {
 
-int GInitOne(const uint8_t*, int, char**, void*) { return 1; }
+int GInitOne(const uint8_t*, int, char**, void*) {
+    return 1;
+}
 void GCloseNone(int) {}
-void* OpenInNull(SykTask*, const char*, const char*) { return nullptr; }
-SycItem GetNull(SykTask*, void*) { return SycItem{}; }
+void* OpenInNull(SykTask*, const char*, const char*) {
+    return nullptr;
+}
+SycItem GetNull(SykTask*, void*) {
+    return SycItem{};
+}
 
 const SycModule kModules[] = {
     {.ginit = GInitOne, .gclose = GCloseNone, .name = "wininput"},
-    {.ginit = GInitOne, .gclose = GCloseNone, .name = "predoc  1.0\t05/27/99 (document pre-processing)"},
+    {.ginit = GInitOne,
+     .gclose = GCloseNone,
+     .name = "predoc  1.0\t05/27/99 (document pre-processing)"},
     {.ginit = GInitOne, .name = "ini"},
     {.ginit = GInitOne, .name = "abrev 1.0 03/02/99 (abbreviations)"},
     {.ginit = GInitOne, .gclose = GCloseNone, .name = "waveout", .openIn = OpenInNull},
@@ -28,7 +36,7 @@ const SycModule kModules[] = {
 };
 
 class Channels : public ApplTest {
-protected:
+  protected:
     void SetUp() override {
         ApplTest::SetUp();
         ASSERT_EQ(VoiceLoad(Data("voix.dsc").c_str()), 1); // Ana, Bruno, Clara
@@ -38,8 +46,7 @@ protected:
     bool Load(const std::string& text, const char* process = "") {
         std::string path = Write("canaux.dsc", text);
         const uint8_t* desc = SycLoadChannels(process, path.c_str(), kModules);
-        if (desc == nullptr)
-            return false;
+        if (desc == nullptr) return false;
         desc_ = desc;
         SycChannelPlanFrom(desc, &plan_);
         return true;
@@ -82,8 +89,8 @@ TEST_P(ChannelPeriod, SchedulingWord) {
         return;
     }
     std::string want = std::string("\tERREUR FATALE  \tPeriodicite d'appel ( ") +
-                       std::to_string(c.value) + ") incorrecte dans " + (dir_ / "canaux.dsc").string() +
-                       ", ensemble OUT. ( entre 50 et 1000 ms.)\n";
+                       std::to_string(c.value) + ") incorrecte dans " +
+                       (dir_ / "canaux.dsc").string() + ", ensemble OUT. ( entre 50 et 1000 ms.)\n";
     EXPECT_NE(Trace().find(want), std::string::npos) << Trace();
 }
 
@@ -111,8 +118,7 @@ TEST_P(ChannelFailure, IsFatal) {
     std::string t = Trace();
     std::string want = c.message;
     size_t at = want.find("FILE");
-    if (at != std::string::npos)
-        want.replace(at, 4, (dir_ / "canaux.dsc").string());
+    if (at != std::string::npos) want.replace(at, 4, (dir_ / "canaux.dsc").string());
     EXPECT_NE(t.find(want), std::string::npos) << t;
     EXPECT_NE(t.find("impossible to read channel definition file "), std::string::npos);
 }
@@ -135,19 +141,24 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"LineInSyn", "SYN\nmdl ini\ni/o plain x\n", "",
                  "Ligne de communication externe dans l'ensemble SYN dans FILE, canal #0.)\n"},
         FailCase{"LineBeforeAnySet", "i/o plain x\n", "", "ensemble SYN dans FILE"},
-        FailCase{"Connect", "CONNECT a b\n", "", "lignes \"CONNECT\" interdites pour SYC_1, dans FILE\n"},
-        FailCase{"Canal", "IN\ncanal 2\n", "", "lignes \"canal\" interdites pour SYC_1, dans FILE\n"},
+        FailCase{"Connect", "CONNECT a b\n", "",
+                 "lignes \"CONNECT\" interdites pour SYC_1, dans FILE\n"},
+        FailCase{"Canal", "IN\ncanal 2\n", "",
+                 "lignes \"canal\" interdites pour SYC_1, dans FILE\n"},
         FailCase{"Channel", "channel\n", "", "lignes \"canal\" interdites pour SYC_1, dans FILE\n"},
-        FailCase{"UnknownKey", "IN\nmodules ini\n", "", "Cle de ligne (modules) inconnue dans FILE\n"},
+        FailCase{"UnknownKey", "IN\nmodules ini\n", "",
+                 "Cle de ligne (modules) inconnue dans FILE\n"},
         FailCase{"UndeclaredProcess", "PROCES A\nIN\nmdl ini\n", "B",
                  " Undeclared process B in FILE.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Channels, FixtureSectionOfProcess) {
-    ASSERT_TRUE(Load([] {
-        std::ifstream in(Data("canaux.dsc"));
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }(), "VUDU32"));
+    ASSERT_TRUE(Load(
+        [] {
+            std::ifstream in(Data("canaux.dsc"));
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }(),
+        "VUDU32"));
     EXPECT_EQ(plan_.sets[SYK_SET_IN].scheduling, -1);
     EXPECT_EQ(TaskNames(SYK_SET_IN), "wininput");
     EXPECT_EQ(plan_.sets[SYK_SET_IN].lineMethod, SYC_ITF_PLAIN);
@@ -172,7 +183,8 @@ TEST_F(Channels, FixtureSectionOfProcess) {
     std::string t = Trace();
     EXPECT_NE(t.find("Channel definition in\t"), std::string::npos);
     EXPECT_NE(t.find("SYN_SET\tpassed by standard syc scheduling\t\t\t// 1 canaux\n"),
-              std::string::npos) << t;
+              std::string::npos)
+        << t;
     EXPECT_NE(t.find("\t\tmdl\tpredoc ini abrev \t// taches\n"), std::string::npos) << t;
     EXPECT_NE(t.find("\t\tvox\tAna ; Clara \t// voix traitees\n"), std::string::npos) << t;
     EXPECT_NE(t.find("\t\ti/o\tout.items\t// lignes externes\n"), std::string::npos) << t;
@@ -232,14 +244,12 @@ TEST_P(ChannelLine, MethodAndName) {
     EXPECT_EQ(plan_.sets[SYK_SET_IN].lineName, GetParam().name) << GetParam().line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ChannelLine,
-                         ::testing::Values(LineCase{"i/o syc in.items", 0, "in.items"},
-                                           LineCase{"i/o syc_nblk pipe", 2, "pipe"},
-                                           LineCase{"i/o plain stdin", 10, ""},
-                                           LineCase{"i/o null", 99, ""},
-                                           LineCase{"i/o data.items", 0, "data.items"},
-                                           LineCase{"i/o -", 0, ""},
-                                           LineCase{"i/o plain", 10, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ChannelLine,
+    ::testing::Values(LineCase{"i/o syc in.items", 0, "in.items"},
+                      LineCase{"i/o syc_nblk pipe", 2, "pipe"}, LineCase{"i/o plain stdin", 10, ""},
+                      LineCase{"i/o null", 99, ""}, LineCase{"i/o data.items", 0, "data.items"},
+                      LineCase{"i/o -", 0, ""}, LineCase{"i/o plain", 10, ""}));
 
 TEST_F(Channels, LongLineNameIsKeptAndReported) {
     std::string name(130, 'n');
@@ -326,10 +336,12 @@ TEST_F(Channels, VersionListing) {
     SycPrintVersions();
     std::string t = Trace();
     EXPECT_NE(t.find("MESSAGE\tVUDU32     \tcompiled      \tOct 10 2001 09:05:56\n\n"),
-              std::string::npos) << t;
+              std::string::npos)
+        << t;
     EXPECT_NE(t.find("MESSAGE\tkernel     \tversion 1.1\t28/11/94\n"), std::string::npos) << t;
     EXPECT_NE(t.find("MESSAGE\tbppb     \tversion 1.0\t03/02/99 (pre-processing - brazilian)\n"),
-              std::string::npos) << t;
+              std::string::npos)
+        << t;
     EXPECT_NE(t.find("MESSAGE\twininput\n"), std::string::npos) << t;
 }
 
@@ -433,6 +445,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, OemLetters,
                                            OemCase{154, true, false}, OemCase{160, true, true},
                                            OemCase{163, true, true}, OemCase{164, true, false},
                                            OemCase{165, true, false}, OemCase{166, false, false},
-                                           OemCase{0x82 - 256, true, true}, OemCase{0, false, false}));
+                                           OemCase{0x82 - 256, true, true},
+                                           OemCase{0, false, false}));
 
 } // namespace

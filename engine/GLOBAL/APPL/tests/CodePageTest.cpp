@@ -32,12 +32,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCase{" \t\r\n//  Iso8859-1 abbreviations", 11},
                       TagCase{"//iso-8859-2", 14}, TagCase{"//iso 8859 6", 17},
                       TagCase{"//iso8859-15", 0}, TagCase{"//iso88591", 0},
-                      TagCase{"//iso8859-3", 0}, TagCase{"//iso8858-1", 0},
-                      TagCase{"//iso", 0}, TagCase{"//iso8859", 0}, TagCase{"//iso8859-", 0}, TagCase{"//cp1251", 13}, TagCase{"//CP866", 12},
-                      TagCase{"//cpm1256", 16}, TagCase{"//cp1256", 16}, TagCase{"//cp1250", 0},
-                      TagCase{"//cp12510", 0}, TagCase{"//cpm1251", 0}, TagCase{"//dos", 0},
-                      TagCase{"//", 0}, TagCase{"//   ", 0}, TagCase{"iso8859-1", 0},
-                      TagCase{"/ /iso8859-1", 0}, TagCase{"", 0}));
+                      TagCase{"//iso8859-3", 0}, TagCase{"//iso8858-1", 0}, TagCase{"//iso", 0},
+                      TagCase{"//iso8859", 0}, TagCase{"//iso8859-", 0}, TagCase{"//cp1251", 13},
+                      TagCase{"//CP866", 12}, TagCase{"//cpm1256", 16}, TagCase{"//cp1256", 16},
+                      TagCase{"//cp1250", 0}, TagCase{"//cp12510", 0}, TagCase{"//cpm1251", 0},
+                      TagCase{"//dos", 0}, TagCase{"//", 0}, TagCase{"//   ", 0},
+                      TagCase{"iso8859-1", 0}, TagCase{"/ /iso8859-1", 0}, TagCase{"", 0}));
 
 TEST(CodePageTagLine, IsLowerCasedInPlace) {
     char line[] = "// ISO8859-1 Liste";
@@ -48,8 +48,7 @@ TEST(CodePageTagLine, IsLowerCasedInPlace) {
 // Byte b of page `from` as a single byte of page `to`, 0 when it has none.
 uint8_t IconvByte(const char* from, const char* to, uint8_t b) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return 0xFF;
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 0xFF;
     char in[1] = {static_cast<char>(b)};
     char out[8] = {};
     char* ip = in;
@@ -57,8 +56,7 @@ uint8_t IconvByte(const char* from, const char* to, uint8_t b) {
     size_t il = 1, ol = sizeof out;
     size_t r = iconv(cd, &ip, &il, &op, &ol);
     iconv_close(cd);
-    if (r == static_cast<size_t>(-1) || op - out != 1)
-        return 0;
+    if (r == static_cast<size_t>(-1) || op - out != 1) return 0;
     return static_cast<uint8_t>(out[0]);
 }
 
@@ -90,8 +88,7 @@ TEST_P(PublishedMapping, KeptCharactersRoundTrip) {
     std::map<uint8_t, uint8_t> inverse;
     for (int b = 128; b < 256; ++b) {
         uint8_t t = (*p.table)[b - 128];
-        if (t == 0)
-            continue;
+        if (t == 0) continue;
         EXPECT_TRUE(inverse.emplace(t, static_cast<uint8_t>(b)).second)
             << p.name << ": two bytes map to 0x" << std::hex << int(t);
     }
@@ -104,7 +101,10 @@ TEST_P(PublishedMapping, KeptCharactersRoundTrip) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, PublishedMapping,
-    ::testing::Values(Published{"dos", &kDosToAnsi, "CP437", "CP1252",
+    ::testing::Values(Published{"dos",
+                                &kDosToAnsi,
+                                "CP437",
+                                "CP1252",
                                 {{0xAA, 0}, {0xF9, 0xB7}, {0xFA, 0}, {0xFC, 0xB3}, {0xFF, 0}}},
                       Published{"866", &k866To1251, "CP866", "CP1251", {{0xF9, 0x95}, {0xFF, 0}}}),
     [](const auto& info) { return std::string("cp") + info.param.name; });
@@ -165,10 +165,14 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, Conversion,
     ::testing::Values(
         ConvertCase{"DosLetters", 0, "Emiss\x84o \x87\x82\x80 ok", "Emiss\xE4o \xE7\xE9\xC7 ok"},
-        ConvertCase{"DosBoxDeletedClosesUp", 0, "a\xC9\xCD\xBB" "b", "ab"},
+        ConvertCase{"DosBoxDeletedClosesUp", 0,
+                    "a\xC9\xCD\xBB"
+                    "b",
+                    "ab"},
         ConvertCase{"DosOnlyBoxGives127", 0, "\xC9\xCD\xCD\xBB\xBA\xC8\xBC", "\x7F"},
         ConvertCase{"DosDepartures", 0, "\xAA\xF9\xFA\xFC\xFF.", "\xB7\xB3."},
-        ConvertCase{"Cyrillic866", 12, "\x8F\xE0\xA8\xA2\xA5\xE2 \xF0\xF9", "\xCF\xF0\xE8\xE2\xE5\xF2 \xA8\x95"},
+        ConvertCase{"Cyrillic866", 12, "\x8F\xE0\xA8\xA2\xA5\xE2 \xF0\xF9",
+                    "\xCF\xF0\xE8\xE2\xE5\xF2 \xA8\x95"},
         ConvertCase{"Arabic1256", 16, "\xC8\xC7\xC8 \xA1\xE1\xF7\xE2\xA0", "bAb ,l/\xA0"},
         ConvertCase{"Arabic88596", 17, "\xC8\xC7\xE9\xE0\xD9\xF3", "bAA\xE0`"},
         ConvertCase{"Iso1Unchanged", 11, "\x80\xE9\xFF", "\x80\xE9\xFF"},

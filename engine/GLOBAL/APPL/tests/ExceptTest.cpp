@@ -63,22 +63,24 @@ TEST_P(ExceptTranslate, LabelsToPhoneCodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ExceptTranslate,
-    ::testing::Values(
-        TranslateCase{"FrenchQuoteKeptOnLongLabels", 1, "b\"on\"", "BON\"", 0},
-        TranslateCase{"EnglishBlankAfterEach", 4, "h\"e@\"", "h e@ ", 0},
-        TranslateCase{"EnglishMarks", 4, "k\"*a\".t\"", "k * a . t ", 0},
-        TranslateCase{"RussianPalatal", 9, "b1\"a1\"", "b'a1", 0},
-        TranslateCase{"RussianPadded", 9, "d0\"-", "d - ", 0},
-        TranslateCase{"SpanishSlash", 5, "rr\"a:\"", "RR/A:/", 0},
-        TranslateCase{"BrazilianPadded", 10, "'pp\"a~\"", "' ppa~", 0},
-        TranslateCase{"GermanLabelAsIs", 2, "^a.\"ts\"", "^a.\"ts\"", 0},
-        TranslateCase{"DutchHighBytes", 13, "\xC9\"b\"", "\xC9" "b", 0},
-        TranslateCase{"TrailingLetterWithoutQuote", 1, "a\"b", "A", 0},
-        TranslateCase{"BlankBeforeOneLetterLabel", 1, "a\" b\"", "A", 1},
-        TranslateCase{"MarkMissingFromTable", 1, "a\".b\"", "AB", 1},
-        TranslateCase{"UnknownLabel", 3, "q\"a\"", "a", 1},
-        TranslateCase{"NoTablesNoReport", 7, "a\"", "", 0},
-        TranslateCase{"LanguageZeroHasNoPhoneTable", 0, "a\"", "", 0}),
+    ::testing::Values(TranslateCase{"FrenchQuoteKeptOnLongLabels", 1, "b\"on\"", "BON\"", 0},
+                      TranslateCase{"EnglishBlankAfterEach", 4, "h\"e@\"", "h e@ ", 0},
+                      TranslateCase{"EnglishMarks", 4, "k\"*a\".t\"", "k * a . t ", 0},
+                      TranslateCase{"RussianPalatal", 9, "b1\"a1\"", "b'a1", 0},
+                      TranslateCase{"RussianPadded", 9, "d0\"-", "d - ", 0},
+                      TranslateCase{"SpanishSlash", 5, "rr\"a:\"", "RR/A:/", 0},
+                      TranslateCase{"BrazilianPadded", 10, "'pp\"a~\"", "' ppa~", 0},
+                      TranslateCase{"GermanLabelAsIs", 2, "^a.\"ts\"", "^a.\"ts\"", 0},
+                      TranslateCase{"DutchHighBytes", 13, "\xC9\"b\"",
+                                    "\xC9"
+                                    "b",
+                                    0},
+                      TranslateCase{"TrailingLetterWithoutQuote", 1, "a\"b", "A", 0},
+                      TranslateCase{"BlankBeforeOneLetterLabel", 1, "a\" b\"", "A", 1},
+                      TranslateCase{"MarkMissingFromTable", 1, "a\".b\"", "AB", 1},
+                      TranslateCase{"UnknownLabel", 3, "q\"a\"", "a", 1},
+                      TranslateCase{"NoTablesNoReport", 7, "a\"", "", 0},
+                      TranslateCase{"LanguageZeroHasNoPhoneTable", 0, "a\"", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApplTest, ExceptUnknownLabelMessage) {
@@ -108,7 +110,7 @@ TEST(ExceptLabels, OutputIsBounded) {
 }
 
 class ExceptItems : public ApplTest {
-protected:
+  protected:
     SykTask task_;
 };
 
@@ -128,8 +130,8 @@ TEST_F(ExceptItems, MakeAndReadBack) {
 
 TEST_F(ExceptItems, LongFieldsAreCut) {
     std::string gram(40, 'g'), phone(900, 'p'), word(300, 'w');
-    SycItem item = ExceptMake(&task_, gram.c_str(), phone.c_str(), word.c_str(), word.c_str(),
-                              "xyz");
+    SycItem item =
+        ExceptMake(&task_, gram.c_str(), phone.c_str(), word.c_str(), word.c_str(), "xyz");
     ASSERT_NE(item.data, nullptr);
     EXPECT_EQ(std::string(ExceptGram(item)), gram.substr(0, 9));
     EXPECT_EQ(std::string(ExceptPhone(item)), phone.substr(0, 767));

@@ -10,7 +10,7 @@
 #include "syk/SykTask.h"
 
 class ItemChain : public ApplTest {
-protected:
+  protected:
     void SetUp() override {
         ApplTest::SetUp();
         for (SykTask* t : {&task_, &down_}) {
@@ -47,11 +47,9 @@ protected:
     // The next item of `down_` as "KIND:text" or "KIND=value".
     std::string TakeDown() {
         SycItem it = SycGet(&down_);
-        if (it.kind == SYC_NULL)
-            return "empty";
+        if (it.kind == SYC_NULL) return "empty";
         std::string s = std::to_string(it.kind);
-        if (it.length == 0)
-            return s + "=" + std::to_string(it.value);
+        if (it.length == 0) return s + "=" + std::to_string(it.value);
         int n = SycKeep(&down_, &it);
         s += ":" + std::string(reinterpret_cast<const char*>(it.data), n > 0 ? n : 0);
         SycRelease(&down_, &it);

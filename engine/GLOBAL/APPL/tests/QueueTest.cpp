@@ -12,7 +12,7 @@
 namespace {
 
 class QueueChain : public ItemChain {
-protected:
+  protected:
     SycQueue queue_;
 };
 

@@ -27,14 +27,14 @@ TEST_P(ResourceLine, SplitsKeyAndValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ResourceLine,
-    ::testing::Values(
-        LineCase{"ColonWithBlanks", "Syc.CanauxDsc   :   canaux.dsc", "Syc.CanauxDsc", "canaux.dsc"},
-        LineCase{"ThreeWords", "Morenda.Lexique lexique.dat extra", "Morenda.Lexique",
-                 "lexique.dat extra"},
-        LineCase{"TabsAfterKey", "Key\t\tvalue", "Key", "value"},
-        LineCase{"EmptyValue", "Key :", "Key", ""},
-        LineCase{"OnlyKey", "Lonely", "Lonely", ""},
-        LineCase{"ColonInsideValue", "Path : C:\\synth\\x", "Path", "C:\\synth\\x"}),
+    ::testing::Values(LineCase{"ColonWithBlanks", "Syc.CanauxDsc   :   canaux.dsc", "Syc.CanauxDsc",
+                               "canaux.dsc"},
+                      LineCase{"ThreeWords", "Morenda.Lexique lexique.dat extra", "Morenda.Lexique",
+                               "lexique.dat extra"},
+                      LineCase{"TabsAfterKey", "Key\t\tvalue", "Key", "value"},
+                      LineCase{"EmptyValue", "Key :", "Key", ""},
+                      LineCase{"OnlyKey", "Lonely", "Lonely", ""},
+                      LineCase{"ColonInsideValue", "Path : C:\\synth\\x", "Path", "C:\\synth\\x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApplTest, ResourceFixtureLooksUpJoinedParts) {

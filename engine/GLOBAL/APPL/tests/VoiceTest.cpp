@@ -34,26 +34,20 @@ TEST_P(VoiceLanguage, TakesFieldApartFromTheRight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, VoiceLanguage,
-    ::testing::Values(LanguageCase{"fr.FRA.iso8859-1", true, 1, 250, 11},
-                      LanguageCase{"fr.iso", true, 1, 0, 11},
-                      LanguageCase{"en.USA", true, 4, 850, 127},
-                      LanguageCase{"es.xyz.abc", true, 5, 0, 127},
-                      LanguageCase{"francais", true, 1, 0, 127},
-                      LanguageCase{"f", false, 0, 0, 127},
-                      LanguageCase{"fra", false, 0, 0, 127},
-                      LanguageCase{"br.BRA.iso8859-1", true, 10, 76, 11},
-                      LanguageCase{"deutsch.DEU.ISO8859-1", true, 2, 280, 11},
-                      LanguageCase{"ru.RUS.cp1251", true, 9, 810, 13},
-                      LanguageCase{"ru.cp866", true, 9, 0, 12},
-                      LanguageCase{"pl.POL.iso8859-2", true, 11, 616, 14},
-                      LanguageCase{"arabic.ARA.cpm1256", true, 12, 1, 16},
-                      LanguageCase{"ar.iso8859-6", true, 12, 0, 17},
-                      LanguageCase{"dutch.DUT.dos", true, 13, 528, 0},
-                      LanguageCase{"en.GBR.Iso8859-1", true, 4, 0, 127},
-                      LanguageCase{"unknown", true, 0, 0, 127},
-                      LanguageCase{"INCO.CHE", true, 0, 756, 127},
-                      LanguageCase{"dani", true, 8, 0, 127},
-                      LanguageCase{"FRx", false, 0, 0, 127}));
+    ::testing::Values(
+        LanguageCase{"fr.FRA.iso8859-1", true, 1, 250, 11}, LanguageCase{"fr.iso", true, 1, 0, 11},
+        LanguageCase{"en.USA", true, 4, 850, 127}, LanguageCase{"es.xyz.abc", true, 5, 0, 127},
+        LanguageCase{"francais", true, 1, 0, 127}, LanguageCase{"f", false, 0, 0, 127},
+        LanguageCase{"fra", false, 0, 0, 127}, LanguageCase{"br.BRA.iso8859-1", true, 10, 76, 11},
+        LanguageCase{"deutsch.DEU.ISO8859-1", true, 2, 280, 11},
+        LanguageCase{"ru.RUS.cp1251", true, 9, 810, 13}, LanguageCase{"ru.cp866", true, 9, 0, 12},
+        LanguageCase{"pl.POL.iso8859-2", true, 11, 616, 14},
+        LanguageCase{"arabic.ARA.cpm1256", true, 12, 1, 16},
+        LanguageCase{"ar.iso8859-6", true, 12, 0, 17},
+        LanguageCase{"dutch.DUT.dos", true, 13, 528, 0},
+        LanguageCase{"en.GBR.Iso8859-1", true, 4, 0, 127}, LanguageCase{"unknown", true, 0, 0, 127},
+        LanguageCase{"INCO.CHE", true, 0, 756, 127}, LanguageCase{"dani", true, 8, 0, 127},
+        LanguageCase{"FRx", false, 0, 0, 127}));
 
 struct CodingCase {
     const char* field;
@@ -69,27 +63,26 @@ TEST_P(VoiceCoding, SplitsAtDots) {
     char bad[32] = {};
     ASSERT_EQ(VoiceParseCoding(c.field, &coding, &rate, &number, &flag, bad, sizeof bad), c.ok)
         << c.field;
-    if (!c.ok)
-        return;
+    if (!c.ok) return;
     EXPECT_EQ(coding, c.coding) << c.field;
     EXPECT_EQ(rate, c.rate) << c.field;
     EXPECT_EQ(number, c.number) << c.field;
     EXPECT_EQ(flag, c.flag) << c.field;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, VoiceCoding,
-    ::testing::Values(CodingCase{"-", true, 0, 0, 0, 0}, CodingCase{"l", true, 3, 0, -1, 1},
-                      CodingCase{"lin.8000", true, 3, 8000, -1, 1},
-                      CodingCase{"fl.16000.2.M", true, 100, 16000, 2, 0},
-                      CodingCase{"HNM.16000.-.i", true, 120, 16000, -1, 1},
-                      CodingCase{"A.8000.1.0", true, 2, 8000, 1, 1},
-                      CodingCase{"mu.-.3.x", true, 1, 0, 3, 0},
-                      CodingCase{"G721", true, 101, 0, -1, 1},
-                      CodingCase{"p48..5", true, 48, 5, -1, 1},
-                      CodingCase{"hdl", true, 33, 0, -1, 1},
-                      CodingCase{"Mic", false, 0, 0, 0, 0},
-                      CodingCase{"pcm.16000", false, 0, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Fields, VoiceCoding,
+                         ::testing::Values(CodingCase{"-", true, 0, 0, 0, 0},
+                                           CodingCase{"l", true, 3, 0, -1, 1},
+                                           CodingCase{"lin.8000", true, 3, 8000, -1, 1},
+                                           CodingCase{"fl.16000.2.M", true, 100, 16000, 2, 0},
+                                           CodingCase{"HNM.16000.-.i", true, 120, 16000, -1, 1},
+                                           CodingCase{"A.8000.1.0", true, 2, 8000, 1, 1},
+                                           CodingCase{"mu.-.3.x", true, 1, 0, 3, 0},
+                                           CodingCase{"G721", true, 101, 0, -1, 1},
+                                           CodingCase{"p48..5", true, 48, 5, -1, 1},
+                                           CodingCase{"hdl", true, 33, 0, -1, 1},
+                                           CodingCase{"Mic", false, 0, 0, 0, 0},
+                                           CodingCase{"pcm.16000", false, 0, 0, 0, 0}));
 
 struct ProsodyCase {
     const char* word;
@@ -107,17 +100,14 @@ TEST_P(VoiceProsody, ByPrefix) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, VoiceProsody,
-                         ::testing::Values(ProsodyCase{"-", true, 2}, ProsodyCase{"lux", true, 0},
-                                           ProsodyCase{"publique", true, 1},
-                                           ProsodyCase{"DIAlogue", true, 2},
-                                           ProsodyCase{"mrpa", true, 7},
-                                           ProsodyCase{"hibrido", true, 3},
-                                           ProsodyCase{"REDE", true, 4},
-                                           ProsodyCase{"regras", true, 5},
-                                           ProsodyCase{"conc", true, 6},
-                                           ProsodyCase{"--", false, 0},
-                                           ProsodyCase{"Lu", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Words, VoiceProsody,
+    ::testing::Values(ProsodyCase{"-", true, 2}, ProsodyCase{"lux", true, 0},
+                      ProsodyCase{"publique", true, 1}, ProsodyCase{"DIAlogue", true, 2},
+                      ProsodyCase{"mrpa", true, 7}, ProsodyCase{"hibrido", true, 3},
+                      ProsodyCase{"REDE", true, 4}, ProsodyCase{"regras", true, 5},
+                      ProsodyCase{"conc", true, 6}, ProsodyCase{"--", false, 0},
+                      ProsodyCase{"Lu", false, 0}));
 
 TEST_F(ApplTest, VoiceFixtureParsesEveryField) {
     ASSERT_EQ(VoiceLoad(Data("voix.dsc").c_str()), 1);
@@ -247,11 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLineCase{"LongName", "Sixteen_chars_xx fr - f 1 2 3 4 5 6 - r d",
                     "ATTENTION      \tToo long voice name: Sixteen_chars_xx\n"},
-        BadLineCase{"Sex", "V fr - x 1 2 3 4 5 6 - r d",
-                    "incorrect sexe declaration  (h/f) : x\n"},
+        BadLineCase{"Sex", "V fr - x 1 2 3 4 5 6 - r d", "incorrect sexe declaration  (h/f) : x\n"},
         BadLineCase{"Pitch", "V fr - f 1 -2 3 4 5 6 - r d",
                     "incorrect pitch informations : 1, -2, 3\n"},
-        BadLineCase{"Speed", "V fr - f 1 2 3 -4 5 6 - r d", "incorrect speed informations : -4, 5\n"},
+        BadLineCase{"Speed", "V fr - f 1 2 3 -4 5 6 - r d",
+                    "incorrect speed informations : -4, 5\n"},
         BadLineCase{"Energy", "V fr - f 1 2 3 4 5 -6 - r d", "incorrect energy information : -6\n"},
         BadLineCase{"Language", "V f.FRA - f 1 2 3 4 5 6 - r d", "Unknown Language : f\n"},
         BadLineCase{"Prosody", "V fr - f 1 2 3 4 5 6 xyz r d", "Unknown Prosody : xyz\n"},
@@ -294,7 +284,8 @@ TEST(VoiceModes, KnownRows) {
     EXPECT_STREQ(VoiceModeGet(46)->modeId, "{2A0EF83C-ED18-4564-BA6E-C1B04398093E}");
     EXPECT_TRUE(std::string(VoiceModeGet(46)->dataFile).ends_with("16.dct"));
     EXPECT_TRUE(std::string(VoiceModeGet(47)->dataFile).ends_with("08.dat"));
-    EXPECT_TRUE(std::string(VoiceModeGet(67)->displayName).starts_with("Orvane Latin American Spanish ("));
+    EXPECT_TRUE(
+        std::string(VoiceModeGet(67)->displayName).starts_with("Orvane Latin American Spanish ("));
     // The variant keeps the display name of the plain 16 kHz mode.
     EXPECT_STREQ(VoiceModeGet(2)->displayName, VoiceModeGet(0)->displayName);
 }
