@@ -330,6 +330,60 @@ INSTANTIATE_TEST_SUITE_P(
         Campo{"Tabelas", "Tipo", "INTEGER"}, Campo{"Tabelas", "Designação", "TEXT"},
         Campo{"Tabelas", "permissões", "TEXT"}));
 
+// The program's fixed statements, and its selections by a user's value as
+// the forms write them, run on the schema as they stand.
+struct Seleccao {
+    const char* sql;
+    QVariantList valores;
+    int linhas;
+};
+
+class SeleccaoTest : public BaseDadosTest, public ::testing::WithParamInterface<Seleccao> {};
+
+TEST_P(SeleccaoTest, RunsOnTheSchema) {
+    criaComDados();
+    db::Database d = db::Database::open(mdb());
+    const Seleccao& s = GetParam();
+    db::Recordset rs = d.snapshot(s.sql, s.valores);
+    EXPECT_EQ(rs.recordCount(), s.linhas) << s.sql;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frases, SeleccaoTest,
+    ::testing::Values(
+        Seleccao{"Select * from Tabelas order by item", {}, 2},
+        Seleccao{"Select * from Clientes", {}, 1}, Seleccao{"Select* from moradas", {}, 1},
+        Seleccao{"Select * from Tabela1 order by date, ID", {}, 3},
+        Seleccao{"Select * from Tabelas where tipo=1", {}, 1},
+        Seleccao{"Select * from clientes where Sigla = ?", {"bcp"}, 1},
+        Seleccao{"Select * from clientes where Nome like ? order by Nome", {"conta*"}, 1},
+        Seleccao{"Select * from contas where Banco = ? and Date between ? and ? and débito > 0 "
+                 "order by Date, ID",
+                 {"BCP", QDate(2024, 5, 2), QDate(2024, 5, 2)},
+                 1},
+        Seleccao{"Select * from contas where Banco > ?", {QString(14, ' ')}, 1},
+        Seleccao{"Select * from contas where teste = ?", {"BCP1"}, 0},
+        Seleccao{"Select * from Tabela1 where Banco = ? and ncheque = ?", {"BCP", "2"}, 1},
+        Seleccao{"Select * from Tabela1 where Date > ? and impresso = true", {QDate(2000, 1, 1)}, 0},
+        Seleccao{"Select * from Tabela1 where Banco between ? and ? and Ordem like ? order by "
+                 "ncheque",
+                 {"A", "C", "*"},
+                 0},
+        Seleccao{"Select * from moradas where Nome like ? order by Nome", {"JOAO*"}, 1},
+        Seleccao{"Select * from Tabelas where Designação = ? and Tipo = ?", {"ANA", 1}, 1}));
+
+TEST_F(BaseDadosTest, BalancesSumTheStoredCounts) {
+    criaComDados();
+    db::Database d = db::Database::open(mdb());
+    d.execute("insert into contas (Banco, Crédito) values ('bcp', ?)",
+              {QVariant::fromValue(db::Currency::parse("250,5").value())});
+    const QVariant saldo = d.scalar(
+        "select total(Crédito) - total(débito) from contas where Banco = ?", {"BCP"});
+    EXPECT_EQ(db::Currency::fromDouble(saldo.toDouble() / 10000), db::Currency::parse("150.5"));
+    const QVariant nada = d.scalar("select sum(débito) from contas where Banco = ?", {"nenhuma"});
+    EXPECT_FALSE(nada.isValid()) << "the sum of no rows is Null";
+}
+
 TEST_F(BaseDadosTest, CountersAreGivenOnceAndNeverAgain) {
     CriaBaseDados(mdb());
     db::Database d = db::Database::open(mdb());
