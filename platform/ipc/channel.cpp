@@ -24,314 +24,324 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMaxFdsPerFrame = 4;
 
 int remaining_ms(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
 Clock::time_point deadline_after(int timeout_ms) {
-  return Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+    return Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
 }
 
-}  // namespace
+} // namespace
 
 Result<std::unique_ptr<Channel>> Channel::adopt(UniqueFd fd) {
-  using R = Result<std::unique_ptr<Channel>>;
-  int type = 0, domain = 0;
-  socklen_t len = sizeof type;
-  if (!fd || ::getsockopt(fd.get(), SOL_SOCKET, SO_TYPE, &type, &len) != 0 ||
-      type != SOCK_SEQPACKET)
-    return R::bad(Status::Refused);
-  len = sizeof domain;
-  if (::getsockopt(fd.get(), SOL_SOCKET, SO_DOMAIN, &domain, &len) != 0 || domain != AF_UNIX)
-    return R::bad(Status::Refused);
-  UniqueFd ev(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-  if (!ev) return R::bad(Status::Io);
-  std::unique_ptr<Channel> ch(new Channel(std::move(fd), std::move(ev)));
-  ch->reader_ = std::thread([c = ch.get()] { c->reader_main(); });
-  return R::good(std::move(ch));
+    using R = Result<std::unique_ptr<Channel>>;
+    int type = 0, domain = 0;
+    socklen_t len = sizeof type;
+    if (!fd || ::getsockopt(fd.get(), SOL_SOCKET, SO_TYPE, &type, &len) != 0 ||
+        type != SOCK_SEQPACKET)
+        return R::bad(Status::Refused);
+    len = sizeof domain;
+    if (::getsockopt(fd.get(), SOL_SOCKET, SO_DOMAIN, &domain, &len) != 0 || domain != AF_UNIX)
+        return R::bad(Status::Refused);
+    UniqueFd ev(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!ev) return R::bad(Status::Io);
+    std::unique_ptr<Channel> ch(new Channel(std::move(fd), std::move(ev)));
+    ch->reader_ = std::thread([c = ch.get()] { c->reader_main(); });
+    return R::good(std::move(ch));
 }
 
-Channel::Channel(UniqueFd sock, UniqueFd event) : sock_(std::move(sock)), event_(std::move(event)) {}
+Channel::Channel(UniqueFd sock, UniqueFd event)
+    : sock_(std::move(sock)), event_(std::move(event)) {}
 
 Channel::~Channel() {
-  {
-    std::lock_guard lk(mu_);
-    stopping_ = true;
-  }
-  ::shutdown(sock_.get(), SHUT_RDWR);
-  inbox_cv_.notify_all();
-  if (reader_.joinable()) reader_.join();
+    {
+        std::lock_guard lk(mu_);
+        stopping_ = true;
+    }
+    ::shutdown(sock_.get(), SHUT_RDWR);
+    inbox_cv_.notify_all();
+    if (reader_.joinable()) reader_.join();
 }
 
-void Channel::shut_down() { ::shutdown(sock_.get(), SHUT_RDWR); }
+void Channel::shut_down() {
+    ::shutdown(sock_.get(), SHUT_RDWR);
+}
 
 void Channel::inject_fault(Fault f) {
-  std::lock_guard lk(send_mu_);
-  fault_ = f;
+    std::lock_guard lk(send_mu_);
+    fault_ = f;
 }
 
 bool Channel::hung_up() const {
-  std::lock_guard lk(mu_);
-  return hung_up_;
+    std::lock_guard lk(mu_);
+    return hung_up_;
 }
 
 bool Channel::inbox_empty() const {
-  std::lock_guard lk(mu_);
-  return inbox_.empty();
+    std::lock_guard lk(mu_);
+    return inbox_.empty();
 }
 
 std::uint64_t Channel::bad_frames() const {
-  std::lock_guard lk(mu_);
-  return bad_frames_;
+    std::lock_guard lk(mu_);
+    return bad_frames_;
 }
 
 // The event is readable exactly while a message waits or the peer is gone.
 void Channel::update_event_locked() {
-  bool want = !inbox_.empty() || hung_up_;
-  if (want == event_set_) return;
-  if (want) {
-    std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = ::write(event_.get(), &one, sizeof one);
-  } else {
-    std::uint64_t v;
-    [[maybe_unused]] ssize_t n = ::read(event_.get(), &v, sizeof v);
-  }
-  event_set_ = want;
+    bool want = !inbox_.empty() || hung_up_;
+    if (want == event_set_) return;
+    if (want) {
+        std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(event_.get(), &one, sizeof one);
+    } else {
+        std::uint64_t v;
+        [[maybe_unused]] ssize_t n = ::read(event_.get(), &v, sizeof v);
+    }
+    event_set_ = want;
 }
 
 void Channel::mark_hung_up() {
-  std::lock_guard lk(mu_);
-  hung_up_ = true;
-  update_event_locked();
-  inbox_cv_.notify_all();
-  reply_cv_.notify_all();
+    std::lock_guard lk(mu_);
+    hung_up_ = true;
+    update_event_locked();
+    inbox_cv_.notify_all();
+    reply_cv_.notify_all();
 }
 
 void Channel::deliver(Message m) {
-  std::unique_lock lk(mu_);
-  inbox_cv_.wait(lk, [&] { return inbox_.size() < kMaxInbox || stopping_; });
-  if (stopping_) return;
-  inbox_.push_back(std::move(m));
-  update_event_locked();
-  inbox_cv_.notify_all();
+    std::unique_lock lk(mu_);
+    inbox_cv_.wait(lk, [&] { return inbox_.size() < kMaxInbox || stopping_; });
+    if (stopping_) return;
+    inbox_.push_back(std::move(m));
+    update_event_locked();
+    inbox_cv_.notify_all();
 }
 
 void Channel::reader_main() {
-  std::vector<std::byte> buf(kMaxFrameSize + 1);
-  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kMaxFdsPerFrame)];
-  struct Partial {
-    bool active = false;
-    FrameHeader head;
-    Message msg;
-  } partial;
+    std::vector<std::byte> buf(kMaxFrameSize + 1);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kMaxFdsPerFrame)];
+    struct Partial {
+        bool active = false;
+        FrameHeader head;
+        Message msg;
+    } partial;
 
-  for (;;) {
-    iovec iov{buf.data(), buf.size()};
-    msghdr mh{};
-    mh.msg_iov = &iov;
-    mh.msg_iovlen = 1;
-    mh.msg_control = control;
-    mh.msg_controllen = sizeof control;
-    ssize_t n = ::recvmsg(sock_.get(), &mh, MSG_CMSG_CLOEXEC);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    for (;;) {
+        iovec iov{buf.data(), buf.size()};
+        msghdr mh{};
+        mh.msg_iov = &iov;
+        mh.msg_iovlen = 1;
+        mh.msg_control = control;
+        mh.msg_controllen = sizeof control;
+        ssize_t n = ::recvmsg(sock_.get(), &mh, MSG_CMSG_CLOEXEC);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
 
-    std::vector<UniqueFd> fds;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&mh); c; c = CMSG_NXTHDR(&mh, c)) {
-      if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-      std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-      for (std::size_t i = 0; i < count; ++i) {
-        int f;
-        std::memcpy(&f, CMSG_DATA(c) + i * sizeof(int), sizeof f);
-        fds.emplace_back(f);
-      }
-    }
+        std::vector<UniqueFd> fds;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&mh); c; c = CMSG_NXTHDR(&mh, c)) {
+            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+            std::size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (std::size_t i = 0; i < count; ++i) {
+                int f;
+                std::memcpy(&f, CMSG_DATA(c) + i * sizeof(int), sizeof f);
+                fds.emplace_back(f);
+            }
+        }
 
-    FrameHeader h;
-    bool bad = (mh.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) != 0 || fds.size() > 1 ||
-               decode_frame_header({buf.data(), static_cast<std::size_t>(n)}, h) != Status::Ok;
-    if (!bad && h.type == FrameType::Reply) {
-      if (!fds.empty() || h.total != 0) {
-        bad = true;
-      } else {
-        std::lock_guard lk(mu_);
-        auto it = pending_.find(h.seq);
-        if (it != pending_.end()) it->second = h.lparam;  // else: late, dropped
-        reply_cv_.notify_all();
-        continue;
-      }
+        FrameHeader h;
+        bool bad = (mh.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) != 0 || fds.size() > 1 ||
+                   decode_frame_header({buf.data(), static_cast<std::size_t>(n)}, h) != Status::Ok;
+        if (!bad && h.type == FrameType::Reply) {
+            if (!fds.empty() || h.total != 0) {
+                bad = true;
+            } else {
+                std::lock_guard lk(mu_);
+                auto it = pending_.find(h.seq);
+                if (it != pending_.end()) it->second = h.lparam; // else: late, dropped
+                reply_cv_.notify_all();
+                continue;
+            }
+        }
+        if (!bad && h.offset == 0) {
+            if (partial.active) { // the previous message never completed
+                std::lock_guard lk(mu_);
+                ++bad_frames_;
+            }
+            partial = Partial{};
+            partial.active = true;
+            partial.head = h;
+            partial.msg.target = h.target;
+            partial.msg.message = h.message;
+            partial.msg.wparam = h.wparam;
+            partial.msg.lparam = h.lparam;
+            partial.msg.reply_seq = h.type == FrameType::Send ? h.seq : 0;
+            partial.msg.data.reserve(h.total);
+            if (!fds.empty()) partial.msg.fd = std::move(fds.front());
+        } else if (!bad) {
+            bad = !partial.active || !fds.empty() || h.seq != partial.head.seq ||
+                  h.type != partial.head.type || h.message != partial.head.message ||
+                  h.total != partial.head.total || h.offset != partial.msg.data.size();
+        }
+        if (bad) {
+            partial = Partial{};
+            std::lock_guard lk(mu_);
+            ++bad_frames_;
+            continue;
+        }
+        const std::byte* payload = buf.data() + kFrameHeaderSize;
+        partial.msg.data.insert(partial.msg.data.end(), payload,
+                                payload + (static_cast<std::size_t>(n) - kFrameHeaderSize));
+        if (partial.msg.data.size() == partial.head.total) {
+            deliver(std::move(partial.msg));
+            partial = Partial{};
+        }
     }
-    if (!bad && h.offset == 0) {
-      if (partial.active) {  // the previous message never completed
-        std::lock_guard lk(mu_);
-        ++bad_frames_;
-      }
-      partial = Partial{};
-      partial.active = true;
-      partial.head = h;
-      partial.msg.target = h.target;
-      partial.msg.message = h.message;
-      partial.msg.wparam = h.wparam;
-      partial.msg.lparam = h.lparam;
-      partial.msg.reply_seq = h.type == FrameType::Send ? h.seq : 0;
-      partial.msg.data.reserve(h.total);
-      if (!fds.empty()) partial.msg.fd = std::move(fds.front());
-    } else if (!bad) {
-      bad = !partial.active || !fds.empty() || h.seq != partial.head.seq ||
-            h.type != partial.head.type || h.message != partial.head.message ||
-            h.total != partial.head.total || h.offset != partial.msg.data.size();
-    }
-    if (bad) {
-      partial = Partial{};
-      std::lock_guard lk(mu_);
-      ++bad_frames_;
-      continue;
-    }
-    const std::byte* payload = buf.data() + kFrameHeaderSize;
-    partial.msg.data.insert(partial.msg.data.end(), payload,
-                            payload + (static_cast<std::size_t>(n) - kFrameHeaderSize));
-    if (partial.msg.data.size() == partial.head.total) {
-      deliver(std::move(partial.msg));
-      partial = Partial{};
-    }
-  }
-  mark_hung_up();
+    mark_hung_up();
 }
 
 Status Channel::write_message(FrameType type, std::uint32_t seq, std::uint32_t target,
                               std::uint32_t message, std::int64_t wparam, std::int64_t lparam,
                               std::span<const std::byte> data, int pass_fd, int timeout_ms) {
-  if (data.size() > kMaxMessagePayload) return Status::TooLarge;
-  auto deadline = deadline_after(timeout_ms);
-  std::lock_guard lk(send_mu_);
-  std::vector<std::byte> frame(kMaxFrameSize);
-  std::size_t offset = 0;
-  do {
-    std::size_t chunk = std::min(data.size() - offset, kMaxFramePayload);
-    FrameHeader h{type, seq, target, message, wparam, lparam,
-                  static_cast<std::uint32_t>(data.size()), static_cast<std::uint32_t>(offset)};
-    encode_frame_header(h, std::span<std::byte, kFrameHeaderSize>(frame.data(), kFrameHeaderSize));
-    if (chunk) std::memcpy(frame.data() + kFrameHeaderSize, data.data() + offset, chunk);
-    std::size_t size = kFrameHeaderSize + chunk;
-    std::size_t to_write = size;
-    if (fault_.kind == Fault::Kind::ShortWrite) {
-      to_write = std::min(size, fault_.bytes);
-      fault_ = Fault{};
-    }
+    if (data.size() > kMaxMessagePayload) return Status::TooLarge;
+    auto deadline = deadline_after(timeout_ms);
+    std::lock_guard lk(send_mu_);
+    std::vector<std::byte> frame(kMaxFrameSize);
+    std::size_t offset = 0;
+    do {
+        std::size_t chunk = std::min(data.size() - offset, kMaxFramePayload);
+        FrameHeader h{type,
+                      seq,
+                      target,
+                      message,
+                      wparam,
+                      lparam,
+                      static_cast<std::uint32_t>(data.size()),
+                      static_cast<std::uint32_t>(offset)};
+        encode_frame_header(h,
+                            std::span<std::byte, kFrameHeaderSize>(frame.data(), kFrameHeaderSize));
+        if (chunk) std::memcpy(frame.data() + kFrameHeaderSize, data.data() + offset, chunk);
+        std::size_t size = kFrameHeaderSize + chunk;
+        std::size_t to_write = size;
+        if (fault_.kind == Fault::Kind::ShortWrite) {
+            to_write = std::min(size, fault_.bytes);
+            fault_ = Fault{};
+        }
 
-    iovec iov{frame.data(), to_write};
-    msghdr mh{};
-    mh.msg_iov = &iov;
-    mh.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    if (offset == 0 && pass_fd >= 0) {
-      mh.msg_control = control;
-      mh.msg_controllen = sizeof control;
-      cmsghdr* c = CMSG_FIRSTHDR(&mh);
-      c->cmsg_level = SOL_SOCKET;
-      c->cmsg_type = SCM_RIGHTS;
-      c->cmsg_len = CMSG_LEN(sizeof(int));
-      std::memcpy(CMSG_DATA(c), &pass_fd, sizeof pass_fd);
-    }
-    ssize_t n;
-    for (;;) {
-      n = ::sendmsg(sock_.get(), &mh, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n >= 0) break;
-      if (errno == EINTR) continue;
-      if (errno == EPIPE || errno == ECONNRESET || errno == ENOTCONN) return Status::HangUp;
-      if (errno != EAGAIN && errno != EWOULDBLOCK) return Status::Io;
-      pollfd p{sock_.get(), POLLOUT, 0};
-      int left = remaining_ms(deadline);
-      if (left == 0) return Status::TimedOut;
-      int r = ::poll(&p, 1, left);
-      if (r == 0) return Status::TimedOut;
-      if (r < 0 && errno != EINTR) return Status::Io;
-      if (r > 0 && (p.revents & (POLLHUP | POLLERR))) return Status::HangUp;
-    }
-    if (static_cast<std::size_t>(n) != size) return Status::ShortWrite;
-    offset += chunk;
-  } while (offset < data.size());
-  return Status::Ok;
+        iovec iov{frame.data(), to_write};
+        msghdr mh{};
+        mh.msg_iov = &iov;
+        mh.msg_iovlen = 1;
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+        if (offset == 0 && pass_fd >= 0) {
+            mh.msg_control = control;
+            mh.msg_controllen = sizeof control;
+            cmsghdr* c = CMSG_FIRSTHDR(&mh);
+            c->cmsg_level = SOL_SOCKET;
+            c->cmsg_type = SCM_RIGHTS;
+            c->cmsg_len = CMSG_LEN(sizeof(int));
+            std::memcpy(CMSG_DATA(c), &pass_fd, sizeof pass_fd);
+        }
+        ssize_t n;
+        for (;;) {
+            n = ::sendmsg(sock_.get(), &mh, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n >= 0) break;
+            if (errno == EINTR) continue;
+            if (errno == EPIPE || errno == ECONNRESET || errno == ENOTCONN) return Status::HangUp;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return Status::Io;
+            pollfd p{sock_.get(), POLLOUT, 0};
+            int left = remaining_ms(deadline);
+            if (left == 0) return Status::TimedOut;
+            int r = ::poll(&p, 1, left);
+            if (r == 0) return Status::TimedOut;
+            if (r < 0 && errno != EINTR) return Status::Io;
+            if (r > 0 && (p.revents & (POLLHUP | POLLERR))) return Status::HangUp;
+        }
+        if (static_cast<std::size_t>(n) != size) return Status::ShortWrite;
+        offset += chunk;
+    } while (offset < data.size());
+    return Status::Ok;
 }
 
 Status Channel::post(std::uint32_t target, std::uint32_t message, std::int64_t wparam,
                      std::int64_t lparam, int pass_fd) {
-  std::uint32_t seq;
-  {
-    std::lock_guard lk(mu_);
-    if (hung_up_) return Status::HangUp;
-    seq = next_seq_++;
-    if (next_seq_ == 0) next_seq_ = 1;
-  }
-  return write_message(FrameType::Post, seq, target, message, wparam, lparam, {}, pass_fd,
-                       kPostWaitMs);
+    std::uint32_t seq;
+    {
+        std::lock_guard lk(mu_);
+        if (hung_up_) return Status::HangUp;
+        seq = next_seq_++;
+        if (next_seq_ == 0) next_seq_ = 1;
+    }
+    return write_message(FrameType::Post, seq, target, message, wparam, lparam, {}, pass_fd,
+                         kPostWaitMs);
 }
 
 Result<std::int64_t> Channel::send_and_wait(std::uint32_t target, std::uint32_t message,
                                             std::int64_t wparam, std::int64_t lparam,
                                             std::span<const std::byte> data, int timeout_ms) {
-  using R = Result<std::int64_t>;
-  auto deadline = deadline_after(timeout_ms);
-  std::uint32_t seq;
-  {
-    std::lock_guard lk(mu_);
-    if (hung_up_) return R::bad(Status::HangUp);
-    seq = next_seq_++;
-    if (next_seq_ == 0) next_seq_ = 1;
-    pending_[seq];
-  }
-  Status s = write_message(FrameType::Send, seq, target, message, wparam, lparam, data, -1,
-                           remaining_ms(deadline));
-  std::unique_lock lk(mu_);
-  if (s == Status::Ok) {
-    reply_cv_.wait_until(lk, deadline, [&] { return pending_[seq].has_value() || hung_up_; });
-    auto& slot = pending_[seq];
-    if (slot.has_value()) {
-      std::int64_t v = *slot;
-      pending_.erase(seq);
-      return R::good(v);
+    using R = Result<std::int64_t>;
+    auto deadline = deadline_after(timeout_ms);
+    std::uint32_t seq;
+    {
+        std::lock_guard lk(mu_);
+        if (hung_up_) return R::bad(Status::HangUp);
+        seq = next_seq_++;
+        if (next_seq_ == 0) next_seq_ = 1;
+        pending_[seq];
     }
-    s = hung_up_ ? Status::HangUp : Status::TimedOut;
-  }
-  pending_.erase(seq);
-  return R::bad(s);
+    Status s = write_message(FrameType::Send, seq, target, message, wparam, lparam, data, -1,
+                             remaining_ms(deadline));
+    std::unique_lock lk(mu_);
+    if (s == Status::Ok) {
+        reply_cv_.wait_until(lk, deadline, [&] { return pending_[seq].has_value() || hung_up_; });
+        auto& slot = pending_[seq];
+        if (slot.has_value()) {
+            std::int64_t v = *slot;
+            pending_.erase(seq);
+            return R::good(v);
+        }
+        s = hung_up_ ? Status::HangUp : Status::TimedOut;
+    }
+    pending_.erase(seq);
+    return R::bad(s);
 }
 
-Result<std::int64_t> Channel::send(std::uint32_t target, std::uint32_t message,
-                                   std::int64_t wparam, std::int64_t lparam, int timeout_ms) {
-  return send_and_wait(target, message, wparam, lparam, {}, timeout_ms);
+Result<std::int64_t> Channel::send(std::uint32_t target, std::uint32_t message, std::int64_t wparam,
+                                   std::int64_t lparam, int timeout_ms) {
+    return send_and_wait(target, message, wparam, lparam, {}, timeout_ms);
 }
 
 Result<std::int64_t> Channel::copy_data(std::uint32_t target, std::uint32_t kind,
                                         std::span<const std::byte> bytes, int timeout_ms,
                                         std::int64_t sender) {
-  return send_and_wait(target, kWmCopyData, sender, kind, bytes, timeout_ms);
+    return send_and_wait(target, kWmCopyData, sender, kind, bytes, timeout_ms);
 }
 
 Status Channel::reply(const Message& m, std::int64_t result) {
-  if (!m.wants_reply()) return Status::Ok;
-  {
-    std::lock_guard lk(send_mu_);
-    if (fault_.kind == Fault::Kind::DropReplies) return Status::Ok;
-  }
-  return write_message(FrameType::Reply, m.reply_seq, m.target, m.message, 0, result, {}, -1,
-                       kPostWaitMs);
+    if (!m.wants_reply()) return Status::Ok;
+    {
+        std::lock_guard lk(send_mu_);
+        if (fault_.kind == Fault::Kind::DropReplies) return Status::Ok;
+    }
+    return write_message(FrameType::Reply, m.reply_seq, m.target, m.message, 0, result, {}, -1,
+                         kPostWaitMs);
 }
 
 Status Channel::receive(Message& out, int timeout_ms) {
-  std::unique_lock lk(mu_);
-  auto ready = [&] { return !inbox_.empty() || hung_up_; };
-  if (timeout_ms < 0) {
-    inbox_cv_.wait(lk, ready);
-  } else if (!inbox_cv_.wait_for(lk, std::chrono::milliseconds(timeout_ms), ready)) {
-    return Status::TimedOut;
-  }
-  if (inbox_.empty()) return Status::HangUp;
-  out = std::move(inbox_.front());
-  inbox_.pop_front();
-  update_event_locked();
-  inbox_cv_.notify_all();
-  return Status::Ok;
+    std::unique_lock lk(mu_);
+    auto ready = [&] { return !inbox_.empty() || hung_up_; };
+    if (timeout_ms < 0) {
+        inbox_cv_.wait(lk, ready);
+    } else if (!inbox_cv_.wait_for(lk, std::chrono::milliseconds(timeout_ms), ready)) {
+        return Status::TimedOut;
+    }
+    if (inbox_.empty()) return Status::HangUp;
+    out = std::move(inbox_.front());
+    inbox_.pop_front();
+    update_event_locked();
+    inbox_cv_.notify_all();
+    return Status::Ok;
 }
 
-}  // namespace platform::ipc
+} // namespace platform::ipc

@@ -36,99 +36,99 @@ namespace platform::ipc {
 
 // A message as its receiver sees it.
 struct Message {
-  std::uint32_t target = 0;   // thread or window value the sender addressed
-  std::uint32_t message = 0;
-  std::int64_t wparam = 0;
-  std::int64_t lparam = 0;    // WM_COPYDATA: the block's kind
-  std::vector<std::byte> data;  // WM_COPYDATA: the block's bytes
-  UniqueFd fd;                // a descriptor passed with the message, if any
-  std::uint32_t reply_seq = 0;  // non-zero: the sender waits for reply()
+    std::uint32_t target = 0; // thread or window value the sender addressed
+    std::uint32_t message = 0;
+    std::int64_t wparam = 0;
+    std::int64_t lparam = 0;     // WM_COPYDATA: the block's kind
+    std::vector<std::byte> data; // WM_COPYDATA: the block's bytes
+    UniqueFd fd;                 // a descriptor passed with the message, if any
+    std::uint32_t reply_seq = 0; // non-zero: the sender waits for reply()
 
-  bool wants_reply() const { return reply_seq != 0; }
+    bool wants_reply() const { return reply_seq != 0; }
 };
 
 // Faults a test can make this end commit on its next frames.
 struct Fault {
-  enum class Kind { None, ShortWrite, DropReplies };
-  Kind kind = Kind::None;
-  std::size_t bytes = 0;  // ShortWrite: how many bytes of the next frame go out
+    enum class Kind { None, ShortWrite, DropReplies };
+    Kind kind = Kind::None;
+    std::size_t bytes = 0; // ShortWrite: how many bytes of the next frame go out
 };
 
 class Channel {
- public:
-  // Takes the descriptor of one end of a SOCK_SEQPACKET pair and starts the
-  // reader. Refuses a descriptor that is not such a socket.
-  static Result<std::unique_ptr<Channel>> adopt(UniqueFd fd);
-  ~Channel();
-  Channel(const Channel&) = delete;
-  Channel& operator=(const Channel&) = delete;
+  public:
+    // Takes the descriptor of one end of a SOCK_SEQPACKET pair and starts the
+    // reader. Refuses a descriptor that is not such a socket.
+    static Result<std::unique_ptr<Channel>> adopt(UniqueFd fd);
+    ~Channel();
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
 
-  // PostMessage: queue a message at the peer and return at once. `pass_fd`,
-  // when not -1, is duplicated into the peer with SCM_RIGHTS.
-  Status post(std::uint32_t target, std::uint32_t message, std::int64_t wparam,
-              std::int64_t lparam, int pass_fd = -1);
+    // PostMessage: queue a message at the peer and return at once. `pass_fd`,
+    // when not -1, is duplicated into the peer with SCM_RIGHTS.
+    Status post(std::uint32_t target, std::uint32_t message, std::int64_t wparam,
+                std::int64_t lparam, int pass_fd = -1);
 
-  // SendMessageTimeout: deliver a message and wait for its reply at most
-  // `timeout_ms` milliseconds in all (writing included).
-  Result<std::int64_t> send(std::uint32_t target, std::uint32_t message, std::int64_t wparam,
-                            std::int64_t lparam, int timeout_ms);
+    // SendMessageTimeout: deliver a message and wait for its reply at most
+    // `timeout_ms` milliseconds in all (writing included).
+    Result<std::int64_t> send(std::uint32_t target, std::uint32_t message, std::int64_t wparam,
+                              std::int64_t lparam, int timeout_ms);
 
-  // WM_COPYDATA: a blocking send carrying a kind and bytes; the bytes are
-  // copied into the frame, so the caller's block need live only for the call.
-  Result<std::int64_t> copy_data(std::uint32_t target, std::uint32_t kind,
-                                 std::span<const std::byte> bytes, int timeout_ms,
-                                 std::int64_t sender = 0);
+    // WM_COPYDATA: a blocking send carrying a kind and bytes; the bytes are
+    // copied into the frame, so the caller's block need live only for the call.
+    Result<std::int64_t> copy_data(std::uint32_t target, std::uint32_t kind,
+                                   std::span<const std::byte> bytes, int timeout_ms,
+                                   std::int64_t sender = 0);
 
-  // Answers a message that wants a reply; does nothing for a posted one.
-  Status reply(const Message& m, std::int64_t result);
+    // Answers a message that wants a reply; does nothing for a posted one.
+    Status reply(const Message& m, std::int64_t result);
 
-  // Takes the next message, waiting at most `timeout_ms` (-1: no limit).
-  // Ok, TimedOut, or HangUp once the peer is gone and the inbox is empty.
-  Status receive(Message& out, int timeout_ms);
+    // Takes the next message, waiting at most `timeout_ms` (-1: no limit).
+    // Ok, TimedOut, or HangUp once the peer is gone and the inbox is empty.
+    Status receive(Message& out, int timeout_ms);
 
-  // Readable while the inbox holds a message or the peer has hung up.
-  int wait_fd() const { return event_.get(); }
-  int fd() const { return sock_.get(); }
-  bool hung_up() const;
-  bool inbox_empty() const;
-  std::uint64_t bad_frames() const;
+    // Readable while the inbox holds a message or the peer has hung up.
+    int wait_fd() const { return event_.get(); }
+    int fd() const { return sock_.get(); }
+    bool hung_up() const;
+    bool inbox_empty() const;
+    std::uint64_t bad_frames() const;
 
-  // Closes both directions: the peer sees a hang-up.
-  void shut_down();
+    // Closes both directions: the peer sees a hang-up.
+    void shut_down();
 
-  void inject_fault(Fault f);
+    void inject_fault(Fault f);
 
- private:
-  Channel(UniqueFd sock, UniqueFd event);
-  void reader_main();
-  void deliver(Message m);
-  void mark_hung_up();
-  void update_event_locked();
-  Status write_message(FrameType type, std::uint32_t seq, std::uint32_t target,
-                       std::uint32_t message, std::int64_t wparam, std::int64_t lparam,
-                       std::span<const std::byte> data, int pass_fd, int timeout_ms);
-  Result<std::int64_t> send_and_wait(std::uint32_t target, std::uint32_t message,
-                                     std::int64_t wparam, std::int64_t lparam,
-                                     std::span<const std::byte> data, int timeout_ms);
+  private:
+    Channel(UniqueFd sock, UniqueFd event);
+    void reader_main();
+    void deliver(Message m);
+    void mark_hung_up();
+    void update_event_locked();
+    Status write_message(FrameType type, std::uint32_t seq, std::uint32_t target,
+                         std::uint32_t message, std::int64_t wparam, std::int64_t lparam,
+                         std::span<const std::byte> data, int pass_fd, int timeout_ms);
+    Result<std::int64_t> send_and_wait(std::uint32_t target, std::uint32_t message,
+                                       std::int64_t wparam, std::int64_t lparam,
+                                       std::span<const std::byte> data, int timeout_ms);
 
-  UniqueFd sock_;
-  UniqueFd event_;
+    UniqueFd sock_;
+    UniqueFd event_;
 
-  mutable std::mutex mu_;
-  std::condition_variable inbox_cv_;    // inbox gained a message or room, or hang-up
-  std::condition_variable reply_cv_;    // a reply arrived, or hang-up
-  std::deque<Message> inbox_;
-  std::map<std::uint32_t, std::optional<std::int64_t>> pending_;
-  bool hung_up_ = false;
-  bool stopping_ = false;
-  bool event_set_ = false;
-  std::uint64_t bad_frames_ = 0;
-  std::uint32_t next_seq_ = 1;
+    mutable std::mutex mu_;
+    std::condition_variable inbox_cv_; // inbox gained a message or room, or hang-up
+    std::condition_variable reply_cv_; // a reply arrived, or hang-up
+    std::deque<Message> inbox_;
+    std::map<std::uint32_t, std::optional<std::int64_t>> pending_;
+    bool hung_up_ = false;
+    bool stopping_ = false;
+    bool event_set_ = false;
+    std::uint64_t bad_frames_ = 0;
+    std::uint32_t next_seq_ = 1;
 
-  std::mutex send_mu_;
-  Fault fault_;
+    std::mutex send_mu_;
+    Fault fault_;
 
-  std::thread reader_;
+    std::thread reader_;
 };
 
 // Inbox bound: past it the reader stops taking datagrams, so the peer's
@@ -137,4 +137,4 @@ inline constexpr std::size_t kMaxInbox = 10000;
 // How long a post or a reply may wait for room in the socket.
 inline constexpr int kPostWaitMs = 5000;
 
-}  // namespace platform::ipc
+} // namespace platform::ipc

@@ -29,14 +29,14 @@ namespace platform::ipc {
 enum class FrameType : std::uint32_t { Post = 1, Send = 2, Reply = 3 };
 
 struct FrameHeader {
-  FrameType type = FrameType::Post;
-  std::uint32_t seq = 0;
-  std::uint32_t target = 0;
-  std::uint32_t message = 0;
-  std::int64_t wparam = 0;
-  std::int64_t lparam = 0;
-  std::uint32_t total = 0;
-  std::uint32_t offset = 0;
+    FrameType type = FrameType::Post;
+    std::uint32_t seq = 0;
+    std::uint32_t target = 0;
+    std::uint32_t message = 0;
+    std::int64_t wparam = 0;
+    std::int64_t lparam = 0;
+    std::uint32_t total = 0;
+    std::uint32_t offset = 0;
 };
 
 inline constexpr std::size_t kFrameHeaderSize = 40;
@@ -56,20 +56,24 @@ Status decode_frame_header(std::span<const std::byte> datagram, FrameHeader& out
 
 // Little-endian field helpers shared with the mapping accessors.
 inline void put_u32(std::byte* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = std::byte((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        p[i] = std::byte((v >> (8 * i)) & 0xFF);
 }
 inline std::uint32_t get_u32(const std::byte* p) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= std::uint32_t(p[i]) << (8 * i);
-  return v;
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= std::uint32_t(p[i]) << (8 * i);
+    return v;
 }
 inline void put_u64(std::byte* p, std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = std::byte((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 8; ++i)
+        p[i] = std::byte((v >> (8 * i)) & 0xFF);
 }
 inline std::uint64_t get_u64(const std::byte* p) {
-  std::uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= std::uint64_t(p[i]) << (8 * i);
-  return v;
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v |= std::uint64_t(p[i]) << (8 * i);
+    return v;
 }
 
-}  // namespace platform::ipc
+} // namespace platform::ipc

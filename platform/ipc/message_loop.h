@@ -24,38 +24,38 @@
 namespace platform::ipc {
 
 class MessageLoop {
- public:
-  explicit MessageLoop(Channel* channel = nullptr);
-  MessageLoop(const MessageLoop&) = delete;
-  MessageLoop& operator=(const MessageLoop&) = delete;
+  public:
+    explicit MessageLoop(Channel* channel = nullptr);
+    MessageLoop(const MessageLoop&) = delete;
+    MessageLoop& operator=(const MessageLoop&) = delete;
 
-  bool valid() const { return wake_.valid(); }
+    bool valid() const { return wake_.valid(); }
 
-  // SetTimer: a WM_TIMER (wparam `id`) every `period_ms`; setting an id
-  // again restarts it with the new period. False when it cannot be made.
-  bool set_timer(std::uint32_t id, std::uint32_t period_ms);
-  bool kill_timer(std::uint32_t id);
-  void kill_timers();
+    // SetTimer: a WM_TIMER (wparam `id`) every `period_ms`; setting an id
+    // again restarts it with the new period. False when it cannot be made.
+    bool set_timer(std::uint32_t id, std::uint32_t period_ms);
+    bool kill_timer(std::uint32_t id);
+    void kill_timers();
 
-  void post(Message m);
-  void post_quit(int code);
+    void post(Message m);
+    void post_quit(int code);
 
-  // GetMessage: waits for the next message; false once quit was posted.
-  bool get(Message& out);
-  int exit_code() const;
+    // GetMessage: waits for the next message; false once quit was posted.
+    bool get(Message& out);
+    int exit_code() const;
 
- private:
-  void signal_locked();
-  void clear_wake_locked();
+  private:
+    void signal_locked();
+    void clear_wake_locked();
 
-  Channel* channel_;
-  UniqueFd wake_;
-  mutable std::mutex mu_;
-  std::deque<Message> queue_;
-  bool quit_ = false;
-  int exit_code_ = 0;
-  bool wake_set_ = false;
-  std::map<std::uint32_t, UniqueFd> timers_;
+    Channel* channel_;
+    UniqueFd wake_;
+    mutable std::mutex mu_;
+    std::deque<Message> queue_;
+    bool quit_ = false;
+    int exit_code_ = 0;
+    bool wake_set_ = false;
+    std::map<std::uint32_t, UniqueFd> timers_;
 };
 
-}  // namespace platform::ipc
+} // namespace platform::ipc

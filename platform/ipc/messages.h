@@ -10,11 +10,11 @@ namespace platform::ipc {
 
 inline constexpr std::uint32_t kWmClose = 16;
 inline constexpr std::uint32_t kWmQuit = 18;
-inline constexpr std::uint32_t kWmCopyData = 74;  // lparam: kind, data: the block
-inline constexpr std::uint32_t kWmTimer = 275;    // wparam: timer id
+inline constexpr std::uint32_t kWmCopyData = 74; // lparam: kind, data: the block
+inline constexpr std::uint32_t kWmTimer = 275;   // wparam: timer id
 
 // RegisterWindowMessage: a number from 0xC000 to 0xFFFF that every process
 // computes alike for the same name, letters compared without case.
 std::uint32_t register_message(std::string_view name);
 
-}  // namespace platform::ipc
+} // namespace platform::ipc

@@ -28,9 +28,9 @@ inline constexpr int kChannelChildFd = 3;
 inline constexpr int kStillActive = 259;
 
 struct PeerCredentials {
-  pid_t pid = 0;
-  uid_t uid = 0;
-  gid_t gid = 0;
+    pid_t pid = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
 };
 
 // SO_PEERCRED of a connected Unix socket: the process that made the pair.
@@ -39,29 +39,29 @@ Result<PeerCredentials> peer_credentials(int socket_fd);
 Status verify_starter(int socket_fd);
 
 class Process {
- public:
-  Process() = default;
-  // OpenProcess with query rights: NotFound when no such process runs.
-  static Result<Process> open(pid_t pid);
+  public:
+    Process() = default;
+    // OpenProcess with query rights: NotFound when no such process runs.
+    static Result<Process> open(pid_t pid);
 
-  pid_t pid() const { return pid_; }
-  int fd() const { return fd_.get(); }
-  bool valid() const { return fd_.valid(); }
-  // True until the process has ended.
-  bool still_active() const;
-  // Children only: waits at most `timeout_ms` (-1: no limit) for the end and
-  // collects it. The exit code, or 128 + the signal that killed it.
-  Result<int> wait_exit(int timeout_ms);
-  Status kill(int sig);
+    pid_t pid() const { return pid_; }
+    int fd() const { return fd_.get(); }
+    bool valid() const { return fd_.valid(); }
+    // True until the process has ended.
+    bool still_active() const;
+    // Children only: waits at most `timeout_ms` (-1: no limit) for the end and
+    // collects it. The exit code, or 128 + the signal that killed it.
+    Result<int> wait_exit(int timeout_ms);
+    Status kill(int sig);
 
- private:
-  pid_t pid_ = 0;
-  UniqueFd fd_;
+  private:
+    pid_t pid_ = 0;
+    UniqueFd fd_;
 };
 
 struct Spawned {
-  Process process;
-  std::unique_ptr<Channel> channel;
+    Process process;
+    std::unique_ptr<Channel> channel;
 };
 
 // Starts `path` with `args` (argv[1]...), never through a shell, with the
@@ -74,4 +74,4 @@ Result<Spawned> spawn_with_channel(const std::string& path, const std::vector<st
 // that the engine's own children do not inherit the number.
 Result<std::unique_ptr<Channel>> adopt_inherited_channel();
 
-}  // namespace platform::ipc
+} // namespace platform::ipc

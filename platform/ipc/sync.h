@@ -22,42 +22,42 @@
 namespace platform::ipc {
 
 class TimedMutex {
- public:
-  // True when the mutex was obtained within `timeout_ms`.
-  bool lock(int timeout_ms);
-  void unlock();
+  public:
+    // True when the mutex was obtained within `timeout_ms`.
+    bool lock(int timeout_ms);
+    void unlock();
 
- private:
-  std::recursive_timed_mutex m_;
+  private:
+    std::recursive_timed_mutex m_;
 };
 
 class AutoResetEvent {
- public:
-  void set();
-  void reset();
-  // True when the event was set (and is now clear again); false on time-out.
-  // A negative time-out waits without limit.
-  bool wait(int timeout_ms);
+  public:
+    void set();
+    void reset();
+    // True when the event was set (and is now clear again); false on time-out.
+    // A negative time-out waits without limit.
+    bool wait(int timeout_ms);
 
- private:
-  std::mutex m_;
-  std::condition_variable cv_;
-  bool signalled_ = false;
+  private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool signalled_ = false;
 };
 
 class NamedMutex {
- public:
-  // Opens the mutex of that name, creating it when missing.
-  static Result<std::unique_ptr<NamedMutex>> open(std::string_view name);
-  // Ok when obtained (also from an owner that died), TimedOut, or Io.
-  Status lock(int timeout_ms);
-  // Refused when the calling thread does not own it.
-  Status unlock();
+  public:
+    // Opens the mutex of that name, creating it when missing.
+    static Result<std::unique_ptr<NamedMutex>> open(std::string_view name);
+    // Ok when obtained (also from an owner that died), TimedOut, or Io.
+    Status lock(int timeout_ms);
+    // Refused when the calling thread does not own it.
+    Status unlock();
 
- private:
-  explicit NamedMutex(SharedMapping m) : map_(std::move(m)) {}
-  pthread_mutex_t* mutex();
-  SharedMapping map_;
+  private:
+    explicit NamedMutex(SharedMapping m) : map_(std::move(m)) {}
+    pthread_mutex_t* mutex();
+    SharedMapping map_;
 };
 
-}  // namespace platform::ipc
+} // namespace platform::ipc

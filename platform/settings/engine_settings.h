@@ -19,11 +19,11 @@ inline constexpr std::string_view kSapiEngineKey =
 inline constexpr std::string_view kNoVoiceSection = "NO_VOICE_SECTION";
 
 struct SettingDefault {
-  std::string_view key;      // key path
-  std::string_view section;  // empty: any voice section
-  std::string_view value;
-  std::string_view fallback;  // the default, as text
-  std::size_t size;          // the reader's buffer in bytes, terminator included
+    std::string_view key;     // key path
+    std::string_view section; // empty: any voice section
+    std::string_view value;
+    std::string_view fallback; // the default, as text
+    std::size_t size;          // the reader's buffer in bytes, terminator included
 };
 
 inline constexpr SettingDefault kEngineSettingDefaults[] = {
@@ -46,8 +46,7 @@ inline constexpr SettingDefault kEngineSettingDefaults[] = {
 
 // The row for a value; a section of the tools key that is not Kestra,
 // KestraPath or SpeechParam is a voice section.
-std::optional<SettingDefault> engine_setting_default(std::string_view key,
-                                                     std::string_view section,
+std::optional<SettingDefault> engine_setting_default(std::string_view key, std::string_view section,
                                                      std::string_view value);
 
 // ReadSettingString over the registry stand-in: the value, or `def` when
@@ -65,4 +64,4 @@ std::string read_engine_string(std::string_view key, std::string_view section,
                                std::string_view value);
 int read_engine_int(std::string_view key, std::string_view section, std::string_view value);
 
-}  // namespace platform::settings
+} // namespace platform::settings

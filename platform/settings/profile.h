@@ -25,29 +25,29 @@
 namespace platform::settings {
 
 class Profile {
- public:
-  static Profile parse(std::string_view text);
-  // An absent file reads as an empty profile; one that cannot be read as
-  // none.
-  static std::optional<Profile> load(const std::filesystem::path& file);
+  public:
+    static Profile parse(std::string_view text);
+    // An absent file reads as an empty profile; one that cannot be read as
+    // none.
+    static std::optional<Profile> load(const std::filesystem::path& file);
 
-  std::optional<std::string> get(std::string_view section, std::string_view key) const;
-  bool has_section(std::string_view section) const;
-  // Sets a key; with no value, removes the key. Returns whether anything changed.
-  bool set(std::string_view section, std::string_view key, std::optional<std::string_view> value);
-  // Adds an empty section when none of that name exists.
-  bool add_section(std::string_view section);
-  bool remove_section(std::string_view section);
+    std::optional<std::string> get(std::string_view section, std::string_view key) const;
+    bool has_section(std::string_view section) const;
+    // Sets a key; with no value, removes the key. Returns whether anything changed.
+    bool set(std::string_view section, std::string_view key, std::optional<std::string_view> value);
+    // Adds an empty section when none of that name exists.
+    bool add_section(std::string_view section);
+    bool remove_section(std::string_view section);
 
-  std::string text() const;
-  bool save(const std::filesystem::path& file) const;
+    std::string text() const;
+    bool save(const std::filesystem::path& file) const;
 
- private:
-  // [first, end) of the first section of that name, first = its header.
-  bool find_section(std::string_view section, std::size_t& first, std::size_t& end) const;
-  std::vector<std::string> lines_;
-  bool crlf_ = false;
-  bool final_newline_ = true;
+  private:
+    // [first, end) of the first section of that name, first = its header.
+    bool find_section(std::string_view section, std::size_t& first, std::size_t& end) const;
+    std::vector<std::string> lines_;
+    bool crlf_ = false;
+    bool final_newline_ = true;
 };
 
 bool equal_no_case(std::string_view a, std::string_view b);
@@ -69,4 +69,4 @@ bool write_profile_string(const std::filesystem::path& file, std::string_view se
                           std::optional<std::string_view> key,
                           std::optional<std::string_view> value);
 
-}  // namespace platform::settings
+} // namespace platform::settings

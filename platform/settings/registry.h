@@ -31,27 +31,27 @@ std::filesystem::path xdg_config_home();
 std::filesystem::path key_file(std::string_view key_path);
 
 class RegistryKey {
- public:
-  // OpenSettingsKey: opens the subkey `section` of `key_path`, creating it
-  // (folder, file and section) when missing. None when it can neither be
-  // found nor created.
-  static std::optional<RegistryKey> open(std::string_view key_path, std::string_view section,
-                                         bool write);
+  public:
+    // OpenSettingsKey: opens the subkey `section` of `key_path`, creating it
+    // (folder, file and section) when missing. None when it can neither be
+    // found nor created.
+    static std::optional<RegistryKey> open(std::string_view key_path, std::string_view section,
+                                           bool write);
 
-  // The value as text; none when missing.
-  std::optional<std::string> value(std::string_view name) const;
-  // Fails on a key opened without write access or a file that cannot be
-  // written.
-  bool set_value(std::string_view name, std::string_view text);
+    // The value as text; none when missing.
+    std::optional<std::string> value(std::string_view name) const;
+    // Fails on a key opened without write access or a file that cannot be
+    // written.
+    bool set_value(std::string_view name, std::string_view text);
 
- private:
-  std::filesystem::path file_;
-  std::string section_;
-  bool write_ = false;
+  private:
+    std::filesystem::path file_;
+    std::string section_;
+    bool write_ = false;
 };
 
 // %d scan of a setting read as text: leading blanks, an optional sign and
 // digits; a text that does not start so gives `def`.
 int scan_setting_int(std::string_view text, int def);
 
-}  // namespace platform::settings
+} // namespace platform::settings

@@ -20,195 +20,196 @@ namespace {
 // The window value the client gives the engine; thread ids are process ids
 // of threads and stay far below it.
 constexpr std::uint32_t kClientWindow = 0x57000001;
-}  // namespace
+} // namespace
 
 Result<std::unique_ptr<EngineClient>> EngineClient::start(const StartOptions& o) {
-  using R = Result<std::unique_ptr<EngineClient>>;
-  if (o.mapping_size < kArgumentOffset + wire::kEngineInitBlockLongSize) return R::bad(Status::OutOfRange);
-  auto map = SharedMapping::create(wire::kParamMappingName, o.mapping_size);
-  if (!map.ok()) return R::bad(map.status);
-  auto sp = spawn_with_channel(o.engine_path, o.args, o.env);
-  if (!sp.ok()) return R::bad(sp.status);
+    using R = Result<std::unique_ptr<EngineClient>>;
+    if (o.mapping_size < kArgumentOffset + wire::kEngineInitBlockLongSize)
+        return R::bad(Status::OutOfRange);
+    auto map = SharedMapping::create(wire::kParamMappingName, o.mapping_size);
+    if (!map.ok()) return R::bad(map.status);
+    auto sp = spawn_with_channel(o.engine_path, o.args, o.env);
+    if (!sp.ok()) return R::bad(sp.status);
 
-  std::unique_ptr<EngineClient> c(new EngineClient);
-  c->mapping_ = std::move(map.value);
-  c->process_ = std::move(sp.value.process);
-  c->channel_ = std::move(sp.value.channel);
-  c->instance_ = o.instance;
-  c->thread_id_ = static_cast<std::uint32_t>(::gettid());
-  c->window_ = kClientWindow;
-  wire::encode_kestra_param(wire::kestraParam{}, c->mapping_.bytes());
-  c->pump_ = std::thread([p = c.get()] { p->pump_main(); });
-  return R::good(std::move(c));
+    std::unique_ptr<EngineClient> c(new EngineClient);
+    c->mapping_ = std::move(map.value);
+    c->process_ = std::move(sp.value.process);
+    c->channel_ = std::move(sp.value.channel);
+    c->instance_ = o.instance;
+    c->thread_id_ = static_cast<std::uint32_t>(::gettid());
+    c->window_ = kClientWindow;
+    wire::encode_kestra_param(wire::kestraParam{}, c->mapping_.bytes());
+    c->pump_ = std::thread([p = c.get()] { p->pump_main(); });
+    return R::good(std::move(c));
 }
 
 EngineClient::~EngineClient() {
-  if (!shut_down_) shutdown(2000);
-  if (channel_) channel_->shut_down();
-  if (pump_.joinable()) pump_.join();
+    if (!shut_down_) shutdown(2000);
+    if (channel_) channel_->shut_down();
+    if (pump_.joinable()) pump_.join();
 }
 
 void EngineClient::set_window_handler(WindowHandler handler) {
-  std::lock_guard lk(mu_);
-  handler_ = std::move(handler);
+    std::lock_guard lk(mu_);
+    handler_ = std::move(handler);
 }
 
 void EngineClient::pump_main() {
-  Message m;
-  while (channel_->receive(m, -1) == Status::Ok) {
-    if (m.message == wire::MSG_STATUS) {
-      std::lock_guard lk(mu_);
-      statuses_.push_back({m.target, static_cast<std::int32_t>(m.wparam),
-                           static_cast<std::int32_t>(m.lparam)});
-      if (statuses_.size() > kMaxQueued) statuses_.pop_front();
-      cv_.notify_all();
-      continue;
+    Message m;
+    while (channel_->receive(m, -1) == Status::Ok) {
+        if (m.message == wire::MSG_STATUS) {
+            std::lock_guard lk(mu_);
+            statuses_.push_back({m.target, static_cast<std::int32_t>(m.wparam),
+                                 static_cast<std::int32_t>(m.lparam)});
+            if (statuses_.size() > kMaxQueued) statuses_.pop_front();
+            cv_.notify_all();
+            continue;
+        }
+        WindowHandler h;
+        {
+            std::lock_guard lk(mu_);
+            h = handler_;
+        }
+        if (h) {
+            channel_->reply(m, h(m));
+            continue;
+        }
+        channel_->reply(m, 0);
+        std::lock_guard lk(mu_);
+        window_queue_.push_back(std::move(m));
+        if (window_queue_.size() > kMaxQueued) window_queue_.pop_front();
+        cv_.notify_all();
     }
-    WindowHandler h;
-    {
-      std::lock_guard lk(mu_);
-      h = handler_;
-    }
-    if (h) {
-      channel_->reply(m, h(m));
-      continue;
-    }
-    channel_->reply(m, 0);
     std::lock_guard lk(mu_);
-    window_queue_.push_back(std::move(m));
-    if (window_queue_.size() > kMaxQueued) window_queue_.pop_front();
+    hung_up_ = true;
     cv_.notify_all();
-  }
-  std::lock_guard lk(mu_);
-  hung_up_ = true;
-  cv_.notify_all();
 }
 
 Status EngineClient::attach() {
-  return channel_->post(0, wire::MSG_ATTACH, 0, static_cast<std::int64_t>(::getpid()));
+    return channel_->post(0, wire::MSG_ATTACH, 0, static_cast<std::int64_t>(::getpid()));
 }
 
 Result<std::int32_t> EngineClient::connect(int timeout_ms, std::uint32_t thread) {
-  if (thread == 0) thread = thread_id_;
-  Status s = channel_->post(0, wire::MSG_CONNECT, mapping_.fd(), thread, mapping_.fd());
-  if (s != Status::Ok) return Result<std::int32_t>::bad(s);
-  return wait_status(static_cast<std::int32_t>(wire::MSG_CONNECT), timeout_ms, thread);
+    if (thread == 0) thread = thread_id_;
+    Status s = channel_->post(0, wire::MSG_CONNECT, mapping_.fd(), thread, mapping_.fd());
+    if (s != Status::Ok) return Result<std::int32_t>::bad(s);
+    return wait_status(static_cast<std::int32_t>(wire::MSG_CONNECT), timeout_ms, thread);
 }
 
 void EngineClient::write_record(std::uint32_t code, std::int32_t value, std::uint32_t arg_offset,
                                 std::uint32_t init_flags) {
-  auto view = mapping_.bytes();
-  wire::kestraParam p = *wire::decode_kestra_param(view);  // keeps the engine's result
-  p.instance = instance_;
-  p.value = value;
-  p.offsets = {arg_offset, 0, 0, 0};
-  if (code == wire::REQ_INIT) {
-    p.initFlags = init_flags;
-    p.clientWindow = window_;
-  }
-  wire::encode_kestra_param(p, view);
+    auto view = mapping_.bytes();
+    wire::kestraParam p = *wire::decode_kestra_param(view); // keeps the engine's result
+    p.instance = instance_;
+    p.value = value;
+    p.offsets = {arg_offset, 0, 0, 0};
+    if (code == wire::REQ_INIT) {
+        p.initFlags = init_flags;
+        p.clientWindow = window_;
+    }
+    wire::encode_kestra_param(p, view);
 }
 
 Result<std::int32_t> EngineClient::init(std::string_view voice_selector, std::uint32_t init_flags,
                                         int timeout_ms) {
-  std::lock_guard lk(request_mu_);
-  auto block = mapping_.range(kArgumentOffset, wire::kEngineInitBlockLongSize);  // sized at start
-  wire::encode_engine_init_block(voice_selector, wire::kEngineInitBlockLongSize, block.value);
-  write_record(wire::REQ_INIT, 0, kArgumentOffset, init_flags);
-  Status s = channel_->post(0, wire::MSG_REQUEST, wire::REQ_INIT, 0);
-  if (s != Status::Ok) return Result<std::int32_t>::bad(s);
-  return wait_status(wire::REQ_INIT, timeout_ms);
+    std::lock_guard lk(request_mu_);
+    auto block = mapping_.range(kArgumentOffset, wire::kEngineInitBlockLongSize); // sized at start
+    wire::encode_engine_init_block(voice_selector, wire::kEngineInitBlockLongSize, block.value);
+    write_record(wire::REQ_INIT, 0, kArgumentOffset, init_flags);
+    Status s = channel_->post(0, wire::MSG_REQUEST, wire::REQ_INIT, 0);
+    if (s != Status::Ok) return Result<std::int32_t>::bad(s);
+    return wait_status(wire::REQ_INIT, timeout_ms);
 }
 
 Result<std::int32_t> EngineClient::speak(std::string_view text, int timeout_ms) {
-  std::lock_guard lk(request_mu_);
-  if (text.size() + 1 > mapping_.size() - kArgumentOffset ||
-      text.size() > static_cast<std::size_t>(INT32_MAX))
-    return Result<std::int32_t>::bad(Status::TooLarge);
-  std::uint32_t offset = 0;
-  if (!text.empty()) {
-    auto dst = mapping_.range(kArgumentOffset, text.size() + 1);
-    std::memcpy(dst.value.data(), text.data(), text.size());
-    dst.value[text.size()] = std::byte{0};
-    offset = kArgumentOffset;
-  }
-  write_record(wire::REQ_SPEAK, static_cast<std::int32_t>(text.size()), offset, 0);
-  Status s = channel_->post(0, wire::MSG_REQUEST_REPLY, wire::REQ_SPEAK, 0);
-  if (s != Status::Ok) return Result<std::int32_t>::bad(s);
-  return wait_status(wire::REQ_SPEAK, timeout_ms);
+    std::lock_guard lk(request_mu_);
+    if (text.size() + 1 > mapping_.size() - kArgumentOffset ||
+        text.size() > static_cast<std::size_t>(INT32_MAX))
+        return Result<std::int32_t>::bad(Status::TooLarge);
+    std::uint32_t offset = 0;
+    if (!text.empty()) {
+        auto dst = mapping_.range(kArgumentOffset, text.size() + 1);
+        std::memcpy(dst.value.data(), text.data(), text.size());
+        dst.value[text.size()] = std::byte{0};
+        offset = kArgumentOffset;
+    }
+    write_record(wire::REQ_SPEAK, static_cast<std::int32_t>(text.size()), offset, 0);
+    Status s = channel_->post(0, wire::MSG_REQUEST_REPLY, wire::REQ_SPEAK, 0);
+    if (s != Status::Ok) return Result<std::int32_t>::bad(s);
+    return wait_status(wire::REQ_SPEAK, timeout_ms);
 }
 
 Result<std::int32_t> EngineClient::request(std::uint32_t code, std::int32_t value, int timeout_ms) {
-  std::lock_guard lk(request_mu_);
-  write_record(code, value, 0, 0);
-  Status s = channel_->post(0, wire::MSG_REQUEST_REPLY, code, 0);
-  if (s != Status::Ok) return Result<std::int32_t>::bad(s);
-  return wait_status(static_cast<std::int32_t>(code), timeout_ms);
+    std::lock_guard lk(request_mu_);
+    write_record(code, value, 0, 0);
+    Status s = channel_->post(0, wire::MSG_REQUEST_REPLY, code, 0);
+    if (s != Status::Ok) return Result<std::int32_t>::bad(s);
+    return wait_status(static_cast<std::int32_t>(code), timeout_ms);
 }
 
 Status EngineClient::post_request(std::uint32_t code, std::int32_t value) {
-  std::lock_guard lk(request_mu_);
-  write_record(code, value, 0, 0);
-  return channel_->post(0, wire::MSG_REQUEST, code, 0);
+    std::lock_guard lk(request_mu_);
+    write_record(code, value, 0, 0);
+    return channel_->post(0, wire::MSG_REQUEST, code, 0);
 }
 
 std::int32_t EngineClient::last_result() {
-  return wire::decode_kestra_param(mapping_.bytes())->result;
+    return wire::decode_kestra_param(mapping_.bytes())->result;
 }
 
 Result<std::int32_t> EngineClient::wait_status(std::int32_t code, int timeout_ms,
                                                std::uint32_t thread) {
-  using R = Result<std::int32_t>;
-  if (thread == 0) thread = thread_id_;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  std::unique_lock lk(mu_);
-  for (;;) {
-    for (auto it = statuses_.begin(); it != statuses_.end(); ++it) {
-      if (it->code == code && it->target == thread) {
-        std::int32_t r = it->result;
-        statuses_.erase(it);
-        return R::good(r);
-      }
-    }
-    if (hung_up_) return R::bad(Status::HangUp);
-    if (cv_.wait_until(lk, deadline) == std::cv_status::timeout) {
-      // One last look: the status may have come with the time-out.
-      for (auto it = statuses_.begin(); it != statuses_.end(); ++it) {
-        if (it->code == code && it->target == thread) {
-          std::int32_t r = it->result;
-          statuses_.erase(it);
-          return R::good(r);
+    using R = Result<std::int32_t>;
+    if (thread == 0) thread = thread_id_;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    std::unique_lock lk(mu_);
+    for (;;) {
+        for (auto it = statuses_.begin(); it != statuses_.end(); ++it) {
+            if (it->code == code && it->target == thread) {
+                std::int32_t r = it->result;
+                statuses_.erase(it);
+                return R::good(r);
+            }
         }
-      }
-      return R::bad(Status::TimedOut);
+        if (hung_up_) return R::bad(Status::HangUp);
+        if (cv_.wait_until(lk, deadline) == std::cv_status::timeout) {
+            // One last look: the status may have come with the time-out.
+            for (auto it = statuses_.begin(); it != statuses_.end(); ++it) {
+                if (it->code == code && it->target == thread) {
+                    std::int32_t r = it->result;
+                    statuses_.erase(it);
+                    return R::good(r);
+                }
+            }
+            return R::bad(Status::TimedOut);
+        }
     }
-  }
 }
 
 Status EngineClient::next_window_message(Message& out, int timeout_ms) {
-  std::unique_lock lk(mu_);
-  bool got = cv_.wait_for(lk, std::chrono::milliseconds(timeout_ms),
-                          [&] { return !window_queue_.empty() || hung_up_; });
-  if (!window_queue_.empty()) {
-    out = std::move(window_queue_.front());
-    window_queue_.pop_front();
-    return Status::Ok;
-  }
-  return got ? Status::HangUp : Status::TimedOut;
+    std::unique_lock lk(mu_);
+    bool got = cv_.wait_for(lk, std::chrono::milliseconds(timeout_ms),
+                            [&] { return !window_queue_.empty() || hung_up_; });
+    if (!window_queue_.empty()) {
+        out = std::move(window_queue_.front());
+        window_queue_.pop_front();
+        return Status::Ok;
+    }
+    return got ? Status::HangUp : Status::TimedOut;
 }
 
 Result<int> EngineClient::shutdown(int timeout_ms) {
-  shut_down_ = true;
-  if (process_.valid() && process_.still_active()) {
-    post_request(wire::REQ_CLOSE);
-    channel_->post(0, wire::MSG_QUIT, 0, 0);
-  }
-  auto r = process_.wait_exit(timeout_ms);
-  if (r.status == Status::TimedOut) {
-    process_.kill(SIGKILL);
-    r = process_.wait_exit(-1);
-  }
-  return r;
+    shut_down_ = true;
+    if (process_.valid() && process_.still_active()) {
+        post_request(wire::REQ_CLOSE);
+        channel_->post(0, wire::MSG_QUIT, 0, 0);
+    }
+    auto r = process_.wait_exit(timeout_ms);
+    if (r.status == Status::TimedOut) {
+        process_.kill(SIGKILL);
+        r = process_.wait_exit(-1);
+    }
+    return r;
 }
 
-}  // namespace platform::ipc::client
+} // namespace platform::ipc::client

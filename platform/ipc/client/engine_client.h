@@ -43,91 +43,91 @@ inline constexpr std::size_t kDefaultMappingSize = 1u << 20;
 inline constexpr std::size_t kMaxQueued = 256;
 
 struct StartOptions {
-  std::string engine_path;
-  std::vector<std::string> args;
-  std::vector<std::string> env;  // extra "NAME=value" entries
-  std::size_t mapping_size = kDefaultMappingSize;
-  std::uint32_t instance = 0;    // the client's instance value in every request
+    std::string engine_path;
+    std::vector<std::string> args;
+    std::vector<std::string> env; // extra "NAME=value" entries
+    std::size_t mapping_size = kDefaultMappingSize;
+    std::uint32_t instance = 0; // the client's instance value in every request
 };
 
 struct StatusMessage {
-  std::uint32_t target = 0;  // the thread it was posted to
-  std::int32_t code = 0;
-  std::int32_t result = 0;
+    std::uint32_t target = 0; // the thread it was posted to
+    std::int32_t code = 0;
+    std::int32_t result = 0;
 };
 
 // Runs on the pump thread; the return value answers a sent message.
 using WindowHandler = std::function<std::int64_t(const Message&)>;
 
 class EngineClient {
- public:
-  static Result<std::unique_ptr<EngineClient>> start(const StartOptions& options);
-  // Shuts the engine down (see shutdown) if that has not been done.
-  ~EngineClient();
-  EngineClient(const EngineClient&) = delete;
-  EngineClient& operator=(const EngineClient&) = delete;
+  public:
+    static Result<std::unique_ptr<EngineClient>> start(const StartOptions& options);
+    // Shuts the engine down (see shutdown) if that has not been done.
+    ~EngineClient();
+    EngineClient(const EngineClient&) = delete;
+    EngineClient& operator=(const EngineClient&) = delete;
 
-  std::uint32_t thread_id() const { return thread_id_; }
-  std::uint32_t window() const { return window_; }
-  Process& process() { return process_; }
-  Channel& channel() { return *channel_; }
-  SharedMapping& mapping() { return mapping_; }
+    std::uint32_t thread_id() const { return thread_id_; }
+    std::uint32_t window() const { return window_; }
+    Process& process() { return process_; }
+    Channel& channel() { return *channel_; }
+    SharedMapping& mapping() { return mapping_; }
 
-  // Must be set before the engine can send to the window (before init).
-  void set_window_handler(WindowHandler handler);
+    // Must be set before the engine can send to the window (before init).
+    void set_window_handler(WindowHandler handler);
 
-  // MSG_ATTACH with this process's id.
-  Status attach();
-  // MSG_CONNECT with the mapping, as `thread` (0: this client's thread id);
-  // the engine's answer (1285, result) to that thread.
-  Result<std::int32_t> connect(int timeout_ms, std::uint32_t thread = 0);
-  // REQ_INIT with the selector: the synthesis thread's (0, 2) or (0, 3).
-  Result<std::int32_t> init(std::string_view voice_selector, std::uint32_t init_flags,
-                            int timeout_ms);
-  // REQ_SPEAK with the text copied into the mapping. TooLarge when it does
-  // not fit; an empty text is sent as no text at all (offset 0).
-  Result<std::int32_t> speak(std::string_view text, int timeout_ms);
-  // Any request with reply (1284), `value` in the record's value field.
-  Result<std::int32_t> request(std::uint32_t code, std::int32_t value, int timeout_ms);
-  // A request without reply (1283), as for REQ_CLOSE.
-  Status post_request(std::uint32_t code, std::int32_t value = 0);
-  // The record's result field as the engine left it.
-  std::int32_t last_result();
+    // MSG_ATTACH with this process's id.
+    Status attach();
+    // MSG_CONNECT with the mapping, as `thread` (0: this client's thread id);
+    // the engine's answer (1285, result) to that thread.
+    Result<std::int32_t> connect(int timeout_ms, std::uint32_t thread = 0);
+    // REQ_INIT with the selector: the synthesis thread's (0, 2) or (0, 3).
+    Result<std::int32_t> init(std::string_view voice_selector, std::uint32_t init_flags,
+                              int timeout_ms);
+    // REQ_SPEAK with the text copied into the mapping. TooLarge when it does
+    // not fit; an empty text is sent as no text at all (offset 0).
+    Result<std::int32_t> speak(std::string_view text, int timeout_ms);
+    // Any request with reply (1284), `value` in the record's value field.
+    Result<std::int32_t> request(std::uint32_t code, std::int32_t value, int timeout_ms);
+    // A request without reply (1283), as for REQ_CLOSE.
+    Status post_request(std::uint32_t code, std::int32_t value = 0);
+    // The record's result field as the engine left it.
+    std::int32_t last_result();
 
-  // The next MSG_STATUS with `code` posted to `thread` (0: ours); other
-  // statuses stay queued.
-  Result<std::int32_t> wait_status(std::int32_t code, int timeout_ms, std::uint32_t thread = 0);
-  // The next message for the window when no handler is set.
-  Status next_window_message(Message& out, int timeout_ms);
+    // The next MSG_STATUS with `code` posted to `thread` (0: ours); other
+    // statuses stay queued.
+    Result<std::int32_t> wait_status(std::int32_t code, int timeout_ms, std::uint32_t thread = 0);
+    // The next message for the window when no handler is set.
+    Status next_window_message(Message& out, int timeout_ms);
 
-  // Posts REQ_CLOSE and quit, waits up to `timeout_ms` for the end, then
-  // kills. The exit code (128 + signal when killed).
-  Result<int> shutdown(int timeout_ms);
+    // Posts REQ_CLOSE and quit, waits up to `timeout_ms` for the end, then
+    // kills. The exit code (128 + signal when killed).
+    Result<int> shutdown(int timeout_ms);
 
- private:
-  EngineClient() = default;
-  void pump_main();
-  void write_record(std::uint32_t code, std::int32_t value, std::uint32_t arg_offset,
-                    std::uint32_t init_flags);
+  private:
+    EngineClient() = default;
+    void pump_main();
+    void write_record(std::uint32_t code, std::int32_t value, std::uint32_t arg_offset,
+                      std::uint32_t init_flags);
 
-  Process process_;
-  std::unique_ptr<Channel> channel_;
-  SharedMapping mapping_;
-  std::uint32_t instance_ = 0;
-  std::uint32_t thread_id_ = 0;
-  std::uint32_t window_ = 0;
+    Process process_;
+    std::unique_ptr<Channel> channel_;
+    SharedMapping mapping_;
+    std::uint32_t instance_ = 0;
+    std::uint32_t thread_id_ = 0;
+    std::uint32_t window_ = 0;
 
-  std::mutex request_mu_;  // one request at a time on the record
+    std::mutex request_mu_; // one request at a time on the record
 
-  std::mutex mu_;
-  std::condition_variable cv_;
-  std::deque<StatusMessage> statuses_;
-  std::deque<Message> window_queue_;
-  WindowHandler handler_;
-  bool hung_up_ = false;
+    std::mutex mu_;
+    std::condition_variable cv_;
+    std::deque<StatusMessage> statuses_;
+    std::deque<Message> window_queue_;
+    WindowHandler handler_;
+    bool hung_up_ = false;
 
-  bool shut_down_ = false;
-  std::thread pump_;
+    bool shut_down_ = false;
+    std::thread pump_;
 };
 
-}  // namespace platform::ipc::client
+} // namespace platform::ipc::client

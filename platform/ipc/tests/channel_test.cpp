@@ -19,100 +19,104 @@ namespace {
 using namespace std::chrono;
 
 struct Pair {
-  std::unique_ptr<Channel> a, b;
+    std::unique_ptr<Channel> a, b;
 };
 
 Pair make_pair() {
-  int sv[2];
-  EXPECT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
-  auto a = Channel::adopt(UniqueFd(sv[0]));
-  auto b = Channel::adopt(UniqueFd(sv[1]));
-  EXPECT_TRUE(a.ok() && b.ok());
-  return {std::move(a.value), std::move(b.value)};
+    int sv[2];
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
+    auto a = Channel::adopt(UniqueFd(sv[0]));
+    auto b = Channel::adopt(UniqueFd(sv[1]));
+    EXPECT_TRUE(a.ok() && b.ok());
+    return {std::move(a.value), std::move(b.value)};
 }
 
 // Answers every send with wparam + lparam + the block's byte sum until the
 // channel hangs up.
 std::thread answerer(Channel& ch) {
-  return std::thread([&ch] {
-    Message m;
-    while (ch.receive(m, -1) == Status::Ok) {
-      std::int64_t sum = 0;
-      for (auto b : m.data) sum += std::to_integer<int>(b);
-      ch.reply(m, m.wparam + m.lparam + sum);
-    }
-  });
+    return std::thread([&ch] {
+        Message m;
+        while (ch.receive(m, -1) == Status::Ok) {
+            std::int64_t sum = 0;
+            for (auto b : m.data)
+                sum += std::to_integer<int>(b);
+            ch.reply(m, m.wparam + m.lparam + sum);
+        }
+    });
 }
 
 TEST(Channel, PostArrivesWithItsFields) {
-  auto p = make_pair();
-  ASSERT_EQ(p.a->post(77, 1287, -5, 0x7FFFFFFF12345678), Status::Ok);
-  Message m;
-  ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
-  EXPECT_EQ(m.target, 77u);
-  EXPECT_EQ(m.message, 1287u);
-  EXPECT_EQ(m.wparam, -5);
-  EXPECT_EQ(m.lparam, 0x7FFFFFFF12345678);
-  EXPECT_FALSE(m.wants_reply());
-  EXPECT_EQ(p.b->receive(m, 50), Status::TimedOut);
+    auto p = make_pair();
+    ASSERT_EQ(p.a->post(77, 1287, -5, 0x7FFFFFFF12345678), Status::Ok);
+    Message m;
+    ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
+    EXPECT_EQ(m.target, 77u);
+    EXPECT_EQ(m.message, 1287u);
+    EXPECT_EQ(m.wparam, -5);
+    EXPECT_EQ(m.lparam, 0x7FFFFFFF12345678);
+    EXPECT_FALSE(m.wants_reply());
+    EXPECT_EQ(p.b->receive(m, 50), Status::TimedOut);
 }
 
 TEST(Channel, PostsKeepTheirOrder) {
-  auto p = make_pair();
-  for (int i = 0; i < 500; ++i) ASSERT_EQ(p.a->post(0, 1283, i, 0), Status::Ok);
-  for (int i = 0; i < 500; ++i) {
-    Message m;
-    ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
-    ASSERT_EQ(m.wparam, i);
-  }
+    auto p = make_pair();
+    for (int i = 0; i < 500; ++i)
+        ASSERT_EQ(p.a->post(0, 1283, i, 0), Status::Ok);
+    for (int i = 0; i < 500; ++i) {
+        Message m;
+        ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
+        ASSERT_EQ(m.wparam, i);
+    }
 }
 
 TEST(Channel, SendGetsItsReply) {
-  auto p = make_pair();
-  auto t = answerer(*p.b);
-  auto r = p.a->send(5, 1157, 30, 12, 1000);
-  ASSERT_TRUE(r.ok()) << status_name(r.status);
-  EXPECT_EQ(r.value, 42);
-  p.a->shut_down();
-  t.join();
+    auto p = make_pair();
+    auto t = answerer(*p.b);
+    auto r = p.a->send(5, 1157, 30, 12, 1000);
+    ASSERT_TRUE(r.ok()) << status_name(r.status);
+    EXPECT_EQ(r.value, 42);
+    p.a->shut_down();
+    t.join();
 }
 
 TEST(Channel, ConcurrentSendsEachGetTheirOwnReply) {
-  auto p = make_pair();
-  auto t = answerer(*p.b);
-  std::atomic<int> wrong{0};
-  std::vector<std::thread> senders;
-  for (int s = 0; s < 4; ++s)
-    senders.emplace_back([&, s] {
-      for (int i = 0; i < 100; ++i) {
-        auto r = p.a->send(0, 1141, s * 1000, i, 2000);
-        if (!r.ok() || r.value != s * 1000 + i) ++wrong;
-      }
-    });
-  for (auto& s : senders) s.join();
-  EXPECT_EQ(wrong, 0);
-  p.a->shut_down();
-  t.join();
+    auto p = make_pair();
+    auto t = answerer(*p.b);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> senders;
+    for (int s = 0; s < 4; ++s)
+        senders.emplace_back([&, s] {
+            for (int i = 0; i < 100; ++i) {
+                auto r = p.a->send(0, 1141, s * 1000, i, 2000);
+                if (!r.ok() || r.value != s * 1000 + i) ++wrong;
+            }
+        });
+    for (auto& s : senders)
+        s.join();
+    EXPECT_EQ(wrong, 0);
+    p.a->shut_down();
+    t.join();
 }
 
 class CopyDataSize : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(CopyDataSize, BlockArrivesWholeWithItsKind) {
-  auto p = make_pair();
-  std::vector<std::byte> block(GetParam());
-  for (std::size_t i = 0; i < block.size(); ++i) block[i] = std::byte((i * 7 + 3) & 0xFF);
-  std::thread t([&] {
-    Message m;
-    ASSERT_EQ(p.b->receive(m, 2000), Status::Ok);
-    EXPECT_EQ(m.message, kWmCopyData);
-    EXPECT_EQ(m.lparam, 4);
-    EXPECT_EQ(m.data, block);
-    p.b->reply(m, static_cast<std::int64_t>(m.data.size()));
-  });
-  auto r = p.a->copy_data(9, 4, block, 2000);
-  t.join();
-  ASSERT_TRUE(r.ok()) << status_name(r.status);
-  EXPECT_EQ(r.value, static_cast<std::int64_t>(block.size()));
+    auto p = make_pair();
+    std::vector<std::byte> block(GetParam());
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = std::byte((i * 7 + 3) & 0xFF);
+    std::thread t([&] {
+        Message m;
+        ASSERT_EQ(p.b->receive(m, 2000), Status::Ok);
+        EXPECT_EQ(m.message, kWmCopyData);
+        EXPECT_EQ(m.lparam, 4);
+        EXPECT_EQ(m.data, block);
+        p.b->reply(m, static_cast<std::int64_t>(m.data.size()));
+    });
+    auto r = p.a->copy_data(9, 4, block, 2000);
+    t.join();
+    ASSERT_TRUE(r.ok()) << status_name(r.status);
+    EXPECT_EQ(r.value, static_cast<std::int64_t>(block.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CopyDataSize,
@@ -120,161 +124,162 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CopyDataSize,
                                          3 * kMaxFramePayload + 17));
 
 TEST(Channel, OversizedBlockIsRefusedBeforeSending) {
-  auto p = make_pair();
-  std::vector<std::byte> block(kMaxMessagePayload + 1);
-  EXPECT_EQ(p.a->copy_data(0, 1, block, 100).status, Status::TooLarge);
-  Message m;
-  EXPECT_EQ(p.b->receive(m, 50), Status::TimedOut);
+    auto p = make_pair();
+    std::vector<std::byte> block(kMaxMessagePayload + 1);
+    EXPECT_EQ(p.a->copy_data(0, 1, block, 100).status, Status::TooLarge);
+    Message m;
+    EXPECT_EQ(p.b->receive(m, 50), Status::TimedOut);
 }
 
 TEST(Channel, SendTimesOutAfterItsTimeOutWhenThePeerDoesNotAnswer) {
-  auto p = make_pair();
-  auto t0 = steady_clock::now();
-  auto r = p.a->send(0, 1142, 0, 0, 300);
-  auto elapsed = duration_cast<milliseconds>(steady_clock::now() - t0).count();
-  EXPECT_EQ(r.status, Status::TimedOut);
-  EXPECT_GE(elapsed, 300);
-  EXPECT_LT(elapsed, 1500);
-  // The message did arrive; the peer just never answered it.
-  Message m;
-  ASSERT_EQ(p.b->receive(m, 100), Status::Ok);
-  EXPECT_TRUE(m.wants_reply());
+    auto p = make_pair();
+    auto t0 = steady_clock::now();
+    auto r = p.a->send(0, 1142, 0, 0, 300);
+    auto elapsed = duration_cast<milliseconds>(steady_clock::now() - t0).count();
+    EXPECT_EQ(r.status, Status::TimedOut);
+    EXPECT_GE(elapsed, 300);
+    EXPECT_LT(elapsed, 1500);
+    // The message did arrive; the peer just never answered it.
+    Message m;
+    ASSERT_EQ(p.b->receive(m, 100), Status::Ok);
+    EXPECT_TRUE(m.wants_reply());
 }
 
 TEST(Channel, LateReplyIsDroppedAndDoesNotAnswerTheNextSend) {
-  auto p = make_pair();
-  EXPECT_EQ(p.a->send(0, 1141, 0, 0, 100).status, Status::TimedOut);
-  Message late;
-  ASSERT_EQ(p.b->receive(late, 100), Status::Ok);
-  ASSERT_EQ(p.b->reply(late, 111), Status::Ok);
-  std::thread t([&] {
-    Message m;
-    ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
-    p.b->reply(m, 222);
-  });
-  auto r = p.a->send(0, 1141, 0, 0, 1000);
-  t.join();
-  ASSERT_TRUE(r.ok());
-  EXPECT_EQ(r.value, 222);
+    auto p = make_pair();
+    EXPECT_EQ(p.a->send(0, 1141, 0, 0, 100).status, Status::TimedOut);
+    Message late;
+    ASSERT_EQ(p.b->receive(late, 100), Status::Ok);
+    ASSERT_EQ(p.b->reply(late, 111), Status::Ok);
+    std::thread t([&] {
+        Message m;
+        ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
+        p.b->reply(m, 222);
+    });
+    auto r = p.a->send(0, 1141, 0, 0, 1000);
+    t.join();
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.value, 222);
 }
 
 TEST(Channel, DroppedRepliesFaultMakesThePeersSendTimeOut) {
-  auto p = make_pair();
-  p.b->inject_fault({Fault::Kind::DropReplies, 0});
-  auto t = answerer(*p.b);
-  EXPECT_EQ(p.a->send(0, 1157, 0, 0, 200).status, Status::TimedOut);
-  p.a->shut_down();
-  t.join();
+    auto p = make_pair();
+    p.b->inject_fault({Fault::Kind::DropReplies, 0});
+    auto t = answerer(*p.b);
+    EXPECT_EQ(p.a->send(0, 1157, 0, 0, 200).status, Status::TimedOut);
+    p.a->shut_down();
+    t.join();
 }
 
 TEST(Channel, HangUpIsReportedToReceiverWaitingSenderAndPoster) {
-  auto p = make_pair();
-  ASSERT_EQ(p.b->post(0, 1286, 1285, 1), Status::Ok);
-  std::thread killer([&] {
-    std::this_thread::sleep_for(milliseconds(100));
-    p.b.reset();
-  });
-  auto t0 = steady_clock::now();
-  auto r = p.a->send(0, 1157, 0, 0, 5000);
-  killer.join();
-  EXPECT_EQ(r.status, Status::HangUp);
-  EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - t0).count(), 2000);
-  // What arrived before the hang-up is still delivered, then the hang-up.
-  Message m;
-  ASSERT_EQ(p.a->receive(m, 100), Status::Ok);
-  EXPECT_EQ(m.message, 1286u);
-  EXPECT_EQ(p.a->receive(m, 100), Status::HangUp);
-  EXPECT_TRUE(p.a->hung_up());
-  EXPECT_EQ(p.a->post(0, 1283, 0, 0), Status::HangUp);
-  EXPECT_EQ(p.a->send(0, 1283, 0, 0, 100).status, Status::HangUp);
+    auto p = make_pair();
+    ASSERT_EQ(p.b->post(0, 1286, 1285, 1), Status::Ok);
+    std::thread killer([&] {
+        std::this_thread::sleep_for(milliseconds(100));
+        p.b.reset();
+    });
+    auto t0 = steady_clock::now();
+    auto r = p.a->send(0, 1157, 0, 0, 5000);
+    killer.join();
+    EXPECT_EQ(r.status, Status::HangUp);
+    EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - t0).count(), 2000);
+    // What arrived before the hang-up is still delivered, then the hang-up.
+    Message m;
+    ASSERT_EQ(p.a->receive(m, 100), Status::Ok);
+    EXPECT_EQ(m.message, 1286u);
+    EXPECT_EQ(p.a->receive(m, 100), Status::HangUp);
+    EXPECT_TRUE(p.a->hung_up());
+    EXPECT_EQ(p.a->post(0, 1283, 0, 0), Status::HangUp);
+    EXPECT_EQ(p.a->send(0, 1283, 0, 0, 100).status, Status::HangUp);
 }
 
 TEST(Channel, ShortWriteIsReportedAndTheNextMessageStillArrives) {
-  auto p = make_pair();
-  p.a->inject_fault({Fault::Kind::ShortWrite, 20});
-  EXPECT_EQ(p.a->post(0, 1283, 1, 0), Status::ShortWrite);
-  std::vector<std::byte> block(100, std::byte{9});
-  p.a->inject_fault({Fault::Kind::ShortWrite, kFrameHeaderSize + 50});
-  EXPECT_EQ(p.a->copy_data(0, 1, block, 200).status, Status::ShortWrite);
-  ASSERT_EQ(p.a->post(0, 1283, 2, 0), Status::Ok);
-  Message m;
-  ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
-  EXPECT_EQ(m.wparam, 2);
-  EXPECT_EQ(p.b->bad_frames(), 2u);
+    auto p = make_pair();
+    p.a->inject_fault({Fault::Kind::ShortWrite, 20});
+    EXPECT_EQ(p.a->post(0, 1283, 1, 0), Status::ShortWrite);
+    std::vector<std::byte> block(100, std::byte{9});
+    p.a->inject_fault({Fault::Kind::ShortWrite, kFrameHeaderSize + 50});
+    EXPECT_EQ(p.a->copy_data(0, 1, block, 200).status, Status::ShortWrite);
+    ASSERT_EQ(p.a->post(0, 1283, 2, 0), Status::Ok);
+    Message m;
+    ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
+    EXPECT_EQ(m.wparam, 2);
+    EXPECT_EQ(p.b->bad_frames(), 2u);
 }
 
 TEST(Channel, ShortWriteInsideAFragmentedBlockDropsTheWholeBlock) {
-  auto p = make_pair();
-  std::vector<std::byte> block(2 * kMaxFramePayload + 10, std::byte{1});
-  // The fault cuts the first fragment: the receiver drops what it began.
-  p.a->inject_fault({Fault::Kind::ShortWrite, kFrameHeaderSize + kMaxFramePayload - 1});
-  EXPECT_EQ(p.a->copy_data(0, 1, block, 200).status, Status::ShortWrite);
-  ASSERT_EQ(p.a->post(0, 1283, 3, 0), Status::Ok);
-  Message m;
-  ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
-  EXPECT_EQ(m.message, 1283u);
-  EXPECT_EQ(m.wparam, 3);
-  EXPECT_EQ(p.b->bad_frames(), 1u);
+    auto p = make_pair();
+    std::vector<std::byte> block(2 * kMaxFramePayload + 10, std::byte{1});
+    // The fault cuts the first fragment: the receiver drops what it began.
+    p.a->inject_fault({Fault::Kind::ShortWrite, kFrameHeaderSize + kMaxFramePayload - 1});
+    EXPECT_EQ(p.a->copy_data(0, 1, block, 200).status, Status::ShortWrite);
+    ASSERT_EQ(p.a->post(0, 1283, 3, 0), Status::Ok);
+    Message m;
+    ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
+    EXPECT_EQ(m.message, 1283u);
+    EXPECT_EQ(m.wparam, 3);
+    EXPECT_EQ(p.b->bad_frames(), 1u);
 }
 
 TEST(Channel, GarbageDatagramIsCountedAndItsDescriptorClosed) {
-  int sv[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
-  UniqueFd raw(sv[0]);
-  auto ch = Channel::adopt(UniqueFd(sv[1]));
-  ASSERT_TRUE(ch.ok());
-  const char junk[] = "not a frame";
-  ASSERT_GT(::send(raw.get(), junk, sizeof junk, 0), 0);
-  ASSERT_EQ(ch.value->post(0, 1, 0, 0), Status::Ok);  // still usable
-  Message m;
-  EXPECT_EQ(ch.value->receive(m, 200), Status::TimedOut);
-  EXPECT_EQ(ch.value->bad_frames(), 1u);
+    int sv[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
+    UniqueFd raw(sv[0]);
+    auto ch = Channel::adopt(UniqueFd(sv[1]));
+    ASSERT_TRUE(ch.ok());
+    const char junk[] = "not a frame";
+    ASSERT_GT(::send(raw.get(), junk, sizeof junk, 0), 0);
+    ASSERT_EQ(ch.value->post(0, 1, 0, 0), Status::Ok); // still usable
+    Message m;
+    EXPECT_EQ(ch.value->receive(m, 200), Status::TimedOut);
+    EXPECT_EQ(ch.value->bad_frames(), 1u);
 }
 
 TEST(Channel, RefusesADescriptorThatIsNotASeqpacketSocket) {
-  int sv[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
-  UniqueFd keep(sv[1]);
-  EXPECT_EQ(Channel::adopt(UniqueFd(sv[0])).status, Status::Refused);
-  int pfd[2];
-  ASSERT_EQ(::pipe(pfd), 0);
-  UniqueFd w(pfd[1]);
-  EXPECT_EQ(Channel::adopt(UniqueFd(pfd[0])).status, Status::Refused);
+    int sv[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
+    UniqueFd keep(sv[1]);
+    EXPECT_EQ(Channel::adopt(UniqueFd(sv[0])).status, Status::Refused);
+    int pfd[2];
+    ASSERT_EQ(::pipe(pfd), 0);
+    UniqueFd w(pfd[1]);
+    EXPECT_EQ(Channel::adopt(UniqueFd(pfd[0])).status, Status::Refused);
 }
 
 TEST(Channel, MappingDescriptorPassesAndSharesItsBytes) {
-  auto p = make_pair();
-  auto mine = SharedMapping::create("Kestra32Mem", 4096);
-  ASSERT_TRUE(mine.ok());
-  ASSERT_EQ(mine.value.write_u32(8, 0xCAFEF00D), Status::Ok);
-  ASSERT_EQ(p.a->post(0, 1285, 0, 1234, mine.value.fd()), Status::Ok);
-  Message m;
-  ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
-  ASSERT_TRUE(m.fd.valid());
-  EXPECT_EQ(m.lparam, 1234);
-  auto theirs = SharedMapping::map(std::move(m.fd));
-  ASSERT_TRUE(theirs.ok());
-  EXPECT_EQ(theirs.value.size(), 4096u);
-  EXPECT_EQ(theirs.value.read_u32(8).value, 0xCAFEF00Du);
-  ASSERT_EQ(theirs.value.write_u32(4092, 7), Status::Ok);
-  EXPECT_EQ(mine.value.read_u32(4092).value, 7u);
-  EXPECT_EQ(theirs.value.read_u32(4093).status, Status::OutOfRange);
+    auto p = make_pair();
+    auto mine = SharedMapping::create("Kestra32Mem", 4096);
+    ASSERT_TRUE(mine.ok());
+    ASSERT_EQ(mine.value.write_u32(8, 0xCAFEF00D), Status::Ok);
+    ASSERT_EQ(p.a->post(0, 1285, 0, 1234, mine.value.fd()), Status::Ok);
+    Message m;
+    ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
+    ASSERT_TRUE(m.fd.valid());
+    EXPECT_EQ(m.lparam, 1234);
+    auto theirs = SharedMapping::map(std::move(m.fd));
+    ASSERT_TRUE(theirs.ok());
+    EXPECT_EQ(theirs.value.size(), 4096u);
+    EXPECT_EQ(theirs.value.read_u32(8).value, 0xCAFEF00Du);
+    ASSERT_EQ(theirs.value.write_u32(4092, 7), Status::Ok);
+    EXPECT_EQ(mine.value.read_u32(4092).value, 7u);
+    EXPECT_EQ(theirs.value.read_u32(4093).status, Status::OutOfRange);
 }
 
 TEST(Channel, WaitFdIsReadableExactlyWhileAMessageWaits) {
-  auto p = make_pair();
-  auto readable = [&] {
-    pollfd f{p.b->wait_fd(), POLLIN, 0};
-    return ::poll(&f, 1, 0) == 1;
-  };
-  EXPECT_FALSE(readable());
-  ASSERT_EQ(p.a->post(0, 1, 0, 0), Status::Ok);
-  for (int i = 0; i < 100 && !readable(); ++i) std::this_thread::sleep_for(milliseconds(5));
-  EXPECT_TRUE(readable());
-  Message m;
-  ASSERT_EQ(p.b->receive(m, 100), Status::Ok);
-  EXPECT_FALSE(readable());
+    auto p = make_pair();
+    auto readable = [&] {
+        pollfd f{p.b->wait_fd(), POLLIN, 0};
+        return ::poll(&f, 1, 0) == 1;
+    };
+    EXPECT_FALSE(readable());
+    ASSERT_EQ(p.a->post(0, 1, 0, 0), Status::Ok);
+    for (int i = 0; i < 100 && !readable(); ++i)
+        std::this_thread::sleep_for(milliseconds(5));
+    EXPECT_TRUE(readable());
+    Message m;
+    ASSERT_EQ(p.b->receive(m, 100), Status::Ok);
+    EXPECT_FALSE(readable());
 }
 
-}  // namespace
-}  // namespace platform::ipc
+} // namespace
+} // namespace platform::ipc

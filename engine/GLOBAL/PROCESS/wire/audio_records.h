@@ -31,24 +31,24 @@ static_assert(4 + 4 + 4 == kNotifyRecordSize);
 static_assert(24 + 4 == kPhonemePosSize);
 
 struct PhonemeSyncRecord {
-  std::array<char, 2> phoneme{};
-  std::uint16_t lengthSamples = 0;
-  std::array<std::uint16_t, 2> syncCode{};
-  std::array<std::array<std::uint32_t, 2>, 2> syncData{};
+    std::array<char, 2> phoneme{};
+    std::uint16_t lengthSamples = 0;
+    std::array<std::uint16_t, 2> syncCode{};
+    std::array<std::array<std::uint32_t, 2>, 2> syncData{};
 };
 
 struct NotifyRecord {
-  std::uint32_t type = 0;
-  std::int32_t value = 0;
-  std::uint32_t queuedPosition = 0;
+    std::uint32_t type = 0;
+    std::int32_t value = 0;
+    std::uint32_t queuedPosition = 0;
 };
 
 struct PhonemePosRecord {
-  std::array<char, 2> phoneme{};
-  std::uint16_t lengthSamples = 0;
-  std::uint16_t syncCode = 0;
-  std::array<std::uint32_t, 2> data{};
-  std::uint32_t position = 0;
+    std::array<char, 2> phoneme{};
+    std::uint16_t lengthSamples = 0;
+    std::uint16_t syncCode = 0;
+    std::array<std::uint32_t, 2> data{};
+    std::uint32_t position = 0;
 };
 
 void encode_phoneme_sync(const PhonemeSyncRecord& r, std::span<std::byte, kPhonemeSyncSize> out);
@@ -61,17 +61,21 @@ std::optional<PhonemePosRecord> decode_phoneme_pos(std::span<const std::byte> in
 // MSG_AUDIO_ROOM's reply: low 24 bits the free room in bytes, high 8 bits
 // the flags of MSG_AUDIO_STATE.
 inline constexpr std::uint32_t room_reply(std::uint32_t room_bytes, std::uint32_t flags) {
-  return (room_bytes & 0xFFFFFFu) | ((flags & 0xFFu) << 24);
+    return (room_bytes & 0xFFFFFFu) | ((flags & 0xFFu) << 24);
 }
-inline constexpr std::uint32_t room_bytes(std::uint32_t reply) { return reply & 0xFFFFFFu; }
-inline constexpr std::uint32_t room_flags(std::uint32_t reply) { return reply >> 24; }
+inline constexpr std::uint32_t room_bytes(std::uint32_t reply) {
+    return reply & 0xFFFFFFu;
+}
+inline constexpr std::uint32_t room_flags(std::uint32_t reply) {
+    return reply >> 24;
+}
 
 // MSG_AUDIO_NOTIFY's lparam for a gain report (wparam 4): the gain taken as
 // a signed 16-bit value, widened to 32 bits, in both halves.
 inline constexpr std::uint32_t kGainNotifyType = 4;
 inline constexpr std::uint32_t gain_lparam(std::int32_t gain) {
-  auto w = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(gain)));
-  return (w << 16) | w;
+    auto w = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(gain)));
+    return (w << 16) | w;
 }
 
-}  // namespace sonaro::wire
+} // namespace sonaro::wire

@@ -26,13 +26,13 @@ inline constexpr std::size_t kEngineInitBlockLongSize = 324;
 static_assert(kInitBlockSelectorOffset + kVoiceSelectorSize == kEngineInitBlockSize);
 
 struct EngineInitBlock {
-  std::uint32_t length = 0;
-  std::array<char, kVoiceSelectorSize> voiceSelector{};
-  // Length 260 or 324, and the whole block inside the mapping.
-  bool valid = false;
+    std::uint32_t length = 0;
+    std::array<char, kVoiceSelectorSize> voiceSelector{};
+    // Length 260 or 324, and the whole block inside the mapping.
+    bool valid = false;
 
-  // The selector up to its zero byte (all 256 bytes when it has none).
-  std::string_view selector() const;
+    // The selector up to its zero byte (all 256 bytes when it has none).
+    std::string_view selector() const;
 };
 
 // Reads the block from `block` (its start up to the end of the mapping).
@@ -45,4 +45,4 @@ EngineInitBlock decode_engine_init_block(std::span<const std::byte> block);
 void encode_engine_init_block(std::string_view selector, std::uint32_t length,
                               std::span<std::byte> out);
 
-}  // namespace sonaro::wire
+} // namespace sonaro::wire

@@ -42,16 +42,16 @@ static_assert(kParamOffsetsOffset + 4 * 4 == kKestraParamSize);
 static_assert(kParamPointersOffset + 4 * 4 == kParamOffsetsOffset);
 
 struct kestraParam {
-  std::uint32_t instance = 0;
-  std::int32_t result = 0;
-  std::uint32_t initFlags = 0;
-  std::int32_t value = 0;
-  std::uint32_t clientWindow = 0;
-  std::array<std::uint32_t, 4> pointers{};
-  std::array<std::uint32_t, 4> offsets{};
+    std::uint32_t instance = 0;
+    std::int32_t result = 0;
+    std::uint32_t initFlags = 0;
+    std::int32_t value = 0;
+    std::uint32_t clientWindow = 0;
+    std::array<std::uint32_t, 4> pointers{};
+    std::array<std::uint32_t, 4> offsets{};
 
-  // Bits 2 and 3 of initFlags: the mode number given to the tasks.
-  std::uint32_t mode_number() const { return (initFlags >> 2) & 3u; }
+    // Bits 2 and 3 of initFlags: the mode number given to the tasks.
+    std::uint32_t mode_number() const { return (initFlags >> 2) & 3u; }
 };
 
 // Writes every field, the reserved ones as zero. `out` holds at least
@@ -77,9 +77,9 @@ std::optional<std::span<const std::byte>> param_block(std::span<const std::byte>
 // returned has exactly its length; it never reaches past the view.
 enum class TextStatus { Ok, NoText, OutOfRange };
 struct SpeakTextBlock {
-  TextStatus status = TextStatus::NoText;
-  std::span<const std::byte> text;
+    TextStatus status = TextStatus::NoText;
+    std::span<const std::byte> text;
 };
 SpeakTextBlock speak_text(std::span<const std::byte> view, const kestraParam& p);
 
-}  // namespace sonaro::wire
+} // namespace sonaro::wire

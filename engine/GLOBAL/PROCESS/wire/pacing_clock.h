@@ -19,8 +19,8 @@ inline constexpr std::size_t kPacingClockSize = 16;
 static_assert(4 + 4 + 2 + 6 == kPacingClockSize);
 
 struct PacingClockRecord {
-  std::int32_t seconds = 0;
-  std::uint16_t milliseconds = 0;
+    std::int32_t seconds = 0;
+    std::uint16_t milliseconds = 0;
 };
 
 // Writes seconds and milliseconds (and the leading reserved word as 0);
@@ -28,4 +28,4 @@ struct PacingClockRecord {
 void encode_pacing_clock(const PacingClockRecord& r, std::span<std::byte, kPacingClockSize> out);
 PacingClockRecord decode_pacing_clock(std::span<const std::byte, kPacingClockSize> in);
 
-}  // namespace sonaro::wire
+} // namespace sonaro::wire

@@ -8,19 +8,36 @@ namespace sonaro::wire {
 namespace {
 
 constexpr std::array<std::string_view, kRequestCodeCount> kNames = {
-    "REQ_INIT",     "REQ_CLOSE",     "REQ_SPEAK",     "",
-    "REQ_GET_SPEED", "REQ_SET_SPEED", "REQ_GET_PITCH", "REQ_SET_PITCH",
-    "REQ_GET_GAIN", "REQ_SET_GAIN",  "REQ_PAUSE",     "REQ_RESUME",
-    "REQ_PURGE",    "",              "",              "",
-    "",             "",              "REQ_STATUS",    "REQ_WAKE",
+    "REQ_INIT",
+    "REQ_CLOSE",
+    "REQ_SPEAK",
+    "",
+    "REQ_GET_SPEED",
+    "REQ_SET_SPEED",
+    "REQ_GET_PITCH",
+    "REQ_SET_PITCH",
+    "REQ_GET_GAIN",
+    "REQ_SET_GAIN",
+    "REQ_PAUSE",
+    "REQ_RESUME",
+    "REQ_PURGE",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "REQ_STATUS",
+    "REQ_WAKE",
 };
 
-}  // namespace
+} // namespace
 
 std::string_view request_name(std::uint32_t code) {
-  return code < kRequestCodeCount ? kNames[code] : std::string_view{};
+    return code < kRequestCodeCount ? kNames[code] : std::string_view{};
 }
 
-bool request_has_handler(std::uint32_t code) { return !request_name(code).empty(); }
+bool request_has_handler(std::uint32_t code) {
+    return !request_name(code).empty();
+}
 
-}  // namespace sonaro::wire
+} // namespace sonaro::wire

@@ -11,16 +11,16 @@
 namespace sonaro::wire {
 
 // Client -> engine thread (and 1284 also engine -> its own window).
-inline constexpr std::uint32_t MSG_REQUEST = 1283;        // wparam code, lparam block handle
-inline constexpr std::uint32_t MSG_REQUEST_REPLY = 1284;  // as 1283, answered with MSG_STATUS
-inline constexpr std::uint32_t MSG_CONNECT = 1285;        // mapping descriptor, lparam thread id
-inline constexpr std::uint32_t MSG_STATUS = 1286;         // engine -> client thread: code, result
-inline constexpr std::uint32_t MSG_ATTACH = 1287;         // lparam client process id
+inline constexpr std::uint32_t MSG_REQUEST = 1283;       // wparam code, lparam block handle
+inline constexpr std::uint32_t MSG_REQUEST_REPLY = 1284; // as 1283, answered with MSG_STATUS
+inline constexpr std::uint32_t MSG_CONNECT = 1285;       // mapping descriptor, lparam thread id
+inline constexpr std::uint32_t MSG_STATUS = 1286;        // engine -> client thread: code, result
+inline constexpr std::uint32_t MSG_ATTACH = 1287;        // lparam client process id
 inline constexpr std::uint32_t MSG_CLOSE = 16;
 inline constexpr std::uint32_t MSG_QUIT = 18;
 
 // Engine -> client window.
-inline constexpr std::uint32_t MSG_PARAM_CHANGED = 1130;  // wparam 1 pitch, 2 speed, 3 gain
+inline constexpr std::uint32_t MSG_PARAM_CHANGED = 1130; // wparam 1 pitch, 2 speed, 3 gain
 inline constexpr std::uint32_t MSG_AUDIO_NOTIFY = 1140;
 inline constexpr std::uint32_t MSG_AUDIO_STATE = 1141;
 inline constexpr std::uint32_t MSG_AUDIO_ROOM = 1142;
@@ -29,25 +29,25 @@ inline constexpr std::uint32_t MSG_AUDIO_END = 1156;
 inline constexpr std::uint32_t MSG_PING = 1157;
 inline constexpr std::uint32_t MSG_PURGED = 1159;
 inline constexpr std::uint32_t WM_COPYDATA_MSG = 74;
-inline constexpr std::string_view KESTRA_NOTIF = "KESTRA_NOTIF";  // registered message name
+inline constexpr std::string_view KESTRA_NOTIF = "KESTRA_NOTIF"; // registered message name
 
 // Request codes of kestraCall (wparam of 1283 and 1284); 3 and 13 to 17
 // have no handler.
 enum RequestCode : std::uint32_t {
-  REQ_INIT = 0,
-  REQ_CLOSE = 1,
-  REQ_SPEAK = 2,
-  REQ_GET_SPEED = 4,
-  REQ_SET_SPEED = 5,
-  REQ_GET_PITCH = 6,
-  REQ_SET_PITCH = 7,
-  REQ_GET_GAIN = 8,
-  REQ_SET_GAIN = 9,
-  REQ_PAUSE = 10,
-  REQ_RESUME = 11,
-  REQ_PURGE = 12,
-  REQ_STATUS = 18,
-  REQ_WAKE = 19,
+    REQ_INIT = 0,
+    REQ_CLOSE = 1,
+    REQ_SPEAK = 2,
+    REQ_GET_SPEED = 4,
+    REQ_SET_SPEED = 5,
+    REQ_GET_PITCH = 6,
+    REQ_SET_PITCH = 7,
+    REQ_GET_GAIN = 8,
+    REQ_SET_GAIN = 9,
+    REQ_PAUSE = 10,
+    REQ_RESUME = 11,
+    REQ_PURGE = 12,
+    REQ_STATUS = 18,
+    REQ_WAKE = 19,
 };
 inline constexpr std::uint32_t kRequestCodeCount = 20;
 
@@ -62,11 +62,11 @@ inline constexpr std::int32_t kRunEnded = 1;
 
 // WM_COPYDATA kinds (dwData) of the audio output.
 enum CopyDataKind : std::uint32_t {
-  COPYDATA_SAMPLES = 1,
-  COPYDATA_PHONEME_SYNC = 2,
-  COPYDATA_NOTIFY = 3,
-  COPYDATA_PHONEME_POS = 4,
-  COPYDATA_PROSODY = 5,
+    COPYDATA_SAMPLES = 1,
+    COPYDATA_PHONEME_SYNC = 2,
+    COPYDATA_NOTIFY = 3,
+    COPYDATA_PHONEME_POS = 4,
+    COPYDATA_PROSODY = 5,
 };
 
 // Reply of MSG_AUDIO_STATE and high byte of MSG_AUDIO_ROOM's reply.
@@ -89,4 +89,4 @@ inline constexpr int kPacingLockWaitMs = 1000;
 inline constexpr int kExitClientGone = 1;
 inline constexpr int kExitAttachFailed = 2;
 
-}  // namespace sonaro::wire
+} // namespace sonaro::wire
