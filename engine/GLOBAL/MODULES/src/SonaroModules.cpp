@@ -1,0 +1,95 @@
+// The engine's module table (see SonaroModules.h). Row order is fixed: the
+// row number is part of each task's identity for the language modules and
+// the channel definitions. Rows of tasks not built yet carry NotBuilt<row>,
+// whose init reports the task's name and fails.
+#include "modules/SonaroModules.h"
+
+#include "itemtext/ItemText.h"
+#include "syk/SycMessage.h"
+
+namespace {
+
+// Task names by row, for the messages of rows not built yet.
+constexpr const char* kRowTask[SONARO_MODULE_COUNT] = {
+    "wininput", "predoc", "ini", "abrev", "except", "dmor", "dpar", "spps", "dpro", "fppf",
+    "file2sp", "prosodial", "gppg", "sorb", "appr", "rgl", "tds", "waveout", "daravel", "rppr",
+    "enlp", "epro", "etag", "exsc", "bppb", "bgra", "bfon", "bpsd", "etkz", "ieti",
+    "ipho", "ipri", "ippi", "pppp", "pphp", "pprp", "null"};
+
+template <int Row>
+int NotBuiltInit(SykTask* task, const uint8_t*, int, char**, void*) {
+    SycMessageWhere(task, "GLOBAL/MODULES/SonaroModules.cpp", __LINE__);
+    SycMessage(SYC_ERREUR_FATALE, "Module %s (row %d) not built in this engine, init refused.\n", kRowTask[Row],
+               Row);
+    return 0;
+}
+
+template <int Row>
+constexpr SycModule NotBuilt(const char* nameAndVersion) {
+    SycModule m;
+    m.init = NotBuiltInit<Row>;
+    m.name = nameAndVersion;
+    return m;
+}
+
+constexpr SycModule NullRow() {
+    SycModule m;
+    m.name = "null";
+    m.openIn = fopen_nos_in;
+    m.closeIn = fclose_nos_in;
+    m.get = fread_nos_item;
+    m.read = fread_nos_data;
+    m.openOut = fopen_nos_out;
+    m.closeOut = fclose_nos_out;
+    m.put = fwrite_nos_item;
+    return m;
+}
+
+constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
+    NotBuilt<0>("wininput"),
+    NotBuilt<1>("predoc"),
+    NotBuilt<2>("ini"),
+    NotBuilt<3>("abrev"),
+    NotBuilt<4>("except"),
+    NotBuilt<5>("dmor"),
+    NotBuilt<6>("dpar"),
+    NotBuilt<7>("spps 1.0 05/27/99 (pre-processing - spanish)"),
+    NotBuilt<8>("dpro"),
+    NotBuilt<9>("fppf 1.0 05/27/99 (pre-processing - french)"),
+    NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
+    NotBuilt<11>("prosodial 3.0 10/01/96 (prosody realisation - french)"),
+    NotBuilt<12>("gppg 1.5.1 23/06/99 (pre-processing - german)"),
+    NotBuilt<13>("sorb 1.3.4 14/12/95 (phrasing and transcription - spanish)"),
+    NotBuilt<14>("appr 1.0.5 26/11/96 (acoustic-unit matcher)"),
+    NotBuilt<15>("rgl 1.0.3 16/04/97 (pitch and duration regulator)"),
+    NotBuilt<16>("tds 1.0.3 24/02/97 (psola synthesis)"),
+    NotBuilt<17>("waveout"),
+    NotBuilt<18>("daravel 1.1.0 1er Mai 1996 (main task - russian)"),
+    NotBuilt<19>("rppr 1.0 11/27/99 (pre-processing - russian)"),
+    NotBuilt<20>("enlp 2.0 21/04/98 (parser - english)"),
+    NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
+    NotBuilt<22>("etag 2.0 21/04/98 (tagger - english)"),
+    NotBuilt<23>("exsc 2.0 21/04/98 (transcriber - english)"),
+    NotBuilt<24>("bppb 1.0 03/02/99 (pre-processing - brazilian)"),
+    NotBuilt<25>("bgra 1.0 08/01/99 (grammatical classification - brazilian)"),
+    NotBuilt<26>("bfon 1.0 15/01/99 (phonetic conversion - brazilian)"),
+    NotBuilt<27>("bpsd 1.0 08/01/99 (prosody - brazilian)"),
+    NotBuilt<28>("etkz 1.0 02/02/99 (pre-processing - english)"),
+    NotBuilt<29>("ieti 2.0 21/04/98 (tagger - italian)"),
+    NotBuilt<30>("ipho 2.0 21/04/98 (transcriber - italian)"),
+    NotBuilt<31>("ipri 2.0 21/04/98 (prosody - italian)"),
+    NotBuilt<32>("ippi 1.0 10/22/99 (pre-processing - italian)"),
+    NotBuilt<33>("pppp 1.0 11/27/99 (pre-processing - polish)"),
+    NotBuilt<34>("pphp 2.0 21/04/98 (transcriber - polish)"),
+    NotBuilt<35>("pprp 2.0 10/10/00 (prosody - polish)"),
+    NullRow(),
+};
+static_assert(SONARO_MODULE_COUNT <= 64, "at most MAX_SYC_MODULE rows");
+
+const char* TraceText(const SycItem& item) { return ItemToText(item, 1, 1); }
+
+} // namespace
+
+std::span<const SycModule> SonaroModuleTable() { return kModules; }
+
+void SonaroInstallItemText() { SycSetItemTextForm(TraceText); }
