@@ -78,10 +78,9 @@ const char* TextAt(uint32_t off) {
     return off == 0 ? "" : reinterpret_cast<const char*>(SycStaticPtr(SYC_ZONE_INIT, off));
 }
 
-const char* TaskNameOf(std::span<const SycModule> modules, int32_t id) {
+const char* TaskNameOf(int32_t id) {
     for (const SycModuleVersion& v : g_versions)
         if (v.moduleId == id) return v.taskName.c_str();
-    (void)modules;
     return "?";
 }
 
@@ -164,7 +163,7 @@ const char* SchedulingText(int value, char* buf, size_t size) {
     }
 }
 
-void TraceDescription(const WorkDesc& d, std::span<const SycModule> modules) {
+void TraceDescription(const WorkDesc& d) {
     for (int s = 0; s < 3; ++s) {
         const WorkSet& set = d.sets[s];
         char buf[64];
@@ -173,7 +172,7 @@ void TraceDescription(const WorkDesc& d, std::span<const SycModule> modules) {
         SycMessage(SYC_TRACE, "\tcanal\t// #%d\n", 0);
         SycMessage(SYC_TRACE, "\t\tmdl\t");
         for (int t = 0; t < set.taskCount; ++t)
-            SycMessage(SYC_TRACE, "%s ", TaskNameOf(modules, set.modules[t]));
+            SycMessage(SYC_TRACE, "%s ", TaskNameOf(set.modules[t]));
         SycMessage(SYC_TRACE, "\t// taches\n");
         if (set.lineName != 0)
             SycMessage(SYC_TRACE, "\t\ti/o\t%s\t// lignes externes\n", TextAt(set.lineName));
@@ -239,7 +238,6 @@ void WriteDescription(const WorkDesc& d, uint8_t* out) {
 
 struct ParseContext {
     const char* process;
-    std::span<const SycModule> modules;
 };
 
 // The reader of the channel file (SycLoadStad callback).
@@ -423,7 +421,7 @@ int ReadChannelFile(int /*arg*/, SycStad entry, void* user) {
         d->sets[SYK_SET_SYN].scheduling = SYK_SCHED_STANDARD;
     if (inEmpty && in.scheduling == SYK_SCHED_STANDARD) in.scheduling = SYK_SCHED_EXTERN;
 
-    TraceDescription(*d, ctx.modules);
+    TraceDescription(*d);
     FillModuleVoices(*d);
     WriteDescription(*d, SycStaticPtr(SYC_ZONE_INIT, descOff));
     std::fclose(f);
@@ -482,7 +480,7 @@ const uint8_t* SycLoadChannels(const char* process, const char* file,
         SycMessage(SYC_ERREUR_FATALE, "impossible to find channel definition file %s\n", file);
         return nullptr;
     }
-    ParseContext ctx{process, modules};
+    ParseContext ctx{process};
     if (!SycLoadStad(ReadChannelFile, 0, entry, &ctx) || entry.handle() == 0) {
         SycMessage(SYC_ERREUR_FATALE, "impossible to read channel definition file %s\n", file);
         return nullptr;

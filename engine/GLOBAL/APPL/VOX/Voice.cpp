@@ -66,7 +66,7 @@ uint8_t* Table() {
 }
 
 // One voice line into record i. False (after the check's message) for a bad line.
-bool ParseVoiceLine(const char* line, int i, uint8_t* rec, uint8_t* nameSlot, uint32_t nameOffset) {
+bool ParseVoiceLine(const char* line, uint8_t* rec, uint8_t* nameSlot, uint32_t nameOffset) {
     char name[80] = {}, lang[80] = {}, dict[256] = {}, prosody[80] = {}, rules[256] = {},
          desc[256] = {}, coding[32] = {};
     char sex = 0;
@@ -74,7 +74,6 @@ bool ParseVoiceLine(const char* line, int i, uint8_t* rec, uint8_t* nameSlot, ui
     int n = std::sscanf(line, "%79s %79s %255s %c %d %d %d %d %d %d %79s %255s %255s %31s", name,
                         lang, dict, &sex, &pMin, &pMed, &pMax, &phoneRate, &pauseRate, &energy,
                         prosody, rules, desc, coding);
-    (void)i;
     if (n < 13) return false;
     if (n == 13) CopyText(coding, sizeof coding, "-");
     if (std::strlen(name) > static_cast<size_t>(SYC_VOX_NAME_MAX)) {
@@ -309,7 +308,7 @@ int ReadVoiceFile(int zone, SycStad entry, void* /*user*/) {
         }
         uint8_t* rec = SycStaticPtr(zone, table) + static_cast<size_t>(i) * SYC_VOICE_SIZE;
         uint32_t slot = names + static_cast<uint32_t>(i * kNameSlot);
-        if (!ParseVoiceLine(line, i, rec, SycStaticPtr(SYC_ZONE_EXEC, slot), slot)) {
+        if (!ParseVoiceLine(line, rec, SycStaticPtr(SYC_ZONE_EXEC, slot), slot)) {
             SycMessage(SYC_TRACE, "Incorrect voice definition line:\n");
             SycMessage(SYC_TRACE, "%s\n", line);
             std::fclose(f);
