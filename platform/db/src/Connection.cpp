@@ -11,7 +11,9 @@
 
 namespace talvex::db::detail {
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 void Connection::close() noexcept {
     open = false;
@@ -29,32 +31,48 @@ int mapResultCode(int rc, const char* message) {
     const std::string msg = message ? message : "";
     switch (rc) {
     case SQLITE_CONSTRAINT_UNIQUE:
-    case SQLITE_CONSTRAINT_PRIMARYKEY: return erro::DuplicateKey;
-    case SQLITE_CONSTRAINT_NOTNULL: return 3314;
-    case SQLITE_CONSTRAINT_CHECK: return 3317;
-    default: break;
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return erro::DuplicateKey;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return 3314;
+    case SQLITE_CONSTRAINT_CHECK:
+        return 3317;
+    default:
+        break;
     }
     switch (rc & 0xFF) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return erro::Locked;
+    case SQLITE_LOCKED:
+        return erro::Locked;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return erro::Damaged;
-    case SQLITE_FULL: return erro::DiskFull;
-    case SQLITE_IOERR: return erro::DiskIo;
-    case SQLITE_READONLY: return erro::ReadOnly;
+    case SQLITE_NOTADB:
+        return erro::Damaged;
+    case SQLITE_FULL:
+        return erro::DiskFull;
+    case SQLITE_IOERR:
+        return erro::DiskIo;
+    case SQLITE_READONLY:
+        return erro::ReadOnly;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-    case SQLITE_AUTH: return erro::CannotOpen;
-    case SQLITE_NOMEM: return 7;
-    case SQLITE_RANGE: return erro::TooFewParameters;
-    case SQLITE_MISMATCH: return erro::ConversionError;
-    case SQLITE_TOOBIG: return 3163;
-    case SQLITE_CONSTRAINT: return erro::DuplicateKey;
+    case SQLITE_AUTH:
+        return erro::CannotOpen;
+    case SQLITE_NOMEM:
+        return 7;
+    case SQLITE_RANGE:
+        return erro::TooFewParameters;
+    case SQLITE_MISMATCH:
+        return erro::ConversionError;
+    case SQLITE_TOOBIG:
+        return 3163;
+    case SQLITE_CONSTRAINT:
+        return erro::DuplicateKey;
     case SQLITE_ERROR:
         if (msg.find("no such table") != std::string::npos) return erro::TableNotFound;
         if (msg.find("no such column") != std::string::npos) return erro::TooFewParameters;
         return erro::SyntaxError;
-    default: return 3000;
+    default:
+        return 3000;
     }
 }
 
@@ -93,7 +111,9 @@ void bindValue(sqlite3_stmt* s, int index, const QVariant& v) {
         rc = sqlite3_bind_int64(s, index, v.value<Currency>().ten_thousandths);
     } else {
         switch (v.metaType().id()) {
-        case QMetaType::Bool: rc = sqlite3_bind_int(s, index, v.toBool() ? 1 : 0); break;
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(s, index, v.toBool() ? 1 : 0);
+            break;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Short:
@@ -104,9 +124,13 @@ void bindValue(sqlite3_stmt* s, int index, const QVariant& v) {
         case QMetaType::Long:
         case QMetaType::LongLong:
         case QMetaType::ULong:
-        case QMetaType::ULongLong: rc = sqlite3_bind_int64(s, index, v.toLongLong()); break;
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(s, index, v.toLongLong());
+            break;
         case QMetaType::Double:
-        case QMetaType::Float: rc = sqlite3_bind_double(s, index, v.toDouble()); break;
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(s, index, v.toDouble());
+            break;
         case QMetaType::QDate: {
             const QByteArray d = v.toDate().toString(Qt::ISODate).toUtf8();
             rc = sqlite3_bind_text(s, index, d.constData(), int(d.size()), SQLITE_TRANSIENT);
@@ -143,7 +167,8 @@ void bindAll(sqlite3_stmt* s, const QVariantList& params, int firstIndex) {
                       QStringLiteral("Too few parameters. Expected %1, given %2.")
                           .arg(expected)
                           .arg(params.size()));
-    for (int i = 0; i < params.size(); ++i) bindValue(s, firstIndex + i, params[i]);
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(s, firstIndex + i, params[i]);
 }
 
 bool step(sqlite3* db, sqlite3_stmt* s) {
@@ -169,16 +194,21 @@ ColumnKind kindFromDecltype(const char* decl) {
 
 QVariant rawToVariant(ColumnKind kind, const RawValue& v) {
     switch (v.tag) {
-    case TagNull: return {};
+    case TagNull:
+        return {};
     case TagInt:
         switch (kind) {
-        case ColumnKind::Currency: return QVariant::fromValue(Currency{v.i});
-        case ColumnKind::YesNo: return QVariant(v.i != 0);
+        case ColumnKind::Currency:
+            return QVariant::fromValue(Currency{v.i});
+        case ColumnKind::YesNo:
+            return QVariant(v.i != 0);
         case ColumnKind::Integer:
             if (v.i >= INT32_MIN && v.i <= INT32_MAX) return QVariant(int(v.i));
             return QVariant(qlonglong(v.i));
-        case ColumnKind::Text: return QVariant(QString::number(v.i));
-        default: return QVariant(qlonglong(v.i));
+        case ColumnKind::Text:
+            return QVariant(QString::number(v.i));
+        default:
+            return QVariant(qlonglong(v.i));
         }
     case TagReal:
         if (kind == ColumnKind::Currency) return QVariant::fromValue(Currency::fromDouble(v.r));
@@ -192,7 +222,8 @@ QVariant rawToVariant(ColumnKind kind, const RawValue& v) {
         }
         return QVariant(t);
     }
-    case TagBlob: return QVariant(QByteArray(v.data, v.len));
+    case TagBlob:
+        return QVariant(QByteArray(v.data, v.len));
     }
     return {};
 }
@@ -219,7 +250,8 @@ RawValue rawOf(sqlite3_value* v) {
         r.data = static_cast<const char*>(sqlite3_value_blob(v));
         r.len = sqlite3_value_bytes(v);
         break;
-    default: break;
+    default:
+        break;
     }
     return r;
 }
@@ -237,20 +269,27 @@ template <typename T> T get(const std::string& in, std::size_t& pos) {
 }
 } // namespace
 
-QVariant toVariant(ColumnKind kind, sqlite3_value* v) { return rawToVariant(kind, rawOf(v)); }
+QVariant toVariant(ColumnKind kind, sqlite3_value* v) {
+    return rawToVariant(kind, rawOf(v));
+}
 
 void appendValue(std::string& out, sqlite3_value* v) {
     const RawValue r = rawOf(v);
     out.push_back(char(r.tag));
     switch (r.tag) {
-    case TagInt: put(out, r.i); break;
-    case TagReal: put(out, r.r); break;
+    case TagInt:
+        put(out, r.i);
+        break;
+    case TagReal:
+        put(out, r.r);
+        break;
     case TagText:
     case TagBlob:
         put(out, std::int32_t(r.len));
         if (r.len) out.append(r.data, std::size_t(r.len));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -262,15 +301,20 @@ RawValue readRaw(const std::string& buf, std::size_t& pos) {
     RawValue r;
     r.tag = static_cast<unsigned char>(buf[pos++]);
     switch (r.tag) {
-    case TagInt: r.i = get<sqlite3_int64>(buf, pos); break;
-    case TagReal: r.r = get<double>(buf, pos); break;
+    case TagInt:
+        r.i = get<sqlite3_int64>(buf, pos);
+        break;
+    case TagReal:
+        r.r = get<double>(buf, pos);
+        break;
     case TagText:
     case TagBlob:
         r.len = get<std::int32_t>(buf, pos);
         r.data = buf.data() + pos;
         pos += std::size_t(r.len);
         break;
-    default: break;
+    default:
+        break;
     }
     return r;
 }
@@ -278,11 +322,21 @@ RawValue readRaw(const std::string& buf, std::size_t& pos) {
 void bindRaw(sqlite3_stmt* s, int index, const RawValue& v) {
     int rc = SQLITE_OK;
     switch (v.tag) {
-    case TagNull: rc = sqlite3_bind_null(s, index); break;
-    case TagInt: rc = sqlite3_bind_int64(s, index, v.i); break;
-    case TagReal: rc = sqlite3_bind_double(s, index, v.r); break;
-    case TagText: rc = sqlite3_bind_text(s, index, v.data, v.len, SQLITE_STATIC); break;
-    case TagBlob: rc = sqlite3_bind_blob(s, index, v.data, v.len, SQLITE_STATIC); break;
+    case TagNull:
+        rc = sqlite3_bind_null(s, index);
+        break;
+    case TagInt:
+        rc = sqlite3_bind_int64(s, index, v.i);
+        break;
+    case TagReal:
+        rc = sqlite3_bind_double(s, index, v.r);
+        break;
+    case TagText:
+        rc = sqlite3_bind_text(s, index, v.data, v.len, SQLITE_STATIC);
+        break;
+    case TagBlob:
+        rc = sqlite3_bind_blob(s, index, v.data, v.len, SQLITE_STATIC);
+        break;
     }
     if (rc != SQLITE_OK) throwSqlite(sqlite3_db_handle(s), rc);
 }
@@ -296,8 +350,12 @@ QString quoteIdentifier(const QString& name) {
 }
 
 namespace {
-bool identStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool identPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool identStart(QChar c) {
+    return c.isLetter() || c == u'_';
+}
+bool identPart(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
 
 QString lookup(const QString& name, const QHash<QString, QString>& names,
                const QHash<QString, QString>* extra) {
@@ -354,7 +412,8 @@ QString mendIdentifiers(const QString& sql, const QHash<QString, QString>& names
             i = j;
         } else if (identStart(c)) {
             qsizetype j = i + 1;
-            while (j < n && identPart(sql[j])) ++j;
+            while (j < n && identPart(sql[j]))
+                ++j;
             const QString word = sql.mid(i, j - i);
             bool ascii = true;
             for (QChar w : word)
@@ -364,7 +423,8 @@ QString mendIdentifiers(const QString& sql, const QHash<QString, QString>& names
             i = j;
         } else if (c.isDigit()) { // numbers such as 1e5 are not names
             qsizetype j = i + 1;
-            while (j < n && (identPart(sql[j]) || sql[j] == u'.')) ++j;
+            while (j < n && (identPart(sql[j]) || sql[j] == u'.'))
+                ++j;
             out += sql.mid(i, j - i);
             i = j;
         } else {
@@ -384,7 +444,9 @@ int collateJet(void*, int la, const void* a, int lb, const void* b) {
                       std::string_view(static_cast<const char*>(b), std::size_t(lb)));
 }
 
-void destroyPattern(void* p) { delete static_cast<std::shared_ptr<JetPattern>*>(p); }
+void destroyPattern(void* p) {
+    delete static_cast<std::shared_ptr<JetPattern>*>(p);
+}
 
 QString argText(sqlite3_value* v) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),

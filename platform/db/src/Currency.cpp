@@ -59,7 +59,8 @@ QString Currency::toString() const {
     std::uint64_t frac = mag % kScale;
     if (frac != 0) {
         QString f = QString::number(frac).rightJustified(4, u'0');
-        while (f.endsWith(u'0')) f.chop(1);
+        while (f.endsWith(u'0'))
+            f.chop(1);
         s += u'.' + f;
     }
     return negative ? u'-' + s : s;

@@ -25,8 +25,8 @@ namespace {
 void collectNames(Connection& c) {
     c.names.clear();
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(c.db, "SELECT name FROM sqlite_master WHERE type IN ('table','view')",
-                                -1, &raw, nullptr);
+    int rc = sqlite3_prepare_v2(
+        c.db, "SELECT name FROM sqlite_master WHERE type IN ('table','view')", -1, &raw, nullptr);
     if (rc != SQLITE_OK) throwSqlite(c.db, rc);
     detail::Stmt tables(raw);
     QStringList tableNames;
@@ -54,8 +54,7 @@ std::shared_ptr<Connection> openConnection(const QString& path, int flags, int b
     const int rc = sqlite3_open_v2(p.constData(), &c->db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(c->db ? sqlite3_errmsg(c->db) : sqlite3_errstr(rc));
-        throw DbError(erro::CannotOpen,
-                      QStringLiteral("Could not open '%1': %2").arg(path, msg));
+        throw DbError(erro::CannotOpen, QStringLiteral("Could not open '%1': %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(c->db, 1);
     sqlite3_busy_timeout(c->db, busyMs);
@@ -67,7 +66,8 @@ std::shared_ptr<Connection> openConnection(const QString& path, int flags, int b
 void requireFile(const QString& path) {
     const QFileInfo fi(path);
     if (!fi.exists() || fi.isDir())
-        throw DbError(erro::DatabaseNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+        throw DbError(erro::DatabaseNotFound,
+                      QStringLiteral("Could not find file '%1'.").arg(path));
 }
 
 void fsyncPath(const QString& path) {
@@ -102,7 +102,8 @@ Database Database::open(const QString& path, const OpenOptions& options) {
 
 Database Database::create(const QString& path, const QString& schemaSql) {
     if (QFileInfo::exists(path))
-        throw DbError(erro::DatabaseExists, QStringLiteral("Database '%1' already exists.").arg(path));
+        throw DbError(erro::DatabaseExists,
+                      QStringLiteral("Database '%1' already exists.").arg(path));
     auto c = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 1000);
     const QByteArray sql = ("BEGIN;\n" + schemaSql + "\nCOMMIT;").toUtf8();
     char* err = nullptr;
@@ -119,9 +120,13 @@ Database Database::create(const QString& path, const QString& schemaSql) {
     return Database(std::move(c));
 }
 
-bool Database::isOpen() const { return conn_ && conn_->open; }
+bool Database::isOpen() const {
+    return conn_ && conn_->open;
+}
 
-QString Database::path() const { return conn_ ? conn_->path : QString(); }
+QString Database::path() const {
+    return conn_ ? conn_->path : QString();
+}
 
 void Database::close() noexcept {
     if (conn_) conn_->close();

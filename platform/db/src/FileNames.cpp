@@ -14,9 +14,8 @@ namespace {
 // The entry of `dir` named `name` ignoring case, or empty.
 QString matchEntry(const QDir& dir, const QString& name) {
     if (QFileInfo::exists(dir.filePath(name))) return name;
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDir::Name);
+    const QStringList entries = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& e : entries)
         if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
     return {};

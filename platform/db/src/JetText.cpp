@@ -38,7 +38,8 @@ char32_t computeFold(char32_t c) {
 const std::array<char32_t, kTableSize>& foldTable() {
     static const auto table = [] {
         auto t = std::make_unique<std::array<char32_t, kTableSize>>();
-        for (char32_t c = 0; c < kTableSize; ++c) (*t)[c] = computeFold(c);
+        for (char32_t c = 0; c < kTableSize; ++c)
+            (*t)[c] = computeFold(c);
         return t;
     }();
     return *table;
@@ -114,16 +115,20 @@ struct Token {
 
     bool matches(char32_t t) const {
         switch (kind) {
-        case Literal: return t == c;
-        case AnyOne: return true;
-        case Digit: return t >= U'0' && t <= U'9';
+        case Literal:
+            return t == c;
+        case AnyOne:
+            return true;
+        case Digit:
+            return t >= U'0' && t <= U'9';
         case Set: {
             bool in = false;
             for (auto [lo, hi] : ranges)
                 if (t >= lo && t <= hi) in = true;
             return in != negate;
         }
-        case AnyRun: return false;
+        case AnyRun:
+            return false;
         }
         return false;
     }
@@ -190,7 +195,8 @@ bool match(const std::vector<Token>& tok, const std::u32string& t) {
             return false;
         }
     }
-    while (p < tok.size() && tok[p].kind == Token::AnyRun) ++p;
+    while (p < tok.size() && tok[p].kind == Token::AnyRun)
+        ++p;
     return p == tok.size();
 }
 

@@ -123,7 +123,8 @@ void RecordsetImpl::load() {
         const int n = sqlite3_column_count(s.get());
         while (step(c.db, s.get())) {
             offsets_.push_back(arena_.size());
-            for (int i = 0; i < n; ++i) appendColumn(arena_, s.get(), i);
+            for (int i = 0; i < n; ++i)
+                appendColumn(arena_, s.get(), i);
         }
         return;
     }
@@ -144,7 +145,8 @@ void RecordsetImpl::load() {
     }
     if (table.isEmpty()) throw DbError(erro::SyntaxError, QStringLiteral("No columns: ") + sql_);
     table_ = table;
-    while (step(c.db, s.get())) keys_.push_back(sqlite3_column_int64(s.get(), 0));
+    while (step(c.db, s.get()))
+        keys_.push_back(sqlite3_column_int64(s.get(), 0));
     s.reset();
 
     // The counter: the table's INTEGER PRIMARY KEY.
@@ -168,7 +170,8 @@ void RecordsetImpl::load() {
             if (origins_[i].compare(counter, Qt::CaseInsensitive) == 0) counterCol_ = i;
 
     QStringList cols;
-    for (const QString& o : origins_) cols << quoteIdentifier(o);
+    for (const QString& o : origins_)
+        cols << quoteIdentifier(o);
     fetch_ = prepare(c, QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM ") +
                             quoteIdentifier(table_) + QStringLiteral(" WHERE rowid = ?"));
 }
@@ -284,7 +287,8 @@ bool RecordsetImpl::fetchKey(std::int64_t key, std::string& out) const {
     out.clear();
     if (!step(conn_->db, f)) return false;
     const int n = sqlite3_column_count(f);
-    for (int i = 0; i < n; ++i) appendColumn(out, f, i);
+    for (int i = 0; i < n; ++i)
+        appendColumn(out, f, i);
     sqlite3_reset(f);
     return true;
 }
@@ -305,7 +309,8 @@ void RecordsetImpl::loadRow() const {
         }
         buf = &rowBuf_;
     }
-    for (std::size_t i = 0; i < std::size_t(names_.size()); ++i) row_.push_back(readRaw(*buf, at));
+    for (std::size_t i = 0; i < std::size_t(names_.size()); ++i)
+        row_.push_back(readRaw(*buf, at));
     rowLoaded_ = true;
 }
 
@@ -391,15 +396,26 @@ void RecordsetImpl::find(Direction d, const QString& criteria, const QVariantLis
                           .arg(total - fieldCount())
                           .arg(params.size()));
     sqlite3_reset(e);
-    for (int i = 0; i < params.size(); ++i) bindValue(e, i + 1, params[i]);
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(e, i + 1, params[i]);
 
     const int n = count();
     int start = 0, stepBy = 1;
     switch (d) {
-    case Direction::First: start = 0; break;
-    case Direction::Last: start = n - 1; stepBy = -1; break;
-    case Direction::Next: start = onDeleted_ ? pos_ : pos_ + 1; break;
-    case Direction::Previous: start = pos_ - 1; stepBy = -1; break;
+    case Direction::First:
+        start = 0;
+        break;
+    case Direction::Last:
+        start = n - 1;
+        stepBy = -1;
+        break;
+    case Direction::Next:
+        start = onDeleted_ ? pos_ : pos_ + 1;
+        break;
+    case Direction::Previous:
+        start = pos_ - 1;
+        stepBy = -1;
+        break;
     }
     if (start < 0 && stepBy > 0) start = 0;
     for (int r = start; r >= 0 && r < n; r += stepBy) {
@@ -459,8 +475,10 @@ QVariant RecordsetImpl::storageValue(int col, const QVariant& v) const {
     }
     case ColumnKind::Date: {
         QDate d;
-        if (id == QMetaType::QDate) d = v.toDate();
-        else if (id == QMetaType::QDateTime) d = v.toDateTime().date();
+        if (id == QMetaType::QDate)
+            d = v.toDate();
+        else if (id == QMetaType::QDateTime)
+            d = v.toDateTime().date();
         else if (id == QMetaType::QString) {
             const QString s = v.toString().trimmed();
             if (s.isEmpty()) return {};
@@ -494,14 +512,16 @@ QVariant RecordsetImpl::storageValue(int col, const QVariant& v) const {
         return i != 0 ? 1 : 0;
     }
     case ColumnKind::Integer: {
-        if (id == QMetaType::Double || id == QMetaType::Float) return qlonglong(qRound64(v.toDouble()));
+        if (id == QMetaType::Double || id == QMetaType::Float)
+            return qlonglong(qRound64(v.toDouble()));
         bool ok = false;
-        const qlonglong i = id == QMetaType::QString ? v.toString().trimmed().toLongLong(&ok)
-                                                     : v.toLongLong(&ok);
+        const qlonglong i =
+            id == QMetaType::QString ? v.toString().trimmed().toLongLong(&ok) : v.toLongLong(&ok);
         if (!ok || isCurrency) return refuse();
         return i;
     }
-    case ColumnKind::Raw: break;
+    case ColumnKind::Raw:
+        break;
     }
     return isCurrency ? QVariant(qlonglong(v.value<Currency>().ten_thousandths)) : v;
 }
@@ -509,14 +529,18 @@ QVariant RecordsetImpl::storageValue(int col, const QVariant& v) const {
 QVariant RecordsetImpl::readForm(int col, const QVariant& stored) const {
     if (!stored.isValid()) return {};
     switch (kinds_[std::size_t(col)]) {
-    case ColumnKind::Date: return QDate::fromString(stored.toString(), Qt::ISODate);
-    case ColumnKind::Currency: return QVariant::fromValue(Currency{stored.toLongLong()});
-    case ColumnKind::YesNo: return stored.toLongLong() != 0;
+    case ColumnKind::Date:
+        return QDate::fromString(stored.toString(), Qt::ISODate);
+    case ColumnKind::Currency:
+        return QVariant::fromValue(Currency{stored.toLongLong()});
+    case ColumnKind::YesNo:
+        return stored.toLongLong() != 0;
     case ColumnKind::Integer: {
         const qlonglong i = stored.toLongLong();
         return (i >= INT32_MIN && i <= INT32_MAX) ? QVariant(int(i)) : QVariant(i);
     }
-    default: return stored;
+    default:
+        return stored;
     }
 }
 

@@ -29,25 +29,51 @@ bool Recordset::isOpen() const {
     }();
 }
 
-Recordset::Kind Recordset::kind() const { return impl().kind; }
+Recordset::Kind Recordset::kind() const {
+    return impl().kind;
+}
 
 void Recordset::close() noexcept {
     if (impl_) impl_->close();
 }
 
-void Recordset::requery() { impl().requery(); }
+void Recordset::requery() {
+    impl().requery();
+}
 
-bool Recordset::eof() const { return impl().eof(); }
-bool Recordset::bof() const { return impl().bof(); }
-void Recordset::moveFirst() { impl().moveFirst(); }
-void Recordset::moveLast() { impl().moveLast(); }
-void Recordset::moveNext() { impl().moveNext(); }
-void Recordset::movePrevious() { impl().movePrevious(); }
-int Recordset::recordCount() const { return impl().count(); }
-int Recordset::absolutePosition() const { return impl().absolutePosition(); }
-Bookmark Recordset::bookmark() const { return impl().bookmark(); }
-void Recordset::setBookmark(Bookmark b) { impl().setBookmark(b); }
-Bookmark Recordset::lastModified() const { return impl().lastModified(); }
+bool Recordset::eof() const {
+    return impl().eof();
+}
+bool Recordset::bof() const {
+    return impl().bof();
+}
+void Recordset::moveFirst() {
+    impl().moveFirst();
+}
+void Recordset::moveLast() {
+    impl().moveLast();
+}
+void Recordset::moveNext() {
+    impl().moveNext();
+}
+void Recordset::movePrevious() {
+    impl().movePrevious();
+}
+int Recordset::recordCount() const {
+    return impl().count();
+}
+int Recordset::absolutePosition() const {
+    return impl().absolutePosition();
+}
+Bookmark Recordset::bookmark() const {
+    return impl().bookmark();
+}
+void Recordset::setBookmark(Bookmark b) {
+    impl().setBookmark(b);
+}
+Bookmark Recordset::lastModified() const {
+    return impl().lastModified();
+}
 
 void Recordset::findFirst(const QString& c, const QVariantList& p) {
     impl().find(RecordsetImpl::Direction::First, c, p);
@@ -61,18 +87,30 @@ void Recordset::findPrevious(const QString& c, const QVariantList& p) {
 void Recordset::findLast(const QString& c, const QVariantList& p) {
     impl().find(RecordsetImpl::Direction::Last, c, p);
 }
-bool Recordset::noMatch() const { return impl().noMatch; }
+bool Recordset::noMatch() const {
+    return impl().noMatch;
+}
 
-int Recordset::fieldCount() const { return impl().fieldCount(); }
-QStringList Recordset::fieldNames() const { return impl().fieldNames(); }
-bool Recordset::hasField(const QString& name) const { return impl().fieldIndex(name, false) >= 0; }
+int Recordset::fieldCount() const {
+    return impl().fieldCount();
+}
+QStringList Recordset::fieldNames() const {
+    return impl().fieldNames();
+}
+bool Recordset::hasField(const QString& name) const {
+    return impl().fieldIndex(name, false) >= 0;
+}
 
 QVariant Recordset::value(const QString& name) const {
     RecordsetImpl& r = impl();
     return r.value(r.fieldIndex(name));
 }
-QVariant Recordset::value(int index) const { return impl().value(index); }
-bool Recordset::isNull(const QString& name) const { return !value(name).isValid(); }
+QVariant Recordset::value(int index) const {
+    return impl().value(index);
+}
+bool Recordset::isNull(const QString& name) const {
+    return !value(name).isValid();
+}
 
 namespace {
 [[noreturn]] void invalidNull(const QString& name) {
@@ -101,12 +139,15 @@ Currency Recordset::currency(const QString& name) const {
     if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
     switch (v.metaType().id()) {
     case QMetaType::Int:
-    case QMetaType::LongLong: return Currency::fromUnits(v.toLongLong());
-    case QMetaType::Double: return Currency::fromDouble(v.toDouble());
+    case QMetaType::LongLong:
+        return Currency::fromUnits(v.toLongLong());
+    case QMetaType::Double:
+        return Currency::fromDouble(v.toDouble());
     case QMetaType::QString:
         if (auto c = Currency::parse(v.toString())) return *c;
         break;
-    default: break;
+    default:
+        break;
     }
     mismatch(name);
 }
@@ -127,15 +168,27 @@ bool Recordset::yesNo(const QString& name) const {
     return v.toBool();
 }
 
-void Recordset::addNew() { impl().addNew(); }
-void Recordset::edit() { impl().edit(); }
+void Recordset::addNew() {
+    impl().addNew();
+}
+void Recordset::edit() {
+    impl().edit();
+}
 void Recordset::setValue(const QString& name, const QVariant& v) {
     RecordsetImpl& r = impl();
     r.setValue(r.fieldIndex(name), v);
 }
-void Recordset::update() { impl().update(); }
-void Recordset::cancelUpdate() { impl().cancelUpdate(); }
-void Recordset::remove() { impl().remove(); }
-bool Recordset::editing() const { return impl().editing(); }
+void Recordset::update() {
+    impl().update();
+}
+void Recordset::cancelUpdate() {
+    impl().cancelUpdate();
+}
+void Recordset::remove() {
+    impl().remove();
+}
+bool Recordset::editing() const {
+    return impl().editing();
+}
 
 } // namespace talvex::db

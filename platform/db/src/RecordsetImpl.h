@@ -13,12 +13,10 @@ namespace talvex::db::detail {
 
 class RecordsetImpl {
   public:
-    static std::unique_ptr<RecordsetImpl> openSnapshot(std::shared_ptr<Connection> c,
-                                                       const QString& sql,
-                                                       const QVariantList& params);
-    static std::unique_ptr<RecordsetImpl> openDynaset(std::shared_ptr<Connection> c,
-                                                      const QString& sql,
-                                                      const QVariantList& params);
+    static std::unique_ptr<RecordsetImpl>
+    openSnapshot(std::shared_ptr<Connection> c, const QString& sql, const QVariantList& params);
+    static std::unique_ptr<RecordsetImpl>
+    openDynaset(std::shared_ptr<Connection> c, const QString& sql, const QVariantList& params);
 
     Recordset::Kind kind;
     bool closed = false;
@@ -60,7 +58,7 @@ class RecordsetImpl {
     enum class Mode { None, Editing, Adding };
 
     RecordsetImpl() = default;
-    void load();             // runs the statement, fills rows or keys
+    void load(); // runs the statement, fills rows or keys
     void readColumns(sqlite3_stmt* s, int first);
     void leaveRow();         // drops the row cache and any pending edit
     void requireRow() const; // 3021 / 3167

@@ -1,9 +1,9 @@
 // The old engine's text rules as plain functions: LIKE patterns, the
 // case- and accent-blind order, Currency parsing and printing, and the
 // case-insensitive file names.
+#include "db/JetText.h"
 #include "db/Currency.h"
 #include "db/FileNames.h"
-#include "db/JetText.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,18 +63,14 @@ TEST_P(JetCompareTest, OrdersIgnoringCaseAndAccents) {
     EXPECT_EQ((back > 0) - (back < 0), -c.sign) << "not antisymmetric";
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, JetCompareTest,
-                         ::testing::Values(CompareCase{"É", "é", 0}, CompareCase{"É", "e", 0},
-                                           CompareCase{"Évora", "evora", 0},
-                                           CompareCase{"ABC", "abc", 0},
-                                           CompareCase{"abc", "abd", -1},
-                                           CompareCase{"ab", "abc", -1},
-                                           CompareCase{"", "a", -1},
-                                           CompareCase{"éa", "eb", -1},
-                                           CompareCase{"Ângela", "Bruno", -1},
-                                           CompareCase{"Zé", "ZE", 0},
-                                           CompareCase{"çb", "ca", 1},
-                                           CompareCase{"e\xCC\x81z", "éz", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JetCompareTest,
+    ::testing::Values(CompareCase{"É", "é", 0}, CompareCase{"É", "e", 0},
+                      CompareCase{"Évora", "evora", 0}, CompareCase{"ABC", "abc", 0},
+                      CompareCase{"abc", "abd", -1}, CompareCase{"ab", "abc", -1},
+                      CompareCase{"", "a", -1}, CompareCase{"éa", "eb", -1},
+                      CompareCase{"Ângela", "Bruno", -1}, CompareCase{"Zé", "ZE", 0},
+                      CompareCase{"çb", "ca", 1}, CompareCase{"e\xCC\x81z", "éz", 0}));
 
 struct CurrencyCase {
     const char* text;

@@ -48,7 +48,8 @@ class RecordsetTest : public ::testing::Test {
     QStringList names(Recordset& rs) {
         QStringList out;
         if (rs.recordCount() == 0) return out;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out << rs.textOr("Nome");
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out << rs.textOr("Nome");
         return out;
     }
 
@@ -70,7 +71,8 @@ class EmptyViewTest : public RecordsetTest, public ::testing::WithParamInterface
 
 TEST_P(EmptyViewTest, GivesNoCurrentRecord) {
     for (bool updatable : {false, true}) {
-        Recordset rs = updatable ? db.dynaset("select * from vazia") : db.snapshot("select * from vazia");
+        Recordset rs =
+            updatable ? db.dynaset("select * from vazia") : db.snapshot("select * from vazia");
         EXPECT_TRUE(rs.eof());
         EXPECT_TRUE(rs.bof());
         EXPECT_EQ(errorOf([&] { GetParam().op(rs); }), erro::NoCurrentRecord)
@@ -127,8 +129,8 @@ TEST_F(RecordsetTest, ADatabaseHeldExclusivelyGives3356AtOpenAnd3260OnWrite) {
     addPerson("Ana");
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE pessoas SET Tipo = 1;", nullptr,
-                           nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE pessoas SET Tipo = 1;", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     OpenOptions quick;
     quick.busy_timeout_ms = 50;
@@ -138,8 +140,8 @@ TEST_F(RecordsetTest, ADatabaseHeldExclusivelyGives3356AtOpenAnd3260OnWrite) {
     // A writer holding its reserved lock: reads go on, writes report 3260.
     Database mine = Database::open(path, quick);
     Recordset rs = mine.dynaset("select * from pessoas");
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE pessoas SET Tipo = 2;", nullptr,
-                           nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE pessoas SET Tipo = 2;", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     rs.edit();
     rs.setValue("Nome", "Bea");
@@ -159,7 +161,8 @@ TEST_F(RecordsetTest, ADatabaseHeldExclusivelyGives3356AtOpenAnd3260OnWrite) {
 // ---- the old engine's text rules inside SQL --------------------------------
 
 TEST_F(RecordsetTest, LikeUsesTheOldPatternsAsABoundValue) {
-    for (const char* n : {"JORGE Matos", "João Matos", "Jorge", "jose matos"}) addPerson(n);
+    for (const char* n : {"JORGE Matos", "João Matos", "Jorge", "jose matos"})
+        addPerson(n);
     addPerson(QString()); // Null never matches
     Recordset rs = db.snapshot("select * from pessoas where Nome like ? order by ID", {"jo??? *"});
     EXPECT_EQ(names(rs), QStringList({"JORGE Matos"}));
@@ -170,11 +173,12 @@ TEST_F(RecordsetTest, LikeUsesTheOldPatternsAsABoundValue) {
 }
 
 TEST_F(RecordsetTest, AccentedCapitalEqualsSmallInEqualsBetweenAndOrderBy) {
-    for (const char* n : {"évora", "Faro", "Beja", "ÉVORA", "Elvas"}) addPerson(n);
+    for (const char* n : {"évora", "Faro", "Beja", "ÉVORA", "Elvas"})
+        addPerson(n);
     Recordset eq = db.snapshot("select * from pessoas where Nome = ?", {"Évora"});
     EXPECT_EQ(eq.recordCount(), 2);
-    Recordset between = db.snapshot("select * from pessoas where Nome between ? and ? order by ID",
-                                    {"É", "évorá"});
+    Recordset between =
+        db.snapshot("select * from pessoas where Nome between ? and ? order by ID", {"É", "évorá"});
     EXPECT_EQ(names(between), QStringList({"évora", "ÉVORA", "Elvas"}));
     Recordset ordered = db.snapshot("select * from pessoas order by Nome, ID");
     EXPECT_EQ(names(ordered), QStringList({"Beja", "Elvas", "évora", "ÉVORA", "Faro"}));
@@ -191,7 +195,8 @@ TEST_F(RecordsetTest, AccentedCapitalEqualsSmallInEqualsBetweenAndOrderBy) {
 
 TEST_F(RecordsetTest, NamesDifferingOnlyInCaseReachTheColumn) {
     addPerson("Ana", QVariant::fromValue(Currency::fromUnits(5)));
-    Recordset rs = db.snapshot("select [Débito], DÉBITO + 0 as d2 from PESSOAS where [Nome] = ?", {"ana"});
+    Recordset rs =
+        db.snapshot("select [Débito], DÉBITO + 0 as d2 from PESSOAS where [Nome] = ?", {"ana"});
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.currency("débito"), Currency::fromUnits(5));
     EXPECT_EQ(rs.currency("DÉBITO"), Currency::fromUnits(5));
@@ -327,7 +332,8 @@ TEST_F(RecordsetTest, ClosedAndUnsetObjectsReportTheirNumbers) {
 }
 
 TEST_F(RecordsetTest, FindsRequeryAndBookmarksOnADynaset) {
-    for (const char* n : {"Ana", "Rui", "Ana", "Eva"}) addPerson(n);
+    for (const char* n : {"Ana", "Rui", "Ana", "Eva"})
+        addPerson(n);
     Recordset rs = db.dynaset("select * from pessoas order by ID");
     rs.findLast("Nome = ?", {"ANA"});
     EXPECT_EQ(rs.value("ID").toInt(), 3);
@@ -367,32 +373,45 @@ TEST_F(RecordsetTest, RandomWalkAgreesWithAVectorModel) {
         int expectedError = 0;
         switch (op) {
         case 0: // moveFirst
-            if (n == 0) expectedError = erro::NoCurrentRecord;
-            else pos = 0, deleted = false;
+            if (n == 0)
+                expectedError = erro::NoCurrentRecord;
+            else
+                pos = 0, deleted = false;
             EXPECT_EQ(errorOf([&] { rs.moveFirst(); }), expectedError);
             break;
         case 1: // moveLast
-            if (n == 0) expectedError = erro::NoCurrentRecord;
-            else pos = n - 1, deleted = false;
+            if (n == 0)
+                expectedError = erro::NoCurrentRecord;
+            else
+                pos = n - 1, deleted = false;
             EXPECT_EQ(errorOf([&] { rs.moveLast(); }), expectedError);
             break;
         case 2: // moveNext
-            if (deleted) deleted = false;
-            else if (n == 0 || pos >= n) expectedError = erro::NoCurrentRecord;
-            else ++pos;
+            if (deleted)
+                deleted = false;
+            else if (n == 0 || pos >= n)
+                expectedError = erro::NoCurrentRecord;
+            else
+                ++pos;
             EXPECT_EQ(errorOf([&] { rs.moveNext(); }), expectedError);
             break;
         case 3: // movePrevious
-            if (deleted) deleted = false, --pos;
-            else if (n == 0 || pos < 0) expectedError = erro::NoCurrentRecord;
-            else --pos;
+            if (deleted)
+                deleted = false, --pos;
+            else if (n == 0 || pos < 0)
+                expectedError = erro::NoCurrentRecord;
+            else
+                --pos;
             EXPECT_EQ(errorOf([&] { rs.movePrevious(); }), expectedError);
             break;
         case 4: // remove, now and then
             if (rng() % 3 != 0) break;
-            if (deleted) expectedError = erro::RecordDeleted;
-            else if (n == 0 || pos < 0 || pos >= n) expectedError = erro::NoCurrentRecord;
-            else model.erase(model.begin() + pos), deleted = true;
+            if (deleted)
+                expectedError = erro::RecordDeleted;
+            else if (n == 0 || pos < 0 || pos >= n)
+                expectedError = erro::NoCurrentRecord;
+            else
+                model.erase(model.begin() + pos), deleted = true;
             EXPECT_EQ(errorOf([&] { rs.remove(); }), expectedError);
             break;
         case 5: // add a row at the end and stand on it
@@ -419,7 +438,8 @@ TEST_F(RecordsetTest, RandomWalkAgreesWithAVectorModel) {
 // ---- compaction copy -------------------------------------------------------
 
 TEST_F(RecordsetTest, CompactCopyKeepsTheRowsAndNeverOverwrites) {
-    for (int i = 0; i < 50; ++i) addPerson(QString("p%1").arg(i));
+    for (int i = 0; i < 50; ++i)
+        addPerson(QString("p%1").arg(i));
     db.execute("delete from pessoas where ID > 10");
     db.close();
     const QString out = dir.filePath("copia.mdb");

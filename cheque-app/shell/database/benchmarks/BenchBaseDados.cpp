@@ -16,8 +16,12 @@ constexpr int kCheques = 100000;
 constexpr int kMovimentos = 100000;
 constexpr int kContas = 20;
 
-QString sigla(int i) { return QStringLiteral("CONTA%1").arg(i % kContas, 2, 10, QChar(u'0')); }
-QDate dia(int i) { return QDate(2022, 1, 1).addDays(i % 1095); }
+QString sigla(int i) {
+    return QStringLiteral("CONTA%1").arg(i % kContas, 2, 10, QChar(u'0'));
+}
+QDate dia(int i) {
+    return QDate(2022, 1, 1).addDays(i % 1095);
+}
 
 void enche(const QString& caminho) {
     db::Database d = db::Database::open(caminho);

@@ -90,19 +90,23 @@ Seguimento trataErroAbertura(const db::DbError& e) {
     case db::erro::ObjectNotSet:
     case db::erro::DuplicateKey:
     case db::erro::InTransaction:
-    case db::erro::ObjectClosed: return Seguimento::Continua;
-    case db::erro::Locked: return Seguimento::Termina;
+    case db::erro::ObjectClosed:
+        return Seguimento::Continua;
+    case db::erro::Locked:
+        return Seguimento::Termina;
     case db::erro::Exclusive:
         MsgBox(QStringLiteral("As bases de dados foram abertas pelo Access em exclusividade\r\n"
                               "Terá que encerrar a base de dados no Access para o programa "
                               "funcionar correctamente."),
-               Botoes::Ok, Icone::Exclamacao, QStringLiteral("Problemas na abertura da Base de Dados"));
+               Botoes::Ok, Icone::Exclamacao,
+               QStringLiteral("Problemas na abertura da Base de Dados"));
         return Seguimento::Termina;
     case db::erro::Damaged:
-        MsgBox(QStringLiteral("As bases de dados estão danificadas. O Vantor não pode continuar.\r\n"
-                              "Terá que repôr a última segurança das Bases de Dados que efectuou."),
-               Botoes::Ok, Icone::Critico,
-               QStringLiteral("Problemas graves na abertura da Base de Dados"));
+        MsgBox(
+            QStringLiteral("As bases de dados estão danificadas. O Vantor não pode continuar.\r\n"
+                           "Terá que repôr a última segurança das Bases de Dados que efectuou."),
+            Botoes::Ok, Icone::Critico,
+            QStringLiteral("Problemas graves na abertura da Base de Dados"));
         fechaFicheiros();
         if (Servicos().iniciaPrograma) Servicos().iniciaPrograma(programaReparacao(), {});
         termina(1);
@@ -121,7 +125,9 @@ Seguimento trataErroAbertura(const db::DbError& e) {
 void abre() {
     const std::vector<std::function<void()>> passos = {
         [] { BaseDados = db::Database::open(caminhoBaseDados(), Servicos().opcoes); },
-        [] { RsTabelas = BaseDados.snapshot(QStringLiteral("Select * from Tabelas order by item")); },
+        [] {
+            RsTabelas = BaseDados.snapshot(QStringLiteral("Select * from Tabelas order by item"));
+        },
         [] { RsClientes = BaseDados.snapshot(QStringLiteral("Select * from Clientes")); },
         [] { RsMoradas = BaseDados.snapshot(QStringLiteral("Select * from moradas")); },
         [] { RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas")); },
@@ -161,11 +167,17 @@ void apagaDiarios(const QString& caminho) {
 
 } // namespace
 
-ServicosBaseDados& Servicos() { return servicosGlobais(); }
+ServicosBaseDados& Servicos() {
+    return servicosGlobais();
+}
 
-void repoeServicos() { servicosGlobais() = servicosPadrao(); }
+void repoeServicos() {
+    servicosGlobais() = servicosPadrao();
+}
 
-QString caminhoBaseDados() { return db::resolveFileName(pastaDados(), NomeBaseDados); }
+QString caminhoBaseDados() {
+    return db::resolveFileName(pastaDados(), NomeBaseDados);
+}
 
 void AbreBaseDados(std::uint8_t modo) {
     if (modo == 1 || modo == 2)

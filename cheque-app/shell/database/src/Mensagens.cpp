@@ -10,17 +10,24 @@ Mensagens* g_mensagens = nullptr;
 Resposta primeiroBotao(Botoes b) {
     switch (b) {
     case Botoes::Ok:
-    case Botoes::OkCancelar: return Resposta::Ok;
+    case Botoes::OkCancelar:
+        return Resposta::Ok;
     case Botoes::SimNao:
-    case Botoes::SimNaoCancelar: return Resposta::Sim;
-    case Botoes::RepetirCancelar: return Resposta::Repetir;
+    case Botoes::SimNaoCancelar:
+        return Resposta::Sim;
+    case Botoes::RepetirCancelar:
+        return Resposta::Repetir;
     }
     return Resposta::Ok;
 }
 } // namespace
 
-void instalaMensagens(Mensagens* m) { g_mensagens = m; }
-Mensagens* mensagensInstaladas() { return g_mensagens; }
+void instalaMensagens(Mensagens* m) {
+    g_mensagens = m;
+}
+Mensagens* mensagensInstaladas() {
+    return g_mensagens;
+}
 
 Resposta MsgBox(const QString& texto, Botoes botoes, Icone icone, const QString& titulo) {
     const QString t = titulo.isEmpty() ? TituloPrograma : titulo;

@@ -182,8 +182,9 @@ TEST_F(BaseDadosTest, ADatabaseHeldExclusivelyWarnsAndOpensNothing) {
     criaComDados();
     sqlite3* outro = nullptr;
     ASSERT_EQ(sqlite3_open(mdb().toUtf8().constData(), &outro), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(outro, "BEGIN EXCLUSIVE; DELETE FROM moradas;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(outro, "BEGIN EXCLUSIVE; DELETE FROM moradas;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     EXPECT_FALSE(abreTermina(1)) << "the start-up goes on to the log-in";
     sqlite3_exec(outro, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(outro);
@@ -201,7 +202,8 @@ TEST_F(BaseDadosTest, ADatabaseHeldExclusivelyWarnsAndOpensNothing) {
 // ---- compaction ------------------------------------------------------------
 
 namespace {
-const QString kOk = "Compactação e organização dos ficheiros concluida.\r\n\r\nTalvex64.mdb ...... OK";
+const QString kOk =
+    "Compactação e organização dos ficheiros concluida.\r\n\r\nTalvex64.mdb ...... OK";
 const QString kErro =
     "Compactação e organização dos ficheiros concluida.\r\n\r\nTalvex64.mdb .... ERRO";
 } // namespace
@@ -315,20 +317,20 @@ TEST_P(EsquemaTest, EveryFieldHasItsKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Campos, EsquemaTest,
-    ::testing::Values(
-        Campo{"clientes", "Sigla", "TEXT"}, Campo{"clientes", "Móvel", "TEXT"},
-        Campo{"clientes", "DTinicio", "DATE"}, Campo{"clientes", "DTfim", "DATE"},
-        Campo{"clientes", "ultimoch", "TEXT"}, Campo{"clientes", "Contacreditar", "TEXT"},
-        Campo{"contas", "ID", "INTEGER"}, Campo{"contas", "Date", "DATE"},
-        Campo{"contas", "descrição", "TEXT"}, Campo{"contas", "débito", "CURRENCY"},
-        Campo{"contas", "Crédito", "CURRENCY"}, Campo{"contas", "pica", "YESNO"},
-        Campo{"contas", "teste", "TEXT"}, Campo{"Tabela1", "ID", "INTEGER"},
-        Campo{"Tabela1", "ncheque", "TEXT"}, Campo{"Tabela1", "quantia", "TEXT"},
-        Campo{"Tabela1", "emissão", "TEXT"}, Campo{"Tabela1", "extenso", "TEXT"},
-        Campo{"Tabela1", "impresso", "YESNO"}, Campo{"Tabela1", "Date", "DATE"},
-        Campo{"moradas", "Cpostal", "TEXT"}, Campo{"Tabelas", "Item", "INTEGER"},
-        Campo{"Tabelas", "Tipo", "INTEGER"}, Campo{"Tabelas", "Designação", "TEXT"},
-        Campo{"Tabelas", "permissões", "TEXT"}));
+    ::testing::Values(Campo{"clientes", "Sigla", "TEXT"}, Campo{"clientes", "Móvel", "TEXT"},
+                      Campo{"clientes", "DTinicio", "DATE"}, Campo{"clientes", "DTfim", "DATE"},
+                      Campo{"clientes", "ultimoch", "TEXT"},
+                      Campo{"clientes", "Contacreditar", "TEXT"}, Campo{"contas", "ID", "INTEGER"},
+                      Campo{"contas", "Date", "DATE"}, Campo{"contas", "descrição", "TEXT"},
+                      Campo{"contas", "débito", "CURRENCY"}, Campo{"contas", "Crédito", "CURRENCY"},
+                      Campo{"contas", "pica", "YESNO"}, Campo{"contas", "teste", "TEXT"},
+                      Campo{"Tabela1", "ID", "INTEGER"}, Campo{"Tabela1", "ncheque", "TEXT"},
+                      Campo{"Tabela1", "quantia", "TEXT"}, Campo{"Tabela1", "emissão", "TEXT"},
+                      Campo{"Tabela1", "extenso", "TEXT"}, Campo{"Tabela1", "impresso", "YESNO"},
+                      Campo{"Tabela1", "Date", "DATE"}, Campo{"moradas", "Cpostal", "TEXT"},
+                      Campo{"Tabelas", "Item", "INTEGER"}, Campo{"Tabelas", "Tipo", "INTEGER"},
+                      Campo{"Tabelas", "Designação", "TEXT"},
+                      Campo{"Tabelas", "permissões", "TEXT"}));
 
 // The program's fixed statements, and its selections by a user's value as
 // the forms write them, run on the schema as they stand.
@@ -364,7 +366,8 @@ INSTANTIATE_TEST_SUITE_P(
         Seleccao{"Select * from contas where Banco > ?", {QString(14, ' ')}, 1},
         Seleccao{"Select * from contas where teste = ?", {"BCP1"}, 0},
         Seleccao{"Select * from Tabela1 where Banco = ? and ncheque = ?", {"BCP", "2"}, 1},
-        Seleccao{"Select * from Tabela1 where Date > ? and impresso = true", {QDate(2000, 1, 1)}, 0},
+        Seleccao{
+            "Select * from Tabela1 where Date > ? and impresso = true", {QDate(2000, 1, 1)}, 0},
         Seleccao{"Select * from Tabela1 where Banco between ? and ? and Ordem like ? order by "
                  "ncheque",
                  {"A", "C", "*"},
@@ -377,8 +380,8 @@ TEST_F(BaseDadosTest, BalancesSumTheStoredCounts) {
     db::Database d = db::Database::open(mdb());
     d.execute("insert into contas (Banco, Crédito) values ('bcp', ?)",
               {QVariant::fromValue(db::Currency::parse("250,5").value())});
-    const QVariant saldo = d.scalar(
-        "select total(Crédito) - total(débito) from contas where Banco = ?", {"BCP"});
+    const QVariant saldo =
+        d.scalar("select total(Crédito) - total(débito) from contas where Banco = ?", {"BCP"});
     EXPECT_EQ(db::Currency::fromDouble(saldo.toDouble() / 10000), db::Currency::parse("150.5"));
     const QVariant nada = d.scalar("select sum(débito) from contas where Banco = ?", {"nenhuma"});
     EXPECT_FALSE(nada.isValid()) << "the sum of no rows is Null";

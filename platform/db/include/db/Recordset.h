@@ -140,7 +140,7 @@ class Recordset {
     void setValue(const QString& name, const QVariant& v);
     void update();
     void cancelUpdate();
-    void remove(); // deletes the current row at once
+    void remove();        // deletes the current row at once
     bool editing() const; // between edit()/addNew() and update()/cancelUpdate()
 
   private:

@@ -22,7 +22,15 @@ inline const QString TituloPrograma = QStringLiteral("Vantor 64");
 enum class Botoes { Ok, OkCancelar, SimNao, SimNaoCancelar, RepetirCancelar };
 enum class Icone { Nenhum, Critico, Questao, Exclamacao, Informacao };
 // Values as the program's code compares them (OK 1 ... Não 7).
-enum class Resposta { Ok = 1, Cancelar = 2, Abortar = 3, Repetir = 4, Ignorar = 5, Sim = 6, Nao = 7 };
+enum class Resposta {
+    Ok = 1,
+    Cancelar = 2,
+    Abortar = 3,
+    Repetir = 4,
+    Ignorar = 5,
+    Sim = 6,
+    Nao = 7
+};
 
 class Mensagens {
   public:
