@@ -101,7 +101,8 @@ bool PrepareArenas(uint8_t* at)
 }
 
 // Chain of access entries in the image: every entry inside the zone, its
-// name terminated, each link pointing strictly backwards.
+// name terminated, each link pointing strictly backwards, loaded data
+// starting inside the zone.
 bool ValidImageChain(const Zone& z)
 {
     uint32_t off = z.imageChain;
@@ -113,6 +114,9 @@ bool ValidImageChain(const Zone& z)
             return false;
         uint32_t next = Get32(e + SYC_STAD_OFF_NEXT);
         if (next >= off)
+            return false;
+        // Loaded data must lie inside the zone as well.
+        if (Get32(e + SYC_STAD_OFF_STATE) == SYC_STAD_LOADED && Get32(e + SYC_STAD_OFF_HANDLE) >= z.imageSize)
             return false;
         off = next;
     }

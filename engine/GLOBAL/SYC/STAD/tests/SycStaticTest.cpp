@@ -239,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedImage,
                          ::testing::Values(Damage{"signature", 1, true, '!'},
                                            Damage{"zone 0 size past the end", 3, false, 0x40},
                                            Damage{"zone 1 offset past the end", 14, false, 0x10},
-                                           Damage{"chain head past the zone", 18, false, 0x7F}));
+                                           Damage{"chain head past the zone", 18, false, 0x7F},
+                                           Damage{"zone 0 size cutting its entries", 0, false, 0x02}));
 
 TEST_F(StaticData, TruncatedImageIsRefused)
 {
