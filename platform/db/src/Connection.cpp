@@ -435,6 +435,41 @@ QString mendIdentifiers(const QString& sql, const QHash<QString, QString>& names
     return out;
 }
 
+QSet<QString> identifiersIn(const QString& sql) {
+    QSet<QString> out;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'') {
+            qsizetype j = i + 1;
+            while (j < n && !(sql[j] == u'\'' && !(j + 1 < n && sql[j + 1] == u'\'')))
+                j += (sql[j] == u'\'') ? 2 : 1;
+            i = j + 1;
+        } else if (c == u'"' || c == u'[' || c == u'`') {
+            const QChar close = c == u'[' ? u']' : c;
+            const qsizetype j = sql.indexOf(close, i + 1);
+            const qsizetype end = j < 0 ? n : j;
+            out.insert(sql.mid(i + 1, end - i - 1).toCaseFolded());
+            i = end + 1;
+        } else if (identStart(c)) {
+            qsizetype j = i + 1;
+            while (j < n && identPart(sql[j]))
+                ++j;
+            out.insert(sql.mid(i, j - i).toCaseFolded());
+            i = j;
+        } else if (c.isDigit()) {
+            qsizetype j = i + 1;
+            while (j < n && (identPart(sql[j]) || sql[j] == u'.'))
+                ++j;
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
 // ---- text rules ---------------------------------------------------------
 
 namespace {

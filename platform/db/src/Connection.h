@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -79,6 +80,10 @@ QVariant rawToVariant(ColumnKind kind, const RawValue& v);
 // case take the known spelling; [name] becomes "name".
 QString mendIdentifiers(const QString& sql, const QHash<QString, QString>& names,
                         const QHash<QString, QString>* extra);
+
+// The names a statement mentions outside its string literals (quoted and
+// bracketed names unquoted), case-folded.
+QSet<QString> identifiersIn(const QString& sql);
 
 // Registers collation JET and like() on a connection.
 void registerJetRules(sqlite3* db);

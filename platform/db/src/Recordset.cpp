@@ -346,17 +346,21 @@ QVariant RecordsetImpl::value(int col) const {
 
 sqlite3_stmt* RecordsetImpl::evalStatement(const QString& criteria) {
     if (eval_ && evalCriteria_ == criteria) return eval_.get();
+    // Only the columns the criteria name are bound for each row.
+    const QSet<QString> named = identifiersIn(criteria);
     QStringList cols;
     for (int i = 0; i < fieldCount(); ++i) {
+        if (!named.contains(names_[i].toCaseFolded())) continue;
         QString col = QStringLiteral(":c%1").arg(i);
         if (!collations_[std::size_t(i)].isEmpty())
             col += QStringLiteral(" COLLATE ") + quoteIdentifier(collations_[std::size_t(i)]);
         cols << col + QStringLiteral(" AS ") + quoteIdentifier(names_[i]);
     }
-    const QString sql = QStringLiteral("SELECT (") + criteria + QStringLiteral(") FROM (SELECT ") +
-                        cols.join(u',') + u')';
+    QString sql = QStringLiteral("SELECT (") + criteria + u')';
+    if (!cols.isEmpty()) sql += QStringLiteral(" FROM (SELECT ") + cols.join(u',') + u')';
     eval_ = prepare(*conn_, sql, &critNames_);
     evalCriteria_ = criteria;
+    evalColumns_ = int(cols.size());
     evalColumnIndex_.clear();
     for (int i = 0; i < fieldCount(); ++i)
         evalColumnIndex_.push_back(
@@ -368,15 +372,19 @@ bool RecordsetImpl::evaluate(int row, sqlite3_stmt* e) const {
     sqlite3_reset(e);
     if (kind == Recordset::Kind::Snapshot) {
         std::size_t at = offsets_[std::size_t(row)];
-        for (int i = 0; i < fieldCount(); ++i)
-            bindRaw(e, evalColumnIndex_[std::size_t(i)], readRaw(arena_, at));
+        for (int i = 0; i < fieldCount(); ++i) {
+            const RawValue v = readRaw(arena_, at);
+            if (evalColumnIndex_[std::size_t(i)] > 0)
+                bindRaw(e, evalColumnIndex_[std::size_t(i)], v);
+        }
     } else {
         sqlite3_stmt* f = fetch_.get();
         sqlite3_reset(f);
         sqlite3_bind_int64(f, 1, keys_[std::size_t(row)]);
         if (!step(conn_->db, f)) return false; // deleted since: never matches
         for (int i = 0; i < fieldCount(); ++i)
-            sqlite3_bind_value(e, evalColumnIndex_[std::size_t(i)], sqlite3_column_value(f, i));
+            if (evalColumnIndex_[std::size_t(i)] > 0)
+                sqlite3_bind_value(e, evalColumnIndex_[std::size_t(i)], sqlite3_column_value(f, i));
         sqlite3_reset(f);
     }
     if (!step(conn_->db, e)) return false;
@@ -390,10 +398,10 @@ void RecordsetImpl::find(Direction d, const QString& criteria, const QVariantLis
     sqlite3_stmt* e = evalStatement(criteria);
     // Criteria values take the first parameter numbers; columns come after.
     const int total = sqlite3_bind_parameter_count(e);
-    if (total - fieldCount() != params.size())
+    if (total - evalColumns_ != params.size())
         throw DbError(erro::TooFewParameters,
                       QStringLiteral("Too few parameters. Expected %1, given %2.")
-                          .arg(total - fieldCount())
+                          .arg(total - evalColumns_)
                           .arg(params.size()));
     sqlite3_reset(e);
     for (int i = 0; i < params.size(); ++i)

@@ -105,7 +105,8 @@ class RecordsetImpl {
 
     Stmt eval_;
     QString evalCriteria_;
-    std::vector<int> evalColumnIndex_;
+    std::vector<int> evalColumnIndex_; // parameter of each column, 0 when not named
+    int evalColumns_ = 0;
 };
 
 } // namespace talvex::db::detail

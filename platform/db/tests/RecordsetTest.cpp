@@ -23,6 +23,7 @@ CREATE TABLE pessoas (
   Tipo INTEGER
 );
 CREATE TABLE vazia (ID INTEGER PRIMARY KEY AUTOINCREMENT, Nome TEXT COLLATE JET);
+CREATE TABLE chaves (Chave TEXT COLLATE JET UNIQUE, Valor INTEGER);
 )sql";
 
 int errorOf(const std::function<void()>& f) {
@@ -290,6 +291,18 @@ TEST_F(RecordsetTest, WritingRulesAndTheirNumbers) {
     rs.moveFirst();
     EXPECT_FALSE(rs.editing());
     EXPECT_TRUE(rs.isNull("Nome"));
+}
+
+TEST_F(RecordsetTest, ADuplicateInAUniqueIndexGives3022AndStoresNothing) {
+    Recordset rs = db.dynaset("select * from chaves");
+    rs.addNew();
+    rs.setValue("Chave", "Ação");
+    rs.update();
+    rs.addNew();
+    rs.setValue("Chave", "ACAO"); // the same key under the text rules
+    EXPECT_EQ(errorOf([&] { rs.update(); }), erro::DuplicateKey);
+    EXPECT_EQ(db.scalar("select count(*) from chaves").toInt(), 1);
+    EXPECT_EQ(rs.recordCount(), 1);
 }
 
 TEST_F(RecordsetTest, OptimisticLockingRefusesARowChangedSinceEdit) {
