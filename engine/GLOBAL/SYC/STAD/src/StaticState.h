@@ -36,13 +36,13 @@ struct Record {
 
 struct Zone {
     uint8_t* base = nullptr;
-    uint32_t imageSize = 0; // mapped: the zone's bytes in the image
-    uint32_t fill = 0;      // build: next free offset
-    uint32_t limit = 0;     // build: zone size
+    uint32_t imageSize = 0;  // mapped: the zone's bytes in the image
+    uint32_t fill = 0;       // build: next free offset
+    uint32_t limit = 0;      // build: zone size
     uint32_t imageChain = 0; // mapped: the chain head stored in the image
     Arena arena;
     std::vector<Record> records;
-    uint32_t chain = 0;     // offset of the first access entry
+    uint32_t chain = 0; // offset of the first access entry
 };
 
 struct State {
@@ -59,21 +59,21 @@ struct State {
 
 State& S();
 
-inline uint32_t Get32(const uint8_t* p)
-{
+inline uint32_t Get32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-inline void Put32(uint8_t* p, uint32_t v)
-{
+inline void Put32(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
     p[2] = static_cast<uint8_t>(v >> 16);
     p[3] = static_cast<uint8_t>(v >> 24);
 }
 
-inline bool ValidZone(int zone) { return zone >= 0 && zone < SYC_ZONES; }
+inline bool ValidZone(int zone) {
+    return zone >= 0 && zone < SYC_ZONES;
+}
 
 // Closes the open descriptors and streams of a zone's entries and unloads
 // the loaded ones (entries of the image are left alone).

@@ -29,39 +29,37 @@ using namespace stad_detail;
 
 namespace {
 
-uint8_t* At(int zone, uint32_t offset) { return S().zones[zone].base + offset; }
+uint8_t* At(int zone, uint32_t offset) {
+    return S().zones[zone].base + offset;
+}
 
 // The name as compared with the entries of an image: its last component.
-std::string_view LastComponent(std::string_view name)
-{
+std::string_view LastComponent(std::string_view name) {
     size_t cut = name.find_last_of("/\\");
     return cut == std::string_view::npos ? name : name.substr(cut + 1);
 }
 
 // `name` ends with `wanted` at a component boundary.
-bool NameEndsWith(std::string_view name, std::string_view wanted)
-{
+bool NameEndsWith(std::string_view name, std::string_view wanted) {
     if (wanted.empty() || name.size() < wanted.size() ||
         name.compare(name.size() - wanted.size(), wanted.size(), wanted) != 0)
         return false;
-    if (name.size() == wanted.size())
-        return true;
+    if (name.size() == wanted.size()) return true;
     char before = name[name.size() - wanted.size() - 1];
     return before == '/' || before == '\\' || wanted.front() == '/' || wanted.front() == '\\';
 }
 
-SycStad NewEntry(int zone, std::string_view name, int kind)
-{
+SycStad NewEntry(int zone, std::string_view name, int kind) {
     State& s = S();
     if (name.size() >= 258) {
         SycMessage(SYC_ERREUR_FATALE,
-                   "SycGetStad, fichier %s, ligne %d: \nnom de fichier trop long pour stockage en acces:\n(%.*s)\n",
+                   "SycGetStad, fichier %s, ligne %d: \nnom de fichier trop long pour stockage en "
+                   "acces:\n(%.*s)\n",
                    SYC_SOURCE, __LINE__, static_cast<int>(name.size()), name.data());
         return {};
     }
     uint32_t off = SycStaticDataCalloc(zone, 1, SYC_STAD_SIZE);
-    if (off == 0)
-        return {};
+    if (off == 0) return {};
     uint8_t* e = At(zone, off);
     std::memcpy(e, name.data(), name.size());
     e[name.size()] = 0;
@@ -74,11 +72,9 @@ SycStad NewEntry(int zone, std::string_view name, int kind)
     return SycStad(zone, off);
 }
 
-uint32_t OpenStream(const char* name)
-{
+uint32_t OpenStream(const char* name) {
     FILE* f = std::fopen(name, "r");
-    if (f == nullptr)
-        return 0;
+    if (f == nullptr) return 0;
     auto& slots = S().streams;
     for (size_t i = 0; i < slots.size(); ++i)
         if (slots[i] == nullptr) {
@@ -89,17 +85,14 @@ uint32_t OpenStream(const char* name)
     return static_cast<uint32_t>(slots.size());
 }
 
-void CloseStream(uint32_t handle)
-{
+void CloseStream(uint32_t handle) {
     auto& slots = S().streams;
-    if (handle == 0 || handle > slots.size() || slots[handle - 1] == nullptr)
-        return;
+    if (handle == 0 || handle > slots.size() || slots[handle - 1] == nullptr) return;
     std::fclose(slots[handle - 1]);
     slots[handle - 1] = nullptr;
 }
 
-void CloseHandle(SycStad e)
-{
+void CloseHandle(SycStad e) {
     if (e.state() == SYC_STAD_OPEN_FD)
         ::close(static_cast<int>(e.handle()));
     else if (e.state() == SYC_STAD_OPEN_STREAM)
@@ -110,73 +103,74 @@ void CloseHandle(SycStad e)
 
 // --- entry fields -----------------------------------------------------------
 
-const char* SycStad::name() const { return reinterpret_cast<const char*>(At(zone_, offset_)); }
-int32_t SycStad::kind() const { return static_cast<int32_t>(Get32(At(zone_, offset_) + SYC_STAD_OFF_KIND)); }
-int32_t SycStad::state() const { return static_cast<int32_t>(Get32(At(zone_, offset_) + SYC_STAD_OFF_STATE)); }
-uint32_t SycStad::handle() const { return Get32(At(zone_, offset_) + SYC_STAD_OFF_HANDLE); }
-int32_t SycStad::useCount() const { return static_cast<int32_t>(Get32(At(zone_, offset_) + SYC_STAD_OFF_USE)); }
+const char* SycStad::name() const {
+    return reinterpret_cast<const char*>(At(zone_, offset_));
+}
+int32_t SycStad::kind() const {
+    return static_cast<int32_t>(Get32(At(zone_, offset_) + SYC_STAD_OFF_KIND));
+}
+int32_t SycStad::state() const {
+    return static_cast<int32_t>(Get32(At(zone_, offset_) + SYC_STAD_OFF_STATE));
+}
+uint32_t SycStad::handle() const {
+    return Get32(At(zone_, offset_) + SYC_STAD_OFF_HANDLE);
+}
+int32_t SycStad::useCount() const {
+    return static_cast<int32_t>(Get32(At(zone_, offset_) + SYC_STAD_OFF_USE));
+}
 
-SycStad SycStad::next() const
-{
+SycStad SycStad::next() const {
     uint32_t n = Get32(At(zone_, offset_) + SYC_STAD_OFF_NEXT);
     return n == 0 ? SycStad() : SycStad(zone_, n);
 }
 
-bool SycStad::inImage() const
-{
+bool SycStad::inImage() const {
     const State& s = S();
     return s.mode == SycStaticMode::Mapped && offset_ < s.zones[zone_].imageSize;
 }
 
-void SycStad::setState(int32_t state) const
-{
+void SycStad::setState(int32_t state) const {
     assert(!inImage());
     Put32(At(zone_, offset_) + SYC_STAD_OFF_STATE, static_cast<uint32_t>(state));
 }
 
-void SycStad::setHandle(uint32_t handle) const
-{
+void SycStad::setHandle(uint32_t handle) const {
     assert(!inImage());
     Put32(At(zone_, offset_) + SYC_STAD_OFF_HANDLE, handle);
 }
 
-void SycStad::setUseCount(int32_t count) const
-{
+void SycStad::setUseCount(int32_t count) const {
     assert(!inImage());
     Put32(At(zone_, offset_) + SYC_STAD_OFF_USE, static_cast<uint32_t>(count));
 }
 
-int SycStad::fd() const
-{
+int SycStad::fd() const {
     return state() == SYC_STAD_OPEN_FD ? static_cast<int>(handle()) : -1;
 }
 
-FILE* SycStad::stream() const
-{
-    if (state() != SYC_STAD_OPEN_STREAM)
-        return nullptr;
+FILE* SycStad::stream() const {
+    if (state() != SYC_STAD_OPEN_STREAM) return nullptr;
     const auto& slots = S().streams;
     uint32_t h = handle();
     return h == 0 || h > slots.size() ? nullptr : slots[h - 1];
 }
 
-uint8_t* SycStad::data() const { return At(zone_, handle()); }
+uint8_t* SycStad::data() const {
+    return At(zone_, handle());
+}
 
 // --- finding entries --------------------------------------------------------
 
-SycStad SycStadFirst(int zone)
-{
+SycStad SycStadFirst(int zone) {
     if (!ValidZone(zone) || S().zones[zone].base == nullptr || S().zones[zone].chain == 0)
         return {};
     return SycStad(zone, S().zones[zone].chain);
 }
 
 SycStad SycGetStadList(int zone, int kind, const char* name, const char* firstDir,
-                       const char* const* further)
-{
+                       const char* const* further) {
     State& s = S();
-    if (!ValidZone(zone) || name == nullptr)
-        return {};
+    if (!ValidZone(zone) || name == nullptr) return {};
     char full[SYC_PATH_MAX];
     char dir[SYC_PATH_MAX];
     std::string wanted;
@@ -187,31 +181,26 @@ SycStad SycGetStadList(int zone, int kind, const char* name, const char* firstDi
         wanted = LastComponent(name); // the image may hold it: no search yet
         resolved = false;
     } else {
-        if (!FindDataFile(full, dir, name, firstDir, further))
-            return {};
+        if (!FindDataFile(full, dir, name, firstDir, further)) return {};
         wanted = full;
     }
     for (SycStad e = SycStadFirst(zone); e; e = e.next()) {
-        if (e.kind() != kind || !NameEndsWith(e.name(), wanted))
-            continue;
+        if (e.kind() != kind || !NameEndsWith(e.name(), wanted)) continue;
         if (e.inImage() && e.state() == SYC_STAD_UNLOADED) {
             SycStad copy = NewEntry(zone, e.name(), kind);
             return copy;
         }
         return e;
     }
-    if (s.mode == SycStaticMode::None)
-        return {};
+    if (s.mode == SycStaticMode::None) return {};
     if (!resolved) {
-        if (!FindDataFile(full, dir, name, firstDir, further))
-            return {};
+        if (!FindDataFile(full, dir, name, firstDir, further)) return {};
         wanted = full;
     }
     return NewEntry(zone, wanted, kind);
 }
 
-SycStad SycGetStad(int zone, int kind, const char* name, const char* firstDir, ...)
-{
+SycStad SycGetStad(int zone, int kind, const char* name, const char* firstDir, ...) {
     std::vector<const char*> further;
     if (firstDir != nullptr) {
         va_list ap;
@@ -226,18 +215,18 @@ SycStad SycGetStad(int zone, int kind, const char* name, const char* firstDir, .
 
 // --- loading and unloading --------------------------------------------------
 
-int SycLoadStad(SycStadReader reader, int arg, SycStad entry, void* user)
-{
+int SycLoadStad(SycStadReader reader, int arg, SycStad entry, void* user) {
     State& s = S();
     if (!entry || entry.state() == SYC_STAD_FAILED) {
-        SycMessage(SYC_ATTENTION, "Acces denie pour le chargement de %s\n", entry ? entry.name() : "");
+        SycMessage(SYC_ATTENTION, "Acces denie pour le chargement de %s\n",
+                   entry ? entry.name() : "");
         return 0;
     }
     if (s.mode == SycStaticMode::None || entry.inImage()) {
-        if (entry.state() != SYC_STAD_UNLOADED)
-            return 1;
+        if (entry.state() != SYC_STAD_UNLOADED) return 1;
         SycMessageWhere(nullptr, SYC_SOURCE, __LINE__);
-        SycMessage(SYC_ATTENTION, "Chargements complementaires impossibles (demande pour %s)\n", entry.name());
+        SycMessage(SYC_ATTENTION, "Chargements complementaires impossibles (demande pour %s)\n",
+                   entry.name());
         return 0;
     }
     if (entry.state() != SYC_STAD_UNLOADED) {
@@ -282,17 +271,13 @@ int SycLoadStad(SycStadReader reader, int arg, SycStad entry, void* user)
     return 0;
 }
 
-void SycUnloadStad(int closeFlag, SycStadUnloader unloader, int zone, SycStad entry, void* user)
-{
-    if (S().mode == SycStaticMode::None || !entry || entry.inImage())
-        return;
+void SycUnloadStad(int closeFlag, SycStadUnloader unloader, int zone, SycStad entry, void* user) {
+    if (S().mode == SycStaticMode::None || !entry || entry.inImage()) return;
     int32_t state = entry.state();
-    if (state == SYC_STAD_UNLOADED || state == SYC_STAD_FAILED)
-        return;
+    if (state == SYC_STAD_UNLOADED || state == SYC_STAD_FAILED) return;
     int32_t use = entry.useCount() - 1;
     entry.setUseCount(use > 0 ? use : 0);
-    if (use > 0 || !closeFlag)
-        return;
+    if (use > 0 || !closeFlag) return;
     switch (state) {
     case SYC_STAD_OPEN_FD:
     case SYC_STAD_OPEN_STREAM:
@@ -316,19 +301,16 @@ void SycUnloadStad(int closeFlag, SycStadUnloader unloader, int zone, SycStad en
 
 namespace stad_detail {
 
-void CloseOpenEntry(SycStad e)
-{
+void CloseOpenEntry(SycStad e) {
     CloseHandle(e);
     e.setState(SYC_STAD_UNLOADED);
     e.setHandle(0);
     e.setUseCount(0);
 }
 
-void ReleaseEntries(int zone)
-{
+void ReleaseEntries(int zone) {
     for (SycStad e = SycStadFirst(zone); e; e = e.next()) {
-        if (e.inImage())
-            continue;
+        if (e.inImage()) continue;
         int32_t st = e.state();
         if (st == SYC_STAD_OPEN_FD || st == SYC_STAD_OPEN_STREAM || st == SYC_STAD_LOADED) {
             e.setUseCount(1);
@@ -337,8 +319,7 @@ void ReleaseEntries(int zone)
     }
 }
 
-void CloseStreams()
-{
+void CloseStreams() {
     for (FILE*& f : S().streams)
         if (f != nullptr) {
             std::fclose(f);

@@ -24,8 +24,7 @@
 
 namespace stad_detail {
 
-State& S()
-{
+State& S() {
     static State state;
     return state;
 }
@@ -38,36 +37,29 @@ namespace {
 
 constexpr size_t kWritePiece = 4096;
 
-size_t PageRound(size_t n)
-{
+size_t PageRound(size_t n) {
     size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     return (n + page - 1) / page * page;
 }
 
-uint8_t* Reserve(size_t size)
-{
+uint8_t* Reserve(size_t size) {
     void* p = ::mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
 }
 
-void ReleaseRegion()
-{
+void ReleaseRegion() {
     State& s = S();
-    if (s.region != nullptr)
-        ::munmap(s.region, s.regionSize);
-    if (s.imageFd >= 0)
-        ::close(s.imageFd);
+    if (s.region != nullptr) ::munmap(s.region, s.regionSize);
+    if (s.imageFd >= 0) ::close(s.imageFd);
     s = State{};
 }
 
 // A block of `size` bytes in the zone's arena; null when the range is used
 // up or cannot be committed.
-uint8_t* ArenaAlloc(Arena& a, size_t size)
-{
+uint8_t* ArenaAlloc(Arena& a, size_t size) {
     size_t pos = (a.top + 15) & ~size_t{15};
     size_t end = pos + std::max<size_t>(size, 1);
-    if (size >= kArenaReserve || end > kArenaReserve)
-        return nullptr;
+    if (size >= kArenaReserve || end > kArenaReserve) return nullptr;
     if (end > a.committed) {
         size_t want = std::min(kArenaReserve, (end + kArenaChunk - 1) / kArenaChunk * kArenaChunk);
         if (::mprotect(a.start + a.committed, want - a.committed, PROT_READ | PROT_WRITE) != 0)
@@ -79,19 +71,18 @@ uint8_t* ArenaAlloc(Arena& a, size_t size)
 }
 
 // Gives the pages of a freed block back to the system.
-void ArenaDiscard(uint8_t* from, size_t size)
-{
+void ArenaDiscard(uint8_t* from, size_t size) {
     size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     auto lo = (reinterpret_cast<uintptr_t>(from) + page - 1) / page * page;
     auto hi = (reinterpret_cast<uintptr_t>(from) + size) / page * page;
-    if (hi > lo)
-        ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
+    if (hi > lo) ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
 }
 
-bool HeapMode(SycStaticMode m) { return m == SycStaticMode::Plain || m == SycStaticMode::Mapped; }
+bool HeapMode(SycStaticMode m) {
+    return m == SycStaticMode::Plain || m == SycStaticMode::Mapped;
+}
 
-bool PrepareArenas(uint8_t* at)
-{
+bool PrepareArenas(uint8_t* at) {
     State& s = S();
     for (int z = 0; z < SYC_ZONES; ++z) {
         s.zones[z].arena = Arena{};
@@ -103,28 +94,24 @@ bool PrepareArenas(uint8_t* at)
 // Chain of access entries in the image: every entry inside the zone, its
 // name terminated, each link pointing strictly backwards, loaded data
 // starting inside the zone.
-bool ValidImageChain(const Zone& z)
-{
+bool ValidImageChain(const Zone& z) {
     uint32_t off = z.imageChain;
     while (off != 0) {
-        if (off < 4 || off > z.imageSize || z.imageSize - off < SYC_STAD_SIZE)
-            return false;
+        if (off < 4 || off > z.imageSize || z.imageSize - off < SYC_STAD_SIZE) return false;
         const uint8_t* e = z.base + off;
-        if (std::memchr(e, 0, SYC_STAD_NAME_SIZE) == nullptr)
-            return false;
+        if (std::memchr(e, 0, SYC_STAD_NAME_SIZE) == nullptr) return false;
         uint32_t next = Get32(e + SYC_STAD_OFF_NEXT);
-        if (next >= off)
-            return false;
+        if (next >= off) return false;
         // Loaded data must lie inside the zone as well.
-        if (Get32(e + SYC_STAD_OFF_STATE) == SYC_STAD_LOADED && Get32(e + SYC_STAD_OFF_HANDLE) >= z.imageSize)
+        if (Get32(e + SYC_STAD_OFF_STATE) == SYC_STAD_LOADED &&
+            Get32(e + SYC_STAD_OFF_HANDLE) >= z.imageSize)
             return false;
         off = next;
     }
     return true;
 }
 
-int MapImage(const char* imageName)
-{
+int MapImage(const char* imageName) {
     State& s = S();
     char full[SYC_PATH_MAX];
     char dir[SYC_PATH_MAX];
@@ -139,7 +126,7 @@ int MapImage(const char* imageName)
         SycMessage(SYC_ERREUR_FATALE, "Can't open static data file (CreateFile) %s", full);
         return 0;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(s.imageFd, &st) != 0 || st.st_size < 0 ||
         static_cast<uint64_t>(st.st_size) > (uint64_t{1} << 31)) {
         SycMessage(SYC_ERREUR_FATALE, "Can't create file mapping (%d) ", errno);
@@ -185,8 +172,7 @@ int MapImage(const char* imageName)
     return 1;
 }
 
-int PrepareBuild(uint32_t size0, uint32_t size1)
-{
+int PrepareBuild(uint32_t size0, uint32_t size1) {
     State& s = S();
     uint32_t sizes[SYC_ZONES] = {size0 ? size0 : SYC_ZONE_EXEC_DEFAULT,
                                  size1 ? size1 : SYC_ZONE_INIT_DEFAULT};
@@ -199,8 +185,8 @@ int PrepareBuild(uint32_t size0, uint32_t size1)
     for (int z = 0; z < SYC_ZONES; ++z) {
         if (s.region == nullptr ||
             ::mprotect(s.region + at, spans[z], PROT_READ | PROT_WRITE) != 0) {
-            SycMessage(SYC_ERREUR_FATALE, "impossible malloc for static data #%d in %s, line %d\n", z,
-                       SYC_SOURCE, __LINE__);
+            SycMessage(SYC_ERREUR_FATALE, "impossible malloc for static data #%d in %s, line %d\n",
+                       z, SYC_SOURCE, __LINE__);
             return 0;
         }
         Zone& zone = s.zones[z];
@@ -212,8 +198,7 @@ int PrepareBuild(uint32_t size0, uint32_t size1)
     return 1;
 }
 
-int PreparePlain()
-{
+int PreparePlain() {
     State& s = S();
     s.regionSize = SYC_ZONES * kArenaReserve;
     s.region = Reserve(s.regionSize);
@@ -229,14 +214,12 @@ int PreparePlain()
     return 1;
 }
 
-std::string DefaultImageName()
-{
+std::string DefaultImageName() {
     return std::string(SycProcessName() ? SycProcessName() : "") + ".dat";
 }
 
 // Frees every recorded heap block of the zone (plain and mapped modes).
-void FreeZoneHeap(Zone& z)
-{
+void FreeZoneHeap(Zone& z) {
     if (z.arena.start != nullptr && z.arena.committed > 0) {
         ArenaDiscard(z.arena.start, z.arena.committed);
         z.arena.top = kArenaStart;
@@ -245,15 +228,12 @@ void FreeZoneHeap(Zone& z)
     z.chain = z.imageChain;
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size)
-{
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
         size_t piece = std::min(size, kWritePiece);
         ssize_t n = ::write(fd, data, piece);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         data += n;
         size -= static_cast<size_t>(n);
     }
@@ -261,8 +241,7 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
 }
 
 // Writes the image into `fd`; false after its message.
-bool WriteImage(int fd, const std::string& name)
-{
+bool WriteImage(int fd, const std::string& name) {
     State& s = S();
     uint8_t header[SYC_IMAGE_HEADER_SIZE];
     static_assert(sizeof header == 16);
@@ -273,40 +252,42 @@ bool WriteImage(int fd, const std::string& name)
     Put32(header + 8, SYC_IMAGE_HEADER_SIZE);
     Put32(header + 12, SYC_IMAGE_HEADER_SIZE + size0);
     if (!WriteAll(fd, header, sizeof header)) {
-        SycMessage(SYC_ERREUR_FATALE, "Impossible d'ecrire dans le fichier de donnees statiques %s\n",
-                   name.c_str());
+        SycMessage(SYC_ERREUR_FATALE,
+                   "Impossible d'ecrire dans le fichier de donnees statiques %s\n", name.c_str());
         return false;
     }
     long at = SYC_IMAGE_HEADER_SIZE;
     for (int z = 0; z < SYC_ZONES; ++z) {
         const Zone& zone = s.zones[z];
         SycMessage(SYC_MESSAGE, "\tecriture des statiques %s:\toffset=%7ld, size=%7ld\n",
-                   z == 0 ? "d'execution     " : "d'initialisation", at, static_cast<long>(zone.fill));
+                   z == 0 ? "d'execution     " : "d'initialisation", at,
+                   static_cast<long>(zone.fill));
         if (!WriteAll(fd, zone.base, zone.fill)) {
             SycMessage(SYC_ERREUR_FATALE, "erreur ou ecriture incomplete de %s\n", name.c_str());
             return false;
         }
         at += zone.fill;
     }
-    if (!WriteAll(fd, reinterpret_cast<const uint8_t*>(SYC_IMAGE_SIGNATURE), SYC_IMAGE_SIGNATURE_SIZE)) {
+    if (!WriteAll(fd, reinterpret_cast<const uint8_t*>(SYC_IMAGE_SIGNATURE),
+                  SYC_IMAGE_SIGNATURE_SIZE)) {
         SycMessage(SYC_ERREUR_FATALE, "erreur ou ecriture incomplete de %s\n", name.c_str());
         return false;
     }
     return true;
 }
 
-uint32_t Allocate(int zone, size_t size, bool zeroed, size_t count, size_t each)
-{
+uint32_t Allocate(int zone, size_t size, bool zeroed, size_t count, size_t each) {
     State& s = S();
     const char* fn = zeroed ? "SycStaticDataCalloc" : "SycStaticDataMalloc";
     if (s.mode == SycStaticMode::None || !ValidZone(zone)) {
-        SycMessage(SYC_ATTENTION, "Tentative de SycStaticDataMalloc sur base de donnees pre-chargee\n");
+        SycMessage(SYC_ATTENTION,
+                   "Tentative de SycStaticDataMalloc sur base de donnees pre-chargee\n");
         return 0;
     }
     Zone& z = s.zones[zone];
     if (z.records.size() >= static_cast<size_t>(SYC_DATA_NB)) {
-        SycMessage(SYC_ERREUR_FATALE, "%s, fichier %s, ligne %d: SYC_DATA_NB insuffisant (%d)\n", fn,
-                   SYC_SOURCE, __LINE__, SYC_DATA_NB);
+        SycMessage(SYC_ERREUR_FATALE, "%s, fichier %s, ligne %d: SYC_DATA_NB insuffisant (%d)\n",
+                   fn, SYC_SOURCE, __LINE__, SYC_DATA_NB);
         return 0;
     }
     uint32_t offset = 0;
@@ -316,32 +297,35 @@ uint32_t Allocate(int zone, size_t size, bool zeroed, size_t count, size_t each)
         if (size > UINT32_MAX || end > z.limit) {
             if (zeroed)
                 SycMessage(SYC_ERREUR_FATALE,
-                           "SycStaticDataCalloc, fichier %s, ligne %d: manque de place d'allocation en #%d\n",
+                           "SycStaticDataCalloc, fichier %s, ligne %d: manque de place "
+                           "d'allocation en #%d\n",
                            SYC_SOURCE, __LINE__, zone);
             else
                 SycMessage(SYC_ERREUR_FATALE,
-                           "SycStaticDataMalloc, fichier %s, ligne %d: manque de place d'allocation en #%d. "
+                           "SycStaticDataMalloc, fichier %s, ligne %d: manque de place "
+                           "d'allocation en #%d. "
                            "offset=%i. MaxOffset[duration]=%i. \n",
-                           SYC_SOURCE, __LINE__, zone, static_cast<int>(z.fill), static_cast<int>(z.limit));
+                           SYC_SOURCE, __LINE__, zone, static_cast<int>(z.fill),
+                           static_cast<int>(z.limit));
             return 0;
         }
         offset = z.fill;
         z.fill = static_cast<uint32_t>(end);
-        if (zeroed)
-            std::memset(z.base + offset, 0, size);
+        if (zeroed) std::memset(z.base + offset, 0, size);
     } else {
         uint8_t* block = size > UINT32_MAX ? nullptr : ArenaAlloc(z.arena, size);
         if (block == nullptr) {
             if (zeroed)
-                SycMessage(SYC_ERREUR_FATALE, "SycStaticDataCalloc, fichier %s, ligne %d: calloc(%i,%i) impossible\n",
+                SycMessage(SYC_ERREUR_FATALE,
+                           "SycStaticDataCalloc, fichier %s, ligne %d: calloc(%i,%i) impossible\n",
                            SYC_SOURCE, __LINE__, static_cast<int>(count), static_cast<int>(each));
             else
-                SycMessage(SYC_ERREUR_FATALE, "SycStaticDataMalloc, fichier %s, ligne %d: malloc(%i) impossible.\n",
+                SycMessage(SYC_ERREUR_FATALE,
+                           "SycStaticDataMalloc, fichier %s, ligne %d: malloc(%i) impossible.\n",
                            SYC_SOURCE, __LINE__, static_cast<int>(size));
             return 0;
         }
-        if (zeroed)
-            std::memset(block, 0, size);
+        if (zeroed) std::memset(block, 0, size);
         offset = static_cast<uint32_t>(block - z.base);
     }
     z.records.push_back(Record{offset, static_cast<uint32_t>(size)});
@@ -350,12 +334,11 @@ uint32_t Allocate(int zone, size_t size, bool zeroed, size_t count, size_t each)
 
 } // namespace
 
-int SycLoadStatic(const char* imageName, const char* buildName, uint32_t size0, uint32_t size1)
-{
-    if (S().mode != SycStaticMode::None || S().region != nullptr)
-        SycFreeExecStatic();
+int SycLoadStatic(const char* imageName, const char* buildName, uint32_t size0, uint32_t size1) {
+    if (S().mode != SycStaticMode::None || S().region != nullptr) SycFreeExecStatic();
     if (imageName != nullptr && buildName != nullptr) {
-        SycMessage(SYC_ERREUR_FATALE, "Saving already saved memory data base doesn't make great sense!\n");
+        SycMessage(SYC_ERREUR_FATALE,
+                   "Saving already saved memory data base doesn't make great sense!\n");
         return 0;
     }
     State& s = S();
@@ -380,12 +363,12 @@ int SycLoadStatic(const char* imageName, const char* buildName, uint32_t size0, 
     return 1;
 }
 
-int SycSaveStatic(const char* buildName)
-{
+int SycSaveStatic(const char* buildName) {
     State& s = S();
     if (s.mode != SycStaticMode::Build) {
         SycMessage(SYC_INTERVENTION,
-                   "Erreur interne, sauvegarde de base de donneesdemandee, mais non preparee, fichier %s, ligne %d\n",
+                   "Erreur interne, sauvegarde de base de donneesdemandee, mais non preparee, "
+                   "fichier %s, ligne %d\n",
                    SYC_SOURCE, __LINE__);
         return 0;
     }
@@ -401,7 +384,8 @@ int SycSaveStatic(const char* buildName)
                 SycMessage(SYC_INTERVENTION, "Donnees statiques %s non chargees.\n", e.name());
                 break;
             case SYC_STAD_FAILED:
-                SycMessage(SYC_INTERVENTION, "Les donnees statiques %s n'ont pas pu etre chargees.\n", e.name());
+                SycMessage(SYC_INTERVENTION,
+                           "Les donnees statiques %s n'ont pas pu etre chargees.\n", e.name());
                 break;
             default:
                 break;
@@ -409,13 +393,15 @@ int SycSaveStatic(const char* buildName)
         }
         Put32(s.zones[z].base, s.zones[z].chain);
     }
-    std::string name = buildName != nullptr && buildName[0] != '\0' ? std::string(buildName) : s.buildName;
+    std::string name =
+        buildName != nullptr && buildName[0] != '\0' ? std::string(buildName) : s.buildName;
     // Written beside the target and renamed over it at the end, so that a
     // failed save leaves an existing image as it was.
     std::string temp = name + ".tmp" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
-        SycMessage(SYC_ERREUR_FATALE, "Impossible d'ouvrir en ecriture le fichier de donnees statiques %s\n",
+        SycMessage(SYC_ERREUR_FATALE,
+                   "Impossible d'ouvrir en ecriture le fichier de donnees statiques %s\n",
                    name.c_str());
         return 0;
     }
@@ -426,27 +412,24 @@ int SycSaveStatic(const char* buildName)
         ok = false;
     }
     if (ok && ::rename(temp.c_str(), name.c_str()) != 0) {
-        SycMessage(SYC_ERREUR_FATALE, "Impossible d'ouvrir en ecriture le fichier de donnees statiques %s\n",
+        SycMessage(SYC_ERREUR_FATALE,
+                   "Impossible d'ouvrir en ecriture le fichier de donnees statiques %s\n",
                    name.c_str());
         ok = false;
     }
-    if (!ok)
-        ::unlink(temp.c_str());
+    if (!ok) ::unlink(temp.c_str());
     return ok ? 1 : 0;
 }
 
-void SycFreeInitStatic()
-{
+void SycFreeInitStatic() {
     State& s = S();
     SycMessage(SYC_TRACE, "Freeing init static datas\n");
-    if (!HeapMode(s.mode))
-        return; // build mode keeps zone 1 for the image
+    if (!HeapMode(s.mode)) return; // build mode keeps zone 1 for the image
     ReleaseEntries(SYC_ZONE_INIT);
     FreeZoneHeap(s.zones[SYC_ZONE_INIT]);
 }
 
-void SycFreeExecStatic()
-{
+void SycFreeExecStatic() {
     State& s = S();
     SycMessage(SYC_TRACE, "Freeing exec static datas\n");
     if (s.mode != SycStaticMode::None) {
@@ -457,34 +440,38 @@ void SycFreeExecStatic()
     ReleaseRegion();
 }
 
-SycStaticMode SycStaticModeNow() { return S().mode; }
-const char* SycStaticImagePath() { return S().imagePath.c_str(); }
-const char* SycStaticImageDir() { return S().imageDir.c_str(); }
+SycStaticMode SycStaticModeNow() {
+    return S().mode;
+}
+const char* SycStaticImagePath() {
+    return S().imagePath.c_str();
+}
+const char* SycStaticImageDir() {
+    return S().imageDir.c_str();
+}
 
-uint32_t SycStaticDataMalloc(int zone, size_t size) { return Allocate(zone, size, false, 1, size); }
+uint32_t SycStaticDataMalloc(int zone, size_t size) {
+    return Allocate(zone, size, false, 1, size);
+}
 
-uint32_t SycStaticDataCalloc(int zone, size_t count, size_t size)
-{
+uint32_t SycStaticDataCalloc(int zone, size_t count, size_t size) {
     if (size != 0 && count > SIZE_MAX / size) {
-        SycMessage(SYC_ERREUR_FATALE, "SycStaticDataCalloc, fichier %s, ligne %d: calloc(%i,%i) impossible\n",
+        SycMessage(SYC_ERREUR_FATALE,
+                   "SycStaticDataCalloc, fichier %s, ligne %d: calloc(%i,%i) impossible\n",
                    SYC_SOURCE, __LINE__, static_cast<int>(count), static_cast<int>(size));
         return 0;
     }
     return Allocate(zone, count * size, true, count, size);
 }
 
-void SycStaticDataFree(int zone, uint32_t offset)
-{
+void SycStaticDataFree(int zone, uint32_t offset) {
     State& s = S();
-    if (!HeapMode(s.mode) || !ValidZone(zone) || offset == 0)
-        return;
+    if (!HeapMode(s.mode) || !ValidZone(zone) || offset == 0) return;
     Zone& z = s.zones[zone];
-    if (offset < z.imageSize)
-        return; // inside the image: never freed piece by piece
+    if (offset < z.imageSize) return; // inside the image: never freed piece by piece
     auto it = std::find_if(z.records.begin(), z.records.end(),
                            [offset](const Record& r) { return r.offset == offset; });
-    if (it == z.records.end())
-        return;
+    if (it == z.records.end()) return;
     uint8_t* block = z.base + it->offset;
     size_t end = static_cast<size_t>(block - z.arena.start) + std::max<uint32_t>(it->size, 1);
     ArenaDiscard(block, it->size);
@@ -499,4 +486,6 @@ void SycStaticDataFree(int zone, uint32_t offset)
     }
 }
 
-uint8_t* SycStaticBase(int zone) { return ValidZone(zone) ? S().zones[zone].base : nullptr; }
+uint8_t* SycStaticBase(int zone) {
+    return ValidZone(zone) ? S().zones[zone].base : nullptr;
+}

@@ -20,27 +20,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> ReadBytes(const fs::path& p)
-{
+std::vector<uint8_t> ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint32_t Le32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
 
 // Reader used by the tests: copies the file into a block of the zone given
 // as the argument, a 32-bit length first. Counts its calls.
 int g_readerCalls = 0;
 
-int CopyFileReader(int zone, SycStad entry, void*)
-{
+int CopyFileReader(int zone, SycStad entry, void*) {
     ++g_readerCalls;
     std::vector<uint8_t> bytes = ReadBytes(entry.name());
-    if (bytes.empty())
-        return 0;
+    if (bytes.empty()) return 0;
     uint32_t off = SycStaticDataMalloc(zone, 4 + bytes.size());
-    if (off == 0)
-        return 0;
+    if (off == 0) return 0;
     uint8_t* p = SycStaticPtr(zone, off);
     auto n = static_cast<uint32_t>(bytes.size());
     std::memcpy(p, &n, 4);
@@ -50,16 +48,14 @@ int CopyFileReader(int zone, SycStad entry, void*)
     return 1;
 }
 
-std::string Loaded(SycStad entry)
-{
+std::string Loaded(SycStad entry) {
     const uint8_t* p = entry.data();
     return std::string(reinterpret_cast<const char*>(p + 4), Le32(p));
 }
 
 class StaticData : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         char tmpl[] = "/tmp/e2std_stadXXXXXX";
         dir_ = ::mkdtemp(tmpl);
         trace_ = std::tmpfile();
@@ -67,16 +63,14 @@ protected:
         SycSetProcessName("VUDU32");
         g_readerCalls = 0;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SycFreeExecStatic();
         SycSetTraceFile(nullptr);
         std::fclose(trace_);
         SycResetReporting();
         fs::remove_all(dir_);
     }
-    std::string Trace()
-    {
+    std::string Trace() {
         std::fflush(trace_);
         std::rewind(trace_);
         std::string out;
@@ -88,8 +82,7 @@ protected:
         return out;
     }
     bool TraceHas(const std::string& text) { return Trace().find(text) != std::string::npos; }
-    std::string Make(const std::string& name, const std::string& content)
-    {
+    std::string Make(const std::string& name, const std::string& content) {
         std::ofstream(dir_ / name, std::ios::binary) << content;
         return (dir_ / name).string();
     }
@@ -97,13 +90,13 @@ protected:
 
     // Builds an image holding "lexicon.txt" loaded in zone 0, "names.txt"
     // known but not loaded in zone 1, and one block in zone 1.
-    std::string BuildImage()
-    {
+    std::string BuildImage() {
         Make("lexicon.txt", "alpha beta\n");
         Make("names.txt", "gamma\n");
         std::string image = Path("VUDU32.dat");
         EXPECT_EQ(SycLoadStatic(nullptr, image.c_str(), 4096, 2048), 1);
-        SycStad lex = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, "lexicon.txt", dir_.c_str(), nullptr);
+        SycStad lex =
+            SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, "lexicon.txt", dir_.c_str(), nullptr);
         EXPECT_TRUE(lex);
         EXPECT_EQ(SycLoadStad(CopyFileReader, SYC_ZONE_EXEC, lex, nullptr), 1);
         EXPECT_TRUE(SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, "names.txt", dir_.c_str(), nullptr));
@@ -118,27 +111,26 @@ protected:
     FILE* trace_ = nullptr;
 };
 
-TEST_F(StaticData, ImageAndBuildTogetherMakeNoSense)
-{
+TEST_F(StaticData, ImageAndBuildTogetherMakeNoSense) {
     EXPECT_EQ(SycLoadStatic("a.dat", "b.dat", 0, 0), 0);
-    EXPECT_TRUE(TraceHas("\tERREUR FATALE  \tSaving already saved memory data base doesn't make great sense!\n"));
+    EXPECT_TRUE(TraceHas(
+        "\tERREUR FATALE  \tSaving already saved memory data base doesn't make great sense!\n"));
     EXPECT_EQ(SycStaticModeNow(), SycStaticMode::None);
 }
 
-TEST_F(StaticData, BuildAllocationPastTheZoneEndFailsAndKeepsTheFill)
-{
+TEST_F(StaticData, BuildAllocationPastTheZoneEndFailsAndKeepsTheFill) {
     ASSERT_EQ(SycLoadStatic(nullptr, Path("x.dat").c_str(), 64, 0), 1);
     EXPECT_EQ(SycStaticModeNow(), SycStaticMode::Build);
     uint32_t a = SycStaticDataMalloc(SYC_ZONE_EXEC, 37); // 4 .. 41, fill 44
     EXPECT_EQ(a, 4u);
     EXPECT_EQ(SycStaticDataMalloc(SYC_ZONE_EXEC, 21), 0u); // would end at 68 > 64
-    EXPECT_TRUE(TraceHas("manque de place d'allocation en #0. offset=44. MaxOffset[duration]=64. \n"));
+    EXPECT_TRUE(
+        TraceHas("manque de place d'allocation en #0. offset=44. MaxOffset[duration]=64. \n"));
     EXPECT_EQ(SycStaticDataMalloc(SYC_ZONE_EXEC, 20), 44u); // fill unchanged, exactly to the end
     EXPECT_EQ(SycStaticDataMalloc(SYC_ZONE_EXEC, 1), 0u);
 }
 
-TEST_F(StaticData, BuiltImageHoldsHeaderZonesChainsAndSignature)
-{
+TEST_F(StaticData, BuiltImageHoldsHeaderZonesChainsAndSignature) {
     std::string image = BuildImage();
     std::vector<uint8_t> f = ReadBytes(image);
     ASSERT_GT(f.size(), 16u + 33u);
@@ -158,7 +150,8 @@ TEST_F(StaticData, BuiltImageHoldsHeaderZonesChainsAndSignature)
     EXPECT_EQ(Le32(z0 + head + SYC_STAD_OFF_STATE), uint32_t(SYC_STAD_LOADED));
     EXPECT_EQ(Le32(z0 + head + SYC_STAD_OFF_NEXT), 0u);
     uint32_t data = Le32(z0 + head + SYC_STAD_OFF_HANDLE);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(z0 + data + 4), Le32(z0 + data)), "alpha beta\n");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(z0 + data + 4), Le32(z0 + data)),
+              "alpha beta\n");
     // Zone 1: the entry that was never loaded is there, state 3.
     const uint8_t* z1 = &f[16 + size0];
     uint32_t head1 = Le32(z1);
@@ -169,8 +162,7 @@ TEST_F(StaticData, BuiltImageHoldsHeaderZonesChainsAndSignature)
     EXPECT_TRUE(TraceHas("\tecriture des statiques d'execution     :\toffset=     16, size="));
 }
 
-TEST_F(StaticData, MappedImageEntryLoadsWithoutItsFile)
-{
+TEST_F(StaticData, MappedImageEntryLoadsWithoutItsFile) {
     std::string image = BuildImage();
     fs::remove(dir_ / "lexicon.txt"); // the image must be enough
     g_readerCalls = 0;
@@ -179,7 +171,8 @@ TEST_F(StaticData, MappedImageEntryLoadsWithoutItsFile)
     EXPECT_EQ(SycStaticModeNow(), SycStaticMode::Mapped);
     EXPECT_EQ(std::string(SycStaticImagePath()), image);
     EXPECT_EQ(std::string(SycStaticImageDir()), dir_.string());
-    SycStad lex = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, "data\\lexicon.txt", "/nowhere", nullptr);
+    SycStad lex =
+        SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, "data\\lexicon.txt", "/nowhere", nullptr);
     ASSERT_TRUE(lex);
     EXPECT_TRUE(lex.inImage());
     EXPECT_EQ(SycLoadStad(CopyFileReader, SYC_ZONE_EXEC, lex, nullptr), 1);
@@ -191,15 +184,15 @@ TEST_F(StaticData, MappedImageEntryLoadsWithoutItsFile)
     EXPECT_EQ(lex.state(), SYC_STAD_LOADED);
 }
 
-TEST_F(StaticData, MappedImageEntryNotLoadedAtBuildCannotBeLoaded)
-{
+TEST_F(StaticData, MappedImageEntryNotLoadedAtBuildCannotBeLoaded) {
     std::string image = BuildImage();
     ASSERT_EQ(SycLoadStatic(image.c_str(), nullptr, 0, 0), 1);
     SycStad inImage = SycStadFirst(SYC_ZONE_INIT);
     ASSERT_TRUE(inImage);
     ASSERT_TRUE(inImage.inImage());
     EXPECT_EQ(SycLoadStad(CopyFileReader, SYC_ZONE_INIT, inImage, nullptr), 0);
-    EXPECT_TRUE(TraceHas("Chargements complementaires impossibles (demande pour " + Path("names.txt") + ")\n"));
+    EXPECT_TRUE(TraceHas("Chargements complementaires impossibles (demande pour " +
+                         Path("names.txt") + ")\n"));
     // Asked by name, it comes back as a new entry that loads from its file.
     SycStad copy = SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, "names.txt", dir_.c_str(), nullptr);
     ASSERT_TRUE(copy);
@@ -216,15 +209,14 @@ TEST_F(StaticData, MappedImageEntryNotLoadedAtBuildCannotBeLoaded)
 
 struct Damage {
     const char* what;
-    size_t at;        // byte to change, counted from the end when `fromEnd`
+    size_t at; // byte to change, counted from the end when `fromEnd`
     bool fromEnd;
     uint8_t value;
 };
 
 class DamagedImage : public StaticData, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(DamagedImage, IsRefusedBeforeUse)
-{
+TEST_P(DamagedImage, IsRefusedBeforeUse) {
     std::string image = BuildImage();
     std::vector<uint8_t> f = ReadBytes(image);
     const Damage& d = GetParam();
@@ -240,39 +232,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedImage,
                                            Damage{"zone 0 size past the end", 3, false, 0x40},
                                            Damage{"zone 1 offset past the end", 14, false, 0x10},
                                            Damage{"chain head past the zone", 18, false, 0x7F},
-                                           Damage{"zone 0 size cutting its entries", 0, false, 0x02}));
+                                           Damage{"zone 0 size cutting its entries", 0, false,
+                                                  0x02}));
 
-TEST_F(StaticData, TruncatedImageIsRefused)
-{
+TEST_F(StaticData, TruncatedImageIsRefused) {
     std::string image = Make("short.dat", "0123456789");
     EXPECT_EQ(SycLoadStatic(image.c_str(), nullptr, 0, 0), 0);
     EXPECT_TRUE(TraceHas("Invalid static data file"));
 }
 
-TEST_F(StaticData, MissingImageIsReported)
-{
+TEST_F(StaticData, MissingImageIsReported) {
     EXPECT_EQ(SycLoadStatic(Path("none.dat").c_str(), nullptr, 0, 0), 0);
     EXPECT_TRUE(TraceHas("Impossible to find static data file  " + Path("none.dat") + "\n"));
 }
 
-TEST_F(StaticData, SavingOutsideBuildModeIsAnInternalError)
-{
+TEST_F(StaticData, SavingOutsideBuildModeIsAnInternalError) {
     ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
     EXPECT_EQ(SycSaveStatic(Path("x.dat").c_str()), 0);
-    EXPECT_TRUE(TraceHas("\tINTERVENTION   \tErreur interne, sauvegarde de base de donneesdemandee, mais non preparee"));
+    EXPECT_TRUE(TraceHas("\tINTERVENTION   \tErreur interne, sauvegarde de base de "
+                         "donneesdemandee, mais non preparee"));
     EXPECT_FALSE(fs::exists(dir_ / "x.dat"));
 }
 
-TEST_F(StaticData, SaveThatCannotCreateItsFileFails)
-{
+TEST_F(StaticData, SaveThatCannotCreateItsFileFails) {
     ASSERT_EQ(SycLoadStatic(nullptr, Path("no/such/dir/x.dat").c_str(), 1024, 1024), 1);
     EXPECT_EQ(SycSaveStatic(nullptr), 0);
     EXPECT_TRUE(TraceHas("Impossible d'ouvrir en ecriture le fichier de donnees statiques " +
                          Path("no/such/dir/x.dat") + "\n"));
 }
 
-TEST_F(StaticData, DefaultImageNameIsTheProcessName)
-{
+TEST_F(StaticData, DefaultImageNameIsTheProcessName) {
     fs::path saved = fs::current_path();
     fs::current_path(dir_);
     ASSERT_EQ(SycLoadStatic(nullptr, "", 1024, 1024), 1);
@@ -281,14 +270,13 @@ TEST_F(StaticData, DefaultImageNameIsTheProcessName)
     EXPECT_TRUE(fs::exists(dir_ / "VUDU32.dat"));
 }
 
-TEST_F(StaticData, NoAllocationBeforeTheZonesArePrepared)
-{
+TEST_F(StaticData, NoAllocationBeforeTheZonesArePrepared) {
     EXPECT_EQ(SycStaticDataMalloc(SYC_ZONE_EXEC, 8), 0u);
-    EXPECT_TRUE(TraceHas("\tATTENTION      \tTentative de SycStaticDataMalloc sur base de donnees pre-chargee\n"));
+    EXPECT_TRUE(TraceHas(
+        "\tATTENTION      \tTentative de SycStaticDataMalloc sur base de donnees pre-chargee\n"));
 }
 
-TEST_F(StaticData, TooLongNameIsRefused)
-{
+TEST_F(StaticData, TooLongNameIsRefused) {
     ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
     std::string name257(257, 'n');
     std::string name258(258, 'n');
@@ -297,8 +285,7 @@ TEST_F(StaticData, TooLongNameIsRefused)
     EXPECT_TRUE(TraceHas("nom de fichier trop long pour stockage en acces:\n(" + name258 + ")\n"));
 }
 
-TEST_F(StaticData, UseCountsKeepAnEntryUntilTheLastUnload)
-{
+TEST_F(StaticData, UseCountsKeepAnEntryUntilTheLastUnload) {
     Make("lexicon.txt", "delta\n");
     ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
     SycStad e = SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, "lexicon.txt", dir_.c_str(), nullptr);
@@ -317,8 +304,7 @@ TEST_F(StaticData, UseCountsKeepAnEntryUntilTheLastUnload)
     EXPECT_TRUE(TraceHas("\tChargement de\t\t" + Path("lexicon.txt") + "\n"));
 }
 
-TEST_F(StaticData, FailedReaderMarksTheEntryAndDeniesLaterLoads)
-{
+TEST_F(StaticData, FailedReaderMarksTheEntryAndDeniesLaterLoads) {
     Make("empty.txt", "");
     ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
     SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, "empty.txt", dir_.c_str(), nullptr);
@@ -331,15 +317,13 @@ TEST_F(StaticData, FailedReaderMarksTheEntryAndDeniesLaterLoads)
     EXPECT_EQ(SycLoadStad(CopyFileReader, SYC_ZONE_EXEC, SycStad(), nullptr), 0);
 }
 
-TEST_F(StaticData, NotFoundFileGivesNoEntry)
-{
+TEST_F(StaticData, NotFoundFileGivesNoEntry) {
     ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
     EXPECT_FALSE(SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, "none.txt", dir_.c_str(), nullptr));
     EXPECT_FALSE(SycStadFirst(SYC_ZONE_EXEC));
 }
 
-TEST_F(StaticData, DescriptorAndStreamEntriesOpenAndClose)
-{
+TEST_F(StaticData, DescriptorAndStreamEntriesOpenAndClose) {
     Make("raw.bin", "RAW");
     Make("text.txt", "line one\n");
     ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
@@ -363,8 +347,7 @@ TEST_F(StaticData, DescriptorAndStreamEntriesOpenAndClose)
     EXPECT_TRUE(TraceHas("\tFermeture de\t\t" + Path("raw.bin") + "\n"));
 }
 
-TEST_F(StaticData, PlainBlocksAreOffsetsAndFreedBlocksAreReused)
-{
+TEST_F(StaticData, PlainBlocksAreOffsetsAndFreedBlocksAreReused) {
     ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
     uint32_t a = SycStaticDataCalloc(SYC_ZONE_EXEC, 10, 100);
     ASSERT_NE(a, 0u);
@@ -380,8 +363,7 @@ TEST_F(StaticData, PlainBlocksAreOffsetsAndFreedBlocksAreReused)
     EXPECT_TRUE(TraceHas("calloc("));
 }
 
-TEST_F(StaticData, AllocationTableHasALimit)
-{
+TEST_F(StaticData, AllocationTableHasALimit) {
     ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
     for (int i = 0; i < SYC_DATA_NB; ++i)
         ASSERT_NE(SycStaticDataMalloc(SYC_ZONE_INIT, 1), 0u) << i;

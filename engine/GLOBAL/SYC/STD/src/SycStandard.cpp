@@ -7,8 +7,7 @@
 #include <ctime>
 #include <sys/time.h>
 
-void SwapBytes16(void* block, size_t n)
-{
+void SwapBytes16(void* block, size_t n) {
     auto* p = static_cast<uint8_t*>(block);
     for (size_t i = 0; i < n; ++i, p += 2) {
         uint8_t t = p[0];
@@ -17,8 +16,7 @@ void SwapBytes16(void* block, size_t n)
     }
 }
 
-void SwapBytes32(void* block, size_t n)
-{
+void SwapBytes32(void* block, size_t n) {
     auto* p = static_cast<uint8_t*>(block);
     for (size_t i = 0; i < n; ++i, p += 4) {
         uint8_t t0 = p[0], t1 = p[1];
@@ -29,36 +27,36 @@ void SwapBytes32(void* block, size_t n)
     }
 }
 
-int RoundToInt(double x)
-{
+int RoundToInt(double x) {
     return x > 0 ? static_cast<int>(std::floor(x + 0.5)) : static_cast<int>(std::ceil(x - 0.5));
 }
 
-void AlignUp4(uint32_t& count)
-{
+void AlignUp4(uint32_t& count) {
     count = (count + 3u) & ~3u;
 }
 
-unsigned char LowerCharAnsi(unsigned char c)
-{
+unsigned char LowerCharAnsi(unsigned char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xDE))
         return static_cast<unsigned char>(c + 32);
     switch (c) {
-    case 0x8A: return 0x9A; // S caron
-    case 0x8C: return 0x9C; // OE
-    case 0x8E: return 0x9E; // Z caron
-    case 0x9F: return 0xFF; // Y diaeresis
-    default: return c;
+    case 0x8A:
+        return 0x9A; // S caron
+    case 0x8C:
+        return 0x9C; // OE
+    case 0x8E:
+        return 0x9E; // Z caron
+    case 0x9F:
+        return 0xFF; // Y diaeresis
+    default:
+        return c;
     }
 }
 
-int64_t TimeDiffMs(const SycTimeStamp& a, const SycTimeStamp& b)
-{
+int64_t TimeDiffMs(const SycTimeStamp& a, const SycTimeStamp& b) {
     return (static_cast<int64_t>(a.seconds) - b.seconds) * 1000 + a.milliseconds - b.milliseconds;
 }
 
-void TimeAddMs(SycTimeStamp& stamp, int64_t ms)
-{
+void TimeAddMs(SycTimeStamp& stamp, int64_t ms) {
     int64_t total = static_cast<int64_t>(stamp.milliseconds) + ms;
     int64_t carry = total / 1000;
     int64_t rest = total % 1000;
@@ -70,16 +68,14 @@ void TimeAddMs(SycTimeStamp& stamp, int64_t ms)
     stamp.milliseconds = static_cast<uint16_t>(rest);
 }
 
-void TimeDiff(SycTimeStamp& out, const SycTimeStamp& a, const SycTimeStamp& b)
-{
+void TimeDiff(SycTimeStamp& out, const SycTimeStamp& a, const SycTimeStamp& b) {
     out.seconds = a.seconds - b.seconds;
     out.milliseconds = static_cast<uint16_t>(a.milliseconds - b.milliseconds);
     out.timezone = 0;
     out.dstflag = 0;
 }
 
-void TimeNow(SycTimeStamp& out)
-{
+void TimeNow(SycTimeStamp& out) {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     tm local{};
@@ -92,16 +88,16 @@ void TimeNow(SycTimeStamp& out)
 }
 
 namespace {
-void put16(uint8_t* p, uint16_t v)
-{
+void put16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
 }
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t get16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 } // namespace
 
-void TimeStampStore(uint8_t* out, const SycTimeStamp& s)
-{
+void TimeStampStore(uint8_t* out, const SycTimeStamp& s) {
     auto sec = static_cast<uint32_t>(s.seconds);
     put16(out, static_cast<uint16_t>(sec));
     put16(out + 2, static_cast<uint16_t>(sec >> 16));
@@ -111,8 +107,7 @@ void TimeStampStore(uint8_t* out, const SycTimeStamp& s)
     put16(out + 10, 0);
 }
 
-SycTimeStamp TimeStampLoad(const uint8_t* in)
-{
+SycTimeStamp TimeStampLoad(const uint8_t* in) {
     SycTimeStamp s;
     s.seconds = static_cast<int32_t>(get16(in) | (static_cast<uint32_t>(get16(in + 2)) << 16));
     s.milliseconds = get16(in + 4);

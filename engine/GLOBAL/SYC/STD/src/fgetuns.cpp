@@ -19,34 +19,28 @@
 
 namespace {
 
-bool IsSpace(char c)
-{
+bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
 // Removes the carriage returns just before the newline (or at the end of a
 // last line without one); returns the new length.
-int DropCarriageReturns(char* line, int len)
-{
+int DropCarriageReturns(char* line, int len) {
     bool newline = len > 0 && line[len - 1] == '\n';
     int end = newline ? len - 1 : len;
     int cut = end;
     while (cut > 0 && line[cut - 1] == '\r')
         --cut;
-    if (cut == end)
-        return len;
-    if (newline)
-        line[cut++] = '\n';
+    if (cut == end) return len;
+    if (newline) line[cut++] = '\n';
     line[cut] = '\0';
     return cut;
 }
 
 } // namespace
 
-char* fgetuns(char* buffer, int size, FILE* file)
-{
-    if (buffer == nullptr || file == nullptr || size < 2)
-        return nullptr;
+char* fgetuns(char* buffer, int size, FILE* file) {
+    if (buffer == nullptr || file == nullptr || size < 2) return nullptr;
     for (;;) {
         int used = 0; // characters of the logical line kept so far
         bool continued = false;
@@ -63,8 +57,7 @@ char* fgetuns(char* buffer, int size, FILE* file)
                 if (std::ferror(file))
                     SycMessage(SYC_ATTENTION, "fgetuns() :ferror %d de fgets:fgetuns->[%s]\r\n",
                                std::ferror(file), buffer);
-                if (!continued || std::ferror(file))
-                    return nullptr;
+                if (!continued || std::ferror(file)) return nullptr;
                 break; // the file ends a continued line
             }
             int len = static_cast<int>(std::strlen(line));
@@ -76,15 +69,15 @@ char* fgetuns(char* buffer, int size, FILE* file)
             len = DropCarriageReturns(line, len);
             if (len == 1 && newline) {
                 line[0] = '\0';
-                if (!continued)
-                    continue;
+                if (!continued) continue;
                 break;
             }
             if (line[0] == '/' && line[1] == '/') {
                 line[0] = '\0';
                 continue;
             }
-            if (len >= 2 && newline && line[len - 2] == '\\' && std::strstr(line, "//") == nullptr) {
+            if (len >= 2 && newline && line[len - 2] == '\\' &&
+                std::strstr(line, "//") == nullptr) {
                 int end = len - 2;
                 while (end > 0 && IsSpace(line[end - 1]))
                     --end;
@@ -99,13 +92,11 @@ char* fgetuns(char* buffer, int size, FILE* file)
         char* text = buffer;
         while (IsSpace(*text))
             ++text;
-        if (char* comment = std::strstr(text, "//"))
-            *comment = '\0';
+        if (char* comment = std::strstr(text, "//")) *comment = '\0';
         char* end = text + std::strlen(text);
         while (end > text && IsSpace(end[-1]))
             --end;
         *end = '\0';
-        if (*text != '\0')
-            return text;
+        if (*text != '\0') return text;
     }
 }

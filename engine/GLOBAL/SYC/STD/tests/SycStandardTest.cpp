@@ -20,15 +20,13 @@ namespace {
 
 // Collects what the reporter writes while a test runs.
 class TraceCapture {
-public:
+  public:
     TraceCapture() : file_(std::tmpfile()) { SycSetTraceFile(file_); }
-    ~TraceCapture()
-    {
+    ~TraceCapture() {
         SycSetTraceFile(nullptr);
         std::fclose(file_);
     }
-    std::string text()
-    {
+    std::string text() {
         std::fflush(file_);
         std::rewind(file_);
         std::string out;
@@ -39,20 +37,18 @@ public:
         return out;
     }
 
-private:
+  private:
     FILE* file_;
 };
 
-FILE* FileOf(const std::string& content)
-{
+FILE* FileOf(const std::string& content) {
     FILE* f = std::tmpfile();
     std::fwrite(content.data(), 1, content.size(), f);
     std::rewind(f);
     return f;
 }
 
-std::vector<std::string> LogicalLines(const std::string& content, int size = 256)
-{
+std::vector<std::string> LogicalLines(const std::string& content, int size = 256) {
     FILE* f = FileOf(content);
     std::vector<std::string> lines;
     std::vector<char> buf(static_cast<size_t>(size));
@@ -70,17 +66,18 @@ struct LineCase {
 
 class FgetunsLines : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(FgetunsLines, ReadsLogicalLines)
-{
+TEST_P(FgetunsLines, ReadsLogicalLines) {
     EXPECT_EQ(LogicalLines(GetParam().content), GetParam().lines) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FgetunsLines,
     ::testing::Values(
-        LineCase{"value between blanks and a comment", "   value  with blank \t// comment\n",
+        LineCase{"value between blanks and a comment",
+                 "   value  with blank \t// comment\n",
                  {"value  with blank"}},
-        LineCase{"continuation keeps the next line's blanks", "first  \\\n  second\n",
+        LineCase{"continuation keeps the next line's blanks",
+                 "first  \\\n  second\n",
                  {"first   second"}},
         LineCase{"comment-only and blank-only lines", "// only a comment\n   \t \n\nx\n", {"x"}},
         LineCase{"comment line inside a continuation", "a \\\n// skipped\nb\n", {"a b"}},
@@ -92,26 +89,25 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"three physical lines join", "x\\\ny \\\n z\n", {"x y  z"}},
         LineCase{"comment at the start after blanks", "  // c\nv // w\n", {"v"}}));
 
-TEST(Fgetuns, LineFillingTheBufferIsReportedAndEndsTheFile)
-{
+TEST(Fgetuns, LineFillingTheBufferIsReportedAndEndsTheFile) {
     TraceCapture trace;
     std::string longLine(40, 'x');
     EXPECT_EQ(LogicalLines(longLine + "\nnext\n", 16), std::vector<std::string>{});
-    EXPECT_NE(trace.text().find("\tATTENTION      \tSTANDARD: line too long:\nxxxxxxxxxxxxxxx...\n"),
+    EXPECT_NE(
+        trace.text().find("\tATTENTION      \tSTANDARD: line too long:\nxxxxxxxxxxxxxxx...\n"),
+        std::string::npos)
+        << trace.text();
+}
+
+TEST(Fgetuns, ContinuationOverflowingTheBufferIsReported) {
+    TraceCapture trace;
+    EXPECT_EQ(LogicalLines("abcdef \\\nghijklmnopqrstu\n", 16), std::vector<std::string>{});
+    EXPECT_NE(trace.text().find("STANDARD: line too long:\nabcdef ghijklmn...\n"),
               std::string::npos)
         << trace.text();
 }
 
-TEST(Fgetuns, ContinuationOverflowingTheBufferIsReported)
-{
-    TraceCapture trace;
-    EXPECT_EQ(LogicalLines("abcdef \\\nghijklmnopqrstu\n", 16), std::vector<std::string>{});
-    EXPECT_NE(trace.text().find("STANDARD: line too long:\nabcdef ghijklmn...\n"), std::string::npos)
-        << trace.text();
-}
-
-TEST(Fgetuns, PlainEndOfFileIsNotReported)
-{
+TEST(Fgetuns, PlainEndOfFileIsNotReported) {
     TraceCapture trace;
     EXPECT_EQ(LogicalLines("a\n"), std::vector<std::string>{"a"});
     EXPECT_EQ(trace.text(), "");
@@ -124,15 +120,17 @@ struct RoundCase {
 
 class Rounding : public ::testing::TestWithParam<RoundCase> {};
 
-TEST_P(Rounding, HalvesGoAwayFromZero) { EXPECT_EQ(RoundToInt(GetParam().x), GetParam().expected); }
+TEST_P(Rounding, HalvesGoAwayFromZero) {
+    EXPECT_EQ(RoundToInt(GetParam().x), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, Rounding,
-                         ::testing::Values(RoundCase{-2.5, -3}, RoundCase{2.5, 3}, RoundCase{2.4999, 2},
-                                           RoundCase{-2.4999, -2}, RoundCase{0.0, 0}, RoundCase{0.5, 1},
+                         ::testing::Values(RoundCase{-2.5, -3}, RoundCase{2.5, 3},
+                                           RoundCase{2.4999, 2}, RoundCase{-2.4999, -2},
+                                           RoundCase{0.0, 0}, RoundCase{0.5, 1},
                                            RoundCase{-0.5, -1}, RoundCase{-0.49, 0}));
 
-TEST(AlignUp4, RoundsUpToMultiplesOfFour)
-{
+TEST(AlignUp4, RoundsUpToMultiplesOfFour) {
     const uint32_t in[] = {0, 1, 3, 4, 5, 4095, 0xFFFFFFF0u};
     const uint32_t out[] = {0, 4, 4, 4, 8, 4096, 0xFFFFFFF0u};
     for (size_t i = 0; i < std::size(in); ++i) {
@@ -142,8 +140,7 @@ TEST(AlignUp4, RoundsUpToMultiplesOfFour)
     }
 }
 
-SycTimeStamp At(int32_t s, uint16_t ms)
-{
+SycTimeStamp At(int32_t s, uint16_t ms) {
     SycTimeStamp t;
     t.seconds = s;
     t.milliseconds = ms;
@@ -152,8 +149,7 @@ SycTimeStamp At(int32_t s, uint16_t ms)
     return t;
 }
 
-TEST(TimeArithmetic, DifferenceInMilliseconds)
-{
+TEST(TimeArithmetic, DifferenceInMilliseconds) {
     EXPECT_EQ(TimeDiffMs(At(10, 5), At(9, 900)), 105);
     EXPECT_EQ(TimeDiffMs(At(9, 900), At(10, 5)), -105);
     // Seconds far apart do not overflow.
@@ -170,8 +166,7 @@ struct AddCase {
 
 class TimeAdd : public ::testing::TestWithParam<AddCase> {};
 
-TEST_P(TimeAdd, CarriesFullSeconds)
-{
+TEST_P(TimeAdd, CarriesFullSeconds) {
     const AddCase& c = GetParam();
     SycTimeStamp t = At(c.s, c.ms);
     TimeAddMs(t, c.add);
@@ -181,13 +176,13 @@ TEST_P(TimeAdd, CarriesFullSeconds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimeAdd,
-                         ::testing::Values(AddCase{9, 900, 205, 10, 105}, AddCase{9, 900, 99, 9, 999},
-                                           AddCase{9, 900, 100, 10, 0}, AddCase{0, 0, 123456, 123, 456},
+                         ::testing::Values(AddCase{9, 900, 205, 10, 105},
+                                           AddCase{9, 900, 99, 9, 999}, AddCase{9, 900, 100, 10, 0},
+                                           AddCase{0, 0, 123456, 123, 456},
                                            AddCase{10, 5, -950, 9, 55}, AddCase{10, 5, -5, 10, 0},
                                            AddCase{1, 0, 70000, 71, 0}));
 
-TEST(TimeArithmetic, DifferenceRecordWrapsMilliseconds)
-{
+TEST(TimeArithmetic, DifferenceRecordWrapsMilliseconds) {
     SycTimeStamp out = At(77, 77);
     TimeDiff(out, At(10, 5), At(9, 900));
     EXPECT_EQ(out.seconds, 1);
@@ -195,8 +190,7 @@ TEST(TimeArithmetic, DifferenceRecordWrapsMilliseconds)
     EXPECT_EQ(out.timezone, 0);
 }
 
-TEST(TimeStamp, StoredFormIsTheTwelveByteRecord)
-{
+TEST(TimeStamp, StoredFormIsTheTwelveByteRecord) {
     SycTimeStamp t = At(0x01020304, 999);
     uint8_t bytes[SYC_TIMESTAMP_SIZE];
     std::memset(bytes, 0xAA, sizeof bytes);
@@ -210,16 +204,14 @@ TEST(TimeStamp, StoredFormIsTheTwelveByteRecord)
     EXPECT_EQ(back.dstflag, t.dstflag);
 }
 
-TEST(TimeStamp, NowIsNormalised)
-{
+TEST(TimeStamp, NowIsNormalised) {
     SycTimeStamp t;
     TimeNow(t);
     EXPECT_LT(t.milliseconds, 1000);
     EXPECT_GT(t.seconds, 1500000000);
 }
 
-TEST(LowerCharAnsi, MapsWindows1252UpperCase)
-{
+TEST(LowerCharAnsi, MapsWindows1252UpperCase) {
     const unsigned char pairs[][2] = {{'A', 'a'},   {'Z', 'z'},   {'a', 'a'},   {'@', '@'},
                                       {0xC0, 0xE0}, {0xD6, 0xF6}, {0xD7, 0xD7}, {0xD8, 0xF8},
                                       {0xDE, 0xFE}, {0xDF, 0xDF}, {0x8A, 0x9A}, {0x8C, 0x9C},
@@ -228,8 +220,7 @@ TEST(LowerCharAnsi, MapsWindows1252UpperCase)
         EXPECT_EQ(LowerCharAnsi(p[0]), p[1]) << std::hex << int(p[0]);
 }
 
-TEST(SwapBytes, ReversesWordsInPlace)
-{
+TEST(SwapBytes, ReversesWordsInPlace) {
     uint8_t w16[] = {1, 2, 3, 4};
     SwapBytes16(w16, 2);
     EXPECT_EQ(std::vector<uint8_t>(w16, w16 + 4), (std::vector<uint8_t>{2, 1, 4, 3}));
@@ -240,9 +231,8 @@ TEST(SwapBytes, ReversesWordsInPlace)
 
 // A small tree: root/one/a.dat, root/two/b.dat, root/two/a.dat, root/c.dat.
 class DataPath : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         char tmpl[] = "/tmp/e2std_pathXXXXXX";
         root_ = ::mkdtemp(tmpl);
         fs::create_directories(root_ / "one");
@@ -252,8 +242,7 @@ protected:
         saved_ = fs::current_path();
         fs::current_path(root_ / "one");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         fs::current_path(saved_);
         fs::remove_all(root_);
     }
@@ -265,8 +254,7 @@ protected:
     char dir_[SYC_PATH_MAX] = {};
 };
 
-TEST_F(DataPath, FullPathNameNormalises)
-{
+TEST_F(DataPath, FullPathNameNormalises) {
     char out[SYC_PATH_MAX];
     ASSERT_NE(FullPathName((P("two") + "/./../one//a.dat").c_str(), out), nullptr);
     EXPECT_EQ(std::string(out), P("one/a.dat"));
@@ -277,25 +265,22 @@ TEST_F(DataPath, FullPathNameNormalises)
     EXPECT_EQ(FullPathName(nullptr, out), nullptr);
 }
 
-TEST_F(DataPath, FullPathNameAcceptsDriveLetter)
-{
+TEST_F(DataPath, FullPathNameAcceptsDriveLetter) {
     char out[SYC_PATH_MAX];
     std::string windows = "C:" + P("two/b.dat");
     for (char& c : windows)
-        if (c == '/')
-            c = '\\';
+        if (c == '/') c = '\\';
     ASSERT_NE(FullPathName(windows.c_str(), out), nullptr);
     EXPECT_EQ(std::string(out), P("two/b.dat"));
 }
 
-TEST_F(DataPath, MoreThanThirtyTwoComponentsFail)
-{
+TEST_F(DataPath, MoreThanThirtyTwoComponentsFail) {
     // root_ is /tmp/x (2 components); dig to 32 and to 33 components.
     fs::path deep = root_;
     for (int i = 2; i < 31; ++i)
         deep /= "d";
     fs::create_directories(deep / "d");
-    std::ofstream(deep / "f32") << "x";      // 32 components
+    std::ofstream(deep / "f32") << "x";       // 32 components
     std::ofstream(deep / "d" / "f33") << "x"; // 33 components
     char out[SYC_PATH_MAX];
     EXPECT_NE(FullPathName((deep / "f32").c_str(), out), nullptr);
@@ -304,15 +289,13 @@ TEST_F(DataPath, MoreThanThirtyTwoComponentsFail)
     EXPECT_NE(FullPathName(((deep / "d" / "..") / "f32").c_str(), out), nullptr);
 }
 
-TEST_F(DataPath, OverLongPathFails)
-{
+TEST_F(DataPath, OverLongPathFails) {
     char out[SYC_PATH_MAX];
     std::string p = P("one") + std::string(130, '/') + "./" + std::string(130, '/') + "a.dat";
     EXPECT_EQ(FullPathName(p.c_str(), out), nullptr);
 }
 
-TEST_F(DataPath, SplitDropsDotsAndCountsParents)
-{
+TEST_F(DataPath, SplitDropsDotsAndCountsParents) {
     std::string_view parts[SYC_PATH_COMPONENTS];
     int count = 0;
     int up = 0;
@@ -324,8 +307,7 @@ TEST_F(DataPath, SplitDropsDotsAndCountsParents)
     EXPECT_EQ(up, 0);
 }
 
-TEST_F(DataPath, FindsInTheFirstDirectoryHoldingTheFile)
-{
+TEST_F(DataPath, FindsInTheFirstDirectoryHoldingTheFile) {
     ASSERT_EQ(FindDataFileV(full_, dir_, "b.dat", P("one").c_str(), P("two").c_str(), nullptr), 1);
     EXPECT_EQ(std::string(full_), P("two/b.dat"));
     EXPECT_EQ(std::string(dir_), P("two"));
@@ -335,11 +317,11 @@ TEST_F(DataPath, FindsInTheFirstDirectoryHoldingTheFile)
     const char* list[] = {oneDir.c_str(), nullptr};
     ASSERT_EQ(FindDataFile(full_, dir_, "a.dat", two.c_str(), list), 1);
     EXPECT_EQ(std::string(full_), P("two/a.dat"));
-    EXPECT_EQ(FindDataFileV(full_, dir_, "none.dat", P("one").c_str(), P("two").c_str(), nullptr), 0);
+    EXPECT_EQ(FindDataFileV(full_, dir_, "none.dat", P("one").c_str(), P("two").c_str(), nullptr),
+              0);
 }
 
-TEST_F(DataPath, EmptyDirectoryMeansTheCurrentOne)
-{
+TEST_F(DataPath, EmptyDirectoryMeansTheCurrentOne) {
     ASSERT_EQ(FindDataFileV(full_, dir_, "a.dat", "", nullptr), 1);
     EXPECT_EQ(std::string(full_), P("one/a.dat"));
     // A directory given with a trailing "\" gets no second separator.
@@ -347,21 +329,21 @@ TEST_F(DataPath, EmptyDirectoryMeansTheCurrentOne)
     EXPECT_EQ(std::string(full_), P("two/b.dat"));
 }
 
-TEST_F(DataPath, DotDotNameTriesTheFirstDirectoryOnly)
-{
+TEST_F(DataPath, DotDotNameTriesTheFirstDirectoryOnly) {
     // "../c.dat" from one/ exists, but from two/ (second) it would too: only
     // the first directory is tried.
-    EXPECT_EQ(FindDataFileV(full_, dir_, "..\\c.dat", P("one/missing").c_str(), P("two").c_str(), nullptr),
+    EXPECT_EQ(FindDataFileV(full_, dir_, "..\\c.dat", P("one/missing").c_str(), P("two").c_str(),
+                            nullptr),
               0);
     ASSERT_EQ(FindDataFileV(full_, dir_, "../c.dat", P("two").c_str(), nullptr), 1);
     EXPECT_EQ(std::string(full_), P("c.dat"));
 }
 
-TEST_F(DataPath, AbsoluteNameFallsBackToItsLastComponent)
-{
+TEST_F(DataPath, AbsoluteNameFallsBackToItsLastComponent) {
     ASSERT_EQ(FindDataFileV(full_, dir_, P("two/b.dat").c_str(), P("one").c_str(), nullptr), 1);
     EXPECT_EQ(std::string(full_), P("two/b.dat"));
-    ASSERT_EQ(FindDataFileV(full_, dir_, "c:\\nowhere\\b.dat", P("one").c_str(), P("two").c_str(), nullptr),
+    ASSERT_EQ(FindDataFileV(full_, dir_, "c:\\nowhere\\b.dat", P("one").c_str(), P("two").c_str(),
+                            nullptr),
               1);
     EXPECT_EQ(std::string(full_), P("two/b.dat"));
     EXPECT_EQ(FindDataFileV(nullptr, dir_, "b.dat", P("two").c_str(), nullptr), 0);

@@ -75,7 +75,7 @@ enum class SycStaticMode { None, Plain, Build, Mapped };
 // A handle on one access entry: its zone and its offset there. Cheap to
 // copy; an empty handle (offset 0) means no entry.
 class SycStad {
-public:
+  public:
     SycStad() = default;
     SycStad(int zone, uint32_t offset) : zone_(zone), offset_(offset) {}
     explicit operator bool() const { return offset_ != 0; }
@@ -87,21 +87,21 @@ public:
     const char* name() const; // the file name as found
     int32_t kind() const;
     int32_t state() const;
-    uint32_t handle() const;   // descriptor, stream slot or data offset
+    uint32_t handle() const; // descriptor, stream slot or data offset
     int32_t useCount() const;
-    SycStad next() const;      // the next entry of the zone's chain
-    bool inImage() const;      // lies in the mapped image (read-only)
+    SycStad next() const; // the next entry of the zone's chain
+    bool inImage() const; // lies in the mapped image (read-only)
 
     // For readers: never on an entry that lies in the image.
     void setState(int32_t state) const;
     void setHandle(uint32_t handle) const;
     void setUseCount(int32_t count) const;
 
-    int fd() const;            // kind 0 while open, else -1
-    FILE* stream() const;      // kind 1 while open, else null
-    uint8_t* data() const;     // zone base + handle (loaded kind 2)
+    int fd() const;        // kind 0 while open, else -1
+    FILE* stream() const;  // kind 1 while open, else null
+    uint8_t* data() const; // zone base + handle (loaded kind 2)
 
-private:
+  private:
     int zone_ = 0;
     uint32_t offset_ = 0;
 };
@@ -132,7 +132,9 @@ uint32_t SycStaticDataCalloc(int zone, size_t count, size_t size);
 void SycStaticDataFree(int zone, uint32_t offset);
 // Base of a zone (null in mode none); block = base + offset.
 uint8_t* SycStaticBase(int zone);
-inline uint8_t* SycStaticPtr(int zone, uint32_t offset) { return SycStaticBase(zone) + offset; }
+inline uint8_t* SycStaticPtr(int zone, uint32_t offset) {
+    return SycStaticBase(zone) + offset;
+}
 
 // The access entry of a data file, found or created; an empty handle when
 // the file is not found or no entry can be made. Kind 3 takes the name as

@@ -30,14 +30,14 @@ const char* ItemToText(const SycItem& item, int nameSwitch, int payloadSwitch);
 
 // One plain input.
 struct NosInput {
-    FILE* file = nullptr;   // standard input when no name was given
+    FILE* file = nullptr; // standard input when no name was given
     bool ownsFile = false;
     char line[NOS_LINE_SIZE] = {};
     uint8_t data[NOS_DATA_SIZE] = {};
     int32_t dataLength = 0; // bytes of the pending payload
     int32_t readPos = 0;
-    int32_t error = 0;      // the file's error indicator, copied
-    int32_t eof = 0;        // the file's end-of-file indicator, copied
+    int32_t error = 0; // the file's error indicator, copied
+    int32_t eof = 0;   // the file's end-of-file indicator, copied
 };
 
 // The transfer hooks, in the order of a SycModule row (openIn, closeIn, get,
