@@ -47,6 +47,10 @@ QString textoErroData() {
 Acesso::Acesso(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     ui.setupUi(this);
+    ui.DataEscolhida->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    ui.DataEscolhida->setFirstDayOfWeek(Qt::Monday);
+    ui.DataEscolhida->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    ui.DataEscolhida->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setFixedSize(sizeHint());
     // Pasting must not bring in what typing cannot.
     ui.Codigo->setValidator(new QRegularExpressionValidator(

@@ -2,6 +2,7 @@
 // Mensagens.h.
 #include "Mensagens.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -70,6 +71,13 @@ Resposta MensagensQt::mostra(const Mensagem& m) {
         caixa.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
     }
+    // Portuguese captions whatever translations the machine has.
+    const std::pair<QMessageBox::StandardButton, const char*> legendas[] = {
+        {QMessageBox::Ok, "OK"},       {QMessageBox::Cancel, "Cancelar"}, {QMessageBox::Yes, "&Sim"},
+        {QMessageBox::No, "&Não"},     {QMessageBox::Retry, "&Repetir"},
+    };
+    for (auto [botao, legenda] : legendas)
+        if (QAbstractButton* b = caixa.button(botao)) b->setText(QString::fromUtf8(legenda));
     switch (caixa.exec()) {
     case QMessageBox::Retry: return Resposta::Repetir;
     case QMessageBox::Yes: return Resposta::Sim;
@@ -84,11 +92,14 @@ Resposta MensagensQt::mostra(const Mensagem& m) {
 }
 
 std::optional<QString> MensagensQt::pedeTexto(const PedidoTexto& p) {
-    bool ok = false;
-    QString t = QInputDialog::getText(QApplication::activeWindow(), p.titulo, p.pergunta,
-                                      QLineEdit::Normal, p.valorInicial, &ok);
-    if (!ok) return std::nullopt;
-    return t;
+    QInputDialog caixa(QApplication::activeWindow());
+    caixa.setWindowTitle(p.titulo);
+    caixa.setLabelText(p.pergunta);
+    caixa.setTextValue(p.valorInicial);
+    caixa.setOkButtonText(QStringLiteral("OK"));
+    caixa.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (caixa.exec() != QDialog::Accepted) return std::nullopt;
+    return caixa.textValue();
 }
 
 void MensagensQt::bip() { QApplication::beep(); }
