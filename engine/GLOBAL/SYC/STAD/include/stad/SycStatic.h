@@ -130,7 +130,8 @@ uint32_t SycStaticDataCalloc(int zone, size_t count, size_t size);
 // Frees a heap block (plain and mapped modes); zone memory is never freed
 // piece by piece.
 void SycStaticDataFree(int zone, uint32_t offset);
-// Base of a zone (null in mode none); block = base + offset.
+// Base of a zone (null in mode none); block = base + offset. In mapped mode
+// the zone's image part is mapped read-only: only new blocks are writable.
 uint8_t* SycStaticBase(int zone);
 inline uint8_t* SycStaticPtr(int zone, uint32_t offset) {
     return SycStaticBase(zone) + offset;
