@@ -12,7 +12,8 @@
 // database to talvex64.TMP; compact that into a new file with the
 // database's own name; on success delete talvex64.TMP, otherwise put the
 // original file back (the incomplete output and its journal removed
-// first); reopen; show the result line. A file step's failure is
+// first); reopen; show the result line. The original is deleted only
+// when the new file opens as a database. A file step's failure is
 // remembered and the later steps still run, so a failed rename leaves
 // both files alone.
 #include "database/BaseDados.h"
@@ -221,8 +222,14 @@ void CompactaBaseDados() {
     }
 
     // Step 5: compact talvex64.TMP into a new database file.
+    // The original is deleted afterwards only if the new file opens as a
+    // database; it gets the original's permissions.
     try {
         if (Servicos().compacta) Servicos().compacta(tmp, mdb);
+        if (erro == 0) {
+            db::Database::open(mdb, Servicos().opcoes).close();
+            QFile::setPermissions(mdb, QFile::permissions(tmp));
+        }
     } catch (const db::DbError& e) {
         erro = e.number();
     } catch (const std::exception&) {

@@ -252,6 +252,33 @@ TEST_F(BaseDadosTest, AFailedCompactionPutsTheOriginalBack) {
     EXPECT_EQ(RsTabela1.recordCount(), 3);
 }
 
+TEST_F(BaseDadosTest, ACompactionThatWritesNoDatabaseIsAFailure) {
+    criaComDados();
+    const QByteArray original = bytesOf(mdb());
+    QFile::setPermissions(mdb(), QFile::ReadOwner | QFile::WriteOwner);
+    for (const QByteArray& saida : {QByteArray(), QByteArray("não é uma base de dados")}) {
+        mensagens.caixas.clear();
+        Servicos().compacta = [saida](const QString&, const QString& destino) {
+            if (saida.isEmpty()) return; // reports success, writes nothing
+            QFile out(destino);
+            if (out.open(QIODevice::WriteOnly)) out.write(saida.repeated(400));
+        };
+        CompactaBaseDados();
+        ASSERT_EQ(mensagens.caixas.size(), 1u);
+        EXPECT_EQ(mensagens.caixas[0].texto, kErro);
+        EXPECT_EQ(bytesOf(mdb()), original);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"talvex64.mdb"}));
+    }
+    // A real compaction keeps the file's permissions.
+    repoeServicos();
+    SetUp();
+    CompactaBaseDados();
+    EXPECT_EQ(mensagens.caixas.back().texto, kOk);
+    const auto perms = QFile::permissions(mdb());
+    EXPECT_TRUE(perms & QFile::ReadOwner);
+    EXPECT_FALSE(perms & (QFile::ReadGroup | QFile::ReadOther));
+}
+
 TEST_F(BaseDadosTest, CompactionWhileAnotherUserHoldsTheFileLeavesItAlone) {
     criaComDados();
     const QByteArray original = bytesOf(mdb());
