@@ -1,0 +1,10 @@
+// The two builds of the tests' own main scanner (one rule file, two flex
+// prefixes): A spells "Dr" as "doctor", B as "doutor".
+#pragma once
+
+#include <istream>
+
+#include "ppx/PpxContext.h"
+
+int PpxTestScanA(PpxContext* ctx, std::istream& in);
+int PpxTestScanB(PpxContext* ctx, std::istream& in);
