@@ -40,6 +40,12 @@ Status verify_starter(int socket_fd) {
     return Status::Ok;
 }
 
+Status verify_attach(int socket_fd, pid_t claimed) {
+    auto c = peer_credentials(socket_fd);
+    if (!c.ok()) return c.status;
+    return claimed > 0 && claimed == c.value.pid ? Status::Ok : Status::Refused;
+}
+
 Result<Process> Process::open(pid_t pid) {
     using R = Result<Process>;
     if (pid <= 0) return R::bad(Status::NotFound);

@@ -37,6 +37,8 @@ struct PeerCredentials {
 Result<PeerCredentials> peer_credentials(int socket_fd);
 // Ok when the socket's peer is this process's parent with our user id.
 Status verify_starter(int socket_fd);
+// Ok when `claimed` (a MSG_ATTACH process id) is the socket's peer.
+Status verify_attach(int socket_fd, pid_t claimed);
 
 class Process {
   public:

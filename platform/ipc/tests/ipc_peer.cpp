@@ -1,6 +1,6 @@
 // Peer process for the ipc tests: started by spawn_with_channel, it takes
 // the inherited channel and behaves as argv[1] says:
-//   echo             reports verify_starter, answers sends with
+//   echo             reports verify_attach and verify_starter, answers sends with
 //                    wparam + lparam + the block's byte sum, maps a passed
 //                    descriptor, echoes message 100, exits on 18 with wparam
 //   silent           takes messages and never answers
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "platform/ipc/mapping.h"
 #include "platform/ipc/process.h"
@@ -37,7 +38,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (mode == "echo") c.post(0, 200, 0, static_cast<int>(verify_starter(c.fd())));
+    if (mode == "echo")
+        c.post(0, 200, static_cast<int>(verify_attach(c.fd(), ::getppid())),
+               static_cast<int>(verify_starter(c.fd())));
     Message m;
     while (c.receive(m, -1) == Status::Ok) {
         if (mode == "silent") continue;

@@ -38,7 +38,8 @@ Message expect_message(Channel& ch, std::uint32_t number) {
 TEST(SpawnedPeer, PassesTheStarterCheckAndRoundTripsMessages) {
     auto s = start({"echo"});
     Message hello = expect_message(*s.channel, 200);
-    EXPECT_EQ(hello.lparam, static_cast<int>(Status::Ok));
+    EXPECT_EQ(hello.lparam, static_cast<int>(Status::Ok)); // we started it
+    EXPECT_EQ(hello.wparam, static_cast<int>(Status::Ok)); // our id is the peer's
 
     ASSERT_EQ(s.channel->post(42, 100, -7, 1LL << 40), Status::Ok);
     Message back = expect_message(*s.channel, 100);
@@ -169,6 +170,16 @@ TEST(StarterCheck, RefusesAPeerThatIsNotTheParent) {
     EXPECT_EQ(c.value.pid, ::getpid());
     EXPECT_EQ(c.value.uid, ::geteuid());
     EXPECT_EQ(verify_starter(a.get()), Status::Refused);
+}
+
+TEST(AttachCheck, OnlyThePeersOwnIdIsAccepted) {
+    int sv[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
+    UniqueFd a(sv[0]), b(sv[1]);
+    EXPECT_EQ(verify_attach(a.get(), ::getpid()), Status::Ok);
+    EXPECT_EQ(verify_attach(a.get(), ::getppid()), Status::Refused);
+    EXPECT_EQ(verify_attach(a.get(), 0), Status::Refused);
+    EXPECT_EQ(verify_attach(a.get(), -1), Status::Refused);
 }
 
 TEST(InheritedChannel, MissingOrWrongDescriptorIsRefused) {
