@@ -1,0 +1,57 @@
+// The printer on a real device: a QPrinter chosen by name from the
+// system's printer list, or a PDF file. Twips are scaled to the device's
+// resolution; the page's origin is the top left of the printable area.
+//
+// A PDF printer writes its first document to the file it was given and
+// each later one beside it with "-2", "-3" ... before the extension, so an
+// ended document is never overwritten.
+//
+// Usage:
+//   auto p = PainterPrinter::forPrinter("Laser");   // or forPdf("/tmp/x.pdf")
+//   p->setFontName("Arial"); p->setCurrentX(1000); p->print("Lisboa", true);
+//   p->endDoc();
+#pragma once
+
+#include "print/Printer.h"
+
+#include <QStringList>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace print {
+
+class PainterPrinter final : public Printer {
+  public:
+    // The installed printer of that name (blanks around it ignored); the
+    // system's default printer when the name is empty. PrintError when no
+    // such printer is installed.
+    static std::unique_ptr<PainterPrinter> forPrinter(const QString& name);
+    static std::unique_ptr<PainterPrinter> forPdf(const QString& path);
+    // Names of the installed printers, in the system's order.
+    static QStringList installedPrinters();
+
+    ~PainterPrinter() override; // ends an open document
+    // Files written by a PDF printer so far.
+    QStringList pdfFiles() const { return written_; }
+
+  protected:
+    void beginDocument(Orientation o) override;
+    void drawText(double x, double y, const QString& text, bool endsLine) override;
+    void drawLine(double x1, double y1, double x2, double y2) override;
+    void drawRectangle(double x, double y, double w, double h) override;
+    void drawPicture(const QImage& picture, double x, double y, double w, double h) override;
+    void finishDocument() override;
+
+  private:
+    PainterPrinter(std::unique_ptr<QPrinter> printer, QString pdfPath);
+    void applyPen();
+
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_;
+    QString pdfPath_;
+    QStringList written_;
+};
+
+} // namespace print

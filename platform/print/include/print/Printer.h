@@ -1,0 +1,115 @@
+// A printer in twips (1440 to the inch) with the operations the cheque
+// program's printing uses: orientation, font name, size and bold, line
+// width, current position, text that stays on the line or ends it, text
+// width, lines and outlines, a picture stretched into a rectangle, and the
+// end of the document.
+//
+// Coordinates are twips from the top left of the printable area, x to the
+// right, y downwards; text is placed by its top left corner. Printing a
+// text that stays on the line moves the current x to the end of the text;
+// ending the line puts x back at 0 and moves y down one line height of the
+// current font.
+//
+// Document states:
+//
+//     [idle] --first drawing operation--> [open] --endDoc()--> [idle]
+//
+// A document opens on the first text, line, outline or picture after the
+// printer is made or after endDoc(); the orientation is taken when a
+// document opens. endDoc() on an idle printer does nothing.
+//
+// Back ends: PainterPrinter (a QPrinter chosen by name, or a PDF file) and
+// RecordingPrinter (logs each operation with its position, for tests).
+// Widths and line heights are the same in both: they come from the fonts
+// installed here, Windows font names mapped to their metric-compatible
+// equals (mapFontFamily). Needs a QGuiApplication.
+// Failures of the device throw PrintError.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <stdexcept>
+
+namespace print {
+
+enum class Orientation { Portrait = 1, Landscape = 2 };
+
+// Twips per point of a font size.
+inline constexpr double kTwipsPerPoint = 20.0;
+inline constexpr double kTwipsPerInch = 1440.0;
+
+class PrintError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// "Arial" -> "Liberation Sans", "Courier New" -> "Liberation Mono",
+// "Times New Roman" -> "Liberation Serif" (letter case ignored); any other
+// name is returned as given.
+QString mapFontFamily(const QString& name);
+
+// The font of a printer state, sized in twips (pixel size = points x 20)
+// with hinting off, so that measures do not depend on the device.
+QFont twipsFont(const QString& name, double sizePoints, bool bold);
+
+class Printer {
+  public:
+    virtual ~Printer() = default;
+
+    void setOrientation(Orientation o) { orientation_ = o; }
+    Orientation orientation() const { return orientation_; }
+
+    void setFontName(const QString& name) { fontName_ = name; }
+    void setFontSize(double points) { fontSize_ = points; }
+    void setFontBold(bool bold) { fontBold_ = bold; }
+    QString fontName() const { return fontName_; }
+    double fontSize() const { return fontSize_; }
+    bool fontBold() const { return fontBold_; }
+
+    // Line width in printer dots (1 the thinnest the device draws).
+    void setDrawWidth(int dots) { drawWidth_ = dots < 1 ? 1 : dots; }
+    int drawWidth() const { return drawWidth_; }
+
+    void setCurrentX(double x_twips) { x_ = x_twips; }
+    void setCurrentY(double y_twips) { y_ = y_twips; }
+    double currentX() const { return x_; }
+    double currentY() const { return y_; }
+
+    // Prints at the current position; endsLine as described above.
+    void print(const QString& text, bool endsLine);
+    // Printed width and line height of a text in the current font, twips.
+    double textWidth(const QString& text) const;
+    double textHeight() const;
+
+    void line(double x1, double y1, double x2, double y2);
+    void rectangle(double x, double y, double width, double height); // outline
+    void paintPicture(const QImage& picture, double x, double y, double width, double height);
+
+    void endDoc();
+    bool documentOpen() const { return open_; }
+
+  protected:
+    QFont currentFont() const { return twipsFont(fontName_, fontSize_, fontBold_); }
+
+    // Back end hooks; the base class has already opened the document.
+    virtual void beginDocument(Orientation o) = 0;
+    virtual void drawText(double x, double y, const QString& text, bool endsLine) = 0;
+    virtual void drawLine(double x1, double y1, double x2, double y2) = 0;
+    virtual void drawRectangle(double x, double y, double w, double h) = 0;
+    virtual void drawPicture(const QImage& picture, double x, double y, double w, double h) = 0;
+    virtual void finishDocument() = 0;
+
+  private:
+    void ensureOpen();
+
+    Orientation orientation_ = Orientation::Portrait;
+    QString fontName_ = QStringLiteral("Arial");
+    double fontSize_ = 10;
+    bool fontBold_ = false;
+    int drawWidth_ = 1;
+    double x_ = 0, y_ = 0;
+    bool open_ = false;
+};
+
+} // namespace print

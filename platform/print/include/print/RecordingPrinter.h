@@ -1,0 +1,51 @@
+// A printer that draws nothing and logs every operation it is asked for,
+// with its position in twips and the font state at that moment, so tests
+// can check exactly where each item of a page lands.
+//
+// Ops appear in the order they were made; a document's first op is its
+// Begin (with the orientation taken), its last an EndDoc.
+#pragma once
+
+#include "print/Printer.h"
+
+#include <QSize>
+#include <vector>
+
+namespace print {
+
+struct PrintOp {
+    enum class Kind { Begin, Text, Line, Rectangle, Picture, EndDoc };
+    Kind kind = Kind::Text;
+    double x = 0, y = 0;  // text: top left; line: first end; others: top left
+    double x2 = 0, y2 = 0; // line: second end; rectangle and picture: width, height
+    QString text;          // text only
+    bool endsLine = false; // text only
+    QString fontName;      // as set, before mapping
+    double fontSize = 0;
+    bool bold = false;
+    int drawWidth = 1;
+    Orientation orientation = Orientation::Portrait; // Begin only
+    QSize pictureSize;                               // picture only
+};
+
+class RecordingPrinter final : public Printer {
+  public:
+    std::vector<PrintOp> ops;
+
+    // The Text ops only, in order.
+    std::vector<PrintOp> texts() const;
+    int documents() const; // EndDoc ops so far
+
+  protected:
+    void beginDocument(Orientation o) override;
+    void drawText(double x, double y, const QString& text, bool endsLine) override;
+    void drawLine(double x1, double y1, double x2, double y2) override;
+    void drawRectangle(double x, double y, double w, double h) override;
+    void drawPicture(const QImage& picture, double x, double y, double w, double h) override;
+    void finishDocument() override;
+
+  private:
+    PrintOp base(PrintOp::Kind k) const;
+};
+
+} // namespace print

@@ -1,0 +1,106 @@
+// The QPainter back end: a painter on a QPrinter, its window scaled so one
+// logical unit is one twip. A document is one painter session.
+#include "print/PainterPrinter.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace print {
+
+QStringList PainterPrinter::installedPrinters() { return QPrinterInfo::availablePrinterNames(); }
+
+std::unique_ptr<PainterPrinter> PainterPrinter::forPrinter(const QString& name) {
+    const QString wanted = name.trimmed();
+    QPrinterInfo info = wanted.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                         : QPrinterInfo::printerInfo(wanted);
+    if (info.isNull())
+        throw PrintError(wanted.isEmpty() ? "no default printer is installed"
+                                          : "printer not installed: " + wanted.toStdString());
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    return std::unique_ptr<PainterPrinter>(new PainterPrinter(std::move(printer), {}));
+}
+
+std::unique_ptr<PainterPrinter> PainterPrinter::forPdf(const QString& path) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    return std::unique_ptr<PainterPrinter>(new PainterPrinter(std::move(printer), path));
+}
+
+PainterPrinter::PainterPrinter(std::unique_ptr<QPrinter> printer, QString pdfPath)
+    : printer_(std::move(printer)), pdfPath_(std::move(pdfPath)) {}
+
+PainterPrinter::~PainterPrinter() {
+    try {
+        endDoc();
+    } catch (...) {
+        // A device failing at the very end has nobody left to tell.
+    }
+}
+
+void PainterPrinter::beginDocument(Orientation o) {
+    printer_->setPageOrientation(o == Orientation::Landscape ? QPageLayout::Landscape
+                                                             : QPageLayout::Portrait);
+    if (!pdfPath_.isEmpty()) {
+        QString file = pdfPath_;
+        if (!written_.isEmpty()) {
+            const QFileInfo fi(pdfPath_);
+            const QString suffix = fi.suffix().isEmpty() ? QString() : "." + fi.suffix();
+            file = fi.path() + "/" + fi.completeBaseName() + "-" +
+                   QString::number(written_.size() + 1) + suffix;
+        }
+        printer_->setOutputFileName(file);
+        written_.push_back(file);
+    }
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(printer_.get())) {
+        painter_.reset();
+        if (!pdfPath_.isEmpty()) written_.pop_back();
+        throw PrintError("the printer could not start a document");
+    }
+    const double scale = printer_->resolution() / kTwipsPerInch;
+    painter_->scale(scale, scale);
+    painter_->setRenderHint(QPainter::Antialiasing, true);
+}
+
+void PainterPrinter::applyPen() {
+    QPen pen(Qt::black);
+    pen.setWidthF(drawWidth() * kTwipsPerInch / printer_->resolution());
+    painter_->setPen(pen);
+    painter_->setBrush(Qt::NoBrush);
+}
+
+void PainterPrinter::drawText(double x, double y, const QString& text, bool) {
+    const QFont f = currentFont();
+    painter_->setFont(f);
+    painter_->setPen(Qt::black);
+    painter_->drawText(QPointF(x, y + QFontMetricsF(f).ascent()), text);
+}
+
+void PainterPrinter::drawLine(double x1, double y1, double x2, double y2) {
+    applyPen();
+    painter_->drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void PainterPrinter::drawRectangle(double x, double y, double w, double h) {
+    applyPen();
+    painter_->drawRect(QRectF(x, y, w, h));
+}
+
+void PainterPrinter::drawPicture(const QImage& picture, double x, double y, double w, double h) {
+    if (picture.isNull()) return;
+    painter_->drawImage(QRectF(x, y, w, h), picture);
+}
+
+void PainterPrinter::finishDocument() {
+    if (!painter_) return;
+    const bool ok = painter_->end();
+    painter_.reset();
+    if (!ok) throw PrintError("the printer could not finish the document");
+}
+
+} // namespace print
