@@ -409,3 +409,27 @@ TEST(PpxFrame, ClearInterruptDropsTheSentenceAndItsHeldItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PpxFrame, FatalScannerErrorIsReportedAndTheSentenceAbandoned) {
+  ReportCapture r;
+  Harness h(kPpxGerman, PpxTestScanA);
+  h.feed_word("a");
+  h.feed_word("FATAL");
+  h.feed_word("b");
+  h.feed_inline(SYC_FLUSH, 0);
+  // The cells filed before the error still go; nothing after it.
+  EXPECT_EQ(h.summary(h.take()), "a [125]");
+  EXPECT_NE(r.text().find("input in flex scanner failed\n"), std::string::npos);
+  h.feed_word("c");
+  h.feed_inline(SYC_FLUSH, 0);
+  EXPECT_EQ(h.summary(h.take()), "c [125]");
+}
+
+TEST(PpxFrameDeathTest, ArgumentlessScanIsRefused) {
+  EXPECT_EXIT(PpxTestScanAPlain(), ::testing::ExitedWithCode(2),
+              "yyFlexLexer invoked but SubClass used...");
+}
+
+}  // namespace

@@ -8,3 +8,5 @@
 
 int PpxTestScanA(PpxContext* ctx, std::istream& in);
 int PpxTestScanB(PpxContext* ctx, std::istream& in);
+// Calls the argument-less yylex of scanner A (refused: the process ends).
+int PpxTestScanAPlain();
