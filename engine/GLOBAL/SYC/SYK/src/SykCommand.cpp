@@ -309,6 +309,8 @@ void runPeriodicSets() {
 
 bool SykRunSetDry(int s);
 
+bool SykHandleCommand(SycMasterMessage* msg) { return handleCommand(*msg); }
+
 void SykRunSet(int s) { (void)SykRunSetDry(s); }
 
 // Runs a set's first task; true when its input was dry.

@@ -427,3 +427,119 @@ TEST(Command, DebugTakesEffectAtOnceAndAnswersTheNewLevel) {
     EXPECT_EQ(payloadLe32(master.got[0], 0), 3);
     SycSetTraceLevel(0);
 }
+
+// ---- the master's commands on an initialised channel ----
+
+namespace {
+
+class Commands : public Run {
+protected:
+    RecordingMaster* master = nullptr;
+    void SetUp() override {
+        Run::SetUp();
+        gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}}, {SYK_SCHED_PASS, {"pass"}}, {SYK_SCHED_PASS, {"sink"}});
+        ASSERT_EQ(run(SYK_PHASE_INIT), 0);
+        master = new RecordingMaster; // after init, which installs the config's master
+        src = SykRunTask(SYK_SET_IN, 0);
+        pass = SykRunTask(SYK_SET_SYN, 0);
+        sink = SykRunTask(SYK_SET_OUT, 0);
+    }
+    void TearDown() override {
+        delete master;
+        run(SYK_PHASE_CLOSE);
+        Run::TearDown();
+    }
+    static SycMasterMessage command(int kind, std::vector<int32_t> words32 = {}) {
+        SycMasterMessage m;
+        m.msgClass = SYC_CLASS_RQT;
+        m.kind = static_cast<int16_t>(kind);
+        m.totalLength = SYC_MASTER_HEADER_SIZE + static_cast<int>(4 * words32.size());
+        for (size_t i = 0; i < words32.size(); ++i) std::memcpy(m.payload + 4 * i, &words32[i], 4);
+        return m;
+    }
+    // SMOD payload: v (32), propagate and upstream (16 each), set, channel, position.
+    static SycMasterMessage smod(int v, int propagate, int upstream, const SykTask* sender) {
+        SycMasterMessage m = command(SYC_RQ_SMOD);
+        m.totalLength = SYC_MASTER_HEADER_SIZE + 16;
+        const int16_t w[6] = {static_cast<int16_t>(propagate), static_cast<int16_t>(upstream),
+                              static_cast<int16_t>(sender->set), 0, static_cast<int16_t>(sender->position), 0};
+        std::memcpy(m.payload, &v, 4);
+        std::memcpy(m.payload + 4, w, sizeof w);
+        return m;
+    }
+    SykTask *src = nullptr, *pass = nullptr, *sink = nullptr;
+};
+
+} // namespace
+
+TEST_F(Commands, NearFullThenLowInputSmods) {
+    SycMasterMessage full = smod(2, 0, 0, src);
+    SykHandleCommand(&full);
+    EXPECT_EQ(full.result, 0);
+    EXPECT_EQ(src->transient, SYK_TRANSIENT_DRAIN);
+    EXPECT_EQ(pass->smodOnEmpty, 1);
+    SycMasterMessage low = smod(1, 1, 1, pass);
+    SykHandleCommand(&low);
+    EXPECT_EQ(low.result, 0);
+    EXPECT_EQ(src->transient, SYK_TRANSIENT_RESUME);
+    EXPECT_EQ(pass->smodOnEmpty, 0);
+    SycMasterMessage lost = smod(1, 1, 1, src); // nothing before the first task
+    SykHandleCommand(&lost);
+    EXPECT_EQ(lost.result, -2);
+}
+
+TEST_F(Commands, ModeListSetsEveryTaskAndTheTarget) {
+    // count 1, first mode PASS, no reset, target: the bit-0 task (the sink);
+    // its entry: mode REPETITION, then STANDARD, no reset.
+    SycMasterMessage m = command(SYC_RQ_MODE, {1, SYK_MODE_PASS, 0, 1, SYK_MODE_REPETITION, 0, 0, 0});
+    m.replyWanted = 1;
+    SykHandleCommand(&m);
+    EXPECT_EQ(m.result, 0);
+    EXPECT_EQ(src->mode, SYK_MODE_PASS);
+    EXPECT_EQ(pass->mode, SYK_MODE_PASS);
+    EXPECT_EQ(sink->mode, SYK_MODE_REPETITION);
+    EXPECT_EQ(master->got.size(), 0u); // a mode list is never answered
+}
+
+TEST_F(Commands, PurgeClearsEveryTaskAndMarksTheOutput) {
+    src->mode = SYK_MODE_PASS;
+    pass->transient = SYK_TRANSIENT_DRAIN;
+    sink->smodOnEmpty = 1;
+    const int before = sink->putCount;
+    SycMasterMessage m = command(SYC_RQ_PURGE);
+    m.replyWanted = 1;
+    SykHandleCommand(&m);
+    for (SykTask* t : {src, pass, sink}) {
+        EXPECT_EQ(t->mode, 0);
+        EXPECT_EQ(t->transient, 0);
+        EXPECT_EQ(t->smodOnEmpty, 0);
+    }
+    EXPECT_EQ(sink->putCount, before + 1); // the SYC_PURGE item
+    EXPECT_EQ(gLog.intr, std::vector<int>{SYC_INT_CLEAR});
+    ASSERT_EQ(master->got.size(), 1u);
+    EXPECT_EQ(master->got[0].msgClass, SYC_CLASS_ACK);
+    EXPECT_EQ(master->got[0].kind, SYC_RQ_PURGE);
+    EXPECT_EQ(master->got[0].result, 0);
+}
+
+TEST_F(Commands, StopAndFluxm) {
+    SycMasterMessage stop = command(SYC_RQ_STOP);
+    stop.routeA = 2;
+    SykHandleCommand(&stop);
+    for (SykTask* t : {src, pass, sink}) EXPECT_EQ(t->transient, SYK_TRANSIENT_STOP);
+    SycMasterMessage fluxm = command(SYC_RQ_FLUXM, {0});
+    SykHandleCommand(&fluxm);
+    EXPECT_EQ(fluxm.result, 0);
+    EXPECT_LT(SykSetState(SYK_SET_IN), 0);
+    SycMasterMessage reprise = command(SYC_RQ_REPRISE);
+    SykHandleCommand(&reprise);
+    EXPECT_EQ(SykSetState(SYK_SET_IN), 2);
+}
+
+TEST_F(Commands, UnknownKindIsNotHandled) {
+    SycMasterMessage m = command(SYC_RQ_CINIT);
+    m.replyWanted = 1;
+    SykHandleCommand(&m);
+    ASSERT_EQ(master->got.size(), 1u);
+    EXPECT_EQ(master->got[0].result, -2);
+}

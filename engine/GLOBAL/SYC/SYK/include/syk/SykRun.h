@@ -150,5 +150,9 @@ void SykMasterSend(const SycMasterMessage* msg);
 void SykSetMaster(const SykMasterHooks* hooks);
 // One round of the periodic work (run by every SykGo).
 void SykPeriodicWork();
+// The kernel's handling of one command ("RQT") or returned message
+// ("RAK"); the periodic work calls it for each queued message. Returns the
+// running flag.
+bool SykHandleCommand(SycMasterMessage* msg);
 // Trace of the task table (at the trace levels of the commands).
 void SykTraceTaskTable();
