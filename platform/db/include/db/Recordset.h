@@ -126,7 +126,8 @@ class Recordset {
     QVariant value(const QString& name) const;
     QVariant value(int index) const;
     bool isNull(const QString& name) const;
-    // Typed reads: 94 when the field is Null.
+    // Typed reads: 94 when the field is Null. text() of a field that is not
+    // text gives its plain form (dates ISO, amounts with '.').
     QString text(const QString& name) const;
     Currency currency(const QString& name) const;
     QDate date(const QString& name) const;
