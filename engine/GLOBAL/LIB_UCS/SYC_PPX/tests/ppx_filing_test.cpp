@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ppx/PpxScanner.h"
+#include "ppx_test_scanners.h"
 #include "syk/SykTask.h"
 
 using namespace tarch;
@@ -152,6 +153,18 @@ TEST(UnitLine, FormsAreCutAtTheLineLimit) {
   u.add_unit_word("x", "quilometros");
   EXPECT_EQ(std::strlen(u.line), 1023u);
   EXPECT_EQ(std::string(u.line + 1020), "qui");
+}
+
+TEST(UnitLine, UnitsScannerChoosesSingularOrPlural) {
+  char line[1100];
+  int words = 0;
+  EXPECT_EQ(PpxTestRunUnits("km/h", 0, line, sizeof line, &words), 0);
+  EXPECT_STREQ(line, "quilometros por hora ");
+  EXPECT_EQ(words, 2);
+  EXPECT_EQ(PpxTestRunUnits("km m", 1, line, sizeof line, &words), 0);
+  EXPECT_STREQ(line, "quilometro metro ");
+  EXPECT_EQ(words, 2);
+  EXPECT_EQ(PpxTestRunUnits("kg", 1, line, sizeof line, &words), 1);  // not a unit here
 }
 
 }  // namespace

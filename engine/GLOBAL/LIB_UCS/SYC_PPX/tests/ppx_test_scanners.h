@@ -2,6 +2,7 @@
 // prefixes): A spells "Dr" as "doctor", B as "doutor".
 #pragma once
 
+#include <cstddef>
 #include <istream>
 
 #include "ppx/PpxContext.h"
@@ -10,3 +11,6 @@ int PpxTestScanA(PpxContext* ctx, std::istream& in);
 int PpxTestScanB(PpxContext* ctx, std::istream& in);
 // Calls the argument-less yylex of scanner A (refused: the process ends).
 int PpxTestScanAPlain();
+
+// Runs the tests' units scanner over a text: its result, line and words.
+int PpxTestRunUnits(const char* text, int singular, char* line, size_t size, int* words);
