@@ -159,7 +159,11 @@ int SycGetOpt(int argc, char** argv, int* index) {
         scanPos++;
         return static_cast<unsigned char>(argv[scanArg][scanPos]);
     }
-    if (*index < 0) *index = 0;
+    if (*index < 0) { // a new scan
+        *index = 0;
+        scanArg = -1;
+        scanPos = 0;
+    }
     for (int i = *index + 1; i < argc; ++i) {
         if (argv[i] != nullptr && argv[i][0] == '/') {
             *index = i;

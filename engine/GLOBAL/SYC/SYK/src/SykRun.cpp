@@ -63,7 +63,7 @@ bool readOptions(SykRunState& st, int argc, char** argv) {
     SykOptions& o = st.options;
     st.moduleArgs.clear();
     st.moduleArgs.push_back(argc > 0 ? argv[0] : const_cast<char*>(""));
-    int idx = 0;
+    int idx = -1;
     bool ok = true;
     for (;;) {
         const int c = SycGetOpt(argc, argv, &idx);

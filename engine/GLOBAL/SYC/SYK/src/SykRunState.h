@@ -3,6 +3,7 @@
 // periodic work, the master's commands). Synthesis thread only.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "syk/SykRun.h"
@@ -38,7 +39,7 @@ struct SykRunState {
     int pauseId = 0;
     int designated[4][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}}; // set, position
 
-    bool running = false;
+    std::atomic<bool> running{false}; // also read by the main thread, without a lock
     bool masterWork = false;
     bool commandsPending = false;
     bool tickEnabled = false;
