@@ -424,12 +424,11 @@ void ppx_flush(SykTask* task, PpxContext* ctx) {
         drop_held(task, it);
       } else {
         if (it.kind == SYC_EXCEPT) {
-          const char* phone = ExceptPhone(it);
-          const char* ortho = ExceptOrtho(it);
-          if (phone && phone[0] && ortho && ortho[0]) {
-            SycPut(task, &it);
-            ctx->suppress = 1;
-          }
+          // Only exceptions with a phone text and a written form are held
+          // (ppx_read); the written form may have lost its first byte to the
+          // output table since, so it is not tested again here.
+          SycPut(task, &it);
+          ctx->suppress = 1;
           drop_held(task, it);
         } else {
           SycPut(task, &it);

@@ -168,6 +168,13 @@ TEST(PpxFrame, ExceptionTravelsInPlaceOfItsWord) {
   EXPECT_EQ(h.ctx()->suppress, 0);  // the NOP marker behind the word ended it
 }
 
+TEST(PpxFrame, ExceptionWhoseWrittenFormTheOutputTableEmptiesStillReplacesItsWord) {
+  Harness h(kPpxGerman, PpxTestScanA);
+  h.feed(ExceptMake(h.task(), "", "e u r o", "", "\x80", ""));  // no euro sign in 437
+  h.feed_inline(SYC_FLUSH, 0);
+  EXPECT_EQ(h.summary(h.take()), "[79] | [125]");
+}
+
 TEST(PpxFrame, ExceptionWithOnlyARuleTextFilesTheRule) {
   Harness h(kPpxGerman, PpxTestScanA);
   h.feed(ExceptMake(h.task(), "", "", "regel", "", ""));
