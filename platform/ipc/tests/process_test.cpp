@@ -133,6 +133,10 @@ TEST(SpawnedPeer, KilledPeerIsReportedAsHangUpAndItsEndAsSignal) {
     EXPECT_EQ(r.status, Status::HangUp);
     Message m;
     EXPECT_EQ(s.channel->receive(m, 1000), Status::HangUp);
+    // Ended but not yet reaped: the watchdog's liveness check already says so.
+    for (int i = 0; i < 100 && s.process.still_active(); ++i)
+        std::this_thread::sleep_for(milliseconds(10));
+    EXPECT_FALSE(s.process.still_active());
     auto code = s.process.wait_exit(5000);
     ASSERT_TRUE(code.ok());
     EXPECT_EQ(code.value, 128 + SIGKILL);
