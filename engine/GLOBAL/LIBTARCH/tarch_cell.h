@@ -15,7 +15,7 @@ namespace tarch {
 
 using cell = entry_list*;
 
-cell* cell_new();  // null when memory runs out
+cell* cell_new(); // null when memory runs out
 int cell_clear(cell* c);
 int cell_free(cell* c);
 cell* cell_copy(cell* c);
@@ -36,4 +36,4 @@ const char* cell_get_key(int n, cell* c);
 int cell_get_num_keys(cell* c);
 int32_t cell_get_value_type(const char* key, cell* c);
 
-}  // namespace tarch
+} // namespace tarch

@@ -13,9 +13,9 @@
 namespace tarch {
 
 struct dlist {
-  const char* name;  // caller's text, not copied
-  node* root;
-  node* current;
+    const char* name; // caller's text, not copied
+    node* root;
+    node* current;
 };
 
 dlist* dlist_new(const char* name);
@@ -46,4 +46,4 @@ int32_t* dlist_get_location(dlist* tree);
 int dlist_set_branch_pos(dlist* tree, const int32_t* location);
 int dlist_count_nodes(dlist* tree);
 
-}  // namespace tarch
+} // namespace tarch

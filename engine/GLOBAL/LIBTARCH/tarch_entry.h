@@ -12,11 +12,11 @@
 namespace tarch {
 
 // Value types.
-inline constexpr int32_t TARCH_ABSENT = 0;    // result only: key absent
-inline constexpr int32_t TARCH_INT = 1;       // 32-bit signed integer
-inline constexpr int32_t TARCH_DOUBLE = 2;    // 64-bit floating point
-inline constexpr int32_t TARCH_COPY = 3;      // private copy of a text
-inline constexpr int32_t TARCH_BORROWED = 4;  // caller's text pointer
+inline constexpr int32_t TARCH_ABSENT = 0;   // result only: key absent
+inline constexpr int32_t TARCH_INT = 1;      // 32-bit signed integer
+inline constexpr int32_t TARCH_DOUBLE = 2;   // 64-bit floating point
+inline constexpr int32_t TARCH_COPY = 3;     // private copy of a text
+inline constexpr int32_t TARCH_BORROWED = 4; // caller's text pointer
 
 // Eight value bytes: an integer in the low four bytes, a double or a text
 // pointer in all eight.
@@ -30,17 +30,17 @@ double double_of_value(entry_value v);
 char* text_of_value(entry_value v);
 
 struct entry {
-  entry_value value;
-  entry* next;  // next higher key
-  entry* prev;  // next lower key
-  int32_t type;
-  const char* key;
+    entry_value value;
+    entry* next; // next higher key
+    entry* prev; // next lower key
+    int32_t type;
+    const char* key;
 };
 
 struct entry_list {
-  int32_t count;
-  int32_t cursor_index;
-  entry* cursor;
+    int32_t count;
+    int32_t cursor_index;
+    entry* cursor;
 };
 
 entry_list* entry_list_new();
@@ -70,4 +70,4 @@ entry* new_keyval(const char* key, int32_t type, entry_value value, entry* prev,
 // Unlinks the entry from its neighbours, frees its copied text and itself.
 void free_keyval(entry* e);
 
-}  // namespace tarch
+} // namespace tarch

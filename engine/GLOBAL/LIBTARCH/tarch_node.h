@@ -18,23 +18,23 @@ struct dlist;
 struct node;
 
 struct xlink {
-  node* owner;   // node whose ring holds the link
-  node* target;  // node linked to; null only in a ring head
-  xlink* prev;
-  xlink* next;
+    node* owner;  // node whose ring holds the link
+    node* target; // node linked to; null only in a ring head
+    xlink* prev;
+    xlink* next;
 };
 
 using node_free_hook = void (*)(void* data);
 
 struct node {
-  dlist* owner;
-  void* data;
-  node_free_hook free_hook;
-  xlink* ring;    // ring head
-  xlink* cursor;  // a link of the ring or the head
-  node* parent;
-  int32_t depth;
-  int32_t link_count;
+    dlist* owner;
+    void* data;
+    node_free_hook free_hook;
+    xlink* ring;   // ring head
+    xlink* cursor; // a link of the ring or the head
+    node* parent;
+    int32_t depth;
+    int32_t link_count;
 };
 
 // Links (one direction each).
@@ -69,4 +69,4 @@ int node_count_nodes(const node* n);
 // caller frees it with std::free. Null for a null node (reported).
 int32_t* node_get_location(const node* n);
 
-}  // namespace tarch
+} // namespace tarch

@@ -8,16 +8,16 @@ void silent_hook(const char*, ...) {}
 
 report_hook g_hook = silent_hook;
 
-}  // namespace
+} // namespace
 
 report_hook set_report_hook(report_hook hook) {
-  report_hook old = g_hook;
-  g_hook = hook ? hook : silent_hook;
-  return old;
+    report_hook old = g_hook;
+    g_hook = hook ? hook : silent_hook;
+    return old;
 }
 
 void report(const char* format, const char* unit, const char* key) {
-  g_hook(format, unit, key);
+    g_hook(format, unit, key);
 }
 
-}  // namespace tarch
+} // namespace tarch

@@ -22,4 +22,4 @@ inline constexpr const char* kUnitEntry = "GLOBAL/LIBTARCH/ENTRY";
 inline constexpr const char* kUnitNode = "GLOBAL/LIBTARCH/NODE";
 inline constexpr const char* kUnitXlink = "GLOBAL/LIBTARCH/XLINK";
 
-}  // namespace tarch
+} // namespace tarch

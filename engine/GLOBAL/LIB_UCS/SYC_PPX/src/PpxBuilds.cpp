@@ -59,9 +59,11 @@ namespace {
 
 constexpr int kKeyLen = 16;
 
-#define PPX_KEYS(prefix) \
-  { prefix "word", prefix "punct", prefix "eos", prefix "tag", prefix "xsc", \
-    prefix "bracket", prefix "comment", prefix "text", prefix "pause" }
+#define PPX_KEYS(prefix)                                                                           \
+    {                                                                                              \
+        prefix "word", prefix "punct", prefix "eos", prefix "tag", prefix "xsc", prefix "bracket", \
+            prefix "comment", prefix "text", prefix "pause"                                        \
+    }
 
 const char kGerKeys[9][kKeyLen] = PPX_KEYS("Ger_HLP_");
 const char kFraKeys[9][kKeyLen] = PPX_KEYS("Fra_HLP_");
@@ -73,24 +75,31 @@ const char kItaKeys[9][kKeyLen] = PPX_KEYS("Ita_HLP_");
 const char kPolKeys[9][kKeyLen] = PPX_KEYS("Pol_HLP_");
 
 constexpr PpxKeys keys_of(const char (&k)[9][kKeyLen]) {
-  return {k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8]};
+    return {k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8]};
 }
 
-}  // namespace
+} // namespace
 
-const PpxBuild kPpxGerman = {"gppg", 2, SYC_GER_HLP, keys_of(kGerKeys), 255, 1023, 1024,
-                             kPpx1252To437, 11, 0, 750, true, nullptr};
-const PpxBuild kPpxFrench = {"fppf", 1, SYC_FRA_HLP, keys_of(kFraKeys), 24, 1023, 1024,
-                             kPpx1252To437, 11, 0, 750, false, nullptr};
-const PpxBuild kPpxSpanish = {"spps", 5, SYC_SPA_HLP, keys_of(kSpaKeys), 63, 1023, 1024,
-                              kPpx1252To437, 11, 0, 750, false, nullptr};
-const PpxBuild kPpxRussian = {"rppr", 9, SYC_RUS_HLP, keys_of(kRusKeys), 99, 1023, 1024,
-                              kPpx1251To866, 13, 12, 750, false, nullptr};
-const PpxBuild kPpxBrazilian = {"bppb", 10, SYC_BRA_HLP, keys_of(kBraKeys), 49, 1999, 2000,
-                                nullptr, 11, 0, 1024, false, nullptr};
-const PpxBuild kPpxEnglish = {"etkz", 4, SYC_LNGST, keys_of(kEngKeys), 34, 1023, 1024,
-                              kPpx1252To437, 11, 0, 750, false, nullptr};
-const PpxBuild kPpxItalian = {"ippi", 3, SYC_ITA_HLP, keys_of(kItaKeys), 39, 1023, 1024,
-                              nullptr, 11, 0, 750, false, nullptr};
-const PpxBuild kPpxPolish = {"pppp", 11, SYC_POL_HLP, keys_of(kPolKeys), 49, 1023, 1024,
-                             nullptr, 14, 18, 750, false, nullptr};
+const PpxBuild kPpxGerman = {
+    "gppg", 2,    SYC_GER_HLP, keys_of(kGerKeys), 255, 1023, 1024, kPpx1252To437, 11, 0,
+    750,    true, nullptr};
+const PpxBuild kPpxFrench = {
+    "fppf", 1,     SYC_FRA_HLP, keys_of(kFraKeys), 24, 1023, 1024, kPpx1252To437, 11, 0,
+    750,    false, nullptr};
+const PpxBuild kPpxSpanish = {
+    "spps", 5,     SYC_SPA_HLP, keys_of(kSpaKeys), 63, 1023, 1024, kPpx1252To437, 11, 0,
+    750,    false, nullptr};
+const PpxBuild kPpxRussian = {
+    "rppr", 9,     SYC_RUS_HLP, keys_of(kRusKeys), 99, 1023, 1024, kPpx1251To866, 13, 12,
+    750,    false, nullptr};
+const PpxBuild kPpxBrazilian = {
+    "bppb", 10,    SYC_BRA_HLP, keys_of(kBraKeys), 49, 1999, 2000, nullptr, 11, 0,
+    1024,   false, nullptr};
+const PpxBuild kPpxEnglish = {
+    "etkz", 4,     SYC_LNGST, keys_of(kEngKeys), 34, 1023, 1024, kPpx1252To437, 11, 0,
+    750,    false, nullptr};
+const PpxBuild kPpxItalian = {
+    "ippi", 3, SYC_ITA_HLP, keys_of(kItaKeys), 39, 1023, 1024, nullptr, 11, 0, 750, false, nullptr};
+const PpxBuild kPpxPolish = {
+    "pppp", 11,    SYC_POL_HLP, keys_of(kPolKeys), 49, 1023, 1024, nullptr, 14, 18,
+    750,    false, nullptr};

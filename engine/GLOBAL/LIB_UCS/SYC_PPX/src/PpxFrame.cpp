@@ -8,8 +8,8 @@
 // their word is in the scan buffer) and marker cells ("unknown" = index of a
 // held item, "type" = its kind). The scanner files its output cells after
 // them, grouped in runs, one run per input word position.
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -27,510 +27,520 @@ namespace {
 constexpr const char* kWhereRead = "GLOBAL/LIB_UCS/SYC_PPX/ppx_read";
 constexpr const char* kWhereExec = "GLOBAL/LIB_UCS/SYC_PPX/ppx_exec";
 constexpr const char* kWhereIntr = "GLOBAL/LIB_UCS/SYC_PPX/ppx_intr";
-constexpr int kFlushCells = 750;  // three times the cell count reaching this ends a sentence
+constexpr int kFlushCells = 750; // three times the cell count reaching this ends a sentence
 constexpr int kFlushHeld = 98;
 constexpr int kExitStream = 2080;
 constexpr int kEmotionParam = 22;
 
-PpxContext* context_of(SykTask* task) { return static_cast<PpxContext*>(task->privateData); }
+PpxContext* context_of(SykTask* task) {
+    return static_cast<PpxContext*>(task->privateData);
+}
 
-bool is_marker(cell* c) { return cell_get_value_type(kPpxUnknownKey, c) == TARCH_INT; }
+bool is_marker(cell* c) {
+    return cell_get_value_type(kPpxUnknownKey, c) == TARCH_INT;
+}
 
 // A held item is inline or owns its payload; nothing of the input stream.
 void drop_held(SykTask* task, SycItem& item) {
-  if (item.length < 0 && item.data) SycRelease(task, &item);
-  item = SycItem{};
+    if (item.length < 0 && item.data) SycRelease(task, &item);
+    item = SycItem{};
 }
 
 // Passes an item downstream, its payload made owned first.
 void pass_on(SykTask* task, SycItem& item) {
-  if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-  SycPut(task, &item);
+    if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
+    SycPut(task, &item);
 }
 
 void file_word(PpxContext* ctx, const char* text) {
-  if (!text[0] || ctx->cellCount >= ctx->build->cellCount) return;
-  cell_pset(ctx->build->keys.word, text, ctx->cells[ctx->cellCount]);
-  ctx->cellCount++;
-  ctx->wordsPending = 1;
+    if (!text[0] || ctx->cellCount >= ctx->build->cellCount) return;
+    cell_pset(ctx->build->keys.word, text, ctx->cells[ctx->cellCount]);
+    ctx->cellCount++;
+    ctx->wordsPending = 1;
 }
 
 void hold(PpxContext* ctx, const SycItem& item) {
-  if (ctx->heldCount >= PPX_HELD_MAX || ctx->cellCount >= ctx->build->cellCount) return;
-  cell* c = ctx->cells[ctx->cellCount++];
-  cell_iset(kPpxUnknownKey, ctx->heldCount, c);
-  cell_iset(kPpxTypeKey, item.kind, c);
-  ctx->held[ctx->heldCount++] = item;
+    if (ctx->heldCount >= PPX_HELD_MAX || ctx->cellCount >= ctx->build->cellCount) return;
+    cell* c = ctx->cells[ctx->cellCount++];
+    cell_iset(kPpxUnknownKey, ctx->heldCount, c);
+    cell_iset(kPpxTypeKey, item.kind, c);
+    ctx->held[ctx->heldCount++] = item;
 }
 
 void hold_as(PpxContext* ctx, const SycItem& item, int type) {
-  hold(ctx, item);
-  cell_iset(kPpxTypeKey, type, ctx->cells[ctx->cellCount - 1]);
+    hold(ctx, item);
+    cell_iset(kPpxTypeKey, type, ctx->cells[ctx->cellCount - 1]);
 }
 
 // Items 18 to 30 of the record at open and reset; the five leading scanner
 // words survive a reset.
 void initial_state(PpxContext* ctx, bool keepLeading) {
-  PpxScannerState& s = ctx->scanner;
-  int32_t leading[5];
-  std::memcpy(leading, s.words, sizeof leading);
-  std::memset(&s, 0, sizeof s);
-  if (keepLeading) std::memcpy(s.words, leading, sizeof leading);
-  s.oneWord = 1;
-  for (int32_t& w : s.twos) w = 2;
-  ctx->pending[0] = 0;
-  ctx->scratch[0] = 0;
-  ctx->exceptWord = ctx->resetWord = 0;
-  ctx->sentenceStart = 1;
-  ctx->openWord = 0;
-  ctx->markCounter = 1;
-  ctx->scannerWord = ctx->newRun = 0;
-  std::memset(ctx->scannerWords, 0, sizeof ctx->scannerWords);
-  ctx->suppress = 0;
-  ctx->lastText[0] = 0;
-  ctx->scannerSpare[0] = ctx->scannerSpare[1] = 0;
-  ctx->titleFlag = 0;
-  ctx->singular = 0;
-  ctx->bracketDepth = ctx->bracketTagDepth = 0;
-  ctx->bracketTag[0] = 0;
+    PpxScannerState& s = ctx->scanner;
+    int32_t leading[5];
+    std::memcpy(leading, s.words, sizeof leading);
+    std::memset(&s, 0, sizeof s);
+    if (keepLeading) std::memcpy(s.words, leading, sizeof leading);
+    s.oneWord = 1;
+    for (int32_t& w : s.twos)
+        w = 2;
+    ctx->pending[0] = 0;
+    ctx->scratch[0] = 0;
+    ctx->exceptWord = ctx->resetWord = 0;
+    ctx->sentenceStart = 1;
+    ctx->openWord = 0;
+    ctx->markCounter = 1;
+    ctx->scannerWord = ctx->newRun = 0;
+    std::memset(ctx->scannerWords, 0, sizeof ctx->scannerWords);
+    ctx->suppress = 0;
+    ctx->lastText[0] = 0;
+    ctx->scannerSpare[0] = ctx->scannerSpare[1] = 0;
+    ctx->titleFlag = 0;
+    ctx->singular = 0;
+    ctx->bracketDepth = ctx->bracketTagDepth = 0;
+    ctx->bracketTag[0] = 0;
 }
 
 void free_cells(PpxContext* ctx, int n) {
-  for (int i = 0; i < n; ++i) {
-    cell_free(ctx->cells[i]);
-    ctx->cells[i] = nullptr;
-  }
+    for (int i = 0; i < n; ++i) {
+        cell_free(ctx->cells[i]);
+        ctx->cells[i] = nullptr;
+    }
 }
 
 // The in-text tag of a reading-mode switch, or "" when the switch files
 // nothing.
 void switch_tag(PpxContext* ctx, uint32_t value, char* tag, size_t size) {
-  static const char* const kModeTags[6] = {"\\u", "\\s", "\\c", "\\t", "\\d", "\\a"};
-  static const char* const kSwitchTags[11] = {"\\R", "\\P", "\\S", "\\D", "\\H", "\\N",
-                                              "\\T", "\\M", "\\W", "\\A", "\\U"};
-  static const char* const kLevels[5] = {"--", "-", "*", "+", "++"};
-  static const char* const kNumberForms[5] = {"", "{crd}", "{dig}", "{frc}", "{dec}"};
-  static const char* const kDateForms[9] = {"",     "{mdy}", "{dmy}", "{ymd}", "{ym}",
-                                            "{my}", "{dm}",  "{md}",  "{yr}"};
-  const unsigned mode = value >> 16;
-  const unsigned modifier = value & 0xFFFF;
-  tag[0] = 0;
-  if (mode <= 5) {
-    ppx_clear_modes(ctx);
-    int32_t* flags[6] = {&ctx->scanner.modeU, &ctx->scanner.modeS, &ctx->scanner.modeC,
-                         &ctx->scanner.modeT, &ctx->scanner.modeD, &ctx->scanner.modeA};
-    *flags[mode] = 1;
-    std::snprintf(tag, size, "%s", kModeTags[mode]);
-    return;
-  }
-  const unsigned level = modifier & 0xF;
-  if (mode > 16 || level > 4) return;
-  const unsigned form = modifier >> 4;
-  const char* extra = "";
-  if (mode == 11 && form < 5) extra = kNumberForms[form];  // \N
-  if (mode == 9 && form < 9) extra = kDateForms[form];     // \D
-  std::snprintf(tag, size, "%s%s%s", kSwitchTags[mode - 6], kLevels[level], extra);
+    static const char* const kModeTags[6] = {"\\u", "\\s", "\\c", "\\t", "\\d", "\\a"};
+    static const char* const kSwitchTags[11] = {"\\R", "\\P", "\\S", "\\D", "\\H", "\\N",
+                                                "\\T", "\\M", "\\W", "\\A", "\\U"};
+    static const char* const kLevels[5] = {"--", "-", "*", "+", "++"};
+    static const char* const kNumberForms[5] = {"", "{crd}", "{dig}", "{frc}", "{dec}"};
+    static const char* const kDateForms[9] = {"",     "{mdy}", "{dmy}", "{ymd}", "{ym}",
+                                              "{my}", "{dm}",  "{md}",  "{yr}"};
+    const unsigned mode = value >> 16;
+    const unsigned modifier = value & 0xFFFF;
+    tag[0] = 0;
+    if (mode <= 5) {
+        ppx_clear_modes(ctx);
+        int32_t* flags[6] = {&ctx->scanner.modeU, &ctx->scanner.modeS, &ctx->scanner.modeC,
+                             &ctx->scanner.modeT, &ctx->scanner.modeD, &ctx->scanner.modeA};
+        *flags[mode] = 1;
+        std::snprintf(tag, size, "%s", kModeTags[mode]);
+        return;
+    }
+    const unsigned level = modifier & 0xF;
+    if (mode > 16 || level > 4) return;
+    const unsigned form = modifier >> 4;
+    const char* extra = "";
+    if (mode == 11 && form < 5) extra = kNumberForms[form]; // \N
+    if (mode == 9 && form < 9) extra = kDateForms[form];    // \D
+    std::snprintf(tag, size, "%s%s%s", kSwitchTags[mode - 6], kLevels[level], extra);
 }
 
 void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
-  char word[PPX_WORD_READ_MAX + 1];
-  int n = 0;
-  const int len = item.length < 0 ? -item.length : item.length;
-  if (len > PPX_WORD_READ_MAX) {
-    SycMessageWhere(task, kWhereRead, 48);
-    SycMessage(SYC_ATTENTION, "L'item lu depasse la longueur maximale fixee pour un mot, len = %d\n",
-               len);
-  }
-  const int want = len > PPX_WORD_READ_MAX ? PPX_WORD_READ_MAX : len;
-  if (want > 0) {
-    if (item.data) {
-      std::memcpy(word, item.data, static_cast<size_t>(want));
-      n = want;
-    } else {
-      n = SycRead(task, word, want);
-      if (n < 0) {
-        SycMessageWhere(task, kWhereRead, 58);
-        SycMessage(SYC_PERTE_CANAL, "ERREUR SycRead\n");
-        SykExit(task, kExitStream);
-        return;
-      }
+    char word[PPX_WORD_READ_MAX + 1];
+    int n = 0;
+    const int len = item.length < 0 ? -item.length : item.length;
+    if (len > PPX_WORD_READ_MAX) {
+        SycMessageWhere(task, kWhereRead, 48);
+        SycMessage(SYC_ATTENTION,
+                   "L'item lu depasse la longueur maximale fixee pour un mot, len = %d\n", len);
     }
-  }
-  word[n] = 0;
-  file_word(ctx, word);
-  SycRelease(task, &item);
+    const int want = len > PPX_WORD_READ_MAX ? PPX_WORD_READ_MAX : len;
+    if (want > 0) {
+        if (item.data) {
+            std::memcpy(word, item.data, static_cast<size_t>(want));
+            n = want;
+        } else {
+            n = SycRead(task, word, want);
+            if (n < 0) {
+                SycMessageWhere(task, kWhereRead, 58);
+                SycMessage(SYC_PERTE_CANAL, "ERREUR SycRead\n");
+                SykExit(task, kExitStream);
+                return;
+            }
+        }
+    }
+    word[n] = 0;
+    file_word(ctx, word);
+    SycRelease(task, &item);
 }
 
 void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
-  ctx->exceptWord = 0;
-  if (item.length != 0 && item.data == nullptr && SycKeep(task, &item) < 0) {
-    SycMessageWhere(task, kWhereRead, 167);
-    SycMessage(SYC_PERTE_CANAL, "ERREUR SycKeep\n");
-    SykExit(task, kExitStream);
-    return;
-  }
-  const char* phone = ExceptPhone(item);
-  char* ortho = const_cast<char*>(ExceptOrtho(item));
-  const char* reglo = ExceptReglo(item);
-  if (phone && phone[0] && ortho && ortho[0]) {
-    char written[EXCEPT_ORTHO_SIZE];
-    std::snprintf(written, sizeof written, "%s", ortho);
-    if (const uint8_t* table = ctx->build->outputTable)
-      for (char* p = ortho; *p; ++p) *p = static_cast<char>(table[static_cast<uint8_t>(*p)]);
-    hold_as(ctx, item, SYC_EXCEPT);
-    file_word(ctx, written);
-    SycItem nop;
-    nop.kind = SYC_NOP;
-    hold_as(ctx, nop, SYC_EXCEPT);
-    ctx->wordsPending = 1;
-    return;
-  }
-  if (reglo && reglo[0]) file_word(ctx, reglo);
-  SycRelease(task, &item);
+    ctx->exceptWord = 0;
+    if (item.length != 0 && item.data == nullptr && SycKeep(task, &item) < 0) {
+        SycMessageWhere(task, kWhereRead, 167);
+        SycMessage(SYC_PERTE_CANAL, "ERREUR SycKeep\n");
+        SykExit(task, kExitStream);
+        return;
+    }
+    const char* phone = ExceptPhone(item);
+    char* ortho = const_cast<char*>(ExceptOrtho(item));
+    const char* reglo = ExceptReglo(item);
+    if (phone && phone[0] && ortho && ortho[0]) {
+        char written[EXCEPT_ORTHO_SIZE];
+        std::snprintf(written, sizeof written, "%s", ortho);
+        if (const uint8_t* table = ctx->build->outputTable)
+            for (char* p = ortho; *p; ++p)
+                *p = static_cast<char>(table[static_cast<uint8_t>(*p)]);
+        hold_as(ctx, item, SYC_EXCEPT);
+        file_word(ctx, written);
+        SycItem nop;
+        nop.kind = SYC_NOP;
+        hold_as(ctx, nop, SYC_EXCEPT);
+        ctx->wordsPending = 1;
+        return;
+    }
+    if (reglo && reglo[0]) file_word(ctx, reglo);
+    SycRelease(task, &item);
 }
 
-}  // namespace
+} // namespace
 
 void ppx_set_voice(PpxContext* ctx, int voice) {
-  ctx->currentVoice = voice;
-  if (voice >= 0 && voice < PPX_MAX_VOICES) {
-    ctx->currentOurs = ctx->voiceOurs[voice];
-    ctx->currentCountry = ctx->voiceCountry[voice];
-    ctx->currentCodePage = ctx->voiceCodePage[voice];
-  } else {
-    ctx->currentOurs = 0;
-    ctx->currentCountry = 0;
-    ctx->currentCodePage = 127;
-  }
+    ctx->currentVoice = voice;
+    if (voice >= 0 && voice < PPX_MAX_VOICES) {
+        ctx->currentOurs = ctx->voiceOurs[voice];
+        ctx->currentCountry = ctx->voiceCountry[voice];
+        ctx->currentCodePage = ctx->voiceCodePage[voice];
+    } else {
+        ctx->currentOurs = 0;
+        ctx->currentCountry = 0;
+        ctx->currentCodePage = 127;
+    }
 }
 
 int ppx_clear_modes(PpxContext* ctx) {
-  PpxScannerState& s = ctx->scanner;
-  s.modeU = s.modeS = s.modeC = s.modeT = s.modeD = s.modeA = 0;
-  return 1;
+    PpxScannerState& s = ctx->scanner;
+    s.modeU = s.modeS = s.modeC = s.modeT = s.modeD = s.modeA = 0;
+    return 1;
 }
 
 void ppx_reset_scan_state(PpxContext* ctx) {
-  ppx_clear_modes(ctx);
-  ctx->scanner.readingState = 0;
-  ctx->scanner.oneWord = 1;
-  ctx->scanner.zeroWord = 0;
-  ctx->scanner.emotion = 0;
+    ppx_clear_modes(ctx);
+    ctx->scanner.readingState = 0;
+    ctx->scanner.oneWord = 1;
+    ctx->scanner.zeroWord = 0;
+    ctx->scanner.emotion = 0;
 }
 
 int ppx_open(SykTask* task, const PpxBuild* build, const uint8_t* voiceFlags, int argc,
              char** argv) {
-  void* block = SycOpen(task, sizeof(PpxContext), 0);
-  if (!block) return 0;
-  PpxContext* ctx = new (block) PpxContext();
-  ctx->build = build;
-  for (int i = 0; i < build->cellCount; ++i) {
-    ctx->cells[i] = cell_new();
-    if (!ctx->cells[i]) {
-      free_cells(ctx, i);
-      SycFreePrivateData(task);
-      return 0;
+    void* block = SycOpen(task, sizeof(PpxContext), 0);
+    if (!block) return 0;
+    PpxContext* ctx = new (block) PpxContext();
+    ctx->build = build;
+    for (int i = 0; i < build->cellCount; ++i) {
+        ctx->cells[i] = cell_new();
+        if (!ctx->cells[i]) {
+            free_cells(ctx, i);
+            SycFreePrivateData(task);
+            return 0;
+        }
     }
-  }
-  ctx->inputCodePage = build->isoCodePage;
-  int index = 0;
-  for (int opt; (opt = SycGetOpt(argc, argv, &index)) != 0;) {
-    if (opt == 'd') {
-      ctx->optionD = 1;
-    } else if (opt == 'a') {
-      const char* value = index + 1 < argc ? argv[index + 1] : nullptr;
-      const char first = value ? value[0] : 0;
-      if (first == 'd' || first == 'D') {
-        ctx->inputCodePage = build->dosCodePage;
-      } else if (first == 'i' || first == 'I') {
-        ctx->inputCodePage = build->isoCodePage;
-      } else {
-        const char* name = task->taskName && task->taskName[0] ? GetModuleName(task->taskName)
-                                                               : build->taskName;
-        SycMessage(SYC_INTERVENTION, "Parameter error for %s: -a { d[os] | i[so] }\n", name);
-        free_cells(ctx, build->cellCount);
-        SycFreePrivateData(task);
-        return 0;
-      }
+    ctx->inputCodePage = build->isoCodePage;
+    int index = 0;
+    for (int opt; (opt = SycGetOpt(argc, argv, &index)) != 0;) {
+        if (opt == 'd') {
+            ctx->optionD = 1;
+        } else if (opt == 'a') {
+            const char* value = index + 1 < argc ? argv[index + 1] : nullptr;
+            const char first = value ? value[0] : 0;
+            if (first == 'd' || first == 'D') {
+                ctx->inputCodePage = build->dosCodePage;
+            } else if (first == 'i' || first == 'I') {
+                ctx->inputCodePage = build->isoCodePage;
+            } else {
+                const char* name = task->taskName && task->taskName[0]
+                                       ? GetModuleName(task->taskName)
+                                       : build->taskName;
+                SycMessage(SYC_INTERVENTION, "Parameter error for %s: -a { d[os] | i[so] }\n",
+                           name);
+                free_cells(ctx, build->cellCount);
+                SycFreePrivateData(task);
+                return 0;
+            }
+        }
     }
-  }
-  int current = -1;
-  for (int v = 0; v < PPX_MAX_VOICES; ++v) {
-    const int flag = voiceFlags ? voiceFlags[v] : 0;
-    SycVoice record;
-    ctx->voiceOurs[v] = 0;
-    ctx->voiceCountry[v] = 0;
-    ctx->voiceCodePage[v] = 127;
-    if (flag == 1) current = v;
-    if (flag >= 1 && flag <= 3 && VoiceRecord(v, &record)) {
-      ctx->voiceOurs[v] = record.language == build->language ? 1 : 0;
-      ctx->voiceCountry[v] = record.country;
-      ctx->voiceCodePage[v] = record.codePage;
+    int current = -1;
+    for (int v = 0; v < PPX_MAX_VOICES; ++v) {
+        const int flag = voiceFlags ? voiceFlags[v] : 0;
+        SycVoice record;
+        ctx->voiceOurs[v] = 0;
+        ctx->voiceCountry[v] = 0;
+        ctx->voiceCodePage[v] = 127;
+        if (flag == 1) current = v;
+        if (flag >= 1 && flag <= 3 && VoiceRecord(v, &record)) {
+            ctx->voiceOurs[v] = record.language == build->language ? 1 : 0;
+            ctx->voiceCountry[v] = record.country;
+            ctx->voiceCodePage[v] = record.codePage;
+        }
     }
-  }
-  if (current < 0) current = VoiceFind("");
-  ppx_set_voice(ctx, current);
-  ppx_reset_scan_state(ctx);
-  initial_state(ctx, false);
-  return 1;
+    if (current < 0) current = VoiceFind("");
+    ppx_set_voice(ctx, current);
+    ppx_reset_scan_state(ctx);
+    initial_state(ctx, false);
+    return 1;
 }
 
 int ppx_close(SykTask* task) {
-  PpxContext* ctx = context_of(task);
-  if (!ctx) return 0;
-  for (int i = 0; i < ctx->cellCount; ++i)
-    if (is_marker(ctx->cells[i])) drop_held(task, ctx->held[cell_iget(kPpxUnknownKey, ctx->cells[i])]);
-  free_cells(ctx, ctx->build->cellCount);
-  return SycFreePrivateData(task);
+    PpxContext* ctx = context_of(task);
+    if (!ctx) return 0;
+    for (int i = 0; i < ctx->cellCount; ++i)
+        if (is_marker(ctx->cells[i]))
+            drop_held(task, ctx->held[cell_iget(kPpxUnknownKey, ctx->cells[i])]);
+    free_cells(ctx, ctx->build->cellCount);
+    return SycFreePrivateData(task);
 }
 
 void ppx_reset(SykTask* task, PpxContext* ctx, int voice) {
-  ppx_reset_scan_state(ctx);
-  if (voice >= 0) ppx_set_voice(ctx, voice);
-  ctx->scan[0] = ctx->scan[1] = 0;
-  ctx->scanLength = 0;
-  for (int i = 0; i < ctx->cellCount; ++i) {
-    cell* c = ctx->cells[i];
-    if (is_marker(c)) {
-      const int h = cell_iget(kPpxUnknownKey, c);
-      if (h >= 0 && h < PPX_HELD_MAX) drop_held(task, ctx->held[h]);
+    ppx_reset_scan_state(ctx);
+    if (voice >= 0) ppx_set_voice(ctx, voice);
+    ctx->scan[0] = ctx->scan[1] = 0;
+    ctx->scanLength = 0;
+    for (int i = 0; i < ctx->cellCount; ++i) {
+        cell* c = ctx->cells[i];
+        if (is_marker(c)) {
+            const int h = cell_iget(kPpxUnknownKey, c);
+            if (h >= 0 && h < PPX_HELD_MAX) drop_held(task, ctx->held[h]);
+        }
+        cell_clear(c);
     }
-    cell_clear(c);
-  }
-  ctx->cellCount = 0;
-  ctx->sentenceState = 0;
-  ctx->inputCells = 0;
-  ctx->runCount = 0;
-  ctx->runs[0] = 0;
-  ctx->heldCount = 0;
-  ctx->wordsPending = 0;
-  initial_state(ctx, true);
+    ctx->cellCount = 0;
+    ctx->sentenceState = 0;
+    ctx->inputCells = 0;
+    ctx->runCount = 0;
+    ctx->runs[0] = 0;
+    ctx->heldCount = 0;
+    ctx->wordsPending = 0;
+    initial_state(ctx, true);
 }
 
 int ppx_intr(SykTask* task, int kind, void* arg) {
-  PpxContext* ctx = context_of(task);
-  if (SycMasterTraceLevel() > 7) {
-    SycMessageWhere(task, kWhereIntr, 23);
-    SycMessage(SYC_TRACE, "Interruption requete %s\n",
-               kind == SYC_INT_RESET   ? "SYC_INT_RESET"
-               : kind == SYC_INT_CLEAR ? "SYC_INT_CLEAR"
-                                       : "non traitee");
-  }
-  if (kind == SYC_INT_CLEAR) {
-    ppx_reset(task, ctx, -1);
-    return 1;
-  }
-  if (kind == SYC_INT_RESET) {
-    ppx_reset(task, ctx, arg ? *static_cast<int*>(arg) : -1);
-    return 1;
-  }
-  return 0;
+    PpxContext* ctx = context_of(task);
+    if (SycMasterTraceLevel() > 7) {
+        SycMessageWhere(task, kWhereIntr, 23);
+        SycMessage(SYC_TRACE, "Interruption requete %s\n",
+                   kind == SYC_INT_RESET   ? "SYC_INT_RESET"
+                   : kind == SYC_INT_CLEAR ? "SYC_INT_CLEAR"
+                                           : "non traitee");
+    }
+    if (kind == SYC_INT_CLEAR) {
+        ppx_reset(task, ctx, -1);
+        return 1;
+    }
+    if (kind == SYC_INT_RESET) {
+        ppx_reset(task, ctx, arg ? *static_cast<int*>(arg) : -1);
+        return 1;
+    }
+    return 0;
 }
 
 void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item) {
-  switch (item.kind) {
+    switch (item.kind) {
     case SYC_TXT:
     case SYC_PTM_WORD:
-      read_word(task, ctx, item);
-      break;
+        read_word(task, ctx, item);
+        break;
     case SYC_ALPHA:
-      ctx->inputCodePage = static_cast<int32_t>(item.value);
-      SycRelease(task, &item);
-      break;
+        ctx->inputCodePage = static_cast<int32_t>(item.value);
+        SycRelease(task, &item);
+        break;
     case SYC_PTM_SEPR:
-      SycRelease(task, &item);
-      break;
+        SycRelease(task, &item);
+        break;
     case SYC_SWITCH_TXT: {
-      char tag[16];
-      switch_tag(ctx, item.value, tag, sizeof tag);
-      file_word(ctx, tag);
-      SycRelease(task, &item);
-      break;
+        char tag[16];
+        switch_tag(ctx, item.value, tag, sizeof tag);
+        file_word(ctx, tag);
+        SycRelease(task, &item);
+        break;
     }
     case SYC_EXCEPT:
-      read_exception(task, ctx, item);
-      break;
+        read_exception(task, ctx, item);
+        break;
     case SYC_PARAM:
-      if ((item.value >> 16) == kEmotionParam) {
-        const unsigned v = item.value & 0xFFFF;
-        char word[24];
-        if (v <= 9)
-          std::snprintf(word, sizeof word, "\\emotion{%u} ", v);
-        else
-          std::snprintf(word, sizeof word, "\\emotion{");
-        file_word(ctx, word);
-      }
-      [[fallthrough]];
+        if ((item.value >> 16) == kEmotionParam) {
+            const unsigned v = item.value & 0xFFFF;
+            char word[24];
+            if (v <= 9)
+                std::snprintf(word, sizeof word, "\\emotion{%u} ", v);
+            else
+                std::snprintf(word, sizeof word, "\\emotion{");
+            file_word(ctx, word);
+        }
+        [[fallthrough]];
     default:
-      if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-      hold(ctx, item);
-      break;
-  }
-  if (!ctx->wordsPending) {
-    // Between sentences every cell is a marker: its item goes on at once.
-    for (int i = 0; i < ctx->cellCount; ++i) {
-      cell* c = ctx->cells[i];
-      if (is_marker(c)) {
-        SycItem& h = ctx->held[cell_iget(kPpxUnknownKey, c)];
-        SycPut(task, &h);
-        h = SycItem{};
-        send_hlp_sepr(task, ctx);
-      }
-      cell_clear(c);
+        if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
+        hold(ctx, item);
+        break;
     }
-    ctx->cellCount = 0;
-  }
-  if (ctx->heldCount > kFlushHeld || 3 * ctx->cellCount >= kFlushCells) ppx_end_sentence(task, ctx);
+    if (!ctx->wordsPending) {
+        // Between sentences every cell is a marker: its item goes on at once.
+        for (int i = 0; i < ctx->cellCount; ++i) {
+            cell* c = ctx->cells[i];
+            if (is_marker(c)) {
+                SycItem& h = ctx->held[cell_iget(kPpxUnknownKey, c)];
+                SycPut(task, &h);
+                h = SycItem{};
+                send_hlp_sepr(task, ctx);
+            }
+            cell_clear(c);
+        }
+        ctx->cellCount = 0;
+    }
+    if (ctx->heldCount > kFlushHeld || 3 * ctx->cellCount >= kFlushCells)
+        ppx_end_sentence(task, ctx);
 }
 
 void ppx_scan_words(PpxContext* ctx) {
-  if (ctx->cellCount == 0) return;
-  const char* wordKey = ctx->build->keys.word;
-  size_t len = 0;
-  ctx->scan[0] = 0;
-  for (int i = 0; i < ctx->cellCount; ++i) {
-    cell* c = ctx->cells[i];
-    if (cell_get_value_type(wordKey, c) == TARCH_ABSENT) continue;
-    const char* w = cell_pget(wordKey, c);
-    const size_t wl = w ? std::strlen(w) : 0;
-    if (w && len + wl + 3 <= PPX_SCAN_SIZE) {
-      std::memcpy(ctx->scan + len, w, wl);
-      len += wl;
-      ctx->scan[len++] = ' ';
+    if (ctx->cellCount == 0) return;
+    const char* wordKey = ctx->build->keys.word;
+    size_t len = 0;
+    ctx->scan[0] = 0;
+    for (int i = 0; i < ctx->cellCount; ++i) {
+        cell* c = ctx->cells[i];
+        if (cell_get_value_type(wordKey, c) == TARCH_ABSENT) continue;
+        const char* w = cell_pget(wordKey, c);
+        const size_t wl = w ? std::strlen(w) : 0;
+        if (w && len + wl + 3 <= PPX_SCAN_SIZE) {
+            std::memcpy(ctx->scan + len, w, wl);
+            len += wl;
+            ctx->scan[len++] = ' ';
+        }
+        cell_clear(c);
     }
-    cell_clear(c);
-  }
-  ctx->scan[len] = 0;
-  ctx->scan[len + 1] = 0;
-  ctx->scanLength = static_cast<int32_t>(len);
-  ctx->runCount = 0;
-  ctx->runs[0] = 0;
-  ctx->inputCells = ctx->cellCount;
-  ctx->wordsPending = 0;
-  ppx_scan(ctx);
+    ctx->scan[len] = 0;
+    ctx->scan[len + 1] = 0;
+    ctx->scanLength = static_cast<int32_t>(len);
+    ctx->runCount = 0;
+    ctx->runs[0] = 0;
+    ctx->inputCells = ctx->cellCount;
+    ctx->wordsPending = 0;
+    ppx_scan(ctx);
 }
 
 void ppx_flush(SykTask* task, PpxContext* ctx) {
-  const char* eosKey = ctx->build->keys.eos;
-  int k = ctx->inputCells;
-  int r = 0;
-  for (int i = 0; i < ctx->inputCells; ++i) {
-    cell* c = ctx->cells[i];
-    if (is_marker(c)) {
-      const int h = cell_iget(kPpxUnknownKey, c);
-      SycItem& it = ctx->held[h];
-      if (it.kind == SYC_NOP) {
-        ctx->suppress = 0;
-        drop_held(task, it);
-      } else {
-        if (it.kind == SYC_EXCEPT) {
-          // Only exceptions with a phone text and a written form are held
-          // (ppx_read); the written form may have lost its first byte to the
-          // output table since, so it is not tested again here.
-          SycPut(task, &it);
-          ctx->suppress = 1;
-          drop_held(task, it);
-        } else {
-          SycPut(task, &it);
-          it = SycItem{};
+    const char* eosKey = ctx->build->keys.eos;
+    int k = ctx->inputCells;
+    int r = 0;
+    for (int i = 0; i < ctx->inputCells; ++i) {
+        cell* c = ctx->cells[i];
+        if (is_marker(c)) {
+            const int h = cell_iget(kPpxUnknownKey, c);
+            SycItem& it = ctx->held[h];
+            if (it.kind == SYC_NOP) {
+                ctx->suppress = 0;
+                drop_held(task, it);
+            } else {
+                if (it.kind == SYC_EXCEPT) {
+                    // Only exceptions with a phone text and a written form are held
+                    // (ppx_read); the written form may have lost its first byte to the
+                    // output table since, so it is not tested again here.
+                    SycPut(task, &it);
+                    ctx->suppress = 1;
+                    drop_held(task, it);
+                } else {
+                    SycPut(task, &it);
+                    it = SycItem{};
+                }
+                send_hlp_sepr(task, ctx);
+            }
+            ctx->heldCount--;
+            cell_clear(c);
+            continue;
         }
-        send_hlp_sepr(task, ctx);
-      }
-      ctx->heldCount--;
-      cell_clear(c);
-      continue;
+        if (r < ctx->runCount && ctx->runs[r] != 0) {
+            const int n = ctx->runs[r];
+            for (int j = 0; j < n && k + j < ctx->cellCount; ++j) {
+                cell* oc = ctx->cells[k + j];
+                const bool eos = cell_get_value_type(eosKey, oc) != TARCH_ABSENT;
+                send_hlp(task, ctx, oc);
+                if (eos) SycPutSgm(task, &ctx->markCounter);
+                cell_clear(oc);
+            }
+            k += n;
+            r++;
+        }
     }
-    if (r < ctx->runCount && ctx->runs[r] != 0) {
-      const int n = ctx->runs[r];
-      for (int j = 0; j < n && k + j < ctx->cellCount; ++j) {
-        cell* oc = ctx->cells[k + j];
-        const bool eos = cell_get_value_type(eosKey, oc) != TARCH_ABSENT;
+    for (; k < ctx->cellCount; ++k) {
+        cell* oc = ctx->cells[k];
+        if (ctx->build->capitalHook) send_pre_words(task, ctx, oc);
         send_hlp(task, ctx, oc);
-        if (eos) SycPutSgm(task, &ctx->markCounter);
         cell_clear(oc);
-      }
-      k += n;
-      r++;
     }
-  }
-  for (; k < ctx->cellCount; ++k) {
-    cell* oc = ctx->cells[k];
-    if (ctx->build->capitalHook) send_pre_words(task, ctx, oc);
-    send_hlp(task, ctx, oc);
-    cell_clear(oc);
-  }
-  ctx->cellCount = 0;
-  ctx->inputCells = 0;
-  ctx->runCount = 0;
-  ctx->runs[0] = 0;
-  ctx->heldCount = 0;
-  ctx->wordsPending = 0;
+    ctx->cellCount = 0;
+    ctx->inputCells = 0;
+    ctx->runCount = 0;
+    ctx->runs[0] = 0;
+    ctx->heldCount = 0;
+    ctx->wordsPending = 0;
 }
 
 void ppx_end_sentence(SykTask* task, PpxContext* ctx) {
-  ppx_scan_words(ctx);
-  ppx_flush(task, ctx);
+    ppx_scan_words(ctx);
+    ppx_flush(task, ctx);
 }
 
 void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-  switch (item.kind) {
+    switch (item.kind) {
     case SYC_NULL:
-      SykNullSeen(task);
-      return;
+        SykNullSeen(task);
+        return;
     case SYC_VOX:
-      ppx_end_sentence(task, ctx);
-      ppx_set_voice(ctx, static_cast<int>(item.value));
-      pass_on(task, item);
-      SykSegmentEnd(task);
-      return;
-    case SYC_SGM:
-      ctx->sentenceStart = 1;
-      if ((item.value >> 16) >= 48) {
         ppx_end_sentence(task, ctx);
-        ctx->sentenceState = 0;
+        ppx_set_voice(ctx, static_cast<int>(item.value));
         pass_on(task, item);
         SykSegmentEnd(task);
         return;
-      }
-      break;
+    case SYC_SGM:
+        ctx->sentenceStart = 1;
+        if ((item.value >> 16) >= 48) {
+            ppx_end_sentence(task, ctx);
+            ctx->sentenceState = 0;
+            pass_on(task, item);
+            SykSegmentEnd(task);
+            return;
+        }
+        break;
     case SYC_FLUSH:
     case SYC_NIP:
-      ppx_end_sentence(task, ctx);
-      pass_on(task, item);
-      SykSegmentEnd(task);
-      return;
+        ppx_end_sentence(task, ctx);
+        pass_on(task, item);
+        SykSegmentEnd(task);
+        return;
     case SYC_FIN:
-      ppx_end_sentence(task, ctx);
-      SykExit(task, static_cast<int>(item.value));
-      return;
+        ppx_end_sentence(task, ctx);
+        SykExit(task, static_cast<int>(item.value));
+        return;
     default:
-      break;
-  }
-  if (ctx->currentOurs)
-    ppx_read(task, ctx, item);
-  else
-    pass_on(task, item);
+        break;
+    }
+    if (ctx->currentOurs)
+        ppx_read(task, ctx, item);
+    else
+        pass_on(task, item);
 }
 
 int ppx_exec(SykTask* task) {
-  PpxContext* ctx = context_of(task);
-  for (;;) {
-    switch (SykGo(task)) {
-      case SYK_GO_READ: {
-        SycItem item = SycGet(task);
-        ppx_handle_item(task, ctx, item);
-        break;
-      }
-      case SYK_GO_NEXT:
-        SykCallNext(task);
-        break;
-      case SYK_GO_LEAVE:
-        return SykStatus(task);
-      default:
-        SycMessageWhere(task, kWhereExec, 132);
-        SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
-        SykExit(task, SYK_EXIT_BAD_GO);
-        break;
+    PpxContext* ctx = context_of(task);
+    for (;;) {
+        switch (SykGo(task)) {
+        case SYK_GO_READ: {
+            SycItem item = SycGet(task);
+            ppx_handle_item(task, ctx, item);
+            break;
+        }
+        case SYK_GO_NEXT:
+            SykCallNext(task);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(task);
+        default:
+            SycMessageWhere(task, kWhereExec, 132);
+            SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
+            SykExit(task, SYK_EXIT_BAD_GO);
+            break;
+        }
     }
-  }
 }

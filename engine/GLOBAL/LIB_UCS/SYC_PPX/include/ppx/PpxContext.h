@@ -37,59 +37,59 @@ using PpxMainScan = int (*)(PpxContext* ctx, std::istream& in);
 // The build's HLP keys, in ascending address order (cells yield their keys
 // by address, and the HLP string area follows that order).
 struct PpxKeys {
-  const char* word;
-  const char* punct;
-  const char* eos;
-  const char* tag;
-  const char* xsc;
-  const char* bracket;
-  const char* comment;
-  const char* text;
-  const char* pause;
+    const char* word;
+    const char* punct;
+    const char* eos;
+    const char* tag;
+    const char* xsc;
+    const char* bracket;
+    const char* comment;
+    const char* text;
+    const char* pause;
 };
 
 struct PpxBuild {
-  const char* taskName;     // "gppg" ...
-  int32_t language;         // language id of the voices the task serves
-  int32_t hlpKind;          // SYC_GER_HLP ...
-  PpxKeys keys;
-  int32_t wordLimit;        // MAXCHAR_WORD_LANGUE
-  int32_t phraseLimit;      // MAXCHAR_PHRASE_LANGUE
-  int32_t pendingLimit;     // pending text of text cells, NUL included
-  const uint8_t* outputTable;  // 256 bytes, or null for no conversion
-  int32_t isoCodePage;      // option a i[so], also the default
-  int32_t dosCodePage;      // option a d[os]
-  int32_t cellCount;        // 750, Brazilian 1,024
-  bool capitalHook;         // German: send_pre_words and the case tests
-  PpxMainScan mainScan;     // set by the language module
+    const char* taskName; // "gppg" ...
+    int32_t language;     // language id of the voices the task serves
+    int32_t hlpKind;      // SYC_GER_HLP ...
+    PpxKeys keys;
+    int32_t wordLimit;          // MAXCHAR_WORD_LANGUE
+    int32_t phraseLimit;        // MAXCHAR_PHRASE_LANGUE
+    int32_t pendingLimit;       // pending text of text cells, NUL included
+    const uint8_t* outputTable; // 256 bytes, or null for no conversion
+    int32_t isoCodePage;        // option a i[so], also the default
+    int32_t dosCodePage;        // option a d[os]
+    int32_t cellCount;          // 750, Brazilian 1,024
+    bool capitalHook;           // German: send_pre_words and the case tests
+    PpxMainScan mainScan;       // set by the language module
 };
 
 // Settings rows; a language module copies one and sets mainScan.
-extern const PpxBuild kPpxGerman;     // gppg
-extern const PpxBuild kPpxFrench;     // fppf
-extern const PpxBuild kPpxSpanish;    // spps
-extern const PpxBuild kPpxRussian;    // rppr
-extern const PpxBuild kPpxBrazilian;  // bppb
-extern const PpxBuild kPpxEnglish;    // etkz
-extern const PpxBuild kPpxItalian;    // ippi
-extern const PpxBuild kPpxPolish;     // pppp
+extern const PpxBuild kPpxGerman;    // gppg
+extern const PpxBuild kPpxFrench;    // fppf
+extern const PpxBuild kPpxSpanish;   // spps
+extern const PpxBuild kPpxRussian;   // rppr
+extern const PpxBuild kPpxBrazilian; // bppb
+extern const PpxBuild kPpxEnglish;   // etkz
+extern const PpxBuild kPpxItalian;   // ippi
+extern const PpxBuild kPpxPolish;    // pppp
 
 // Output tables (256 bytes; 0 for characters the target lacks).
 extern const uint8_t kPpx1252To437[256];
 extern const uint8_t kPpx1251To866[256];
 
 // Marker-cell keys and the frame's categories (borrowed by the cells).
-extern const char kPpxUnknownKey[];  // "unknown": index in the held items
-extern const char kPpxTypeKey[];     // "type": kind of the held item
-extern const char kPpxPunctCat[];    // "_PUNCT_"
-extern const char kPpxGarbageCat[];  // "_GARBAGE_"
-extern const char kPpxTitleCat[];    // "_TITLE_"
-extern const char kPpxTooComplexCat[];  // "_TOO_COMPLEX_"
+extern const char kPpxUnknownKey[];    // "unknown": index in the held items
+extern const char kPpxTypeKey[];       // "type": kind of the held item
+extern const char kPpxPunctCat[];      // "_PUNCT_"
+extern const char kPpxGarbageCat[];    // "_GARBAGE_"
+extern const char kPpxTitleCat[];      // "_TITLE_"
+extern const char kPpxTooComplexCat[]; // "_TOO_COMPLEX_"
 
 // Limits.
 constexpr int PPX_MAX_VOICES = 36;
-constexpr int PPX_MAX_CELLS = 1024;   // largest cell count of any build
-constexpr int PPX_CELL_LIMIT = 748;   // scanner output stops here
+constexpr int PPX_MAX_CELLS = 1024; // largest cell count of any build
+constexpr int PPX_CELL_LIMIT = 748; // scanner output stops here
 constexpr int PPX_SCAN_SIZE = 2048;
 constexpr int PPX_HELD_MAX = 100;
 constexpr int PPX_WORD_READ_MAX = 256;
@@ -113,56 +113,56 @@ static_assert(HLP_ITEM_MAX == 796);
 
 // State owned by the language's main scanner; the frame only initialises it.
 struct PpxScannerState {
-  int32_t words[5];
-  int32_t modeU, modeS, modeC, modeT, modeD, modeA;  // reading-mode flags
-  int32_t readingState;
-  int32_t oneWord;      // 1 at open and reset
-  int32_t zeroWord;     // 0 at open and reset
-  int32_t twos[9];      // 2 at open and reset
-  uint8_t flagBytes[2];
-  int32_t emotion;
-  int32_t tail[2];
+    int32_t words[5];
+    int32_t modeU, modeS, modeC, modeT, modeD, modeA; // reading-mode flags
+    int32_t readingState;
+    int32_t oneWord;  // 1 at open and reset
+    int32_t zeroWord; // 0 at open and reset
+    int32_t twos[9];  // 2 at open and reset
+    uint8_t flagBytes[2];
+    int32_t emotion;
+    int32_t tail[2];
 };
 
 // The task's private data (zeroed by SycOpen).
 struct PpxContext {
-  const PpxBuild* build;
-  int32_t currentVoice;
-  int32_t voiceOurs[PPX_MAX_VOICES];
-  int32_t voiceCountry[PPX_MAX_VOICES];
-  int32_t voiceCodePage[PPX_MAX_VOICES];
-  int32_t currentOurs, currentCountry, currentCodePage;
-  int32_t optionD;
-  int32_t inputCodePage;
-  char scan[PPX_SCAN_SIZE];  // words joined by blanks, two NUL bytes
-  int32_t scanLength;
-  SycItem held[PPX_HELD_MAX];
-  int32_t heldCount;
-  tarch::cell* cells[PPX_MAX_CELLS];
-  int32_t cellCount;
-  int32_t sentenceState;  // cleared at open, marks of 48 or more, reset
-  int32_t wordsPending;
-  int32_t inputCells;
-  int32_t runs[PPX_MAX_CELLS + 1];
-  int32_t runCount;
-  PpxScannerState scanner;
-  char pending[PPX_PENDING_SIZE + 1];
-  char scratch[2 * PPX_SCAN_SIZE];  // the value being packed
-  int32_t exceptWord, resetWord;
-  int32_t sentenceStart;
-  int32_t openWord;
-  int32_t markCounter;
-  int32_t scannerWord;     // scanner flags: state word,
-  int32_t newRun;          //   new-run flag,
-  int32_t scannerWords[3]; //   three words
-  int32_t suppress;
-  char lastText[PPX_LAST_TEXT_SIZE];
-  int32_t scannerSpare[2];
-  int32_t titleFlag;
-  int32_t singular;
-  int32_t bracketDepth;    // put_hlp_words' bracket tag
-  int32_t bracketTagDepth;
-  char bracketTag[PPX_TOKEN_MAX + 1];
+    const PpxBuild* build;
+    int32_t currentVoice;
+    int32_t voiceOurs[PPX_MAX_VOICES];
+    int32_t voiceCountry[PPX_MAX_VOICES];
+    int32_t voiceCodePage[PPX_MAX_VOICES];
+    int32_t currentOurs, currentCountry, currentCodePage;
+    int32_t optionD;
+    int32_t inputCodePage;
+    char scan[PPX_SCAN_SIZE]; // words joined by blanks, two NUL bytes
+    int32_t scanLength;
+    SycItem held[PPX_HELD_MAX];
+    int32_t heldCount;
+    tarch::cell* cells[PPX_MAX_CELLS];
+    int32_t cellCount;
+    int32_t sentenceState; // cleared at open, marks of 48 or more, reset
+    int32_t wordsPending;
+    int32_t inputCells;
+    int32_t runs[PPX_MAX_CELLS + 1];
+    int32_t runCount;
+    PpxScannerState scanner;
+    char pending[PPX_PENDING_SIZE + 1];
+    char scratch[2 * PPX_SCAN_SIZE]; // the value being packed
+    int32_t exceptWord, resetWord;
+    int32_t sentenceStart;
+    int32_t openWord;
+    int32_t markCounter;
+    int32_t scannerWord;     // scanner flags: state word,
+    int32_t newRun;          //   new-run flag,
+    int32_t scannerWords[3]; //   three words
+    int32_t suppress;
+    char lastText[PPX_LAST_TEXT_SIZE];
+    int32_t scannerSpare[2];
+    int32_t titleFlag;
+    int32_t singular;
+    int32_t bracketDepth; // put_hlp_words' bracket tag
+    int32_t bracketTagDepth;
+    char bracketTag[PPX_TOKEN_MAX + 1];
 };
 
 // Task hooks.
@@ -173,11 +173,11 @@ int ppx_close(SykTask* task);
 int ppx_intr(SykTask* task, int kind, void* arg);
 
 // The frame's steps (exposed for the language modules and the tests).
-void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item);  // one item of the go loop
+void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item); // one item of the go loop
 void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item);
 void ppx_scan_words(PpxContext* ctx);
 void ppx_flush(SykTask* task, PpxContext* ctx);
-void ppx_end_sentence(SykTask* task, PpxContext* ctx);  // scan_words, then flush
+void ppx_end_sentence(SykTask* task, PpxContext* ctx); // scan_words, then flush
 void send_hlp(SykTask* task, PpxContext* ctx, tarch::cell* c);
 void send_hlp_sepr(SykTask* task, PpxContext* ctx);
 void ppx_reset(SykTask* task, PpxContext* ctx, int voice);

@@ -47,8 +47,8 @@ void ppx_scanner_fatal(const char* message);
 
 // The stream a scanner reads: a view of memory, no copy.
 class PpxMemoryBuffer : public std::streambuf {
- public:
-  PpxMemoryBuffer(char* data, size_t size) { setg(data, data, data + size); }
+  public:
+    PpxMemoryBuffer(char* data, size_t size) { setg(data, data, data + size); }
 };
 
 // Runs the main scanner over the scan buffer (two NUL bytes included).
@@ -65,60 +65,59 @@ int put_hlp_title(const char* word, PpxContext* ctx);
 // The output line of a units scanner: at most 1,023 characters, a word
 // count, and the singular flag choosing between a unit's two forms.
 struct PpxUnitLine {
-  static constexpr size_t kMax = 1023;
-  char line[kMax + 1] = {};
-  int wordCount = 0;
-  int singular = 0;
-  void add_unit_word(const char* singularForm, const char* pluralForm);
-  void add_unit_word_pair(const char* singularForm, const char* pluralForm, const char* name);
-  void clear() {
-    line[0] = 0;
-    wordCount = 0;
-  }
+    static constexpr size_t kMax = 1023;
+    char line[kMax + 1] = {};
+    int wordCount = 0;
+    int singular = 0;
+    void add_unit_word(const char* singularForm, const char* pluralForm);
+    void add_unit_word_pair(const char* singularForm, const char* pluralForm, const char* name);
+    void clear() {
+        line[0] = 0;
+        wordCount = 0;
+    }
 
- private:
-  void append(const char* text);
+  private:
+    void append(const char* text);
 };
 
 // Declares a main scanner class on the current flex prefix (in the rule
 // file's definitions section, where yyFlexLexer names the prefixed class).
 // The argument-less yylex is refused; the scanning function takes the
 // task's context.
-#define PPX_MAIN_SCANNER_CLASS(Name)                              \
-  class Name : public yyFlexLexer {                               \
-   public:                                                        \
-    explicit Name(std::istream* in) : yyFlexLexer(in, nullptr) {} \
-    int yylex() override {                                        \
-      LexerError("yyFlexLexer invoked but SubClass used...");     \
-      return 0;                                                   \
-    }                                                             \
-    int scan(PpxContext* ctx);                                    \
-    const char* token() const { return YYText(); }                \
-  }
+#define PPX_MAIN_SCANNER_CLASS(Name)                                                               \
+    class Name : public yyFlexLexer {                                                              \
+      public:                                                                                      \
+        explicit Name(std::istream* in) : yyFlexLexer(in, nullptr) {}                              \
+        int yylex() override {                                                                     \
+            LexerError("yyFlexLexer invoked but SubClass used...");                                \
+            return 0;                                                                              \
+        }                                                                                          \
+        int scan(PpxContext* ctx);                                                                 \
+        const char* token() const { return YYText(); }                                             \
+    }
 
 // A units scanner: run over a piece of text with no argument; its output
 // line lives in the object.
-#define PPX_UNIT_SCANNER_CLASS(Name)                              \
-  class Name : public yyFlexLexer, public PpxUnitLine {           \
-   public:                                                        \
-    explicit Name(std::istream* in) : yyFlexLexer(in, nullptr) {} \
-    int yylex() override {                                        \
-      LexerError("yyFlexLexer invoked but SubClass used...");     \
-      return 0;                                                   \
-    }                                                             \
-    int scan();                                                   \
-  }
+#define PPX_UNIT_SCANNER_CLASS(Name)                                                               \
+    class Name : public yyFlexLexer, public PpxUnitLine {                                          \
+      public:                                                                                      \
+        explicit Name(std::istream* in) : yyFlexLexer(in, nullptr) {}                              \
+        int yylex() override {                                                                     \
+            LexerError("yyFlexLexer invoked but SubClass used...");                                \
+            return 0;                                                                              \
+        }                                                                                          \
+        int scan();                                                                                \
+    }
 
 // Runs a main scanner class over `in`: the driver's step 3 and the guard.
-template <class Scanner>
-int ppx_run_main_scanner(PpxContext* ctx, std::istream& in) {
-  Scanner scanner(&in);
-  int n = 0;
-  try {
-    n = scanner.scan(ctx);
-  } catch (const PpxScanAbort&) {
-    return 0;
-  }
-  if (n != 0) ppx_check_complexity(scanner.token(), ctx, n);
-  return n;
+template <class Scanner> int ppx_run_main_scanner(PpxContext* ctx, std::istream& in) {
+    Scanner scanner(&in);
+    int n = 0;
+    try {
+        n = scanner.scan(ctx);
+    } catch (const PpxScanAbort&) {
+        return 0;
+    }
+    if (n != 0) ppx_check_complexity(scanner.token(), ctx, n);
+    return n;
 }

@@ -19,28 +19,28 @@
 
 namespace ucstext {
 
-inline constexpr size_t TEXT_LINE_SIZE = 1024;  // line buffers, NUL included
-inline constexpr size_t TEXT_SPELL_LIMIT = 1020;  // running length of spelling
+inline constexpr size_t TEXT_LINE_SIZE = 1024;   // line buffers, NUL included
+inline constexpr size_t TEXT_SPELL_LIMIT = 1020; // running length of spelling
 
 // Character sets; a character's position in a set indexes its name table.
-extern const char kSmallAlphabet[];    // 61 letters
-extern const char kCapitalAlphabet[];  // the same positions in capitals
+extern const char kSmallAlphabet[];   // 61 letters
+extern const char kCapitalAlphabet[]; // the same positions in capitals
 extern const char kVowels[];
 extern const char kConsonants[];
-extern const char kSymbols[];      // 103 symbols
-extern const char kMathSymbols[];  // 14 symbols
+extern const char kSymbols[];     // 103 symbols
+extern const char kMathSymbols[]; // 14 symbols
 inline constexpr int kAlphabetSize = 61;
 inline constexpr int kSymbolCount = 103;
 inline constexpr int kMathSymbolCount = 14;
 inline constexpr int kPrefixCount = 19;  // ReplacePrefix's list
-extern const char* const kUrlPrefixes[];  // ended by ""
+extern const char* const kUrlPrefixes[]; // ended by ""
 
 // Position of c in a set, or -1 (NUL is never in a set).
 int IndexInSet(const char* set, unsigned char c);
-int LetterIndex(unsigned char c);  // either alphabet
+int LetterIndex(unsigned char c); // either alphabet
 int SymbolIndex(unsigned char c);
 int MathSymbolIndex(unsigned char c);
-bool IsSeparator(unsigned char c);  // blank, tab, line feed, carriage return
+bool IsSeparator(unsigned char c); // blank, tab, line feed, carriage return
 
 // ---- Words and tokens ------------------------------------------------------
 int CountWords(const char* text);
@@ -83,18 +83,18 @@ unsigned char CurrencyOfSymbol(const char* text);
 
 // ---- Dates ------------------------------------------------------------------
 struct DateRecord {
-  char day_text[3];
-  char month_text[3];
-  char year_text[5];
-  uint8_t day;
-  uint8_t month;
-  int16_t year;
+    char day_text[3];
+    char month_text[3];
+    char year_text[5];
+    uint8_t day;
+    uint8_t month;
+    int16_t year;
 };
 
 struct DateGroup {
-  int value;
-  int digits;   // 0 for a missing group
-  char text[5];
+    int value;
+    int digits; // 0 for a missing group
+    char text[5];
 };
 
 // Up to three digit groups of the date text; returns the number found.
@@ -122,4 +122,4 @@ bool ContainsAnyOf(const char* text, const char* const* list);
 bool IsInSortedList(const char* text, const char* const* table, int size);
 const char* FindInSortedPairs(const char* text, const char* const* table, int size);
 
-}  // namespace ucstext
+} // namespace ucstext
