@@ -89,8 +89,10 @@ void Acesso::carrega() {
             codigos << RsTabelas.textOr(QStringLiteral("Valor"));
         }
     } catch (const db::DbError& e) {
-        if (e.number() != db::erro::NoCurrentRecord)
-            msgBox(QStringLiteral("Erro acesso main cod: ") + numeroErro(e.number()));
+        // The form opens with what it had filled; "Geral" stands only for an
+        // empty list of users, not for one that could not be read.
+        msgBox(QStringLiteral("Erro acesso main cod: ") + numeroErro(e.number()));
+        return;
     }
     if (ui.Utilizador->count() > 1) {
         ui.Utilizador->setCurrentIndex(1);

@@ -12,6 +12,7 @@
 #include "talvex/runtime/Configuracao.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <cstdlib>
 
 namespace talvex::shellui {
@@ -22,7 +23,7 @@ void preparaServicos() {
     NomeEmpresa = instalacao().nomeEmpresa;
     ServicosBaseDados& s = Servicos();
     s.iniciaPrograma = [](const QString& programa, const QStringList& argumentos) {
-        return arrancador().arranca(programa, argumentos);
+        return iniciaCaminho(QFileInfo(programa).fileName(), programa, argumentos);
     };
     s.programaReparacao = caminhoPrograma(ProgramaExterno::Reparar);
 }

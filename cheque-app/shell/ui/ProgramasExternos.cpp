@@ -49,23 +49,26 @@ QString nomePrograma(ProgramaExterno p) {
     return {};
 }
 
-bool iniciaPrograma(ProgramaExterno p, const QStringList& argumentos) {
-    const QString caminho = caminhoPrograma(p);
+bool iniciaCaminho(const QString& nome, const QString& caminho, const QStringList& argumentos) {
     const QFileInfo info(caminho);
     if (caminho.isEmpty() || !info.isFile() || !info.isExecutable()) {
         msgBox(QStringLiteral("O programa %1 não está instalado.\r\nFoi procurado em: %2")
-                   .arg(nomePrograma(p), caminho.isEmpty() ? QStringLiteral("(nenhum caminho)")
-                                                           : QDir::toNativeSeparators(caminho)),
+                   .arg(nome, caminho.isEmpty() ? QStringLiteral("(nenhum caminho)")
+                                                : QDir::toNativeSeparators(caminho)),
                Botoes::Ok, Icone::Exclamacao);
         return false;
     }
     if (!arrancador().arranca(caminho, argumentos)) {
         msgBox(QStringLiteral("Não foi possível iniciar o programa %1 (%2).")
-                   .arg(nomePrograma(p), QDir::toNativeSeparators(caminho)),
+                   .arg(nome, QDir::toNativeSeparators(caminho)),
                Botoes::Ok, Icone::Exclamacao);
         return false;
     }
     return true;
+}
+
+bool iniciaPrograma(ProgramaExterno p, const QStringList& argumentos) {
+    return iniciaCaminho(nomePrograma(p), caminhoPrograma(p), argumentos);
 }
 
 bool abrePaginaWeb(const QString& endereco) {

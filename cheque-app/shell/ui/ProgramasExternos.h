@@ -60,6 +60,11 @@ QString nomePrograma(ProgramaExterno p);
 // start, shows which and where it was looked for, and answers false.
 bool iniciaPrograma(ProgramaExterno p, const QStringList& argumentos = {});
 
+// Starts the program at caminho (known to the user as nome) with the same
+// checks and messages as iniciaPrograma; the database layer starts the repair
+// program through it.
+bool iniciaCaminho(const QString& nome, const QString& caminho, const QStringList& argumentos);
+
 // Opens a web address in the configured browser.
 bool abrePaginaWeb(const QString& endereco);
 

@@ -5,6 +5,7 @@
 #include "CodigoAcesso.h"
 #include "EstadoAcesso.h"
 #include "JanelasPrograma.h"
+#include "Principal.h"
 
 #include "database/BaseDados.h"
 #include "database/Esquema.h"
@@ -43,21 +44,16 @@ Ambiente::Ambiente(const std::vector<Utilizador>& utilizadores) : anterior(QDir:
         }
         bd.close();
     }
-    talvex::repoeServicos();
-    talvex::shellui::instalaPonteMensagens();
-    auto& s = talvex::Servicos();
-    s.pasta = pasta.path();
-    s.terminaPrograma = [this](int codigo) { terminos.push_back(codigo); };
-    s.iniciaPrograma = [](const QString& p, const QStringList& a) {
-        return talvex::shellui::arrancador().arranca(p, a);
-    };
     // The installation file of the folder, as the setup tool leaves it.
     talvex::shellui::Instalacao i;
     i.nomeEmpresa = QStringLiteral("Oficina Exemplo, Lda.");
     i.hashCodigoSupervisor = hashDe(CodigoSupervisor);
     i.grava(caminho(talvex::shellui::FicheiroInstalacao));
-    talvex::shellui::instalacao() = talvex::shellui::Instalacao::le();
-    talvex::NomeEmpresa = talvex::shellui::instalacao().nomeEmpresa;
+    talvex::repoeServicos();
+    talvex::shellui::preparaServicos();
+    auto& s = talvex::Servicos();
+    s.pasta = pasta.path();
+    s.terminaPrograma = [this](int codigo) { terminos.push_back(codigo); };
     talvex::ConfiguracaoPrograma() = {};
     talvex::NomeUtilizador.clear();
     talvex::PermissoesUtilizador.clear();

@@ -5,6 +5,8 @@
 #include "Instalacao.h"
 #include "ProgramasExternos.h"
 
+#include "database/BaseDados.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -86,6 +88,39 @@ TEST(ProgramasExternos, AFileThatIsNotExecutableIsNotStarted) {
     ASSERT_EQ(amb.mensagens.mostradas.size(), 1u);
     EXPECT_TRUE(amb.mensagens.mostradas[0].texto.startsWith(
         QStringLiteral("O programa Muvela não está instalado.")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgramasExternos, ADamagedDatabaseStartsTheRepairProgramOrSaysItIsMissing) {
+    for (bool instalado : {true, false}) {
+        teste::Ambiente amb;
+        talvex::AbreBaseDados(0);
+        {
+            QFile f(amb.caminho(QStringLiteral("talvex64.mdb")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(4096, 'x'));
+        }
+        talvex::Servicos().programaReparacao =
+            instalado ? amb.criaPrograma(QStringLiteral("reparar")) : amb.caminho(QStringLiteral("reparar"));
+        talvex::AbreBaseDados(1);
+        ASSERT_FALSE(amb.mensagens.mostradas.empty());
+        EXPECT_EQ(amb.mensagens.mostradas[0].titulo,
+                  QStringLiteral("Problemas graves na abertura da Base de Dados"));
+        EXPECT_EQ(amb.terminos.size(), 1u) << instalado; // the run ends
+        if (instalado) {
+            ASSERT_EQ(amb.arranques.arranques.size(), 1u);
+            EXPECT_EQ(amb.arranques.arranques[0].programa, talvex::Servicos().programaReparacao);
+            EXPECT_EQ(amb.mensagens.mostradas.size(), 1u);
+        } else {
+            EXPECT_TRUE(amb.arranques.arranques.empty());
+            ASSERT_EQ(amb.mensagens.mostradas.size(), 2u);
+            EXPECT_TRUE(amb.mensagens.mostradas[1].texto.startsWith(
+                QStringLiteral("O programa reparar não está instalado.")));
+        }
+    }
 }
 
 } // namespace
