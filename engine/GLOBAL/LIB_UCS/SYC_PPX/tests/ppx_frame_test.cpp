@@ -387,6 +387,23 @@ TEST(PpxFrame, GoLoopRunsToTheEndOfTheText) {
     EXPECT_EQ(h.summary(h.take()), "a b [127]");
 }
 
+TEST(PpxFrame, GoLoopEndsTheTaskOnAnUnknownSchedulingAnswer) {
+    ReportCapture r;
+    Harness h(kPpxGerman, PpxTestScanA);
+    SykTask* t = h.task();
+    t->maxGo = -1;
+    t->maxNext = -1;
+    t->goCount = 0;
+    t->mode = SYK_MODE_REPETITION; // a reading mode this task does not handle
+    EXPECT_EQ(ppx_exec(t), SYK_EXIT_BAD_GO);
+    EXPECT_NE(r.text().find("<GLOBAL/LIB_UCS/SYC_PPX/ppx_exec, line 132>"), std::string::npos);
+    EXPECT_NE(r.text().find("Unknown SykGo return value \n"), std::string::npos);
+    auto out = h.take();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].kind, SYC_FIN);
+    EXPECT_EQ(out[0].value, static_cast<uint32_t>(SYK_EXIT_BAD_GO));
+}
+
 TEST(PpxFrame, OptionsSetTheInputCodePage) {
     {
         Harness h(kPpxRussian, PpxTestScanA, {"/a", "dos", "/d"});
