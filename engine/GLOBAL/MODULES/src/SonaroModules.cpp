@@ -11,21 +11,20 @@ namespace {
 
 // Task names by row, for the messages of rows not built yet.
 constexpr const char* kRowTask[SONARO_MODULE_COUNT] = {
-    "wininput", "predoc", "ini", "abrev", "except", "dmor", "dpar", "spps", "dpro", "fppf",
-    "file2sp", "prosodial", "gppg", "sorb", "appr", "rgl", "tds", "waveout", "daravel", "rppr",
-    "enlp", "epro", "etag", "exsc", "bppb", "bgra", "bfon", "bpsd", "etkz", "ieti",
-    "ipho", "ipri", "ippi", "pppp", "pphp", "pprp", "null"};
+    "wininput", "predoc",  "ini",     "abrev",     "except", "dmor", "dpar", "spps",
+    "dpro",     "fppf",    "file2sp", "prosodial", "gppg",   "sorb", "appr", "rgl",
+    "tds",      "waveout", "daravel", "rppr",      "enlp",   "epro", "etag", "exsc",
+    "bppb",     "bgra",    "bfon",    "bpsd",      "etkz",   "ieti", "ipho", "ipri",
+    "ippi",     "pppp",    "pphp",    "pprp",      "null"};
 
-template <int Row>
-int NotBuiltInit(SykTask* task, const uint8_t*, int, char**, void*) {
+template <int Row> int NotBuiltInit(SykTask* task, const uint8_t*, int, char**, void*) {
     SycMessageWhere(task, "GLOBAL/MODULES/SonaroModules.cpp", __LINE__);
-    SycMessage(SYC_ERREUR_FATALE, "Module %s (row %d) not built in this engine, init refused.\n", kRowTask[Row],
-               Row);
+    SycMessage(SYC_ERREUR_FATALE, "Module %s (row %d) not built in this engine, init refused.\n",
+               kRowTask[Row], Row);
     return 0;
 }
 
-template <int Row>
-constexpr SycModule NotBuilt(const char* nameAndVersion) {
+template <int Row> constexpr SycModule NotBuilt(const char* nameAndVersion) {
     SycModule m;
     m.init = NotBuiltInit<Row>;
     m.name = nameAndVersion;
@@ -86,10 +85,16 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
 };
 static_assert(SONARO_MODULE_COUNT <= 64, "at most MAX_SYC_MODULE rows");
 
-const char* TraceText(const SycItem& item) { return ItemToText(item, 1, 1); }
+const char* TraceText(const SycItem& item) {
+    return ItemToText(item, 1, 1);
+}
 
 } // namespace
 
-std::span<const SycModule> SonaroModuleTable() { return kModules; }
+std::span<const SycModule> SonaroModuleTable() {
+    return kModules;
+}
 
-void SonaroInstallItemText() { SycSetItemTextForm(TraceText); }
+void SonaroInstallItemText() {
+    SycSetItemTextForm(TraceText);
+}

@@ -18,11 +18,12 @@
 
 namespace {
 
-const char* const kOrder[] = {"wininput", "predoc", "ini", "abrev", "except", "dmor", "dpar", "spps",
-                              "dpro", "fppf", "file2sp", "prosodial", "gppg", "sorb", "appr", "rgl",
-                              "tds", "waveout", "daravel", "rppr", "enlp", "epro", "etag", "exsc",
-                              "bppb", "bgra", "bfon", "bpsd", "etkz", "ieti", "ipho", "ipri",
-                              "ippi", "pppp", "pphp", "pprp", "null"};
+const char* const kOrder[] = {"wininput", "predoc", "ini",  "abrev",   "except",    "dmor", "dpar",
+                              "spps",     "dpro",   "fppf", "file2sp", "prosodial", "gppg", "sorb",
+                              "appr",     "rgl",    "tds",  "waveout", "daravel",   "rppr", "enlp",
+                              "epro",     "etag",   "exsc", "bppb",    "bgra",      "bfon", "bpsd",
+                              "etkz",     "ieti",   "ipho", "ipri",    "ippi",      "pppp", "pphp",
+                              "pprp",     "null"};
 
 } // namespace
 
@@ -78,16 +79,20 @@ TEST_P(NotBuilt, ChannelWithTheTaskFailsItsInitNamingIt) {
     cfg.loaders.loadChannels = loadPlan;
     std::vector<std::string> args = {"VUDU32", "/e", path};
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
-    EXPECT_EQ(SykRun(&cfg, 3, argv.data(), 0, SYK_PHASE_INIT | SYK_PHASE_EXEC | SYK_PHASE_CLOSE, 0), 1);
+    EXPECT_EQ(SykRun(&cfg, 3, argv.data(), 0, SYK_PHASE_INIT | SYK_PHASE_EXEC | SYK_PHASE_CLOSE, 0),
+              1);
     std::ifstream f(path);
     std::stringstream ss;
     ss << f.rdbuf();
     std::remove(path);
-    EXPECT_NE(ss.str().find(std::string("\tERREUR FATALE  \tModule ") + GetParam() + " (row "), std::string::npos)
+    EXPECT_NE(ss.str().find(std::string("\tERREUR FATALE  \tModule ") + GetParam() + " (row "),
+              std::string::npos)
         << ss.str();
     EXPECT_NE(ss.str().find("\tERREUR FATALE  \tVUDU32 aborted.\n"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tasks, NotBuilt, ::testing::Values("bppb", "gppg", "etkz", "daravel", "pprp", "waveout"));
+INSTANTIATE_TEST_SUITE_P(Tasks, NotBuilt,
+                         ::testing::Values("bppb", "gppg", "etkz", "daravel", "pprp", "waveout"));

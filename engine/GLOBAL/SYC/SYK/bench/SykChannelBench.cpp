@@ -21,7 +21,9 @@ struct Source {
     int exited;
 };
 
-int srcInit(SykTask* t, const uint8_t*, int, char**, void*) { return SycOpen(t, sizeof(Source), 0) != nullptr; }
+int srcInit(SykTask* t, const uint8_t*, int, char**, void*) {
+    return SycOpen(t, sizeof(Source), 0) != nullptr;
+}
 
 int srcExec(SykTask* t) {
     auto* s = static_cast<Source*>(SycGetPrivateData(t));
@@ -48,9 +50,14 @@ int srcExec(SykTask* t) {
                 SykNullSeen(t);
             }
             break;
-        case SYK_GO_NEXT: SykCallNext(t); break;
-        case SYK_GO_LEAVE: return SykStatus(t);
-        default: SykExit(t, SYK_EXIT_BAD_GO); break;
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
+        default:
+            SykExit(t, SYK_EXIT_BAD_GO);
+            break;
         }
     }
 }
@@ -60,17 +67,24 @@ int passExec(SykTask* t) {
         switch (SykGo(t)) {
         case SYK_GO_READ: {
             SycItem it = SycGet(t);
-            if (it.kind == SYC_NULL) SykNullSeen(t);
-            else if (it.kind == SYC_FIN) SykExit(t, static_cast<int>(it.value));
+            if (it.kind == SYC_NULL)
+                SykNullSeen(t);
+            else if (it.kind == SYC_FIN)
+                SykExit(t, static_cast<int>(it.value));
             else {
                 if (it.length != 0) SycKeep(t, &it);
                 SycPut(t, &it);
             }
             break;
         }
-        case SYK_GO_NEXT: SykCallNext(t); break;
-        case SYK_GO_LEAVE: return SykStatus(t);
-        default: SykExit(t, SYK_EXIT_BAD_GO); break;
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
+        default:
+            SykExit(t, SYK_EXIT_BAD_GO);
+            break;
         }
     }
 }
@@ -88,7 +102,8 @@ bool loadPlan(const SykOptions&, std::span<const SycModule>, SykChannelPlan* pla
     plan->sets[SYK_SET_IN].lineMethod = SYC_ITF_NULL;
     plan->sets[SYK_SET_SYN].scheduling = SYK_SCHED_PASS;
     plan->sets[SYK_SET_SYN].taskCount = 3;
-    for (int i = 0; i < 3; ++i) plan->sets[SYK_SET_SYN].moduleIds[i] = SycModuleId("pass");
+    for (int i = 0; i < 3; ++i)
+        plan->sets[SYK_SET_SYN].moduleIds[i] = SycModuleId("pass");
     plan->sets[SYK_SET_OUT].taskCount = 1;
     plan->sets[SYK_SET_OUT].moduleIds[0] = SycModuleId("null");
     plan->sets[SYK_SET_OUT].lineMethod = SYC_ITF_NULL;

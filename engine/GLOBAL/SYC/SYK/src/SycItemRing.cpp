@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 
-SycItemRing::~SycItemRing() { clear(); }
+SycItemRing::~SycItemRing() {
+    clear();
+}
 
 bool SycItemRing::put(const SycItem& item, bool* nearFull) {
     const int next = (write_ + 1) % SYC_GO_MAX_ITEM;

@@ -15,7 +15,7 @@ namespace {
 
 struct Reporting {
     FILE* file = nullptr;
-    bool owned = false;        // the file was opened here and is closed here
+    bool owned = false; // the file was opened here and is closed here
     std::string processName;
     int level = 0;
     int masterLevel = 0;
@@ -28,15 +28,24 @@ Reporting& rep() {
 
 const char* prefixOf(int level) {
     switch (level) {
-    case 0: return "\nFONCTION\t";
-    case 1: return "";
-    case 2: return "\tATTENTION      \t";
-    case 3: return "\tINTERVENTION   \t";
-    case 4: return "\tPERTE DE CANAL \t";
-    case 5: return "\tERREUR FATALE  \t";
-    case 6: return "\tERREUR         \t";
-    case 9: return "MESSAGE\t";
-    default: return "SYC\t";
+    case 0:
+        return "\nFONCTION\t";
+    case 1:
+        return "";
+    case 2:
+        return "\tATTENTION      \t";
+    case 3:
+        return "\tINTERVENTION   \t";
+    case 4:
+        return "\tPERTE DE CANAL \t";
+    case 5:
+        return "\tERREUR FATALE  \t";
+    case 6:
+        return "\tERREUR         \t";
+    case 9:
+        return "MESSAGE\t";
+    default:
+        return "SYC\t";
     }
 }
 
@@ -79,7 +88,9 @@ void SycSetTraceFile(FILE* file) {
     rep().owned = false;
 }
 
-FILE* SycTraceFile() { return rep().file; }
+FILE* SycTraceFile() {
+    return rep().file;
+}
 
 void SycOpenTraceFile(const char* name) {
     SycCloseTraceFile();
@@ -104,18 +115,32 @@ void SycOpenTraceFile(const char* name) {
 
 void SycCloseTraceFile() {
     Reporting& r = rep();
-    if (r.file != nullptr && r.owned) std::fclose(r.file);
-    else if (r.file != nullptr) std::fflush(r.file);
+    if (r.file != nullptr && r.owned)
+        std::fclose(r.file);
+    else if (r.file != nullptr)
+        std::fflush(r.file);
     r.file = nullptr;
     r.owned = false;
 }
 
-void SycSetProcessName(const char* name) { rep().processName = name ? name : ""; }
-const char* SycProcessName() { return rep().processName.c_str(); }
-int SycTraceLevel() { return rep().level; }
-void SycSetTraceLevel(int level) { rep().level = level; }
-int SycMasterTraceLevel() { return rep().masterLevel; }
-void SycSetMasterTraceLevel(int level) { rep().masterLevel = level; }
+void SycSetProcessName(const char* name) {
+    rep().processName = name ? name : "";
+}
+const char* SycProcessName() {
+    return rep().processName.c_str();
+}
+int SycTraceLevel() {
+    return rep().level;
+}
+void SycSetTraceLevel(int level) {
+    rep().level = level;
+}
+int SycMasterTraceLevel() {
+    return rep().masterLevel;
+}
+void SycSetMasterTraceLevel(int level) {
+    rep().masterLevel = level;
+}
 
 void SycResetReporting() {
     SycCloseTraceFile();
@@ -151,7 +176,8 @@ int SycRequest(const SykTask* task, int firstValue, int secondValue, int kind, i
     m.replyWanted = static_cast<int16_t>(secondValue);
     m.kind = static_cast<int16_t>(kind);
     m.firstValue = static_cast<int16_t>(firstValue);
-    if (payload != nullptr && length > 0) std::memcpy(m.payload, payload, static_cast<size_t>(length));
+    if (payload != nullptr && length > 0)
+        std::memcpy(m.payload, payload, static_cast<size_t>(length));
     SykMasterInput(&m);
     return 1;
 }
@@ -184,23 +210,50 @@ const char* SycPositionText(uint32_t position) {
     const char* form = nullptr;
     if (position < 0x800000u) {
         switch (unit) {
-        case 0: form = " ?  # %d"; break;
-        case 20: form = "MOT # %d"; break;
-        case 24: form = "SPD # %d"; break;
-        case 25: form = "SPF # %d"; break;
-        case 36: form = "MPR # %d"; break;
-        case 40: form = "GRS # %d"; break;
-        case 48: form = "PHR # %d"; break;
-        case 56: form = "PRG # %d"; break;
-        case 68: form = "CHP # %d"; break;
-        case 72: form = "TXT # %d"; break;
-        case 76: form = "ENO # %d"; break;
-        case 127: form = "LOG # %d"; break;
-        default: break;
+        case 0:
+            form = " ?  # %d";
+            break;
+        case 20:
+            form = "MOT # %d";
+            break;
+        case 24:
+            form = "SPD # %d";
+            break;
+        case 25:
+            form = "SPF # %d";
+            break;
+        case 36:
+            form = "MPR # %d";
+            break;
+        case 40:
+            form = "GRS # %d";
+            break;
+        case 48:
+            form = "PHR # %d";
+            break;
+        case 56:
+            form = "PRG # %d";
+            break;
+        case 68:
+            form = "CHP # %d";
+            break;
+        case 72:
+            form = "TXT # %d";
+            break;
+        case 76:
+            form = "ENO # %d";
+            break;
+        case 127:
+            form = "LOG # %d";
+            break;
+        default:
+            break;
         }
     }
-    if (form != nullptr) std::snprintf(buffer, sizeof buffer, form, number);
-    else std::snprintf(buffer, sizeof buffer, "?%d # %d", unit, number);
+    if (form != nullptr)
+        std::snprintf(buffer, sizeof buffer, form, number);
+    else
+        std::snprintf(buffer, sizeof buffer, "?%d # %d", unit, number);
     return buffer;
 }
 
@@ -208,38 +261,65 @@ namespace {
 
 const char* classText(int c) {
     switch (c) {
-    case SYC_CLASS_ACK: return " ACK";
-    case SYC_CLASS_RQT: return " RQT";
-    case SYC_CLASS_CMD: return " CMD";
-    case SYC_CLASS_NUL: return " NUL";
-    case SYC_CLASS_RAK: return " RAK";
-    default: return " XXX";
+    case SYC_CLASS_ACK:
+        return " ACK";
+    case SYC_CLASS_RQT:
+        return " RQT";
+    case SYC_CLASS_CMD:
+        return " CMD";
+    case SYC_CLASS_NUL:
+        return " NUL";
+    case SYC_CLASS_RAK:
+        return " RAK";
+    default:
+        return " XXX";
     }
 }
 
 const char* kindText(int k) {
     switch (k) {
-    case 0: return " DBGIT  ";
-    case 1: return " DEBUG  ";
-    case 2: return " SYNCHRO";
-    case 3: return " MARK   ";
-    case 4: return " PAUSE  ";
-    case 5: return " REPRISE";
-    case 6: return " PARAM  ";
-    case 7: return " MEMO   ";
-    case 8: return " MODE   ";
-    case 9: return " SMOD   ";
-    case 10: return " PURGE  ";
-    case 11: return " CFLUX  ";
-    case 12: return " FLUXM  ";
-    case 13: return " FLUSW  ";
-    case 15: return " FIN    ";
-    case 16: return " STOP   ";
-    case 17: return " NOTIF  ";
-    case 24: return " CINIT  ";
-    case 27: return " SWITCH1  ";
-    case 28: return " SWITCH2  ";
-    default: return " ?????  ";
+    case 0:
+        return " DBGIT  ";
+    case 1:
+        return " DEBUG  ";
+    case 2:
+        return " SYNCHRO";
+    case 3:
+        return " MARK   ";
+    case 4:
+        return " PAUSE  ";
+    case 5:
+        return " REPRISE";
+    case 6:
+        return " PARAM  ";
+    case 7:
+        return " MEMO   ";
+    case 8:
+        return " MODE   ";
+    case 9:
+        return " SMOD   ";
+    case 10:
+        return " PURGE  ";
+    case 11:
+        return " CFLUX  ";
+    case 12:
+        return " FLUXM  ";
+    case 13:
+        return " FLUSW  ";
+    case 15:
+        return " FIN    ";
+    case 16:
+        return " STOP   ";
+    case 17:
+        return " NOTIF  ";
+    case 24:
+        return " CINIT  ";
+    case 27:
+        return " SWITCH1  ";
+    case 28:
+        return " SWITCH2  ";
+    default:
+        return " ?????  ";
     }
 }
 
@@ -258,12 +338,19 @@ void SycTraceMasterMessage(const char* tag, const SycMasterMessage& m) {
                m.routeC, m.routeD, m.taskSet, m.taskPosition, classText(m.msgClass),
                kindText(m.kind), m.result);
     if (m.msgClass == SYC_CLASS_ACK) {
-        const char* r = m.result == 0 ? "OK  " : m.result == -1 ? "ECHEC " : m.result == -2 ? "NO_IRQ" : "     ";
+        const char* r = m.result == 0    ? "OK  "
+                        : m.result == -1 ? "ECHEC "
+                        : m.result == -2 ? "NO_IRQ"
+                                         : "     ";
         SycMessage(SYC_TRACE, "-> %s", r);
     }
     switch (m.kind) {
-    case SYC_RQ_DBGIT: SycMessage(SYC_TRACE, "Niveau de debug interactif : %d\n", payloadWord(m, 0)); break;
-    case SYC_RQ_DEBUG: SycMessage(SYC_TRACE, "Niveau de debug : %d\n", payloadWord(m, 0)); break;
+    case SYC_RQ_DBGIT:
+        SycMessage(SYC_TRACE, "Niveau de debug interactif : %d\n", payloadWord(m, 0));
+        break;
+    case SYC_RQ_DEBUG:
+        SycMessage(SYC_TRACE, "Niveau de debug : %d\n", payloadWord(m, 0));
+        break;
     case SYC_RQ_SYNCHRO:
         SycMessage(SYC_TRACE, "Synchro: %s\n", SycTimeText(m.stamp.seconds, m.stamp.milliseconds));
         break;
@@ -271,8 +358,10 @@ void SycTraceMasterMessage(const char* tag, const SycMasterMessage& m) {
         SycMessage(SYC_TRACE, " @ %s\n", SycPositionText(static_cast<uint32_t>(payloadWord(m, 0))));
         break;
     case SYC_RQ_MODE:
-        if (m.result == -1) SycMessage(SYC_TRACE, "Changement de mode impossible.\n");
-        else SycMessage(SYC_TRACE, "Terminaison de mode sur %d\n", m.firstValue);
+        if (m.result == -1)
+            SycMessage(SYC_TRACE, "Changement de mode impossible.\n");
+        else
+            SycMessage(SYC_TRACE, "Terminaison de mode sur %d\n", m.firstValue);
         break;
     case SYC_RQ_SMOD:
         SycMessage(SYC_TRACE, "Changement de mode transitoire %s.\n",
@@ -285,6 +374,8 @@ void SycTraceMasterMessage(const char* tag, const SycMasterMessage& m) {
         SycMessage(SYC_TRACE, " <- \"%c\" @ %s\n", m.payloadLength() > 0 ? m.payload[0] : ' ',
                    SycPositionText(static_cast<uint32_t>(payloadWord(m, 4))));
         break;
-    default: SycMessage(SYC_TRACE, " ...\n"); break;
+    default:
+        SycMessage(SYC_TRACE, " ...\n");
+        break;
     }
 }

@@ -30,14 +30,19 @@ void putLe16(uint8_t* p, uint16_t v) {
     p[1] = static_cast<uint8_t>(v >> 8);
 }
 void putLe32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
-uint16_t getLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t getLe16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t getLe32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-uint16_t swap16(uint16_t v) { return static_cast<uint16_t>((v >> 8) | (v << 8)); }
+uint16_t swap16(uint16_t v) {
+    return static_cast<uint16_t>((v >> 8) | (v << 8));
+}
 
 // Reads up to n bytes, looping on short reads; the count read (less at the
 // end of input) or -1 on an error.
@@ -92,7 +97,9 @@ bool skipByReading(int fd, long n) {
     return true;
 }
 
-bool isFile(int method) { return method == SYC_ITF_SYC || method == SYC_ITF_NBLK; }
+bool isFile(int method) {
+    return method == SYC_ITF_SYC || method == SYC_ITF_NBLK;
+}
 
 void fail(SykTask* t, int level, int bits, const char* text) {
     SYC_WHERE(t);
@@ -106,11 +113,17 @@ void freeOwn(SycFileIn* in) {
     in->ownSize = 0;
 }
 
-SycFileIn* fileIn(SykTask* t) { return static_cast<SycFileIn*>(t->inStream); }
-SycItemRing* ringIn(SykTask* t) { return static_cast<SycItemRing*>(t->inStream); }
+SycFileIn* fileIn(SykTask* t) {
+    return static_cast<SycFileIn*>(t->inStream);
+}
+SycItemRing* ringIn(SykTask* t) {
+    return static_cast<SycItemRing*>(t->inStream);
+}
 
 // Offset of the next unread byte of a block-held payload.
-int heldOffset(int size, int pending) { return size - pending; }
+int heldOffset(int size, int pending) {
+    return size - pending;
+}
 
 // Sends the SMOD request of a stream (v 1: low or empty input; v 2: near-full ring).
 void sendSmod(SykTask* t, int v, int propagate, int upstream) {
@@ -135,7 +148,8 @@ bool dropPending(SykTask* t) {
                 freeOwn(in);
             } else if (t->inMethod == SYC_ITF_SYC) {
                 if (::lseek(in->fd, t->inPending, SEEK_CUR) < 0) {
-                    fail(t, SYC_PERTE_CANAL, SYK_ST_INPUT_LOST, "-> erreur interne, seek impossible.\n");
+                    fail(t, SYC_PERTE_CANAL, SYK_ST_INPUT_LOST,
+                         "-> erreur interne, seek impossible.\n");
                     return false;
                 }
             } else if (!skipByReading(in->fd, t->inPending)) {
@@ -145,8 +159,11 @@ bool dropPending(SykTask* t) {
             }
             break;
         }
-        case SYC_ITF_BUFT: ringIn(t)->dropCurrent(); break;
-        default: break; // module streams: only the count goes
+        case SYC_ITF_BUFT:
+            ringIn(t)->dropCurrent();
+            break;
+        default:
+            break; // module streams: only the count goes
         }
     }
     t->inPending = 0;
@@ -196,14 +213,16 @@ SycItem getFromFile(SykTask* t) {
             return item;
         }
         if (item.length < 0) {
-            fail(t, SYC_PERTE_CANAL, SYK_ST_INPUT_LOST, "-> item monstrueux sur stream d'entree.\n");
+            fail(t, SYC_PERTE_CANAL, SYK_ST_INPUT_LOST,
+                 "-> item monstrueux sur stream d'entree.\n");
             return SycItem{};
         }
         t->inPending = item.length;
         if (!in->noSwap) {
             // The payload is read at once so it can be swapped by kind.
             uint8_t* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(item.length)));
-            if (block == nullptr || readFull(in->fd, block, static_cast<size_t>(item.length)) != item.length) {
+            if (block == nullptr ||
+                readFull(in->fd, block, static_cast<size_t>(item.length)) != item.length) {
                 std::free(block);
                 t->inPending = 0;
                 fail(t, SYC_PERTE_CANAL, SYK_ST_INPUT_READ, "-> erreur sur stream d'entree.\n");
@@ -226,7 +245,8 @@ int readPending(SykTask* t, uint8_t* buffer, int n) {
     case SYC_ITF_NBLK: {
         SycFileIn* in = fileIn(t);
         if (in->own.data != nullptr) {
-            std::memcpy(buffer, in->own.data + heldOffset(in->ownSize, t->inPending), static_cast<size_t>(n));
+            std::memcpy(buffer, in->own.data + heldOffset(in->ownSize, t->inPending),
+                        static_cast<size_t>(n));
             if (n == t->inPending) freeOwn(in);
             return n;
         }
@@ -251,11 +271,13 @@ int readPending(SykTask* t, uint8_t* buffer, int n) {
         SycItemRing* ring = ringIn(t);
         SycItem& cur = ring->current();
         if (cur.data == nullptr) return -1;
-        std::memcpy(buffer, cur.data + heldOffset(cur.length, t->inPending), static_cast<size_t>(n));
+        std::memcpy(buffer, cur.data + heldOffset(cur.length, t->inPending),
+                    static_cast<size_t>(n));
         if (n == t->inPending) ring->dropCurrent();
         return n;
     }
-    default: return -1;
+    default:
+        return -1;
     }
 }
 
@@ -269,7 +291,8 @@ void* SycOpen(SykTask* t, int size, int flags) {
     void* block = std::calloc(1, size > 0 ? static_cast<size_t>(size) : 1);
     if (block == nullptr) {
         SYC_WHERE(t);
-        SycMessage(SYC_PERTE_CANAL, "-> malloc() impossible pour les donnees propres dans SycOpen().\n");
+        SycMessage(SYC_PERTE_CANAL,
+                   "-> malloc() impossible pour les donnees propres dans SycOpen().\n");
         return nullptr;
     }
     t->privateData = block;
@@ -277,7 +300,9 @@ void* SycOpen(SykTask* t, int size, int flags) {
     return block;
 }
 
-void* SycGetPrivateData(SykTask* t) { return t->privateData; }
+void* SycGetPrivateData(SykTask* t) {
+    return t->privateData;
+}
 
 int SycFreePrivateData(SykTask* t) {
     std::free(t->privateData);
@@ -345,15 +370,19 @@ int SycOpenInput(SykTask* t, const char* name) {
         t->inStream = ring;
         break;
     }
-    case SYC_ITF_NULL: t->inStream = nullptr; break;
+    case SYC_ITF_NULL:
+        t->inStream = nullptr;
+        break;
     default:
         SYC_WHERE(t);
-        SycMessage(SYC_PERTE_CANAL, "-> erreur interne, methode de transfert inconnue (%d).\n", t->inMethod);
+        SycMessage(SYC_PERTE_CANAL, "-> erreur interne, methode de transfert inconnue (%d).\n",
+                   t->inMethod);
         return 0;
     }
     if (t->inMethod != SYC_ITF_BUFT && t->inMethod != SYC_ITF_NULL && SycTraceLevel() >= 1) {
         SYC_WHERE(t);
-        SycMessage(SYC_TRACE, "OUVERTURE sur %s par methode %d.\n", name[0] ? name : "stdin", t->inMethod);
+        SycMessage(SYC_TRACE, "OUVERTURE sur %s par methode %d.\n", name[0] ? name : "stdin",
+                   t->inMethod);
     }
     t->inPending = 0;
     return 1;
@@ -376,8 +405,11 @@ int SycCloseInput(SykTask* t) {
     case SYC_ITF_PLAIN:
         if (t->module && t->module->closeIn) t->module->closeIn(t, t->inStream);
         break;
-    case SYC_ITF_BUFT: delete ringIn(t); break;
-    default: break;
+    case SYC_ITF_BUFT:
+        delete ringIn(t);
+        break;
+    default:
+        break;
     }
     if (traced && SycTraceLevel() >= 1) {
         SYC_WHERE(t);
@@ -392,7 +424,8 @@ int SycOpenOutput(SykTask* t, const char* name) {
     if (name == nullptr) name = "";
     if (t->outState != -1) {
         SYC_WHERE(t);
-        SycMessage(SYC_PERTE_CANAL, "-> tentative d'ouverture (sur \"%s\") d'une sortie deja ouverte.\n", name);
+        SycMessage(SYC_PERTE_CANAL,
+                   "-> tentative d'ouverture (sur \"%s\") d'une sortie deja ouverte.\n", name);
         return 0;
     }
     switch (t->outMethod) {
@@ -426,7 +459,8 @@ int SycOpenOutput(SykTask* t, const char* name) {
             delete out;
             SYC_WHERE(t);
             if (w == 0 || t->outMethod == SYC_ITF_NBLK)
-                SycMessage(SYC_PERTE_CANAL, "-> cloture inattendue du stream de sortie a son ouverture\n");
+                SycMessage(SYC_PERTE_CANAL,
+                           "-> cloture inattendue du stream de sortie a son ouverture\n");
             else
                 SycMessage(SYC_PERTE_CANAL, "-> erreur sur stream de sortie a son ouverture.\n");
             t->status |= SYK_ST_OUTPUT;
@@ -445,16 +479,21 @@ int SycOpenOutput(SykTask* t, const char* name) {
         t->outStream = h;
         break;
     }
-    case SYC_ITF_BUFT: break; // wired to the downstream ring by SykWireRing
-    case SYC_ITF_NULL: t->outStream = nullptr; break;
+    case SYC_ITF_BUFT:
+        break; // wired to the downstream ring by SykWireRing
+    case SYC_ITF_NULL:
+        t->outStream = nullptr;
+        break;
     default:
         SYC_WHERE(t);
-        SycMessage(SYC_PERTE_CANAL, "-> erreur interne, methode de transfert inconnue (%d).\n", t->outMethod);
+        SycMessage(SYC_PERTE_CANAL, "-> erreur interne, methode de transfert inconnue (%d).\n",
+                   t->outMethod);
         return 0;
     }
     if (t->outMethod != SYC_ITF_BUFT && t->outMethod != SYC_ITF_NULL && SycTraceLevel() >= 1) {
         SYC_WHERE(t);
-        SycMessage(SYC_TRACE, "OUVERTURE sur %s par methode %d.\n", name[0] ? name : "stdout", t->outMethod);
+        SycMessage(SYC_TRACE, "OUVERTURE sur %s par methode %d.\n", name[0] ? name : "stdout",
+                   t->outMethod);
     }
     t->outState = 0;
     return 1;
@@ -476,7 +515,8 @@ int SycCloseOutput(SykTask* t) {
     case SYC_ITF_PLAIN:
         if (t->module && t->module->closeOut) t->module->closeOut(t, t->outStream);
         break;
-    default: break; // a ring belongs to its reader
+    default:
+        break; // a ring belongs to its reader
     }
     if (traced && SycTraceLevel() >= 1) {
         SYC_WHERE(t);
@@ -502,7 +542,9 @@ SycItem SycGet(SykTask* t) {
     bool low = false;
     switch (t->inMethod) {
     case SYC_ITF_SYC:
-    case SYC_ITF_NBLK: item = getFromFile(t); break;
+    case SYC_ITF_NBLK:
+        item = getFromFile(t);
+        break;
     case SYC_ITF_PLAIN:
         if (t->module && t->module->get) item = t->module->get(t, t->inStream);
         if (item.kind == SYC_FIN && item.length == 0 && item.value >= 16) {
@@ -524,7 +566,8 @@ SycItem SycGet(SykTask* t) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     t->getCount++;
     const bool empty = item.kind == SYC_NULL;
@@ -616,7 +659,8 @@ int SycRelease(SykTask* t, SycItem* item) {
                 freeOwn(in);
             } else if (t->inMethod == SYC_ITF_SYC) {
                 if (::lseek(in->fd, t->inPending, SEEK_CUR) < 0) {
-                    fail(t, SYC_PERTE_CANAL, SYK_ST_INPUT_READ, "-> erreur interne, seek impossible.\n");
+                    fail(t, SYC_PERTE_CANAL, SYK_ST_INPUT_READ,
+                         "-> erreur interne, seek impossible.\n");
                     rc = -1;
                 }
             } else if (!skipByReading(in->fd, t->inPending)) {
@@ -625,8 +669,11 @@ int SycRelease(SykTask* t, SycItem* item) {
             }
             break;
         }
-        case SYC_ITF_BUFT: ringIn(t)->dropCurrent(); break;
-        default: break;
+        case SYC_ITF_BUFT:
+            ringIn(t)->dropCurrent();
+            break;
+        default:
+            break;
         }
         t->inPending = 0;
     }
@@ -698,7 +745,8 @@ int SycPut(SykTask* t, SycItem* item) {
     }
     if (item == nullptr) return 0;
     if (item->length != 0 && item->data == nullptr) {
-        fail(t, SYC_PERTE_CANAL, SYK_ST_PURGE_SEEK, "-> transmission de donnees non acquises dans SycPut().\n");
+        fail(t, SYC_PERTE_CANAL, SYK_ST_PURGE_SEEK,
+             "-> transmission de donnees non acquises dans SycPut().\n");
         return -1;
     }
     const bool owned = item->length < 0;
@@ -731,7 +779,9 @@ int SycPut(SykTask* t, SycItem* item) {
             result = 8;
         } else {
             w = writeFull(out->fd, head, 4, t->outMethod == SYC_ITF_NBLK);
-            if (w == 1) w = writeFull(out->fd, item->data, static_cast<size_t>(size), t->outMethod == SYC_ITF_NBLK);
+            if (w == 1)
+                w = writeFull(out->fd, item->data, static_cast<size_t>(size),
+                              t->outMethod == SYC_ITF_NBLK);
             result = 4 + size;
         }
         if (w != 1) {
@@ -757,7 +807,8 @@ int SycPut(SykTask* t, SycItem* item) {
         if (size > 0 && !owned) {
             slot.data = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
             if (slot.data == nullptr) {
-                fail(t, SYC_PERTE_CANAL, SYK_ST_NO_MEMORY, "-> erreur de malloc dans SycPut()/SYC_ITF_BUFT.\n");
+                fail(t, SYC_PERTE_CANAL, SYK_ST_NO_MEMORY,
+                     "-> erreur de malloc dans SycPut()/SYC_ITF_BUFT.\n");
                 return -1;
             }
             std::memcpy(slot.data, item->data, static_cast<size_t>(size));
@@ -781,7 +832,8 @@ int SycPut(SykTask* t, SycItem* item) {
         }
         break;
     }
-    default: return -1;
+    default:
+        return -1;
     }
     t->outState = 0;
     t->putCount++;
@@ -810,7 +862,8 @@ int SycPurge(SykTask* t, int level) {
         freeOwn(in);
         if (level > 2) {
             if (::lseek(in->fd, 0, SEEK_END) < 0)
-                fail(t, SYC_PERTE_CANAL, SYK_ST_PURGE_SEEK, "-> erreur interne, seek de purge impossible.\n");
+                fail(t, SYC_PERTE_CANAL, SYK_ST_PURGE_SEEK,
+                     "-> erreur interne, seek de purge impossible.\n");
         } else if (t->inPending > 0 && !held && ::lseek(in->fd, t->inPending, SEEK_CUR) < 0) {
             fail(t, SYC_PERTE_CANAL, SYK_ST_INPUT_READ, "-> erreur interne, seek impossible.\n");
         }
@@ -819,8 +872,10 @@ int SycPurge(SykTask* t, int level) {
     }
     case SYC_ITF_NBLK: {
         SycFileIn* in = fileIn(t);
-        if (in->own.data != nullptr) freeOwn(in);
-        else if (t->inPending > 0) skipByReading(in->fd, t->inPending);
+        if (in->own.data != nullptr)
+            freeOwn(in);
+        else if (t->inPending > 0)
+            skipByReading(in->fd, t->inPending);
         t->inPending = 0;
         if (level >= 2) {
             // The end of the input (SYC_FIN) also ends the purge: a file at
@@ -838,7 +893,8 @@ int SycPurge(SykTask* t, int level) {
         if (level >= 2) {
             for (;;) {
                 SycItem it = SycGet(t);
-                if (it.kind == SYC_NULL || it.kind == SYC_PURGE || it.kind == SYC_NIP || it.kind == SYC_FIN)
+                if (it.kind == SYC_NULL || it.kind == SYC_PURGE || it.kind == SYC_NIP ||
+                    it.kind == SYC_FIN)
                     break;
             }
             t->inPending = 0;
@@ -858,7 +914,8 @@ int SycPurge(SykTask* t, int level) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return 0;
 }

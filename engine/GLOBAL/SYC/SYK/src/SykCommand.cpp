@@ -20,11 +20,13 @@ int32_t payloadInt(const SycMasterMessage& m, int offset, int bytes) {
     const uint8_t* p = m.payload + offset;
     if (bytes == 2) return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+                                (static_cast<uint32_t>(p[2]) << 16) |
+                                (static_cast<uint32_t>(p[3]) << 24));
 }
 
 void putPayloadInt(SycMasterMessage& m, int value) {
-    for (int i = 0; i < 4; ++i) m.payload[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        m.payload[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
 }
 
 // The first payload word of a DBGIT or DEBUG: 32 bits, or 16 in a short payload.
@@ -83,7 +85,8 @@ int commandMode(SycMasterMessage& m) {
             if (t->module->intr) t->module->intr(t, SYC_INT_CLEAR, nullptr);
             if (i > 0) {
                 chain[i - 1]->putCount = 0;
-                if (chain[i - 1]->transient == SYK_TRANSIENT_DRAIN) chain[i - 1]->transient = SYK_TRANSIENT_RESUME;
+                if (chain[i - 1]->transient == SYK_TRANSIENT_DRAIN)
+                    chain[i - 1]->transient = SYK_TRANSIENT_RESUME;
             }
             t->smodOnEmpty = 0;
         }
@@ -160,7 +163,8 @@ int commandPurge(const SycMasterMessage& m) {
     int voice = -1;
     if (m.payloadLength() > 0) {
         char name[SYC_MASTER_PAYLOAD_MAX + 1] = {};
-        const int len = m.payloadLength() < SYC_MASTER_PAYLOAD_MAX ? m.payloadLength() : SYC_MASTER_PAYLOAD_MAX;
+        const int len =
+            m.payloadLength() < SYC_MASTER_PAYLOAD_MAX ? m.payloadLength() : SYC_MASTER_PAYLOAD_MAX;
         std::memcpy(name, m.payload, static_cast<size_t>(len));
         voice = st.config && st.config->loaders.voiceFind ? st.config->loaders.voiceFind(name) : -1;
     }
@@ -227,8 +231,12 @@ bool handleCommand(SycMasterMessage& m) {
         putPayloadInt(m, SycTraceLevel());
         m.result = 0;
         break;
-    case SYC_RQ_SYNCHRO: m.result = static_cast<int16_t>(interruptDesignated(0, SYC_INT_SYNCHRO, m.payload)); break;
-    case SYC_RQ_MARK: m.result = static_cast<int16_t>(interruptDesignated(1, SYC_INT_MARK, m.payload)); break;
+    case SYC_RQ_SYNCHRO:
+        m.result = static_cast<int16_t>(interruptDesignated(0, SYC_INT_SYNCHRO, m.payload));
+        break;
+    case SYC_RQ_MARK:
+        m.result = static_cast<int16_t>(interruptDesignated(1, SYC_INT_MARK, m.payload));
+        break;
     case SYC_RQ_PAUSE:
         st.pauseFlag = 1;
         st.pauseId = m.extraValue;
@@ -244,16 +252,25 @@ bool handleCommand(SycMasterMessage& m) {
         if (SycTraceLevel() > 1) SykTraceTaskTable();
         m.result = static_cast<int16_t>(interruptDesignated(0, SYC_INT_REPRISE, m.payload));
         break;
-    case SYC_RQ_PARAM: m.result = static_cast<int16_t>(commandParam(m)); break;
-    case SYC_RQ_MEMO: m.result = static_cast<int16_t>(interruptDesignated(2, SYC_INT_MEMO, m.payload)); break;
+    case SYC_RQ_PARAM:
+        m.result = static_cast<int16_t>(commandParam(m));
+        break;
+    case SYC_RQ_MEMO:
+        m.result = static_cast<int16_t>(interruptDesignated(2, SYC_INT_MEMO, m.payload));
+        break;
     case SYC_RQ_MODE:
         m.result = static_cast<int16_t>(commandMode(m));
         reply = false;
         break;
-    case SYC_RQ_SMOD: m.result = static_cast<int16_t>(commandSmod(m)); break;
-    case SYC_RQ_PURGE: m.result = static_cast<int16_t>(commandPurge(m)); break;
+    case SYC_RQ_SMOD:
+        m.result = static_cast<int16_t>(commandSmod(m));
+        break;
+    case SYC_RQ_PURGE:
+        m.result = static_cast<int16_t>(commandPurge(m));
+        break;
     case SYC_RQ_CFLUX:
-    case SYC_RQ_FLUSW: break;
+    case SYC_RQ_FLUSW:
+        break;
     case SYC_RQ_FLUXM:
         if (payloadInt(m, 0, 4) == 0) {
             stopAllSets();
@@ -265,12 +282,15 @@ bool handleCommand(SycMasterMessage& m) {
             m.result = 0;
             if (st.running) st.running = false;
         } else {
-            for (SykTask* t : SykChain()) t->transient = SYK_TRANSIENT_STOP;
+            for (SykTask* t : SykChain())
+                t->transient = SYK_TRANSIENT_STOP;
         }
         break;
-    default: break;
+    default:
+        break;
     }
-    if (reply && m.replyWanted != 0) SycAck(m.routeA, m.routeD, m.extraValue, m.firstValue, m.kind, m.result, &m);
+    if (reply && m.replyWanted != 0)
+        SycAck(m.routeA, m.routeD, m.extraValue, m.firstValue, m.kind, m.result, &m);
     st.activity = true;
     return st.running;
 }
@@ -282,12 +302,14 @@ void handleResult(int s, int result) {
         SycMessage(SYC_TRACE, "<<< x%x= x%x+(x%x*x%x)\n", static_cast<unsigned>(result),
                    static_cast<unsigned>(result & 15), static_cast<unsigned>(result >> 4), 16u);
     if (st.sets[s].state > 1 || result >= 16) {
-        if (!(result == 1 && st.designated[1][0] < 0)) SycAck(2, 0, 0, 0, SYC_RQ_MODE, result, nullptr);
+        if (!(result == 1 && st.designated[1][0] < 0))
+            SycAck(2, 0, 0, 0, SYC_RQ_MODE, result, nullptr);
         if (result != 1) stopAllSets();
         if (result >= 16) {
             SYC_WHERE(nullptr);
-            SycMessage(SYC_PERTE_CANAL, "Perte de flux sur erreur x%x= x%x+(x%x*x%x)\n", static_cast<unsigned>(result),
-                       static_cast<unsigned>(result & 15), static_cast<unsigned>(result >> 4), 16u);
+            SycMessage(SYC_PERTE_CANAL, "Perte de flux sur erreur x%x= x%x+(x%x*x%x)\n",
+                       static_cast<unsigned>(result), static_cast<unsigned>(result & 15),
+                       static_cast<unsigned>(result >> 4), 16u);
         }
     }
     if (st.sets[s].state > 0) st.sets[s].state = -st.sets[s].state;
@@ -309,9 +331,13 @@ void runPeriodicSets() {
 
 bool SykRunSetDry(int s);
 
-bool SykHandleCommand(SycMasterMessage* msg) { return handleCommand(*msg); }
+bool SykHandleCommand(SycMasterMessage* msg) {
+    return handleCommand(*msg);
+}
 
-void SykRunSet(int s) { (void)SykRunSetDry(s); }
+void SykRunSet(int s) {
+    (void)SykRunSetDry(s);
+}
 
 // Runs a set's first task; true when its input was dry.
 bool SykRunSetDry(int s) {
@@ -336,8 +362,9 @@ void SykMasterSend(const SycMasterMessage* msg) {
     }
     int& count = st.queueCount[st.writeBuffer];
     if (count >= SYK_QUEUE_SIZE) {
-        SycMessage(SYC_INTERVENTION, "Bourrage sur le tampon de reception des requetes (remplis par le "
-                                     "Sycmaster())\nBLOCAGE DU CANAL TRES PROBABLE\n");
+        SycMessage(SYC_INTERVENTION,
+                   "Bourrage sur le tampon de reception des requetes (remplis par le "
+                   "Sycmaster())\nBLOCAGE DU CANAL TRES PROBABLE\n");
         st.queue[st.writeBuffer][SYK_QUEUE_SIZE - 1] = *msg;
     } else {
         st.queue[st.writeBuffer][count++] = *msg;
@@ -351,7 +378,8 @@ void SykPeriodicWork() {
     if (!st.masterWork) return;
     if (st.commandsPending || st.tickEnabled || st.periodicPresent) {
         const long now = SykNowMs();
-        if ((st.tickEnabled || st.periodicPresent) && std::labs(now - st.lastTickMs) > st.tickPeriodMs) {
+        if ((st.tickEnabled || st.periodicPresent) &&
+            std::labs(now - st.lastTickMs) > st.tickPeriodMs) {
             st.lastTickMs = now + st.tickPeriodMs;
             st.commandsPending = true;
             st.periodicDue = true;
@@ -380,7 +408,8 @@ void SykExec() {
     if (st.imageBuild) {
         if (cfg.loaders.saveImage && !cfg.loaders.saveImage()) {
             SYC_WHERE(nullptr);
-            SycMessage(SYC_ERREUR_FATALE, "%s aborted,impossible  data static saving.\n", SycProcessName());
+            SycMessage(SYC_ERREUR_FATALE, "%s aborted,impossible  data static saving.\n",
+                       SycProcessName());
         }
         return;
     }
@@ -392,7 +421,8 @@ void SykExec() {
     const char* out = st.sets[SYK_SET_OUT].lineName.c_str();
     if (cfg.master.connect && !cfg.master.connect(cfg.master.ctx, in, out)) {
         SYC_WHERE(nullptr);
-        SycMessage(SYC_ERREUR_FATALE, "connection au SycMaster impossible: %s aborte.\n", SycProcessName());
+        SycMessage(SYC_ERREUR_FATALE, "connection au SycMaster impossible: %s aborte.\n",
+                   SycProcessName());
         return;
     }
     st.tickEnabled = cfg.tickEnabled;
@@ -407,7 +437,8 @@ void SykExec() {
         if (!st.pauseFlag) {
             for (int k = 1; k <= 3; ++k) {
                 const int s = (st.lastSet + k) % 3;
-                if (st.sets[s].scheduling == SYK_SCHED_STANDARD && st.sets[s].state > 0 && !st.sets[s].tasks.empty()) {
+                if (st.sets[s].scheduling == SYK_SCHED_STANDARD && st.sets[s].state > 0 &&
+                    !st.sets[s].tasks.empty()) {
                     chosen = s;
                     break;
                 }
@@ -436,8 +467,8 @@ void SykTraceTaskTable() {
     SycMessage(SYC_TRACE, "%-8s =====<%s>==============================\n", SycProcessName(),
                st.pauseFlag ? "pause" : "actif");
     for (SykTask* t : SykChain())
-        SycMessage(SYC_TRACE, "               %10s:%s[%d][%d] %s %s / %s\n", t->taskName, SykSetName(t->set),
-                   t->channel, t->position, t->smodOnEmpty ? "B" : " ", SykModeName(t->transient),
-                   SykModeName(t->mode));
+        SycMessage(SYC_TRACE, "               %10s:%s[%d][%d] %s %s / %s\n", t->taskName,
+                   SykSetName(t->set), t->channel, t->position, t->smodOnEmpty ? "B" : " ",
+                   SykModeName(t->transient), SykModeName(t->mode));
     SycMessage(SYC_TRACE, "==================================================\n");
 }

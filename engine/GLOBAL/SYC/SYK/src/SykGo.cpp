@@ -40,16 +40,16 @@ int decide(SykTask* t) {
     switch (t->transient) {
     case SYK_TRANSIENT_NONE:
         if (t->freeRun) return modeAnswer(t);
-        if (t->exits > 0 && t->nextCalls > 0) return SYK_GO_LEAVE;                         // a
+        if (t->exits > 0 && t->nextCalls > 0) return SYK_GO_LEAVE;                           // a
         if (t->nullSeen > 0 && t->putCount == 0 && t->segmentEnds == 0) return SYK_GO_LEAVE; // b
         if (t->maxNext >= 0 && t->nextCalls >= t->maxNext && t->putCount == 0 &&
             t->segmentEnds == 0 && t->exits == 0)
-            return SYK_GO_LEAVE;                                                            // c
-        if (t->maxGo >= 0 && t->goCount >= t->maxGo && t->putCount == 0)                    // d
+            return SYK_GO_LEAVE;                                         // c
+        if (t->maxGo >= 0 && t->goCount >= t->maxGo && t->putCount == 0) // d
             return (t->segmentEnds > 0 || t->exits > 0) ? SYK_GO_NEXT : SYK_GO_LEAVE;
-        if (t->segmentEnds > 0 || t->exits > 0 || t->nullSeen > 0 || limitReached(t))     // e
+        if (t->segmentEnds > 0 || t->exits > 0 || t->nullSeen > 0 || limitReached(t)) // e
             return SYK_GO_NEXT;
-        return modeAnswer(t);                                                               // f
+        return modeAnswer(t); // f
     case SYK_TRANSIENT_RESUME:
         if (t->freeRun && t->mode != SYK_MODE_PAUSE) {
             if (t->mode == SYK_MODE_PASS) t->transient = SYK_TRANSIENT_NONE;
@@ -101,8 +101,8 @@ void SykCallNext(SykTask* t) {
         SykTask* n = t->next;
         if (SycTraceLevel() > 2) {
             SYC_WHERE(t);
-            SycMessage(SYC_TRACE, "-> %10s:%s[%d][%d]\n", n->taskName, SykSetName(n->set), n->channel,
-                       n->position);
+            SycMessage(SYC_TRACE, "-> %10s:%s[%d][%d]\n", n->taskName, SykSetName(n->set),
+                       n->channel, n->position);
         }
         n->goCount = 0;
         t->status |= t->nextGo(n);
@@ -155,7 +155,8 @@ int SycGetOpt(int argc, char** argv, int* index) {
     static int scanArg = -1; // argument being scanned
     static int scanPos = 0;  // position of its last letter returned
     if (*index >= 0 && *index == scanArg && scanArg < argc && argv[scanArg] != nullptr &&
-        argv[scanArg][0] == '/' && argv[scanArg][scanPos] != '\0' && argv[scanArg][scanPos + 1] != '\0') {
+        argv[scanArg][0] == '/' && argv[scanArg][scanPos] != '\0' &&
+        argv[scanArg][scanPos + 1] != '\0') {
         scanPos++;
         return static_cast<unsigned char>(argv[scanArg][scanPos]);
     }
@@ -179,18 +180,23 @@ int SycGetOpt(int argc, char** argv, int* index) {
 }
 
 const char* SykModeName(int mode) {
-    static const char* const names[] = {"STANDARD", "CONTINUE", "PASS", "PAUSE", "REPETITION",
-                                        "SAUT", "RAPIDE_AV", "RAPIDE_AR", "EPELLATION"};
+    static const char* const names[] = {"STANDARD",  "CONTINUE",   "PASS",
+                                        "PAUSE",     "REPETITION", "SAUT",
+                                        "RAPIDE_AV", "RAPIDE_AR",  "EPELLATION"};
     if (mode >= 0 && mode <= 8) return names[mode];
     return "MODE INCONNU";
 }
 
 const char* SykSetName(int set) {
     switch (set) {
-    case SYK_SET_IN: return " in";
-    case SYK_SET_SYN: return "syn";
-    case SYK_SET_OUT: return "out";
-    default: return "???";
+    case SYK_SET_IN:
+        return " in";
+    case SYK_SET_SYN:
+        return "syn";
+    case SYK_SET_OUT:
+        return "out";
+    default:
+        return "???";
     }
 }
 
@@ -198,7 +204,9 @@ namespace {
 SycItemTextForm gTextForm = nullptr;
 }
 
-void SycSetItemTextForm(SycItemTextForm form) { gTextForm = form; }
+void SycSetItemTextForm(SycItemTextForm form) {
+    gTextForm = form;
+}
 
 const char* SykItemText(const SycItem& item) {
     if (gTextForm != nullptr) return gTextForm(item);

@@ -21,17 +21,22 @@ namespace {
 
 const SykMasterHooks* gMasterHooks = nullptr;
 
-const char* pname() { return SycProcessName(); }
+const char* pname() {
+    return SycProcessName();
+}
 
 void fatal(const char* format, const char* a = nullptr, const char* b = nullptr) {
     SYC_WHERE(nullptr);
     SycMessage(SYC_ERREUR_FATALE, format, a ? a : pname(), b ? b : pname());
 }
 
-const char* setKey(int s) { return s == SYK_SET_IN ? "IN_SET" : s == SYK_SET_SYN ? "SYN_SET" : "OUT_SET"; }
+const char* setKey(int s) {
+    return s == SYK_SET_IN ? "IN_SET" : s == SYK_SET_SYN ? "SYN_SET" : "OUT_SET";
+}
 
 bool hasValue(int idx, int argc, char** argv) {
-    return idx + 1 < argc && argv[idx + 1] != nullptr && argv[idx + 1][0] != '-' && argv[idx + 1][0] != '/';
+    return idx + 1 < argc && argv[idx + 1] != nullptr && argv[idx + 1][0] != '-' &&
+           argv[idx + 1][0] != '/';
 }
 
 bool isNumber(const char* s) {
@@ -81,11 +86,21 @@ bool readOptions(SykRunState& st, int argc, char** argv) {
         };
         std::string v;
         switch (letter) {
-        case 'a': value(&o.masterA); break;
-        case 'u': value(&o.masterU); break;
-        case 'c': value(&o.channels); break;
-        case 'r': value(&o.resources); break;
-        case 'v': value(&o.voices); break;
+        case 'a':
+            value(&o.masterA);
+            break;
+        case 'u':
+            value(&o.masterU);
+            break;
+        case 'c':
+            value(&o.channels);
+            break;
+        case 'r':
+            value(&o.resources);
+            break;
+        case 'v':
+            value(&o.voices);
+            break;
         case 'e':
             if (value(&o.traceName)) o.traceGiven = true;
             break;
@@ -95,11 +110,21 @@ bool readOptions(SykRunState& st, int argc, char** argv) {
         case 'g':
             if (value(&v)) SycSetTraceLevel(std::atoi(v.c_str()));
             break;
-        case 'i': value(&o.inputName); break;
-        case 'o': value(&o.outputName); break;
-        case 'P': value(&o.processPath); break;
-        case 'p': value(&o.processPartner); break;
-        case 'w': o.versions = true; break;
+        case 'i':
+            value(&o.inputName);
+            break;
+        case 'o':
+            value(&o.outputName);
+            break;
+        case 'P':
+            value(&o.processPath);
+            break;
+        case 'p':
+            value(&o.processPartner);
+            break;
+        case 'w':
+            o.versions = true;
+            break;
         case 'd':
             o.image = true;
             o.imageName.clear();
@@ -107,7 +132,8 @@ bool readOptions(SykRunState& st, int argc, char** argv) {
                 o.imageName = argv[++idx];
                 if (o.imageName == "shm") {
                     if (idx + 2 >= argc) {
-                        optionError("Missing shared memory segment identifiers arguments after \"-d shm\"\n");
+                        optionError("Missing shared memory segment identifiers arguments after "
+                                    "\"-d shm\"\n");
                         ok = false;
                         break;
                     }
@@ -117,7 +143,9 @@ bool readOptions(SykRunState& st, int argc, char** argv) {
                     o.shmIds[0] = std::atol(a);
                     o.shmIds[1] = std::atol(b);
                     if (!isNumber(a) || !isNumber(b) || o.shmIds[0] < 0 || o.shmIds[1] < 0) {
-                        optionError("Incorrect Arguments - shared memory segment identifiers: %s %s\n", a, b);
+                        optionError(
+                            "Incorrect Arguments - shared memory segment identifiers: %s %s\n", a,
+                            b);
                         ok = false;
                     }
                 }
@@ -127,11 +155,13 @@ bool readOptions(SykRunState& st, int argc, char** argv) {
             o.staticData = true;
             int n = 0;
             if (hasValue(idx, argc, argv) && !isNumber(argv[idx + 1])) o.staticFile = argv[++idx];
-            while (n < 2 && idx + 1 < argc && isNumber(argv[idx + 1])) o.staticSizes[n++] = std::atol(argv[++idx]);
+            while (n < 2 && idx + 1 < argc && isNumber(argv[idx + 1]))
+                o.staticSizes[n++] = std::atol(argv[++idx]);
             break;
         }
         case 'm':
-            for (int i = idx + 1; i < argc; ++i) st.moduleArgs.push_back(argv[i]);
+            for (int i = idx + 1; i < argc; ++i)
+                st.moduleArgs.push_back(argv[i]);
             idx = argc;
             break;
         default:
@@ -199,10 +229,12 @@ void buildTaskArgs(SykRunState& st, int s) {
         const char* p = set.params.c_str();
         int count = 0;
         while (*p) {
-            while (*p == ' ' || *p == '\t' || *p == '\n') ++p;
+            while (*p == ' ' || *p == '\t' || *p == '\n')
+                ++p;
             if (!*p) break;
             const char* e = p;
-            while (*e && *e != ' ' && *e != '\t' && *e != '\n') ++e;
+            while (*e && *e != ' ' && *e != '\t' && *e != '\n')
+                ++e;
             if (*p == '#' || count == 15) break;
             words.emplace_back(p, static_cast<size_t>(e - p));
             ++count;
@@ -217,7 +249,8 @@ void buildTaskArgs(SykRunState& st, int s) {
         }
     }
     gArgv[s].clear();
-    for (std::string& w : words) gArgv[s].push_back(w.data());
+    for (std::string& w : words)
+        gArgv[s].push_back(w.data());
     gArgv[s].push_back(nullptr);
 }
 
@@ -227,8 +260,8 @@ bool init(SykRunState& st, int argc, char** argv) {
     SycSetProcessName(argc > 0 ? argv[0] : "");
     if (cfg.modules.size() > static_cast<size_t>(MAX_SYC_MODULE)) {
         SYC_WHERE(nullptr);
-        SycMessage(SYC_ERREUR_FATALE, "%s aborted, too much module %d (max MAX_SYC_MODULE = %d).\n", pname(),
-                   static_cast<int>(cfg.modules.size()), MAX_SYC_MODULE);
+        SycMessage(SYC_ERREUR_FATALE, "%s aborted, too much module %d (max MAX_SYC_MODULE = %d).\n",
+                   pname(), static_cast<int>(cfg.modules.size()), MAX_SYC_MODULE);
         return false;
     }
     gOptionErrors.clear();
@@ -253,7 +286,8 @@ bool init(SykRunState& st, int argc, char** argv) {
         st.moduleNames.emplace_back(GetModuleName(st.modules[r].name));
         if (st.moduleNames.back() == "null") st.nullRow = static_cast<int>(r);
     }
-    for (size_t r = 0; r < st.modules.size(); ++r) st.modules[r].name = st.moduleNames[r].c_str();
+    for (size_t r = 0; r < st.modules.size(); ++r)
+        st.modules[r].name = st.moduleNames[r].c_str();
 
     if (cfg.loaders.loadStatic && !cfg.loaders.loadStatic(st.options, &st.imageBuild)) {
         fatal("%s aborted, impossible acces to static datas.\n");
@@ -345,7 +379,8 @@ bool init(SykRunState& st, int argc, char** argv) {
         for (int i = 0; i < count; ++i) {
             const int r = rowOfId(st, sp.moduleIds[i]);
             if (r < 0) {
-                fatal("Module non supporte defini dans un canal du %s, %s aborte.\n", setKey(s), pname());
+                fatal("Module non supporte defini dans un canal du %s, %s aborte.\n", setKey(s),
+                      pname());
                 return failAfterRows();
             }
             if (r == st.nullRow) ++nulls;
@@ -357,7 +392,8 @@ bool init(SykRunState& st, int argc, char** argv) {
                 return failAfterRows();
             }
             if (nulls != count) {
-                fatal("Module \"null\" accompagne de module effectifs dans son canal, %s aborte.\n");
+                fatal(
+                    "Module \"null\" accompagne de module effectifs dans son canal, %s aborte.\n");
                 return failAfterRows();
             }
             continue; // the set is empty
@@ -389,12 +425,15 @@ bool init(SykRunState& st, int argc, char** argv) {
                 fatal("SykOpenIn() interne impossible, %s aborte.\n");
                 return failAfterRows();
             }
-            if (downstream != nullptr) SykWireRing(t, downstream);
-            else t->outMethod = SYC_ITF_BUFT;
+            if (downstream != nullptr)
+                SykWireRing(t, downstream);
+            else
+                t->outMethod = SYC_ITF_BUFT;
             downstream = t;
         }
     }
-    if (!st.sets[SYK_SET_IN].tasks.empty()) st.sets[SYK_SET_IN].tasks[0]->inMethod = st.sets[SYK_SET_IN].lineMethod;
+    if (!st.sets[SYK_SET_IN].tasks.empty())
+        st.sets[SYK_SET_IN].tasks[0]->inMethod = st.sets[SYK_SET_IN].lineMethod;
     if (!st.sets[SYK_SET_OUT].tasks.empty())
         st.sets[SYK_SET_OUT].tasks.back()->outMethod = st.sets[SYK_SET_OUT].lineMethod;
     st.tasksBuilt = true;
@@ -409,7 +448,8 @@ bool init(SykRunState& st, int argc, char** argv) {
                 SYC_WHERE(t);
                 SycMessage(SYC_TRACE, "TASK INITIALISATION\n");
             }
-            if (t->module->init && !t->module->init(t, st.sets[s].voiceFlags, targc, gArgv[s].data(), nullptr)) {
+            if (t->module->init &&
+                !t->module->init(t, st.sets[s].voiceFlags, targc, gArgv[s].data(), nullptr)) {
                 fatal("%s aborted.\n");
                 // The tasks initialised so far give back what they took.
                 for (auto it = ready.rbegin(); it != ready.rend(); ++it)
@@ -479,13 +519,15 @@ long SykNowMs() {
 
 int32_t SycModuleId(const char* name) {
     uint32_t h = 0;
-    for (const char* p = name; p && *p; ++p) h = h * 32u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
+    for (const char* p = name; p && *p; ++p)
+        h = h * 32u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
     return static_cast<int32_t>(h);
 }
 
 std::vector<SykTask*> SykChain() {
     std::vector<SykTask*> all;
-    for (const SykSet& s : SykState().sets) all.insert(all.end(), s.tasks.begin(), s.tasks.end());
+    for (const SykSet& s : SykState().sets)
+        all.insert(all.end(), s.tasks.begin(), s.tasks.end());
     return all;
 }
 
@@ -543,11 +585,13 @@ int SykOpenIn(const char* inName, const char* outName) {
     }
     st.pauseFlag = 0;
     st.pauseId = 0;
-    for (auto& d : st.designated) d[0] = d[1] = -1;
+    for (auto& d : st.designated)
+        d[0] = d[1] = -1;
     int last = -1;
     for (int s = SYK_SET_IN; s <= SYK_SET_OUT; ++s) {
         SykSet& set = st.sets[s];
-        const bool scheduled = set.scheduling != SYK_SCHED_EXTERN && set.scheduling != SYK_SCHED_PASS;
+        const bool scheduled =
+            set.scheduling != SYK_SCHED_EXTERN && set.scheduling != SYK_SCHED_PASS;
         set.state = (scheduled && !set.tasks.empty()) ? 1 : 0;
         if (set.state == 1) last = s;
         if (set.scheduling > 0) set.nextCallMs = SykNowMs();
@@ -599,10 +643,18 @@ int SykRun(const SykRunConfig* config, int argc, char** argv, int64_t clientWind
     return 0;
 }
 
-bool SykRunning() { return SykState().running; }
-int64_t SykClientWindow() { return SykState().clientWindow; }
-int SykClientLinkFlag() { return SykState().clientLink; }
-const SykOptions* SykRunOptions() { return &SykState().options; }
+bool SykRunning() {
+    return SykState().running;
+}
+int64_t SykClientWindow() {
+    return SykState().clientWindow;
+}
+int SykClientLinkFlag() {
+    return SykState().clientLink;
+}
+const SykOptions* SykRunOptions() {
+    return &SykState().options;
+}
 
 SykTask* SykRunTask(int set, int position) {
     if (set < 0 || set > 2) return nullptr;
@@ -615,17 +667,24 @@ int SykRunTaskCount(int set) {
     return (set < 0 || set > 2) ? 0 : static_cast<int>(SykState().sets[set].tasks.size());
 }
 
-int SykSetState(int set) { return (set < 0 || set > 2) ? 0 : SykState().sets[set].state; }
+int SykSetState(int set) {
+    return (set < 0 || set > 2) ? 0 : SykState().sets[set].state;
+}
 
-std::span<const SycModule> SykRunModules() { return SykState().modules; }
+std::span<const SycModule> SykRunModules() {
+    return SykState().modules;
+}
 
 SykTask* SykDesignated(int bit) {
     const SykRunState& st = SykState();
     return SykRunTask(st.designated[bit][0], st.designated[bit][1]);
 }
 
-void SykSetMaster(const SykMasterHooks* hooks) { gMasterHooks = hooks; }
+void SykSetMaster(const SykMasterHooks* hooks) {
+    gMasterHooks = hooks;
+}
 
 void SykMasterInput(SycMasterMessage* msg) {
-    if (gMasterHooks != nullptr && gMasterHooks->input != nullptr) gMasterHooks->input(gMasterHooks->ctx, msg);
+    if (gMasterHooks != nullptr && gMasterHooks->input != nullptr)
+        gMasterHooks->input(gMasterHooks->ctx, msg);
 }

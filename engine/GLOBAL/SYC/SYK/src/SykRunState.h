@@ -10,8 +10,8 @@
 
 struct SykSet {
     int scheduling = SYK_SCHED_STANDARD;
-    int state = 0;          // 0 idle, 1 independent, 2 most downstream, < 0 stopped
-    long nextCallMs = 0;    // periodic sets
+    int state = 0;       // 0 idle, 1 independent, 2 most downstream, < 0 stopped
+    long nextCallMs = 0; // periodic sets
     std::string lineName;
     int lineMethod = SYC_ITF_SYC;
     uint8_t voiceFlags[SYK_VOICE_FLAGS] = {};
@@ -24,12 +24,12 @@ constexpr int SYK_QUEUE_SIZE = 25;
 
 struct SykRunState {
     const SykRunConfig* config = nullptr;
-    std::vector<SycModule> modules;        // the run's copy, hooks completed
-    std::vector<std::string> moduleNames;  // task name of each row
+    std::vector<SycModule> modules;       // the run's copy, hooks completed
+    std::vector<std::string> moduleNames; // task name of each row
     int nullRow = -1;
-    int initialisedRows = 0;               // rows whose global init ran
+    int initialisedRows = 0; // rows whose global init ran
     SykOptions options;
-    std::vector<char*> moduleArgs;         // argv[0], then what follows /m
+    std::vector<char*> moduleArgs; // argv[0], then what follows /m
     SykChannelPlan plan;
     SykSet sets[3];
     bool imageBuild = false;
@@ -48,7 +48,7 @@ struct SykRunState {
     bool activity = false;
     int tickPeriodMs = 100;
     long lastTickMs = 0;
-    int lastSet = SYK_SET_OUT;              // round robin: IN is tried first
+    int lastSet = SYK_SET_OUT; // round robin: IN is tried first
 
     SycMasterMessage queue[2][SYK_QUEUE_SIZE];
     int queueCount[2] = {0, 0};

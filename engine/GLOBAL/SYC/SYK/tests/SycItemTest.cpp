@@ -10,7 +10,8 @@
 
 TEST(ItemKinds, TableIsSortedAndComplete) {
     ASSERT_EQ(kSycKindCount, 97u);
-    for (size_t i = 1; i < kSycKindCount; ++i) EXPECT_LT(kSycKindTable[i - 1].kind, kSycKindTable[i].kind);
+    for (size_t i = 1; i < kSycKindCount; ++i)
+        EXPECT_LT(kSycKindTable[i - 1].kind, kSycKindTable[i].kind);
 }
 
 struct NameCase {
@@ -24,10 +25,12 @@ TEST_P(ItemKindNames, NameOfNumber) {
     EXPECT_STREQ(ItemKindName(it), GetParam().name);
 }
 INSTANTIATE_TEST_SUITE_P(Kinds, ItemKindNames,
-                         ::testing::Values(NameCase{0, "SYC_NULL"}, NameCase{1, "SYC_TXT"}, NameCase{43, "SYC_SIL"},
-                                           NameCase{127, "SYC_FIN"}, NameCase{257, "SYC_C_BOUT"},
-                                           NameCase{289, "F_SYC_C_NONACC"}, NameCase{928, "SYC_UAC_FAC"},
-                                           NameCase{999, "SYC_?_999"}, NameCase{6, "SYC_?_6"}));
+                         ::testing::Values(NameCase{0, "SYC_NULL"}, NameCase{1, "SYC_TXT"},
+                                           NameCase{43, "SYC_SIL"}, NameCase{127, "SYC_FIN"},
+                                           NameCase{257, "SYC_C_BOUT"},
+                                           NameCase{289, "F_SYC_C_NONACC"},
+                                           NameCase{928, "SYC_UAC_FAC"}, NameCase{999, "SYC_?_999"},
+                                           NameCase{6, "SYC_?_6"}));
 
 TEST(ItemKinds, NameLookupRoundTrips) {
     for (size_t i = 0; i < kSycKindCount; ++i)
@@ -39,8 +42,8 @@ TEST(ItemKinds, NameLookupRoundTrips) {
 struct SwapCase {
     const char* label;
     int kind;
-    uint32_t value;                 // for inline cases
-    std::vector<uint8_t> payload;   // empty: inline
+    uint32_t value;               // for inline cases
+    std::vector<uint8_t> payload; // empty: inline
     uint32_t wantValue;
     std::vector<uint8_t> wantPayload;
 };
@@ -57,8 +60,10 @@ TEST_P(ItemSwap, ConvertsByKind) {
         it.value = c.value;
     }
     ItemSwapBytes(it);
-    if (c.payload.empty()) EXPECT_EQ(it.value, c.wantValue);
-    else EXPECT_EQ(buf, c.wantPayload);
+    if (c.payload.empty())
+        EXPECT_EQ(it.value, c.wantValue);
+    else
+        EXPECT_EQ(buf, c.wantPayload);
 }
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ItemSwap,
@@ -71,10 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
         SwapCase{"TxtUnchanged", SYC_TXT, 0, {'a', 'b', 'c'}, 0, {'a', 'b', 'c'}},
         SwapCase{"ProFirstTwoWords", SYC_PRO, 0, {1, 2, 3, 4, 5, 6}, 0, {2, 1, 4, 3, 5, 6}},
         // count 0x0100 big-endian is 1 part: words at 4, 6 and 10 swap; bytes stay.
-        SwapCase{"PhoOnePart", SYC_PHO, 0, {0, 1, 'a', ' ', 0x12, 0x34, 0x56, 0x78, 9, 8, 0xab, 0xcd},
-                 0, {1, 0, 'a', ' ', 0x34, 0x12, 0x78, 0x56, 9, 8, 0xcd, 0xab}},
+        SwapCase{"PhoOnePart",
+                 SYC_PHO,
+                 0,
+                 {0, 1, 'a', ' ', 0x12, 0x34, 0x56, 0x78, 9, 8, 0xab, 0xcd},
+                 0,
+                 {1, 0, 'a', ' ', 0x34, 0x12, 0x78, 0x56, 9, 8, 0xcd, 0xab}},
         // a count of 0 converts the count only
-        SwapCase{"PhoNoPart", SYC_PHO, 0, {0, 0, 'a', ' ', 0x12, 0x34, 0x56, 0x78}, 0,
+        SwapCase{"PhoNoPart",
+                 SYC_PHO,
+                 0,
+                 {0, 0, 'a', ' ', 0x12, 0x34, 0x56, 0x78},
+                 0,
                  {0, 0, 'a', ' ', 0x12, 0x34, 0x56, 0x78}},
         SwapCase{"CmdInitInline", SYC_CMDINIT, 0x01020304u, {}, 0x02010403u, {}},
         SwapCase{"BoutNonZero", SYC_C_BOUT, 0x01000000u, {}, 1u, {}},
@@ -83,14 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ItemSwapSig, SevenWordsOfCSig) {
     std::vector<uint8_t> buf(28);
-    for (size_t i = 0; i < buf.size(); ++i) buf[i] = static_cast<uint8_t>(i);
+    for (size_t i = 0; i < buf.size(); ++i)
+        buf[i] = static_cast<uint8_t>(i);
     SycItem it;
     it.kind = SYC_C_SIG;
     it.length = 28;
     it.data = buf.data();
     ItemSwapBytes(it);
     for (size_t w = 0; w < 7; ++w)
-        for (size_t b = 0; b < 4; ++b) EXPECT_EQ(buf[4 * w + b], 4 * w + 3 - b);
+        for (size_t b = 0; b < 4; ++b)
+            EXPECT_EQ(buf[4 * w + b], 4 * w + 3 - b);
 }
 
 TEST(GetModuleName, FirstWordOfRowText) {

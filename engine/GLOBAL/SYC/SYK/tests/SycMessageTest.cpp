@@ -14,13 +14,13 @@ TEST_P(MessagePrefix, WritesPrefixThenText) {
     EXPECT_EQ(SycMessage(GetParam().level, "x=%d\n", 7), 4);
     EXPECT_EQ(trace.text(), std::string(GetParam().prefix) + "x=7\n");
 }
-INSTANTIATE_TEST_SUITE_P(Levels, MessagePrefix,
-                         ::testing::Values(PrefixCase{0, "\nFONCTION\t"}, PrefixCase{1, ""},
-                                           PrefixCase{2, "\tATTENTION      \t"}, PrefixCase{3, "\tINTERVENTION   \t"},
-                                           PrefixCase{4, "\tPERTE DE CANAL \t"}, PrefixCase{5, "\tERREUR FATALE  \t"},
-                                           PrefixCase{6, "\tERREUR         \t"}, PrefixCase{7, "SYC\t"},
-                                           PrefixCase{8, "SYC\t"}, PrefixCase{9, "MESSAGE\t"},
-                                           PrefixCase{10, "SYC\t"}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, MessagePrefix,
+    ::testing::Values(PrefixCase{0, "\nFONCTION\t"}, PrefixCase{1, ""},
+                      PrefixCase{2, "\tATTENTION      \t"}, PrefixCase{3, "\tINTERVENTION   \t"},
+                      PrefixCase{4, "\tPERTE DE CANAL \t"}, PrefixCase{5, "\tERREUR FATALE  \t"},
+                      PrefixCase{6, "\tERREUR         \t"}, PrefixCase{7, "SYC\t"},
+                      PrefixCase{8, "SYC\t"}, PrefixCase{9, "MESSAGE\t"}, PrefixCase{10, "SYC\t"}));
 
 TEST(MessageWhere, TaskColumnsAndSourceLine) {
     TraceCapture trace;

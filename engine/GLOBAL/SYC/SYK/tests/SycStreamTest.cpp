@@ -58,7 +58,8 @@ struct RingPair {
 TEST(Ring, FullPutFailsWithMessageAndStatus) {
     TraceCapture trace;
     RingPair p;
-    for (int i = 0; i < SYC_GO_MAX_ITEM - 1; ++i) ASSERT_EQ(p.putInline(SYC_SGM, static_cast<uint32_t>(i)), 8);
+    for (int i = 0; i < SYC_GO_MAX_ITEM - 1; ++i)
+        ASSERT_EQ(p.putInline(SYC_SGM, static_cast<uint32_t>(i)), 8);
     SycItem it;
     it.kind = SYC_TXT;
     it.length = static_cast<int16_t>(-5);
@@ -67,11 +68,13 @@ TEST(Ring, FullPutFailsWithMessageAndStatus) {
     EXPECT_EQ(p.up.status, SYK_ST_OUTPUT);
     EXPECT_EQ(it.data, nullptr); // the owned block was freed, not leaked
     const std::string text = trace.text();
-    EXPECT_NE(text.find("\tPERTE DE CANAL \t-> full buffer in SycPut()/SYC_ITF_BUFT. Increase SYC_GO_MAX_ITEM value "
+    EXPECT_NE(text.find("\tPERTE DE CANAL \t-> full buffer in SycPut()/SYC_ITF_BUFT. Increase "
+                        "SYC_GO_MAX_ITEM value "
                         "( greater than 1799) in global/syc/sykimpl\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("        up: in[0][0] <GLOBAL/SYC/SYK/SycStream.cpp, line "), std::string::npos);
+    EXPECT_NE(text.find("        up: in[0][0] <GLOBAL/SYC/SYK/SycStream.cpp, line "),
+              std::string::npos);
 }
 
 TEST(Ring, NearFullSendsOneSmodAndSykGoDrainsOnce) {
@@ -80,7 +83,8 @@ TEST(Ring, NearFullSendsOneSmodAndSykGoDrainsOnce) {
     p.up.maxGo = p.up.maxNext = -1;
     p.up.transient = SYK_TRANSIENT_RESUME;
     EXPECT_EQ(SykGo(&p.up), SYK_GO_READ); // free run, mode STANDARD
-    for (int i = 0; i < SYC_RING_NEAR_FULL - 1; ++i) p.putInline(SYC_SGM, 1);
+    for (int i = 0; i < SYC_RING_NEAR_FULL - 1; ++i)
+        p.putInline(SYC_SGM, 1);
     EXPECT_EQ(master.count(SYC_RQ_SMOD), 0);
     p.putInline(SYC_SGM, 1); // the 1,500th item
     ASSERT_EQ(master.count(SYC_RQ_SMOD), 1);
@@ -89,7 +93,8 @@ TEST(Ring, NearFullSendsOneSmodAndSykGoDrainsOnce) {
     EXPECT_EQ(payloadLe16(m, 4), 0);
     EXPECT_EQ(payloadLe16(m, 6), 0);
     EXPECT_EQ(p.up.transient, SYK_TRANSIENT_DRAIN);
-    for (int i = 0; i < 100; ++i) p.putInline(SYC_SGM, 1);
+    for (int i = 0; i < 100; ++i)
+        p.putInline(SYC_SGM, 1);
     EXPECT_EQ(master.count(SYC_RQ_SMOD), 1); // none while draining is asked for
     gDownRuns = 0;
     EXPECT_EQ(SykGo(&p.up), SYK_GO_NEXT);
@@ -156,7 +161,8 @@ TEST(Ring, PayloadOwnershipPassesThrough) {
 TEST(Ring, KeepAfterPartialReadOfThirtyBytes) {
     RingPair p;
     uint8_t bytes[30];
-    for (int i = 0; i < 30; ++i) bytes[i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 30; ++i)
+        bytes[i] = static_cast<uint8_t>(i);
     SycItem it;
     it.kind = SYC_TXT;
     it.length = 30;
@@ -180,7 +186,8 @@ TEST(Ring, PutOfUnacquiredDataFails) {
     it.length = 4; // payload never read
     EXPECT_EQ(SycPut(&p.up, &it), -1);
     EXPECT_EQ(p.up.status, SYK_ST_PURGE_SEEK);
-    EXPECT_NE(trace.text().find("-> transmission de donnees non acquises dans SycPut().\n"), std::string::npos);
+    EXPECT_NE(trace.text().find("-> transmission de donnees non acquises dans SycPut().\n"),
+              std::string::npos);
 }
 
 TEST(Trunc, Refusals) {
@@ -196,8 +203,10 @@ TEST(Trunc, Refusals) {
     EXPECT_EQ(owned.length, -2);
     SycRelease(&t, &owned);
     const std::string text = trace.text();
-    EXPECT_NE(text.find("\tATTENTION      \t-> SycTrunc() sur donnee non-Syc.\n"), std::string::npos);
-    EXPECT_NE(text.find("\tATTENTION      \t-> longueur incorrecte dans SycTrunc().\n"), std::string::npos);
+    EXPECT_NE(text.find("\tATTENTION      \t-> SycTrunc() sur donnee non-Syc.\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\tATTENTION      \t-> longueur incorrecte dans SycTrunc().\n"),
+              std::string::npos);
 }
 
 TEST(Exit, LastTaskKeepsCodeInStatusOthersSendIt) {
@@ -218,7 +227,7 @@ TEST(Exit, LastTaskKeepsCodeInStatusOthersSendIt) {
 namespace {
 
 class StreamFile : public ::testing::Test {
-protected:
+  protected:
     std::string path;
     void SetUp() override {
         char name[] = "/tmp/e1syk_streamXXXXXX";
@@ -237,7 +246,8 @@ protected:
         FILE* f = std::fopen(path.c_str(), "rb");
         std::vector<uint8_t> b;
         int c;
-        while ((c = std::fgetc(f)) != EOF) b.push_back(static_cast<uint8_t>(c));
+        while ((c = std::fgetc(f)) != EOF)
+            b.push_back(static_cast<uint8_t>(c));
         std::fclose(f);
         return b;
     }
@@ -275,20 +285,35 @@ TEST_F(StreamFile, WrittenFieldByFieldLittleEndianWithMarker) {
     it.data = reinterpret_cast<uint8_t*>(txt);
     EXPECT_EQ(SycPut(&t, &it), 6);
     SycCloseOutput(&t);
-    const std::vector<uint8_t> want = {0x01, 0x01, 0, 0, 1, 0, 0, 0,   // marker 257, 0, 1
-                                       127, 0, 0, 0, 4, 3, 2, 1,       // SYC_FIN inline
-                                       1, 0, 2, 0, 'a', 'b'};          // SYC_TXT payload
+    const std::vector<uint8_t> want = {0x01, 0x01, 0, 0, 1,   0,  0, 0, // marker 257, 0, 1
+                                       127,  0,    0, 0, 4,   3,  2, 1, // SYC_FIN inline
+                                       1,    0,    2, 0, 'a', 'b'};     // SYC_TXT payload
     EXPECT_EQ(readBytes(), want);
 }
 
 TEST_F(StreamFile, OtherByteOrderMarkerSwapsEveryItem) {
     std::vector<uint8_t> b;
-    be16(b, SYC_C_BOUT); be16(b, 0); be32(b, 0);                  // marker 0: big-endian
-    be16(b, SYC_SIL); be16(b, 0); be32(b, 250);                   // inline, swapped by kind
-    be16(b, SYC_PHO); be16(b, 12);                                // one-part phone
-    be16(b, 1); b.push_back('a'); b.push_back(' '); be16(b, 9000); be16(b, 300);
-    b.push_back(80); b.push_back(0xfe); be16(b, 0x0102);
-    be16(b, SYC_TXT); be16(b, 3); b.push_back('x'); b.push_back('y'); b.push_back('z');
+    be16(b, SYC_C_BOUT);
+    be16(b, 0);
+    be32(b, 0); // marker 0: big-endian
+    be16(b, SYC_SIL);
+    be16(b, 0);
+    be32(b, 250); // inline, swapped by kind
+    be16(b, SYC_PHO);
+    be16(b, 12); // one-part phone
+    be16(b, 1);
+    b.push_back('a');
+    b.push_back(' ');
+    be16(b, 9000);
+    be16(b, 300);
+    b.push_back(80);
+    b.push_back(0xfe);
+    be16(b, 0x0102);
+    be16(b, SYC_TXT);
+    be16(b, 3);
+    b.push_back('x');
+    b.push_back('y');
+    b.push_back('z');
     writeBytes(b);
     SykTask t;
     openIn(t);
@@ -318,7 +343,8 @@ TEST_F(StreamFile, OtherByteOrderMarkerSwapsEveryItem) {
 }
 
 TEST_F(StreamFile, WithoutMarkerReadUnswapped) {
-    const std::vector<uint8_t> b = {43, 0, 0, 0, 250, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 43, 0, 0, 0, 7, 0, 0, 0};
+    const std::vector<uint8_t> b = {43, 0, 0, 0, 250, 0, 0, 0, 1, 1, 0, 0,
+                                    1,  0, 0, 0, 43,  0, 0, 0, 7, 0, 0, 0};
     writeBytes(b);
     SykTask t;
     openIn(t);
@@ -348,7 +374,8 @@ TEST_F(StreamFile, NegativeLengthIsMonstrous) {
     openIn(t);
     EXPECT_EQ(SycGet(&t).kind, SYC_NULL);
     EXPECT_EQ(t.status, SYK_ST_INPUT_LOST);
-    EXPECT_NE(trace.text().find("\tPERTE DE CANAL \t-> item monstrueux sur stream d'entree.\n"), std::string::npos);
+    EXPECT_NE(trace.text().find("\tPERTE DE CANAL \t-> item monstrueux sur stream d'entree.\n"),
+              std::string::npos);
     EXPECT_EQ(SycGet(&t).kind, SYC_NULL); // the task does no more stream work
     SycCloseInput(&t);
 }
@@ -360,7 +387,8 @@ TEST_F(StreamFile, EndInsideHeaderOrDataWord) {
     openIn(t, SYC_ITF_NBLK);
     EXPECT_EQ(SycGet(&t).kind, SYC_NULL);
     EXPECT_EQ(t.status, SYK_ST_INPUT_LOST);
-    EXPECT_NE(trace.text().find("-> fin d'entree en cours de lecture d'item.\n"), std::string::npos);
+    EXPECT_NE(trace.text().find("-> fin d'entree en cours de lecture d'item.\n"),
+              std::string::npos);
     SycCloseInput(&t);
 }
 
@@ -369,7 +397,8 @@ TEST_F(StreamFile, OpenFailuresAreReported) {
     SykTask t;
     t.inMethod = SYC_ITF_SYC;
     EXPECT_EQ(SycOpenInput(&t, "/nonexistent/dir/x.syc"), 0);
-    EXPECT_NE(trace.text().find("-> impossible to open  /nonexistent/dir/x.syc.\n"), std::string::npos);
+    EXPECT_NE(trace.text().find("-> impossible to open  /nonexistent/dir/x.syc.\n"),
+              std::string::npos);
     openIn(t);
     EXPECT_EQ(SycOpenInput(&t, path.c_str()), 0);
     EXPECT_NE(trace.text().find("yet opened input."), std::string::npos);
@@ -377,5 +406,6 @@ TEST_F(StreamFile, OpenFailuresAreReported) {
     SykTask u;
     u.inMethod = 7;
     EXPECT_EQ(SycOpenInput(&u, ""), 0);
-    EXPECT_NE(trace.text().find("-> erreur interne, methode de transfert inconnue (7).\n"), std::string::npos);
+    EXPECT_NE(trace.text().find("-> erreur interne, methode de transfert inconnue (7).\n"),
+              std::string::npos);
 }

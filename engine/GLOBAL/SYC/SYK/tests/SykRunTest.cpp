@@ -18,13 +18,13 @@
 namespace {
 
 struct Log {
-    int items = 5000;                     // what the source produces
+    int items = 5000; // what the source produces
     std::vector<std::pair<int, uint32_t>> sinkSaw;
     int depth = 0, maxDepth = 0;
     int ginits = 0, gcloses = 0;
     int maxInitArgc = 0;
-    std::vector<int> intr;                // interrupt kinds the sink received
-    bool sinkPauses = false;              // the sink asks for a pause at item 10
+    std::vector<int> intr;   // interrupt kinds the sink received
+    bool sinkPauses = false; // the sink asks for a pause at item 10
     int reprisePhase = 0;
     size_t intrAtSecondReprise = 0;
     int smods = 0, modeAcks = 0;
@@ -40,8 +40,12 @@ struct SourceState {
     int exited;
 };
 
-int countingGinit(const uint8_t*, int, char**, void*) { return ++gLog.ginits, 1; }
-void countingGclose(int) { ++gLog.gcloses; }
+int countingGinit(const uint8_t*, int, char**, void*) {
+    return ++gLog.ginits, 1;
+}
+void countingGclose(int) {
+    ++gLog.gcloses;
+}
 
 int srcInit(SykTask* t, const uint8_t*, int argc, char**, void*) {
     gLog.maxInitArgc = std::max(gLog.maxInitArgc, argc);
@@ -75,9 +79,14 @@ int srcExec(SykTask* t) {
                 SykNullSeen(t);
             }
             break;
-        case SYK_GO_NEXT: SykCallNext(t); break;
-        case SYK_GO_LEAVE: return SykStatus(t);
-        default: SykExit(t, SYK_EXIT_BAD_GO); break;
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
+        default:
+            SykExit(t, SYK_EXIT_BAD_GO);
+            break;
         }
     }
 }
@@ -90,7 +99,9 @@ int loop(SykTask* t, bool record) {
         case SYK_GO_READ: {
             SycItem it = SycGet(t);
             switch (it.kind) {
-            case SYC_NULL: SykNullSeen(t); break;
+            case SYC_NULL:
+                SykNullSeen(t);
+                break;
             case SYC_FLUSH:
             case SYC_NIP:
                 SycPut(t, &it);
@@ -119,32 +130,48 @@ int loop(SykTask* t, bool record) {
             }
             break;
         }
-        case SYK_GO_NEXT: SykCallNext(t); break;
-        case SYK_GO_LEAVE: return SykStatus(t);
-        default: SykExit(t, SYK_EXIT_BAD_GO); break;
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
+        default:
+            SykExit(t, SYK_EXIT_BAD_GO);
+            break;
         }
     }
 }
 
-int passExec(SykTask* t) { return loop(t, false); }
-int sinkExec(SykTask* t) { return loop(t, true); }
-int sinkInit(SykTask* t, const uint8_t*, int, char**, void*) { return SycOpen(t, 1, SYC_OPEN_SYNCHRO) != nullptr; }
+int passExec(SykTask* t) {
+    return loop(t, false);
+}
+int sinkExec(SykTask* t) {
+    return loop(t, true);
+}
+int sinkInit(SykTask* t, const uint8_t*, int, char**, void*) {
+    return SycOpen(t, 1, SYC_OPEN_SYNCHRO) != nullptr;
+}
 int sinkIntr(SykTask*, int kind, void*) {
     gLog.intr.push_back(kind);
     return 1;
 }
-int failInit(SykTask*, const uint8_t*, int, char**, void*) { return 0; }
+int failInit(SykTask*, const uint8_t*, int, char**, void*) {
+    return 0;
+}
 
 constexpr SycModule kTestModules[] = {
-    {countingGinit, srcInit, srcExec, SycFreePrivateData, countingGclose, nullptr, "src 1.0 (test source)"},
+    {countingGinit, srcInit, srcExec, SycFreePrivateData, countingGclose, nullptr,
+     "src 1.0 (test source)"},
     {countingGinit, nullptr, passExec, nullptr, countingGclose, nullptr, "pass 1.0 (test pass)"},
-    {countingGinit, sinkInit, sinkExec, SycFreePrivateData, countingGclose, sinkIntr, "sink 1.0 (test sink)"},
+    {countingGinit, sinkInit, sinkExec, SycFreePrivateData, countingGclose, sinkIntr,
+     "sink 1.0 (test sink)"},
     {nullptr, failInit, passExec, nullptr, nullptr, nullptr, "broken 1.0"},
     {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "null"},
 };
 
-struct SetSpec {
-    SetSpec(int s, std::vector<const char*> t, int m = SYC_ITF_NULL, std::string l = "", std::string p = "")
+struct SetDesc {
+    SetDesc(int s, std::vector<const char*> t, int m = SYC_ITF_NULL, std::string l = "",
+            std::string p = "")
         : scheduling(s), tasks(std::move(t)), method(m), line(std::move(l)), params(std::move(p)) {}
     int scheduling;
     std::vector<const char*> tasks;
@@ -155,17 +182,18 @@ struct SetSpec {
 
 SykChannelPlan gPlan;
 
-SykChannelPlan makePlan(const SetSpec& in, const SetSpec& syn, const SetSpec& out) {
+SykChannelPlan makePlan(const SetDesc& in, const SetDesc& syn, const SetDesc& out) {
     SykChannelPlan p;
-    const SetSpec* specs[3] = {&in, &syn, &out};
+    const SetDesc* descs[3] = {&in, &syn, &out};
     for (int s = 0; s < 3; ++s) {
-        p.sets[s].scheduling = specs[s]->scheduling;
-        p.sets[s].taskCount = static_cast<int>(specs[s]->tasks.size());
-        for (size_t i = 0; i < specs[s]->tasks.size(); ++i) p.sets[s].moduleIds[i] = SycModuleId(specs[s]->tasks[i]);
-        p.sets[s].lineMethod = specs[s]->method;
-        p.sets[s].lineName = specs[s]->line;
-        p.sets[s].hasParams = !specs[s]->params.empty();
-        p.sets[s].params = specs[s]->params;
+        p.sets[s].scheduling = descs[s]->scheduling;
+        p.sets[s].taskCount = static_cast<int>(descs[s]->tasks.size());
+        for (size_t i = 0; i < descs[s]->tasks.size(); ++i)
+            p.sets[s].moduleIds[i] = SycModuleId(descs[s]->tasks[i]);
+        p.sets[s].lineMethod = descs[s]->method;
+        p.sets[s].lineName = descs[s]->line;
+        p.sets[s].hasParams = !descs[s]->params.empty();
+        p.sets[s].params = descs[s]->params;
     }
     return p;
 }
@@ -216,7 +244,7 @@ void masterPoll(void*) {
 }
 
 class Run : public ::testing::Test {
-protected:
+  protected:
     SykRunConfig cfg;
     std::string tracePath;
     void SetUp() override {
@@ -236,7 +264,8 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         store = args;
         argv.clear();
-        for (auto& a : store) argv.push_back(a.data());
+        for (auto& a : store)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         return SykRun(&cfg, static_cast<int>(store.size()), argv.data(), 0, phases, 0);
     }
@@ -264,7 +293,8 @@ const int kAll = SYK_PHASE_INIT | SYK_PHASE_EXEC | SYK_PHASE_CLOSE;
 } // namespace
 
 TEST_F(Run, SourcePassSinkRunNestedToTheEnd) {
-    gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}}, {SYK_SCHED_PASS, {"pass"}}, {SYK_SCHED_PASS, {"sink"}});
+    gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}}, {SYK_SCHED_PASS, {"pass"}},
+                     {SYK_SCHED_PASS, {"sink"}});
     ASSERT_EQ(run(SYK_PHASE_INIT), 0) << trace();
     EXPECT_EQ(SykSetState(SYK_SET_IN), 2);
     EXPECT_EQ(SykSetState(SYK_SET_SYN), 0);
@@ -288,7 +318,8 @@ TEST_F(Run, PauseHoldsUntilResumeWithItsIdentifier) {
     gLog.sinkPauses = true;
     cfg.tickEnabled = true;
     cfg.tickPeriodMs = 5;
-    gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}}, {SYK_SCHED_PASS, {"pass"}}, {SYK_SCHED_PASS, {"sink"}});
+    gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}}, {SYK_SCHED_PASS, {"pass"}},
+                     {SYK_SCHED_PASS, {"sink"}});
     ASSERT_EQ(run(kAll), 0) << trace();
     expectAllItemsThenFin();
     EXPECT_EQ(gLog.intr, (std::vector<int>{SYC_INT_PAUSE, SYC_INT_REPRISE}));
@@ -318,8 +349,8 @@ TEST_F(Run, EmptyInSetLetsSynReadTheChannelInput) {
         SycCloseOutput(&w);
     }
     gLog.items = 6;
-    gPlan = makePlan({SYK_SCHED_EXTERN, {"null"}, SYC_ITF_SYC, name}, {SYK_SCHED_STANDARD, {"pass"}},
-                     {SYK_SCHED_PASS, {"sink"}});
+    gPlan = makePlan({SYK_SCHED_EXTERN, {"null"}, SYC_ITF_SYC, name},
+                     {SYK_SCHED_STANDARD, {"pass"}}, {SYK_SCHED_PASS, {"sink"}});
     EXPECT_EQ(run(kAll), 0) << trace();
     std::remove(name);
     expectAllItemsThenFin(); // the end of the file came as SYC_FIN 2
@@ -338,30 +369,44 @@ TEST_P(RunRefusal, InitFailsWithMessage) {
     EXPECT_EQ(run(kAll), 1);
     const std::string t = trace();
     EXPECT_NE(t.find(std::string("\tERREUR FATALE  \t") + c.message), std::string::npos) << t;
-    EXPECT_NE(t.find("sonaro  " + std::string(28, ' ') + "<GLOBAL/SYC/SYK/SykRun.cpp, line "), std::string::npos);
+    EXPECT_NE(t.find("sonaro  " + std::string(28, ' ') + "<GLOBAL/SYC/SYK/SykRun.cpp, line "),
+              std::string::npos);
     EXPECT_EQ(gLog.gcloses, gLog.ginits); // every initialised row was closed
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Channels, RunRefusal,
     ::testing::Values(
-        RefusalCase{"NullBesideRealTask", {"src", "null"}, {"pass"}, {"sink"},
-                    "Module \"null\" accompagne de module effectifs dans son canal, sonaro aborte.\n"},
-        RefusalCase{"NullInSyn", {"src"}, {"null"}, {"sink"}, "Module \"null\" dans un canal du SYN_SET, sonaro aborte.\n"},
-        RefusalCase{"UnknownTask", {"src"}, {"pass"}, {"nosuch"},
+        RefusalCase{
+            "NullBesideRealTask",
+            {"src", "null"},
+            {"pass"},
+            {"sink"},
+            "Module \"null\" accompagne de module effectifs dans son canal, sonaro aborte.\n"},
+        RefusalCase{"NullInSyn",
+                    {"src"},
+                    {"null"},
+                    {"sink"},
+                    "Module \"null\" dans un canal du SYN_SET, sonaro aborte.\n"},
+        RefusalCase{"UnknownTask",
+                    {"src"},
+                    {"pass"},
+                    {"nosuch"},
                     "Module non supporte defini dans un canal du OUT_SET, sonaro aborte.\n"},
         RefusalCase{"TaskInitFails", {"src"}, {"broken"}, {"sink"}, "sonaro aborted.\n"}),
     [](const ::testing::TestParamInfo<RefusalCase>& i) { return std::string(i.param.label); });
 
 TEST_F(Run, TaskArgumentVectorHoldsAtMostSixteen) {
     std::string words;
-    for (int i = 0; i < 20; ++i) words += "w" + std::to_string(i) + " ";
-    gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}, SYC_ITF_NULL, "", words}, {SYK_SCHED_PASS, {"pass"}},
-                     {SYK_SCHED_PASS, {"sink"}});
+    for (int i = 0; i < 20; ++i)
+        words += "w" + std::to_string(i) + " ";
+    gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}, SYC_ITF_NULL, "", words},
+                     {SYK_SCHED_PASS, {"pass"}}, {SYK_SCHED_PASS, {"sink"}});
     ASSERT_EQ(run(SYK_PHASE_INIT, {"/m", "x", "y"}), 0) << trace();
     run(SYK_PHASE_CLOSE);
     EXPECT_EQ(gLog.maxInitArgc, SYK_MAX_TASK_ARGS);
-    EXPECT_NE(trace().find("\nFONCTION\tto many command line option extra ignored\n"), std::string::npos);
+    EXPECT_NE(trace().find("\nFONCTION\tto many command line option extra ignored\n"),
+              std::string::npos);
 }
 
 struct OptionCase {
@@ -372,29 +417,38 @@ struct OptionCase {
 class RunOptions : public Run, public ::testing::WithParamInterface<OptionCase> {};
 
 TEST_P(RunOptions, BadOptionsFailTheInit) {
-    gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}}, {SYK_SCHED_PASS, {"pass"}}, {SYK_SCHED_PASS, {"sink"}});
+    gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}}, {SYK_SCHED_PASS, {"pass"}},
+                     {SYK_SCHED_PASS, {"sink"}});
     EXPECT_EQ(run(kAll, GetParam().args), 1);
     const std::string t = trace();
-    EXPECT_NE(t.find(std::string("\tERREUR FATALE  \t") + GetParam().message), std::string::npos) << t;
-    EXPECT_NE(t.find("\tERREUR FATALE  \tIncorrect process options, sonaro aborted.\n"), std::string::npos);
+    EXPECT_NE(t.find(std::string("\tERREUR FATALE  \t") + GetParam().message), std::string::npos)
+        << t;
+    EXPECT_NE(t.find("\tERREUR FATALE  \tIncorrect process options, sonaro aborted.\n"),
+              std::string::npos);
     EXPECT_EQ(gLog.ginits, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, RunOptions,
-    ::testing::Values(OptionCase{"UnknownLetter", {"/z"}, "Unrecognized process option: \"-z\"\n"},
-                      OptionCase{"MissingValue", {"/c"}, "Missing argument after option \"-c\"\n"},
-                      OptionCase{"ImageWithChannels", {"/d", "/c", "canaux.dsc"},
-                                 "-p, -v or -c process options are uncompatible with -d\n"},
-                      OptionCase{"ShmWithoutIds", {"/d", "shm", "1"},
-                                 "Missing shared memory segment identifiers arguments after \"-d shm\"\n"},
-                      OptionCase{"ShmNegativeId", {"/d", "shm", "-1", "2"},
-                                 "Incorrect Arguments - shared memory segment identifiers: -1 2\n"}),
+    ::testing::Values(
+        OptionCase{"UnknownLetter", {"/z"}, "Unrecognized process option: \"-z\"\n"},
+        OptionCase{"MissingValue", {"/c"}, "Missing argument after option \"-c\"\n"},
+        OptionCase{"ImageWithChannels",
+                   {"/d", "/c", "canaux.dsc"},
+                   "-p, -v or -c process options are uncompatible with -d\n"},
+        OptionCase{"ShmWithoutIds",
+                   {"/d", "shm", "1"},
+                   "Missing shared memory segment identifiers arguments after \"-d shm\"\n"},
+        OptionCase{"ShmNegativeId",
+                   {"/d", "shm", "-1", "2"},
+                   "Incorrect Arguments - shared memory segment identifiers: -1 2\n"}),
     [](const ::testing::TestParamInfo<OptionCase>& i) { return std::string(i.param.label); });
 
 TEST_F(Run, OptionsAreRead) {
-    gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}}, {SYK_SCHED_PASS, {"pass"}}, {SYK_SCHED_PASS, {"sink"}});
-    ASSERT_EQ(run(SYK_PHASE_INIT, {"/G", "2", "/f", "1", "/r", "rsrc.dsc", "/P", "VUDU32", "/wi", "in.txt", "/m", "a"}),
+    gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}}, {SYK_SCHED_PASS, {"pass"}},
+                     {SYK_SCHED_PASS, {"sink"}});
+    ASSERT_EQ(run(SYK_PHASE_INIT, {"/G", "2", "/f", "1", "/r", "rsrc.dsc", "/P", "VUDU32", "/wi",
+                                   "in.txt", "/m", "a"}),
               0);
     const SykOptions* o = SykRunOptions();
     EXPECT_EQ(SycTraceLevel(), 2);
@@ -433,11 +487,12 @@ TEST(Command, DebugTakesEffectAtOnceAndAnswersTheNewLevel) {
 namespace {
 
 class Commands : public Run {
-protected:
+  protected:
     RecordingMaster* master = nullptr;
     void SetUp() override {
         Run::SetUp();
-        gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}}, {SYK_SCHED_PASS, {"pass"}}, {SYK_SCHED_PASS, {"sink"}});
+        gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}}, {SYK_SCHED_PASS, {"pass"}},
+                         {SYK_SCHED_PASS, {"sink"}});
         ASSERT_EQ(run(SYK_PHASE_INIT), 0);
         master = new RecordingMaster; // after init, which installs the config's master
         src = SykRunTask(SYK_SET_IN, 0);
@@ -454,15 +509,18 @@ protected:
         m.msgClass = SYC_CLASS_RQT;
         m.kind = static_cast<int16_t>(kind);
         m.totalLength = SYC_MASTER_HEADER_SIZE + static_cast<int>(4 * words32.size());
-        for (size_t i = 0; i < words32.size(); ++i) std::memcpy(m.payload + 4 * i, &words32[i], 4);
+        for (size_t i = 0; i < words32.size(); ++i)
+            std::memcpy(m.payload + 4 * i, &words32[i], 4);
         return m;
     }
     // SMOD payload: v (32), propagate and upstream (16 each), set, channel, position.
     static SycMasterMessage smod(int v, int propagate, int upstream, const SykTask* sender) {
         SycMasterMessage m = command(SYC_RQ_SMOD);
         m.totalLength = SYC_MASTER_HEADER_SIZE + 16;
-        const int16_t w[6] = {static_cast<int16_t>(propagate), static_cast<int16_t>(upstream),
-                              static_cast<int16_t>(sender->set), 0, static_cast<int16_t>(sender->position), 0};
+        const int16_t w[6] = {
+            static_cast<int16_t>(propagate),        static_cast<int16_t>(upstream),
+            static_cast<int16_t>(sender->set),      0,
+            static_cast<int16_t>(sender->position), 0};
         std::memcpy(m.payload, &v, 4);
         std::memcpy(m.payload + 4, w, sizeof w);
         return m;
@@ -491,7 +549,8 @@ TEST_F(Commands, NearFullThenLowInputSmods) {
 TEST_F(Commands, ModeListSetsEveryTaskAndTheTarget) {
     // count 1, first mode PASS, no reset, target: the bit-0 task (the sink);
     // its entry: mode REPETITION, then STANDARD, no reset.
-    SycMasterMessage m = command(SYC_RQ_MODE, {1, SYK_MODE_PASS, 0, 1, SYK_MODE_REPETITION, 0, 0, 0});
+    SycMasterMessage m =
+        command(SYC_RQ_MODE, {1, SYK_MODE_PASS, 0, 1, SYK_MODE_REPETITION, 0, 0, 0});
     m.replyWanted = 1;
     SykHandleCommand(&m);
     EXPECT_EQ(m.result, 0);
@@ -526,7 +585,8 @@ TEST_F(Commands, StopAndFluxm) {
     SycMasterMessage stop = command(SYC_RQ_STOP);
     stop.routeA = 2;
     SykHandleCommand(&stop);
-    for (SykTask* t : {src, pass, sink}) EXPECT_EQ(t->transient, SYK_TRANSIENT_STOP);
+    for (SykTask* t : {src, pass, sink})
+        EXPECT_EQ(t->transient, SYK_TRANSIENT_STOP);
     SycMasterMessage fluxm = command(SYC_RQ_FLUXM, {0});
     SykHandleCommand(&fluxm);
     EXPECT_EQ(fluxm.result, 0);

@@ -13,7 +13,7 @@
 
 // Routes reports into a temporary file for the life of the object.
 class TraceCapture {
-public:
+  public:
     TraceCapture() {
         SycResetReporting();
         file_ = std::tmpfile();
@@ -36,7 +36,7 @@ public:
         return s;
     }
 
-private:
+  private:
     FILE* file_;
 };
 
@@ -46,19 +46,23 @@ struct RecordingMaster {
     SykMasterHooks hooks;
     RecordingMaster() {
         hooks.ctx = this;
-        hooks.input = [](void* ctx, SycMasterMessage* m) { static_cast<RecordingMaster*>(ctx)->got.push_back(*m); };
+        hooks.input = [](void* ctx, SycMasterMessage* m) {
+            static_cast<RecordingMaster*>(ctx)->got.push_back(*m);
+        };
         SykSetMaster(&hooks);
     }
     ~RecordingMaster() { SykSetMaster(nullptr); }
     int count(int kind) const {
         int n = 0;
-        for (const auto& m : got) n += m.kind == kind;
+        for (const auto& m : got)
+            n += m.kind == kind;
         return n;
     }
 };
 
 inline int payloadLe32(const SycMasterMessage& m, int off) {
-    return static_cast<int>(static_cast<uint32_t>(m.payload[off]) | (static_cast<uint32_t>(m.payload[off + 1]) << 8) |
+    return static_cast<int>(static_cast<uint32_t>(m.payload[off]) |
+                            (static_cast<uint32_t>(m.payload[off + 1]) << 8) |
                             (static_cast<uint32_t>(m.payload[off + 2]) << 16) |
                             (static_cast<uint32_t>(m.payload[off + 3]) << 24));
 }

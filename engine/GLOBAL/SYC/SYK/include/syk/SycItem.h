@@ -17,9 +17,9 @@
 #include <cstdint>
 
 struct SycItem {
-    int16_t kind = 0;       // SYC_NULL (0) means no item
-    int16_t length = 0;     // see the invariants above
-    uint32_t value = 0;     // data word of an inline item (length 0)
+    int16_t kind = 0;        // SYC_NULL (0) means no item
+    int16_t length = 0;      // see the invariants above
+    uint32_t value = 0;      // data word of an inline item (length 0)
     uint8_t* data = nullptr; // payload when length != 0
 };
 

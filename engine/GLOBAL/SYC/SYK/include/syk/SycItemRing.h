@@ -18,7 +18,7 @@ constexpr int SYC_RING_NEAR_FULL = 1500;
 constexpr int SYC_RING_LOW = 300;
 
 class SycItemRing {
-public:
+  public:
     SycItemRing() = default;
     ~SycItemRing();
     SycItemRing(const SycItemRing&) = delete;
@@ -40,7 +40,7 @@ public:
     // Takes and frees every remaining item, and a current payload still held.
     void clear();
 
-private:
+  private:
     SycItem slots_[SYC_GO_MAX_ITEM];
     int write_ = 0;
     int read_ = 0;

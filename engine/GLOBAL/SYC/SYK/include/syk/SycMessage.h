@@ -50,9 +50,9 @@ void SycOpenTraceFile(const char* name);
 void SycCloseTraceFile();
 void SycSetProcessName(const char* name);
 const char* SycProcessName();
-int SycTraceLevel();            // general level (/g); a trace of level n is written when >= n
+int SycTraceLevel(); // general level (/g); a trace of level n is written when >= n
 void SycSetTraceLevel(int level);
-int SycMasterTraceLevel();      // master level (/f)
+int SycMasterTraceLevel(); // master level (/f)
 void SycSetMasterTraceLevel(int level);
 // Back to no trace file, levels 0, empty process name.
 void SycResetReporting();

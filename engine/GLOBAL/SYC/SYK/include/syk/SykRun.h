@@ -21,7 +21,7 @@
 #include "syk/SykTask.h"
 
 constexpr int MAX_SYC_MODULE = 64;
-constexpr int SYK_MAX_TASKS = 32;   // per set
+constexpr int SYK_MAX_TASKS = 32; // per set
 constexpr int SYK_MAX_TASK_ARGS = 16;
 
 // Scheduling values of a set.
@@ -47,16 +47,16 @@ struct SykOptions {
     bool image = false;         // /d given
     std::string imageName;      // /d value ("shm" with two ids)
     long shmIds[2] = {0, 0};
-    bool staticData = false;    // /s given
-    std::string staticFile;     // /s value
+    bool staticData = false; // /s given
+    std::string staticFile;  // /s value
     long staticSizes[2] = {0, 0};
-    std::string inputName;      // /i
-    std::string outputName;     // /o
-    bool versions = false;      // /w
-    bool traceGiven = false;    // /e
+    std::string inputName;   // /i
+    std::string outputName;  // /o
+    bool versions = false;   // /w
+    bool traceGiven = false; // /e
     std::string traceName;
     std::string masterA, masterU; // /a, /u
-    int moduleArgc = 0;         // what follows /m (or the first non-option)
+    int moduleArgc = 0;           // what follows /m (or the first non-option)
     char** moduleArgv = nullptr;
 };
 
@@ -65,11 +65,11 @@ struct SykSetPlan {
     int scheduling = SYK_SCHED_STANDARD;
     int taskCount = 0;
     int32_t moduleIds[SYK_MAX_TASKS] = {};
-    std::string lineName;          // input name for IN, output name for OUT
+    std::string lineName; // input name for IN, output name for OUT
     int lineMethod = SYC_ITF_SYC;
     uint8_t voiceFlags[SYK_VOICE_FLAGS] = {};
     bool hasParams = false;
-    std::string params;            // parameter text of the set's tasks
+    std::string params; // parameter text of the set's tasks
 };
 
 // The parsed channel description the run executes.
@@ -92,10 +92,10 @@ struct SykLoaderHooks {
     // Fills `plan` from /p and /c (and builds the module version list).
     bool (*loadChannels)(const SykOptions& opts, std::span<const SycModule> modules,
                          SykChannelPlan* plan) = nullptr;
-    void (*printVersions)() = nullptr;      // /w
-    void (*finishStatic)() = nullptr;       // end of the init
-    bool (*saveImage)() = nullptr;          // exec in image-building mode
-    void (*releaseStatic)() = nullptr;      // close
+    void (*printVersions)() = nullptr; // /w
+    void (*finishStatic)() = nullptr;  // end of the init
+    bool (*saveImage)() = nullptr;     // exec in image-building mode
+    void (*releaseStatic)() = nullptr; // close
     // Index of a voice name in the voice list, -1 when unknown (PURGE).
     int (*voiceFind)(const char* name) = nullptr;
 };
@@ -119,7 +119,7 @@ struct SykRunConfig {
     SykMasterHooks master;
     // Step run first by every SykGo (the audio output's queued sends).
     int (*scrute)(int flags) = nullptr;
-    bool tickEnabled = false;           // master tick (period at most 100 ms)
+    bool tickEnabled = false; // master tick (period at most 100 ms)
     int tickPeriodMs = 100;
 };
 
@@ -132,7 +132,7 @@ int SykRun(const SykRunConfig* config, int argc, char** argv, int64_t clientWind
 int SykOpenIn(const char* inputName, const char* outputName);
 
 // State the rest of the engine reads.
-bool SykRunning();             // set during exec
+bool SykRunning(); // set during exec
 int64_t SykClientWindow();
 int SykClientLinkFlag();
 const SykOptions* SykRunOptions();

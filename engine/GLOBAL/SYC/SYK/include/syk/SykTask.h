@@ -38,11 +38,11 @@ struct SykTask;
 class SycItemRing;
 
 // Transfer methods of a task's input and output.
-constexpr int SYC_ITF_SYC = 0;   // item stream file, blocking
-constexpr int SYC_ITF_NBLK = 2;  // item stream file, plain reads
+constexpr int SYC_ITF_SYC = 0;    // item stream file, blocking
+constexpr int SYC_ITF_NBLK = 2;   // item stream file, plain reads
 constexpr int SYC_ITF_PLAIN = 10; // the module's own transfer hooks
-constexpr int SYC_ITF_BUFT = 50; // ring between two tasks
-constexpr int SYC_ITF_NULL = 99; // nothing read, nothing written
+constexpr int SYC_ITF_BUFT = 50;  // ring between two tasks
+constexpr int SYC_ITF_NULL = 99;  // nothing read, nothing written
 
 // Sets.
 constexpr int SYK_SET_IN = 0;
@@ -95,8 +95,8 @@ constexpr int SYC_INT_PAUSE = 2;
 constexpr int SYC_INT_REPRISE = 3;
 constexpr int SYC_INT_PARAM = 4; // argument: 272-byte parameter block
 constexpr int SYC_INT_MEMO = 5;
-constexpr int SYC_INT_CLEAR = 6; // argument: int* purge identifier, or null
-constexpr int SYC_INT_RESET = 7; // voice switch, between tasks
+constexpr int SYC_INT_CLEAR = 6;  // argument: int* purge identifier, or null
+constexpr int SYC_INT_RESET = 7;  // voice switch, between tasks
 constexpr int SYC_INT_RETURN = 8; // argument: the returned SycMasterMessage*
 
 // Number of voice flags per set and per module row.
@@ -122,13 +122,13 @@ using SycPutHook = int (*)(SykTask* task, void* handle, SycItem* item);
 // One row of the module table. Tables are constexpr arrays of rows, the
 // "null" row last (see SykRun.h and engine/GLOBAL/MODULES).
 struct SycModule {
-    SycGInitHook ginit = nullptr;   // null: treated as a function returning 1
+    SycGInitHook ginit = nullptr; // null: treated as a function returning 1
     SycInitHook init = nullptr;
     SycExecHook exec = nullptr;
     SycCloseHook close = nullptr;
     SycGCloseHook gclose = nullptr; // null: nothing to do
     SycIntrHook intr = nullptr;
-    const char* name = "";          // "name version date (description)"
+    const char* name = ""; // "name version date (description)"
     SycOpenInHook openIn = nullptr;
     SycCloseInHook closeIn = nullptr;
     SycGetHook get = nullptr;
@@ -140,14 +140,14 @@ struct SycModule {
 
 // The record of a running task; allocated and filled by the run.
 struct SykTask {
-    void* privateData = nullptr;   // SycOpen
+    void* privateData = nullptr; // SycOpen
     const SycModule* module = nullptr;
-    const char* taskName = "";     // the row's name text
-    int32_t openFlags = 0;         // SYC_OPEN_* bits
+    const char* taskName = ""; // the row's name text
+    int32_t openFlags = 0;     // SYC_OPEN_* bits
     int32_t set = SYK_SET_IN;
     int32_t channel = 0;
     int32_t position = 0;
-    int32_t* pauseFlag = nullptr;  // the run's global pause flag
+    int32_t* pauseFlag = nullptr; // the run's global pause flag
     int32_t inputDry = 0;
     int32_t getCount = 0;
     int32_t putCount = 0;
@@ -164,13 +164,13 @@ struct SykTask {
     int32_t transient = SYK_TRANSIENT_NONE;
     int32_t smodOnEmpty = 0;
     int32_t inMethod = SYC_ITF_NULL;
-    void* inStream = nullptr;      // SycFileIn*, module handle or SycItemRing*
-    int32_t inPending = -1;        // -1 while the input is closed
+    void* inStream = nullptr; // SycFileIn*, module handle or SycItemRing*
+    int32_t inPending = -1;   // -1 while the input is closed
     int32_t outMethod = SYC_ITF_NULL;
-    void* outStream = nullptr;     // SycFileOut*, module handle or the downstream ring
-    int32_t outState = -1;         // -1 closed, 0 open
-    SycExecHook nextGo = nullptr;  // downstream exec hook; null for the last task
-    SykTask* next = nullptr;       // downstream record
+    void* outStream = nullptr;    // SycFileOut*, module handle or the downstream ring
+    int32_t outState = -1;        // -1 closed, 0 open
+    SycExecHook nextGo = nullptr; // downstream exec hook; null for the last task
+    SykTask* next = nullptr;      // downstream record
 };
 
 // Private data.
@@ -200,7 +200,7 @@ int SycCloseOutput(SykTask* task);
 void SykWireRing(SykTask* upstream, SykTask* downstream);
 
 // Scheduling calls of the exec hook.
-int SykGo(SykTask* task);       // task may be null: periodic work only
+int SykGo(SykTask* task); // task may be null: periodic work only
 void SykCallNext(SykTask* task);
 void SykExit(SykTask* task, int code);
 void SykNullSeen(SykTask* task);
@@ -214,5 +214,5 @@ int SykStatus(SykTask* task);
 int SycGetOpt(int argc, char** argv, int* index);
 
 // Names for traces.
-const char* SykModeName(int mode);    // "STANDARD" ... else "MODE INCONNU"
-const char* SykSetName(int set);      // " in", "syn", "out"
+const char* SykModeName(int mode); // "STANDARD" ... else "MODE INCONNU"
+const char* SykSetName(int set);   // " in", "syn", "out"
