@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,7 +29,14 @@ struct Log {
     int reprisePhase = 0;
     size_t intrAtSecondReprise = 0;
     int smods = 0, modeAcks = 0;
+    std::vector<long> srcCalls; // when the source's exec was entered, in ms
 } gLog;
+
+long nowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<long>(ts.tv_sec) * 1000L + ts.tv_nsec / 1000000L;
+}
 
 struct Depth {
     Depth() { gLog.maxDepth = std::max(gLog.maxDepth, ++gLog.depth); }
@@ -55,6 +63,7 @@ int srcInit(SykTask* t, const uint8_t*, int argc, char**, void*) {
 // Produces gLog.items items: payload SYC_TXT (the index) and inline SYC_SGM.
 int srcExec(SykTask* t) {
     Depth d;
+    gLog.srcCalls.push_back(nowMs());
     auto* s = static_cast<SourceState*>(SycGetPrivateData(t));
     for (;;) {
         switch (SykGo(t)) {
@@ -354,6 +363,16 @@ TEST_F(Run, EmptyInSetLetsSynReadTheChannelInput) {
     EXPECT_EQ(run(kAll), 0) << trace();
     std::remove(name);
     expectAllItemsThenFin(); // the end of the file came as SYC_FIN 2
+}
+
+TEST_F(Run, PeriodicSetRunsAtMostOncePerPeriod) {
+    gLog.items = 40; // at most 10 reads per activation of a periodic set
+    gPlan = makePlan({50, {"src"}}, {SYK_SCHED_STANDARD, {"pass"}}, {SYK_SCHED_PASS, {"sink"}});
+    ASSERT_EQ(run(kAll), 0) << trace();
+    expectAllItemsThenFin();
+    ASSERT_GE(gLog.srcCalls.size(), 4u);
+    for (size_t i = 1; i < gLog.srcCalls.size(); ++i)
+        EXPECT_GE(gLog.srcCalls[i] - gLog.srcCalls[i - 1], 50) << i;
 }
 
 struct RefusalCase {
