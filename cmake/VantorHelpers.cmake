@@ -69,8 +69,9 @@ function(vantor_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} benchmark::benchmark)
 endfunction()
 
-# vantor_flex_scanner(TARGET NAME FILE.l PREFIX): generates a C++ flex
-# scanner (yyFlexLexer subclass under its own prefix) and adds it to TARGET.
+# vantor_flex_scanner(TARGET NAME FILE.l): generates a C++ flex scanner and
+# adds it to TARGET. The scanner's prefix comes from the file's own
+# `%option prefix`, so many scanners can live in one program.
 function(vantor_flex_scanner target name file)
   flex_target(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${file}
               ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp
