@@ -126,8 +126,10 @@ Resposta MensagensGuiao::mostra(const Mensagem& m) {
 std::optional<QString> MensagensGuiao::pedeTexto(const PedidoTexto& p) {
     pedidos.push_back(p);
     if (textos.empty()) return std::nullopt;
-    auto t = textos.front();
+    const bool cancela = !textos.front().has_value();
+    QString t = cancela ? QString() : *textos.front();
     textos.pop_front();
+    if (cancela) return std::nullopt;
     return t;
 }
 
