@@ -1,0 +1,115 @@
+// Cheque page printing: the variable items of a cheque put into the boxes
+// of a pre-printed form, at the positions of the print layout.
+//
+//   ImpressaoCheques imp(opcoes, &formulario);
+//   imp.ImprimeCheque();              // ChequeImpressao, with its duplicate
+//   imp.ImprimeSeleccao(ids);         // a run over the selected cheques
+//
+// Positions are twips from the top left of the printable area, sums of
+// 16-bit layout values computed in 16-bit arithmetic: a sum out of range is
+// the overflow error 6. The five texts of cheque 2 and 3 of a sheet move
+// down by SaltoCheque once or twice; so do the crossing, the pictures and a
+// duplicate's account line, which belong to the same cheque.
+//
+// The printing writes nothing to the database; a run posts its cheques
+// through RegistaChequeSeleccao when its first number is exactly "1".
+// Messages go through MsgBox; the printer, the pictures and the payment
+// notice come from servicosImpressao().
+#pragma once
+
+#include "talvex/printing/FormularioCheque.h"
+#include "talvex/printing/OpcoesImpressao.h"
+#include "talvex/runtime/Configuracao.h"
+#include "talvex/runtime/DriverImpressora.h"
+
+#include "database/BaseDados.h"
+#include "print/Printer.h"
+
+#include <QChar>
+#include <QImage>
+#include <QStringView>
+#include <functional>
+#include <optional>
+#include <set>
+
+namespace talvex::printing {
+
+// The amount in its ten-character box form: the number the text begins
+// with (a "." before the decimals, a "," ends it), written "#######0.00"
+// with the decimal comma and filled on the left with `simbolo`. Throws
+// ErroImpressao(5) when it needs more than ten characters.
+QString QuantiaEmCaixas(QStringView quantia, QChar simbolo);
+
+// The eight figures "yyyymmdd" of a date text "dd     mm    yyyy" (day,
+// month and year parted by blanks). Throws ErroImpressao(13) when the text
+// is no date.
+QString FigurasData(QStringView dataTexto);
+
+// The amount's value that chooses the band of the words: the text read in
+// the regional format when it is one ("1.234,5"), otherwise as the figures
+// read it ("4567.5").
+double ValorDaQuantia(QStringView quantia);
+
+struct BandaExtenso {
+    int tamanho;  // points
+    bool negrito; // false: bold is turned off for the words
+    int desvio;   // twips downwards
+};
+BandaExtenso BandaDoValor(double valor);
+
+// A 16-bit sum taken left to right; ErroImpressao(6) when a partial sum
+// leaves -32768..32767.
+int Soma16(std::initializer_list<int> termos);
+
+// Everything one cheque's drawing needs besides its texts.
+struct DesenhoCheque {
+    const Configuracao* cfg = nullptr;
+    const DriverImpressora* layout = nullptr;
+    OpcoesImpressao opcoes;
+    QImage assinatura, carimbo;
+    // The duplicate's line "Banco: ... Número do Cheque: ..." when set.
+    std::optional<QString> linhaConta;
+};
+
+// Prepares `cheque` in place (place trimmed, amount in box form, words with
+// a capital) and draws one copy on `p` (orientation, crossing, pictures,
+// figures, place, date, payee, words, account line). Throws ErroImpressao
+// before anything is drawn when the amount, the date or a position cannot
+// be printed; print::PrintError from the device.
+void DesenhaCheque(print::Printer& p, DadosChequeImpressao& cheque, const DesenhoCheque& d);
+
+// The account line of a duplicate.
+QString LinhaConta(const QString& banco, const QString& numero);
+
+class ImpressaoCheques {
+  public:
+    // `formulario` gives the account and number of a single cheque (may be
+    // null for a run). Settings, layout and pictures are the program's.
+    ImpressaoCheques(OpcoesImpressao& opcoes, const FormularioCheque* formulario);
+
+    // Called whenever the printing changes a choice (slot, first number,
+    // duplicate tick), so a dialog can show it.
+    std::function<void()> opcoesMudaram;
+
+    // The single cheque in ChequeImpressao, its duplicate, the payment
+    // notice. Shows "Erro de Impressão Nº " on failure.
+    void ImprimeCheque();
+
+    // The run over the cheques `ids` of Tabela1, in order; the cheques in
+    // `jaRegistados` are not posted again by the run.
+    void ImprimeSeleccao(const std::vector<qint64>& ids, std::set<qint64> jaRegistados = {});
+
+    // True when the single cheque in ChequeImpressao can be printed (it is
+    // drawn on a recorder); false with the failure's number in `erro`.
+    bool PodeImprimir(const DadosChequeImpressao& cheque, int* erro = nullptr) const;
+
+  private:
+    bool ImprimeChequeSeleccao(int passagem, const QString& banco, const QString& ncheque);
+    DesenhoCheque desenho() const;
+    void avisa();
+
+    OpcoesImpressao& opcoes;
+    const FormularioCheque* formulario;
+};
+
+} // namespace talvex::printing
