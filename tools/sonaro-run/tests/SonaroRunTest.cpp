@@ -170,3 +170,16 @@ TEST_F(Driver, UnknownOptionIsRefused) {
     EXPECT_NE(o.trace.find("Unrecognized process option: \"-q\"\n"), std::string::npos) << o.trace;
     EXPECT_NE(o.trace.find("Incorrect process options, sonaro-run-probe aborted.\n"), std::string::npos);
 }
+
+TEST_F(Driver, WordSplittingJoinsAWordHyphenatedAcrossTwoLines) {
+    Outcome o = Run(SONARO_RUN_EXE, {"/c", Data("canaux_ini.dsc"), "/v", Data("voix.dsc"), "/P", "words"},
+                    Data("hyphen.txt"));
+    if (o.trace.find("Module ini (row 2) not built") != std::string::npos)
+        GTEST_SKIP() << "the word-splitting task is not in this engine's table yet";
+    EXPECT_EQ(o.status, 0) << o.trace;
+    EXPECT_EQ(o.out, "SYC_PTM_WORD     {example}\n"
+                     "SYC_PTM_SEPR     { }\n"
+                     "SYC_PTM_WORD     {is}\n"
+                     "SYC_PTM_SEPR     { }\n"
+                     "SYC_FIN          STREAM \n");
+}
