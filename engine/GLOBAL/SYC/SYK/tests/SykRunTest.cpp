@@ -417,8 +417,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Run, TaskArgumentVectorHoldsAtMostSixteen) {
     std::string words;
-    for (int i = 0; i < 20; ++i)
-        words += "w" + std::to_string(i) + " ";
+    for (int i = 0; i < 20; ++i) {
+        words += 'w';
+        words += std::to_string(i);
+        words += ' ';
+    }
     gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}, SYC_ITF_NULL, "", words},
                      {SYK_SCHED_PASS, {"pass"}}, {SYK_SCHED_PASS, {"sink"}});
     ASSERT_EQ(run(SYK_PHASE_INIT, {"/m", "x", "y"}), 0) << trace();
