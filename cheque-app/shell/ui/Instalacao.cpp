@@ -3,6 +3,7 @@
 
 #include "CodigoAcesso.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -40,11 +41,19 @@ const Chave Chaves[] = {
 };
 } // namespace
 
-Instalacao Instalacao::le(const QString& ficheiro) {
+QString caminhoPredefinicoes() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(FicheiroPredefinicoes);
+}
+
+Instalacao Instalacao::le(const QString& ficheiro, const QString& predefinicoes) {
     Instalacao r;
+    QSettings p(predefinicoes.isEmpty() ? caminhoPredefinicoes() : predefinicoes,
+                QSettings::IniFormat);
     QSettings s(ficheiro, QSettings::IniFormat);
-    for (const Chave& c : Chaves)
-        r.*c.campo = s.value(QLatin1String(c.nome), r.*c.campo).toString();
+    for (const Chave& c : Chaves) {
+        const QLatin1String chave(c.nome);
+        r.*c.campo = s.value(chave, p.value(chave)).toString();
+    }
     r.nomeEmpresa = r.nomeEmpresa.left(LarguraNomeEmpresa).leftJustified(LarguraNomeEmpresa);
     return r;
 }
@@ -58,12 +67,18 @@ bool Instalacao::grava(const QString& ficheiro) const {
 }
 
 bool PreparaInstalacao(const QString& pasta, const QString& nomeEmpresa,
-                       const QString& codigoSupervisor, QString* erro) {
+                       const std::optional<QString>& codigoSupervisor, QString* erro,
+                       const QString& predefinicoes) {
     const QString ficheiro = QDir(pasta).filePath(FicheiroInstalacao);
     if (QFileInfo::exists(ficheiro)) return true;
-    Instalacao i;
+    const QString origem = predefinicoes.isEmpty() ? caminhoPredefinicoes() : predefinicoes;
+    if (!QFileInfo::exists(origem)) {
+        if (erro) *erro = QStringLiteral("Falta o ficheiro de instalação %1.").arg(origem);
+        return false;
+    }
+    Instalacao i = Instalacao::le(ficheiro, origem);
     i.nomeEmpresa = nomeEmpresa.left(LarguraNomeEmpresa);
-    i.hashCodigoSupervisor = cifraCodigo(codigoSupervisor);
+    if (codigoSupervisor) i.hashCodigoSupervisor = cifraCodigo(*codigoSupervisor);
     if (i.hashCodigoSupervisor.isEmpty() || !i.grava(ficheiro)) {
         if (erro) *erro = QStringLiteral("Não foi possível gravar o ficheiro %1.").arg(ficheiro);
         return false;

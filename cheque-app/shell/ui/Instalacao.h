@@ -3,53 +3,59 @@
 // only), the envelope program's access argument, the three web addresses of
 // the Ajuda menu and where each outside program lives. Kept in the ini file
 // "talvex64.ini" in the program's current folder, beside the database they
-// belong to; the setup tool writes it (PreparaInstalacao) and the program only
-// reads it. A missing key reads as its default, except the supervisor's code,
-// which has none in the program: without it the supervisor cannot log in.
+// belong to; the set-up tool writes it (PreparaInstalacao) and the program only
+// reads it. A value that file lacks comes from the installation's defaults,
+// "talvex64-acesso.ini" beside the programs; none of these values is a
+// constant of the program.
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace talvex::shellui {
 
 inline const QString FicheiroInstalacao = QStringLiteral("talvex64.ini");
+inline const QString FicheiroPredefinicoes = QStringLiteral("talvex64-acesso.ini");
 
 enum class ProgramaExterno { Tobrel, Muvela, Ajuda, Reparar, Navegador };
 
 struct Instalacao {
     QString nomeEmpresa;          // the owner's name, 40 characters once read
     QString hashCodigoSupervisor; // crypto_pwhash_str of the supervisor's code
-    QString argumentoEnvelopes = QStringLiteral("7k42r9315");
-    QString webVantor = QStringLiteral("https://www.mirexa.pt/vantor64");
-    QString webActualizacoes = QStringLiteral("https://www.mirexa.pt/actualizacoes");
-    QString webMirexa = QStringLiteral("https://www.mirexa.pt");
+    QString argumentoEnvelopes;   // nine letters and numerals
+    QString webVantor;
+    QString webActualizacoes;
+    QString webMirexa;
     // Relative paths are taken from the program's own folder.
-    QString caminhoTobrel = QStringLiteral("Tobrel");
-    QString caminhoMuvela = QStringLiteral("Muvela");
-    QString caminhoAjuda = QStringLiteral("ajuda");
-    QString caminhoReparar = QStringLiteral("reparar");
-    QString caminhoNavegador = QStringLiteral("/usr/bin/xdg-open");
+    QString caminhoTobrel;
+    QString caminhoMuvela;
+    QString caminhoAjuda;
+    QString caminhoReparar;
+    QString caminhoNavegador;
 
     QString caminho(ProgramaExterno p) const;
 
-    // Reads the file (defaults for what it lacks); a missing file gives the defaults.
-    static Instalacao le(const QString& ficheiro = FicheiroInstalacao);
+    // Reads ficheiro; a key it lacks (or a missing file) is taken from the
+    // defaults file predefinicoes (empty: the one beside the running
+    // program), and is empty when that lacks it too.
+    static Instalacao le(const QString& ficheiro = FicheiroInstalacao,
+                         const QString& predefinicoes = {});
     // Writes every value; false when the file cannot be written.
     bool grava(const QString& ficheiro = FicheiroInstalacao) const;
 };
 
+// The defaults file beside the running program.
+QString caminhoPredefinicoes();
+
 inline constexpr int LarguraNomeEmpresa = 40;
 
-// The supervisor's access code of a new installation, written hashed by
-// PreparaInstalacao; the owner changes it with the setup tool.
-inline const QString CodigoSupervisorInicial = QStringLiteral("123456");
-
 // Writes "talvex64.ini" into pasta when it does not exist yet (an existing
-// file is never touched): the defaults above, the owner's name, and the
-// supervisor's code as a hash. False with a message when it cannot be written.
+// file is never touched): the installation's defaults, the owner's name and,
+// when one is given, the hash of a supervisor's code of its own. False with a
+// message when the defaults are missing or the file cannot be written.
 bool PreparaInstalacao(const QString& pasta, const QString& nomeEmpresa,
-                       const QString& codigoSupervisor = CodigoSupervisorInicial,
-                       QString* erro = nullptr);
+                       const std::optional<QString>& codigoSupervisor = std::nullopt,
+                       QString* erro = nullptr, const QString& predefinicoes = {});
 
 // Replaces the supervisor's code in the file of pasta (the setup tool's
 // option to change it). False with a message when it cannot be written.

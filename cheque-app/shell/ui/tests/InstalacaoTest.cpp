@@ -51,12 +51,49 @@ TEST(Instalacao, SetupWritesDefaultsAndOnlyAHashOfTheSupervisorCode) {
     EXPECT_EQ(mudada.nomeEmpresa.trimmed(), QStringLiteral("Papelaria Central"));
 }
 
-TEST(Instalacao, AMissingFileGivesDefaultsWithoutASupervisorCode) {
+TEST(Instalacao, AMissingFileOrKeyComesFromTheShippedDefaults) {
     QTemporaryDir pasta;
-    const Instalacao i = Instalacao::le(QDir(pasta.path()).filePath(FicheiroInstalacao));
-    EXPECT_TRUE(i.hashCodigoSupervisor.isEmpty());
+    const QString ficheiro = QDir(pasta.path()).filePath(FicheiroInstalacao);
+    ASSERT_TRUE(QFile::exists(caminhoPredefinicoes()));
+    Instalacao i = Instalacao::le(ficheiro);
     EXPECT_EQ(i.nomeEmpresa, QString(40, QLatin1Char(' ')));
     EXPECT_EQ(i.argumentoEnvelopes, QStringLiteral("7k42r9315"));
+    EXPECT_EQ(i.caminhoReparar, QStringLiteral("reparar"));
+    EXPECT_EQ(i.caminhoNavegador, QStringLiteral("/usr/bin/xdg-open"));
+    // the initial supervisor code the installation notes give
+    EXPECT_TRUE(confereCodigo(i.hashCodigoSupervisor, QStringLiteral("123456")));
+    EXPECT_FALSE(conteudo(caminhoPredefinicoes()).contains("123456"));
+
+    // a folder file overrides the keys it holds and no others
+    {
+        QFile f(ficheiro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Envelopes]\nArgumento=abc123xyz\n");
+    }
+    i = Instalacao::le(ficheiro);
+    EXPECT_EQ(i.argumentoEnvelopes, QStringLiteral("abc123xyz"));
+    EXPECT_EQ(i.caminhoTobrel, QStringLiteral("Tobrel"));
+}
+
+TEST(Instalacao, WithoutEitherFileEverythingIsEmpty) {
+    QTemporaryDir pasta;
+    const Instalacao i = Instalacao::le(QDir(pasta.path()).filePath(FicheiroInstalacao),
+                                        QDir(pasta.path()).filePath(FicheiroPredefinicoes));
+    EXPECT_TRUE(i.hashCodigoSupervisor.isEmpty());
+    EXPECT_TRUE(i.argumentoEnvelopes.isEmpty());
+    QString erro;
+    EXPECT_FALSE(PreparaInstalacao(pasta.path(), QStringLiteral("X"), std::nullopt, &erro,
+                                   QDir(pasta.path()).filePath(FicheiroPredefinicoes)));
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(pasta.path()).filePath(FicheiroInstalacao)));
+}
+
+TEST(Instalacao, SetupWithoutACodeKeepsTheShippedHash) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(PreparaInstalacao(pasta.path(), QStringLiteral("Papelaria Central")));
+    const Instalacao i = Instalacao::le(QDir(pasta.path()).filePath(FicheiroInstalacao));
+    EXPECT_TRUE(confereCodigo(i.hashCodigoSupervisor, QStringLiteral("123456")));
+    EXPECT_EQ(i.nomeEmpresa.trimmed(), QStringLiteral("Papelaria Central"));
 }
 
 TEST(Instalacao, OwnerNameIsCutToFortyCharacters) {
