@@ -81,7 +81,7 @@ void Acesso::carrega() {
     codigos << instalacao().hashCodigoSupervisor;
     try {
         RsTabelas = BaseDados.snapshot(SelecaoTabelas);
-        for (RsTabelas.moveFirst(); !RsTabelas.eof(); RsTabelas.moveNext()) {
+        for (; !RsTabelas.eof(); RsTabelas.moveNext()) {
             const QVariant tipo = RsTabelas.value(QStringLiteral("Tipo"));
             if (!tipo.isValid() || tipo.toInt() != 1) continue;
             if (RsTabelas.isNull(QStringLiteral("Designação"))) continue;

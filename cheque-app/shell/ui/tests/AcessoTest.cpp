@@ -5,6 +5,8 @@
 #include "EstadoAcesso.h"
 #include "Relogio.h"
 
+#include "database/BaseDados.h"
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -121,8 +123,9 @@ TEST(Acesso, SupervisorWithoutACodeSettingNeverLogsIn) {
 }
 
 TEST(Acesso, NoUserRowsOffersGeralWithAnEmptyCode) {
-    Ambiente amb;
+    Ambiente amb; // an empty Tabelas
     Acesso a;
+    EXPECT_TRUE(amb.mensagens.mostradas.empty());
     EXPECT_EQ(a.utilizadores(), (QStringList{QStringLiteral("[Supervisor]"), QStringLiteral("Geral")}));
     EXPECT_EQ(a.ui.Utilizador->currentText(), QStringLiteral("Geral"));
     EXPECT_EQ(talvex::PermissoesUtilizador, QStringLiteral("11110001"));
@@ -182,6 +185,14 @@ TEST(Acesso, CodeBoxTakesNumeralsAndBackspaceOnly) {
     QTest::keyClicks(a.ui.Codigo, QStringLiteral("34567"));
     EXPECT_EQ(a.ui.Codigo->text(), QStringLiteral("123456")); // six at most
     EXPECT_EQ(amb.mensagens.bips, 3);
+}
+
+TEST(Acesso, OnlyLookupRowsStillOffersGeral) {
+    Ambiente amb({{QStringLiteral("Ana"), QStringLiteral("1"), QStringLiteral("1")}});
+    talvex::BaseDados.execute(QStringLiteral("delete from Tabelas where Tipo = 1"));
+    Acesso a;
+    EXPECT_TRUE(amb.mensagens.mostradas.empty());
+    EXPECT_EQ(a.utilizadores(), (QStringList{QStringLiteral("[Supervisor]"), QStringLiteral("Geral")}));
 }
 
 TEST(Acesso, SairRejects) {

@@ -33,8 +33,10 @@ Ambiente::Ambiente(const std::vector<Utilizador>& utilizadores) : anterior(QDir:
     talvex::CriaBaseDados(caminho(QStringLiteral("talvex64.mdb")));
     {
         auto bd = talvex::db::Database::open(caminho(QStringLiteral("talvex64.mdb")));
-        // A lookup row first, so user rows are not the first rows read.
-        bd.execute(QStringLiteral("insert into Tabelas (Tipo, Designação) values (15, '1000 Lisboa')"));
+        // With users, a lookup row first, so user rows are not the first rows
+        // read; without, Tabelas stays empty, as in a new installation.
+        if (!utilizadores.empty())
+            bd.execute(QStringLiteral("insert into Tabelas (Tipo, Designação) values (15, '1000 Lisboa')"));
         for (const Utilizador& u : utilizadores) {
             const QVariant codigo =
                 u.codigo.isValid() ? QVariant(hashDe(u.codigo.toString())) : QVariant();
