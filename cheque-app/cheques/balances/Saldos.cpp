@@ -1,0 +1,134 @@
+// Balance routines over contas and Tabela1; see Saldos.h. Each keeps the
+// error behaviour its callers rely on: the panel's totals stop quietly on
+// an empty selection, the others report the error number.
+#include "Saldos.h"
+
+#include "Mensagens.h"
+#include "database/BaseDados.h"
+#include "talvex/runtime/Formatos.h"
+
+namespace talvex::balances {
+
+namespace {
+
+Currency valorOuZero(const db::Recordset& rs, const QString& campo) {
+    return rs.isNull(campo) ? Currency{} : rs.currency(campo);
+}
+
+const QString kDebito = QStringLiteral("débito");
+const QString kCredito = QStringLiteral("Crédito");
+
+} // namespace
+
+std::uint32_t CorSaldo(Currency saldo) {
+    return saldo < Currency::fromUnits(1) ? kCorSaldoBaixo : kCorSaldoPositivo;
+}
+
+void SomaMovimentos(const QString& conta, Currency& debito, Currency& credito, long& movimentos) {
+    try {
+        RsContas.close();
+        if (conta == kTodos || conta.isEmpty())
+            // Fourteen blanks: every row that has an account code.
+            RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where Banco > ?"),
+                                          {QString(14, u' ')});
+        else
+            RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where Banco = ?"),
+                                          {conta});
+        RsContas.moveFirst();
+        movimentos = 0;
+        while (!RsContas.eof()) {
+            if (!RsContas.isNull(kDebito)) debito += RsContas.currency(kDebito);
+            if (!RsContas.isNull(kCredito)) credito += RsContas.currency(kCredito);
+            RsContas.moveNext();
+            ++movimentos;
+        }
+    } catch (const db::DbError& e) {
+        if (e.number() == db::erro::NoCurrentRecord) return;
+        shellui::msgBox(QStringLiteral("Erro - Main:(contas Correntes) Nº ") +
+                        shellui::numeroErro(e.number()));
+    }
+}
+
+void SaldoDeConta(const QString& conta, std::uint8_t modo, Currency& saldo, const QDate& data) {
+    try {
+        RsContas.close();
+        if (modo == 2)
+            RsContas = BaseDados.snapshot(
+                QStringLiteral("Select * from contas where Banco = ? and Date > ?"), {conta, data});
+        else
+            RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where Banco = ?"),
+                                          {conta});
+        saldo = Currency{};
+        while (!RsContas.eof()) {
+            saldo += valorOuZero(RsContas, kCredito) - valorOuZero(RsContas, kDebito);
+            RsContas.moveNext();
+        }
+    } catch (const db::DbError& e) {
+        shellui::msgBox(QStringLiteral("Erro SaldoDeConta(main): ") +
+                        shellui::numeroErro(e.number()));
+    }
+}
+
+void TotalCCorrentes(const QString& conta, Currency& total) {
+    Currency somaDebito, somaCredito;
+    total = Currency{};
+    try {
+        RsContas.close();
+        RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where Banco = ?"),
+                                      {conta});
+        while (!RsContas.eof()) {
+            somaCredito += valorOuZero(RsContas, kCredito);
+            somaDebito += valorOuZero(RsContas, kDebito);
+            RsContas.moveNext();
+        }
+    } catch (const db::DbError& e) {
+        if (e.number() != db::erro::NoCurrentRecord) {
+            shellui::msgBox(QStringLiteral("Erro TotalCCorrentes (Modulo) nº ") +
+                            shellui::numeroErro(e.number()));
+            return;
+        }
+    }
+    total = somaDebito - somaCredito;
+}
+
+PreDatados SomaChequesPreDatados(const QString& conta, const QDate& dataTrabalho) {
+    RsTabela1.close();
+    if (conta == kTodos)
+        RsTabela1 = BaseDados.snapshot(
+            QStringLiteral("Select * from Tabela1 where Date > ? and impresso <> 0"),
+            {dataTrabalho});
+    else
+        RsTabela1 = BaseDados.snapshot(
+            QStringLiteral("Select * from Tabela1 where Date > ? and impresso <> 0 and Banco = ?"),
+            {dataTrabalho, conta});
+    PreDatados r;
+    while (!RsTabela1.eof()) {
+        try {
+            const QString quantia = RsTabela1.textOr(QStringLiteral("quantia"));
+            if (!quantia.trimmed().isEmpty()) r.total += ValorQuantiaCheque(quantia);
+        } catch (const db::DbError& e) {
+            if (e.number() != db::erro::InvalidUseOfNull) throw;
+        }
+        RsTabela1.moveNext();
+        ++r.cheques;
+    }
+    return r;
+}
+
+Currency ValorQuantiaCheque(const QString& quantia) {
+    QString t = quantia;
+    t.remove(u' ');
+    // A comma stands where the point would: it then ends the figures as a
+    // second point would.
+    const qsizetype virgula = t.indexOf(u',');
+    if (virgula >= 0 && !t.left(virgula).contains(u'.')) t[virgula] = u'.';
+    return Currency::fromTenThousandths(MoedaInicial(t).value_or(0));
+}
+
+QString TextoSaldoSimples(Currency saldo) {
+    QString t = saldo.toString();
+    t.replace(u'.', kSeparadorDecimal);
+    return t;
+}
+
+} // namespace talvex::balances
