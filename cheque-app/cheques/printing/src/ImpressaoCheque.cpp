@@ -185,7 +185,10 @@ QString FigurasData(QStringView dataTexto) {
 }
 
 double ValorDaQuantia(QStringView quantia) {
-    if (auto v = LeNumeroRegional(quantia)) return *v;
+    // A comma can only be the regional decimal separator; without one the
+    // text is read as the figures read it, with the point before the cents.
+    if (quantia.contains(u','))
+        if (auto v = LeNumeroRegional(quantia)) return *v;
     return ValorInicial(quantia);
 }
 
@@ -208,7 +211,7 @@ void DesenhaCheque(print::Printer& p, DadosChequeImpressao& cheque, const Desenh
     cheque = copia;
 }
 
-ImpressaoCheques::ImpressaoCheques(OpcoesImpressao& o, const FormularioCheque* f)
+ImpressaoCheques::ImpressaoCheques(OpcoesImpressao& o, FormularioCheque* f)
     : opcoes(o), formulario(f) {}
 
 void ImpressaoCheques::avisa() {
@@ -268,6 +271,63 @@ void ImpressaoCheques::ImprimeCheque() {
     }
 }
 
+bool ImpressaoCheques::ChequeDaLinha(qint64 id, DadosChequeImpressao& cheque, QString& banco,
+                                     QString& ncheque) const {
+    db::Recordset linha =
+        BaseDados.snapshot(QStringLiteral("Select * from Tabela1 where ID = ?"), {id});
+    if (linha.eof()) return false;
+    // A Null text keeps what the previous cheque left; a Null payee is empty.
+    if (!linha.isNull("quantia")) cheque.Quantia = linha.text("quantia");
+    if (!linha.isNull("emissão")) cheque.Emissao = linha.text("emissão");
+    const QString data = FormataData(opcoes.dataInicial);
+    cheque.DataTexto =
+        data.left(2) + QString(5, u' ') + data.mid(3, 2) + QString(3, u' ') + data.right(4);
+    cheque.Ordem = linha.textOr("Ordem");
+    if (!linha.isNull("extenso")) cheque.Extenso = linha.text("extenso");
+    banco = linha.textOr("Banco");
+    ncheque = linha.textOr("ncheque");
+    return true;
+}
+
+void ImpressaoCheques::Imprimir(const std::vector<qint64>& seleccao) {
+    const bool seleccaoRun = ModoImpressao == QStringLiteral("selecção");
+    std::set<qint64> registados;
+    if (opcoes.gravarCheque && formulario) formulario->gravaCheque();
+    if (opcoes.gravarCC) {
+        if (!seleccaoRun) {
+            int erro = 0;
+            if (opcoes.modelo == 1 && !PodeImprimir(ChequeImpressao, &erro)) {
+                MsgBox(ComNumero(QStringLiteral("Erro de Impressão Nº "), erro));
+                return;
+            }
+            if (formulario) RegistaChequeFormulario(*formulario);
+        } else if (!seleccao.empty()) {
+            // The run's first cheque, posted under its own account and number;
+            // one the run cannot print is left for the run to report.
+            DadosChequeImpressao primeiro = ChequeImpressao;
+            QString banco, ncheque;
+            try {
+                if (ChequeDaLinha(seleccao.front(), primeiro, banco, ncheque) &&
+                    (opcoes.modelo != 1 || PodeImprimir(primeiro))) {
+                    RegistaChequeSeleccao(seleccao.front(), opcoes.dataInicial,
+                                          opcoes.chequeInicial);
+                    registados.insert(seleccao.front());
+                }
+            } catch (const db::DbError& e) {
+                MsgBox(ComNumero(QStringLiteral("Erro (regista cheque) nº "), e.number()));
+            }
+        }
+    }
+    if (opcoes.modelo == 2) {
+        OrigemCheque = 1;
+        servicosImpressao().abreAvisoPagamento();
+    } else if (seleccaoRun) {
+        ImprimeSeleccao(seleccao, registados);
+    } else {
+        ImprimeCheque();
+    }
+}
+
 bool ImpressaoCheques::ImprimeChequeSeleccao(int passagem, const QString& banco,
                                              const QString& ncheque) {
     try {
@@ -295,20 +355,9 @@ void ImpressaoCheques::ImprimeSeleccao(const std::vector<qint64>& ids,
         int passagem = 0;
         for (;;) {
             for (const qint64 id : ids) {
-                db::Recordset linha =
-                    BaseDados.snapshot(QStringLiteral("Select * from Tabela1 where ID = ?"), {id});
-                if (linha.eof()) continue; // deleted since the selection was made
-                // A Null text keeps what the previous cheque left; a Null payee is empty.
-                if (!linha.isNull("quantia")) ChequeImpressao.Quantia = linha.text("quantia");
-                if (!linha.isNull("emissão")) ChequeImpressao.Emissao = linha.text("emissão");
-                const QString data = FormataData(opcoes.dataInicial);
-                ChequeImpressao.DataTexto = data.left(2) + QString(5, u' ') + data.mid(3, 2) +
-                                            QString(3, u' ') + data.right(4);
-                ChequeImpressao.Ordem = linha.textOr("Ordem");
-                if (!linha.isNull("extenso")) ChequeImpressao.Extenso = linha.text("extenso");
-                const QString banco = linha.textOr("Banco");
-                const QString ncheque = linha.textOr("ncheque");
-                linha.close();
+                QString banco, ncheque;
+                if (!ChequeDaLinha(id, ChequeImpressao, banco, ncheque))
+                    continue; // deleted since the selection was made
 
                 const bool impresso = ImprimeChequeSeleccao(passagem, banco, ncheque);
                 // Only a cheque that came out is posted, and only once.

@@ -45,9 +45,9 @@ QString QuantiaEmCaixas(QStringView quantia, QChar simbolo);
 // is no date.
 QString FigurasData(QStringView dataTexto);
 
-// The amount's value that chooses the band of the words: the text read in
-// the regional format when it is one ("1.234,5"), otherwise as the figures
-// read it ("4567.5").
+// The amount's value that chooses the band of the words: a text with a
+// comma read in the regional format ("1.234,5"), any other as the figures
+// read it ("4567.5", "999.50").
 double ValorDaQuantia(QStringView quantia);
 
 struct BandaExtenso {
@@ -83,9 +83,20 @@ QString LinhaConta(const QString& banco, const QString& numero);
 
 class ImpressaoCheques {
   public:
-    // `formulario` gives the account and number of a single cheque (may be
-    // null for a run). Settings, layout and pictures are the program's.
-    ImpressaoCheques(OpcoesImpressao& opcoes, const FormularioCheque* formulario);
+    // `formulario` is the cheque form: the cheque saved and posted by the
+    // print button, the account and number of a single cheque's duplicate
+    // (may be null for a run). Settings, layout and pictures are the
+    // program's.
+    ImpressaoCheques(OpcoesImpressao& opcoes, FormularioCheque* formulario);
+
+    // The print button's work, in order: save the cheque ("Gravar o
+    // cheque"); post it ("Gravar o movimento em Conta Corrente"): the cheque
+    // on the form, or for a run the run's first cheque under its own key;
+    // then the cheque letter (payment-notice form), the run over
+    // `seleccao`, or the single cheque, as ModoImpressao and the model say.
+    // A cheque on a cheque form whose amount or positions cannot be printed
+    // shows "Erro de Impressão Nº " and is neither posted nor printed.
+    void Imprimir(const std::vector<qint64>& seleccao);
 
     // Called whenever the printing changes a choice (slot, first number,
     // duplicate tick), so a dialog can show it.
@@ -104,12 +115,16 @@ class ImpressaoCheques {
     bool PodeImprimir(const DadosChequeImpressao& cheque, int* erro = nullptr) const;
 
   private:
+    // ChequeImpressao as the run fills it from cheque `id`; false when the
+    // row is gone.
+    bool ChequeDaLinha(qint64 id, DadosChequeImpressao& cheque, QString& banco,
+                       QString& ncheque) const;
     bool ImprimeChequeSeleccao(int passagem, const QString& banco, const QString& ncheque);
     DesenhoCheque desenho() const;
     void avisa();
 
     OpcoesImpressao& opcoes;
-    const FormularioCheque* formulario;
+    FormularioCheque* formulario;
 };
 
 } // namespace talvex::printing
