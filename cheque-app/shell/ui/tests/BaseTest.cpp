@@ -383,3 +383,23 @@ TEST(BaseFecho, ClosingClosesTheDatabase) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BaseMenus, ChoosingAnItemRunsItAndTheSairButtonUnloads) {
+    Ambiente amb;
+    entra(QStringLiteral("Zé"), QStringLiteral("000000"));
+    Base b;
+    b.accao(Menu::Tabelas, 4)->trigger();
+    ASSERT_EQ(amb.mensagens.mostradas.size(), 1u);
+    EXPECT_EQ(amb.mensagens.mostradas[0].texto, NaoPossui);
+    b.accao(Menu::Ficheiro, 5)->trigger();
+    ASSERT_EQ(amb.mensagens.mostradas.size(), 2u);
+    EXPECT_EQ(amb.mensagens.mostradas[1].texto, SoSupervisor);
+    b.show();
+    QTest::mouseClick(b.findChild<QPushButton*>(QStringLiteral("Sair")), Qt::LeftButton);
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_FALSE(talvex::BaseDados.isOpen());
+}
+
+} // namespace
