@@ -122,7 +122,8 @@ std::vector<Movimento> AmbienteImpressao::movimentos() const {
     db::Recordset rs = BaseDados.snapshot("Select * from contas order by ID");
     for (; !rs.eof(); rs.moveNext()) {
         m.push_back({rs.textOr("teste"), rs.textOr("descrição"), rs.textOr("Banco"),
-                     rs.currency("débito").ten_thousandths, rs.date("Date")});
+                     rs.currency("débito").ten_thousandths,
+                     rs.isNull("Date") ? QDate() : rs.date("Date")});
         EXPECT_EQ(rs.currency("Crédito").ten_thousandths, 0);
     }
     return m;

@@ -1,0 +1,277 @@
+// Posting printed cheques and the selection run against a real database:
+// one movement per cheque, found again after a renumbering; the run prints
+// the form's selection, numbers its cheques on and posts each once; an
+// amount the form cannot print posts nothing.
+#include "Ambiente.h"
+
+#include "talvex/printing/ImpressaoCheque.h"
+#include "talvex/printing/RegistoCheque.h"
+
+using namespace talvex;
+using namespace talvex::printing;
+using namespace talvex::printing::teste;
+using print::PrintOp;
+
+namespace {
+
+const QString kJa = "O Cheque já foi registado em conta corrente";
+
+class RegistoTest : public AmbienteImpressao {
+  protected:
+    struct Cheque {
+        QString ncheque, date;
+        bool impresso;
+    };
+    Cheque cheque(qint64 id) const {
+        db::Recordset rs = BaseDados.snapshot("Select * from Tabela1 where ID = ?", {id});
+        return {rs.textOr("ncheque"), rs.isNull("Date") ? QString() : rs.date("Date").toString(Qt::ISODate),
+                rs.yesNo("impresso")};
+    }
+    // The texts printed as the payee, one per cheque copy.
+    std::vector<QString> beneficiarios() const {
+        std::vector<QString> b;
+        for (const auto& t : impressora.texts())
+            if (t.fontSize == 11 && t.bold && t.endsLine) b.push_back(t.text);
+        return b;
+    }
+    FormularioFalso formulario;
+};
+
+TEST_F(RegistoTest, ASingleChequeIsPostedOnceAsADebitOfItsAccount) {
+    formulario.ncheque_ = " 0007 ";
+    formulario.quantia_ = "2500.75";
+    EXPECT_EQ(RegistaChequeFormulario(formulario), ResultadoRegisto::Novo);
+    auto m = movimentos();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].teste, "BCP0007");
+    EXPECT_EQ(m[0].descricao, "Cheque Nº 0007");
+    EXPECT_EQ(m[0].banco, "BCP");
+    EXPECT_EQ(m[0].debito, 25007500);
+    EXPECT_EQ(m[0].data, QDate(2026, 12, 14));
+    EXPECT_EQ(formulario.impressos, 1);
+    EXPECT_EQ(saldosActualizados, 1);
+    EXPECT_TRUE(mensagens.caixas.empty());
+    // The database was reopened: the shared views are back on whole tables.
+    EXPECT_EQ(RsContas.kind(), db::Recordset::Kind::Snapshot);
+    EXPECT_EQ(RsContas.recordCount(), 1);
+
+    // Again, with another amount: the one movement is rewritten.
+    formulario.quantia_ = "2500,75";
+    EXPECT_EQ(RegistaChequeFormulario(formulario), ResultadoRegisto::Reescrito);
+    m = movimentos();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].debito, 25000000); // reading stops at the comma
+    ASSERT_EQ(mensagens.caixas.size(), 1u);
+    EXPECT_EQ(mensagens.caixas[0].texto, kJa);
+    EXPECT_EQ(mensagens.caixas[0].titulo, "Informação do cheque");
+    EXPECT_EQ(mensagens.caixas[0].icone, Icone::Informacao);
+    EXPECT_EQ(saldosActualizados, 2);
+}
+
+TEST_F(RegistoTest, AMovementEnteredByHandIsNeverTakenForTheCheque) {
+    BaseDados.execute("insert into contas (Banco, \"descrição\", \"débito\", \"Crédito\") "
+                      "values ('BCP', 'Depósito', 0, 1000000)");
+    EXPECT_EQ(RegistaChequeFormulario(formulario), ResultadoRegisto::Novo);
+    EXPECT_EQ(movimentos().size(), 2u);
+}
+
+TEST_F(RegistoTest, AnAmountTheFormCannotPrintShowsThePrintingErrorAndPostsNothing) {
+    opcoes.gravarCC = true;
+    opcoes.gravarCheque = true;
+    formulario.quantia_ = "12000000";
+    ChequeImpressao.Quantia = "12000000";
+    ImpressaoCheques(opcoes, &formulario).Imprimir({});
+    EXPECT_EQ(textos(), std::vector<QString>{"Erro de Impressão Nº  5"});
+    EXPECT_TRUE(movimentos().empty());
+    EXPECT_EQ(formulario.impressos, 0);
+    EXPECT_EQ(formulario.gravados, 1); // the user's cheque is still saved
+    EXPECT_TRUE(impressora.ops.empty());
+}
+
+TEST_F(RegistoTest, ThePrintButtonSavesPostsThenPrints) {
+    opcoes.gravarCC = true;
+    opcoes.gravarCheque = true;
+    ImpressaoCheques(opcoes, &formulario).Imprimir({});
+    EXPECT_EQ(formulario.gravados, 1);
+    ASSERT_EQ(movimentos().size(), 1u);
+    EXPECT_EQ(movimentos()[0].teste, "BCP0007");
+    EXPECT_EQ(impressora.texts().size(), 21u);
+}
+
+TEST_F(RegistoTest, AChequeLetterIsSavedAndPostedThenLeftToThePaymentNotice) {
+    opcoes.gravarCC = true;
+    opcoes.gravarCheque = true;
+    opcoes.modelo = 2;
+    ImpressaoCheques(opcoes, &formulario).Imprimir({});
+    EXPECT_EQ(formulario.gravados, 1);
+    EXPECT_EQ(movimentos().size(), 1u);
+    EXPECT_EQ(avisosAbertos, 1);
+    EXPECT_EQ(OrigemCheque, 1);
+    EXPECT_TRUE(impressora.ops.empty());
+}
+
+TEST_F(RegistoTest, ARunPrintsTheFormsSelectionNotEveryStoredCheque) {
+    const qint64 a = novoCheque("BCP", "0010", "10", "Ana");
+    novoCheque("BCP", "0011", "11", "Bruno");
+    const qint64 c = novoCheque("CGD", "0012", "12", "Carla");
+    // The cheque form's selection: two of the three.
+    RsTabela1 = BaseDados.snapshot("Select * from Tabela1 where Ordem like ?", {"*a"});
+    RsTabela1.moveLast();
+    ModoImpressao = "selecção";
+    const std::vector<qint64> seleccao = formulario.seleccao();
+    EXPECT_EQ(seleccao, (std::vector<qint64>{a, c}));
+    EXPECT_EQ(RsTabela1.text("Ordem"), "Carla"); // the form stays on its row
+
+    ImpressaoCheques(opcoes, &formulario).Imprimir(seleccao);
+    EXPECT_EQ(beneficiarios(), (std::vector<QString>{"Ana", "Carla"}));
+    EXPECT_TRUE(movimentos().empty()); // first number not "1": nothing posted
+    EXPECT_EQ(cheque(a).ncheque, "0010");
+    EXPECT_FALSE(cheque(a).impresso);
+}
+
+TEST_F(RegistoTest, ARunFromNumberOnePostsEachChequeOnceAndRenumbersIt) {
+    const qint64 a = novoCheque("BCP", "0010", "10.5");
+    const qint64 b = novoCheque("CGD", "0011", "20,25");
+    opcoes.chequeInicial = "1";
+    opcoes.dataInicial = QDate(2026, 12, 20);
+    ModoImpressao = "selecção";
+    ImpressaoCheques(opcoes, &formulario).Imprimir({a, b});
+
+    auto m = movimentos();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].teste, "BCP1"); // the number the cheque now carries
+    EXPECT_EQ(m[0].descricao, "Cheque Nº 1");
+    EXPECT_EQ(m[0].debito, 105000);
+    EXPECT_EQ(m[0].data, QDate(2026, 12, 20));
+    EXPECT_EQ(m[1].teste, "CGD2");
+    EXPECT_EQ(m[1].debito, 202500); // a stored amount may have a comma
+    EXPECT_EQ(cheque(a).ncheque, "1");
+    EXPECT_EQ(cheque(a).date, "2026-12-20");
+    EXPECT_TRUE(cheque(a).impresso);
+    EXPECT_EQ(cheque(b).ncheque, "2");
+    EXPECT_EQ(opcoes.chequeInicial, "3");
+    EXPECT_EQ(saldosActualizados, 2);
+    EXPECT_TRUE(mensagens.caixas.empty());
+
+    // The renumbered cheque posted again from the cheque form: still one movement.
+    formulario.banco_ = "BCP";
+    formulario.ncheque_ = "1";
+    formulario.quantia_ = "10.5";
+    EXPECT_EQ(RegistaChequeFormulario(formulario), ResultadoRegisto::Reescrito);
+    EXPECT_EQ(movimentos().size(), 2u);
+
+    // A second run from "1" over the same cheques rewrites, never adds.
+    opcoes.chequeInicial = "1";
+    mensagens.caixas.clear();
+    ImpressaoCheques(opcoes, &formulario).Imprimir({a, b});
+    EXPECT_EQ(movimentos().size(), 2u);
+    EXPECT_EQ(textos(), (std::vector<QString>{kJa, kJa}));
+}
+
+TEST_F(RegistoTest, RenumberingFindsTheMovementPostedUnderTheOldNumber) {
+    const qint64 a = novoCheque("BCP", "0010", "10");
+    formulario.ncheque_ = "0010";
+    formulario.quantia_ = "10";
+    RegistaChequeFormulario(formulario);
+    mensagens.caixas.clear();
+    EXPECT_EQ(RegistaChequeSeleccao(a, QDate(2026, 12, 20), "501"), ResultadoRegisto::Reescrito);
+    auto m = movimentos();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].teste, "BCP501");
+    EXPECT_EQ(m[0].descricao, "Cheque Nº 501");
+    EXPECT_EQ(cheque(a).ncheque, "501");
+}
+
+TEST_F(RegistoTest, PostingARunWithAnEmptyFirstNumberKeepsTheChequesNumber) {
+    const qint64 a = novoCheque("BCP", "0010", "10");
+    const qint64 b = novoCheque("BCP", "0011", "11");
+    opcoes.gravarCC = true;
+    ModoImpressao = "selecção";
+    ImpressaoCheques(opcoes, &formulario).Imprimir({a, b});
+    // The print button posts the run's first cheque, under its own key.
+    auto m = movimentos();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].teste, "BCP0010");
+    EXPECT_EQ(m[0].descricao, "Cheque Nº 0010");
+    EXPECT_EQ(cheque(a).ncheque, "0010");
+    EXPECT_TRUE(cheque(a).impresso);
+    EXPECT_EQ(beneficiarios().size(), 2u);
+}
+
+TEST_F(RegistoTest, TheRunDoesNotPostAgainTheChequeThePrintButtonPosted) {
+    const qint64 a = novoCheque("BCP", "0010", "10");
+    const qint64 b = novoCheque("BCP", "0011", "11");
+    opcoes.gravarCC = true;
+    opcoes.chequeInicial = "1";
+    ModoImpressao = "selecção";
+    ImpressaoCheques(opcoes, &formulario).Imprimir({a, b});
+    auto m = movimentos();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].teste, "BCP1");
+    EXPECT_EQ(m[1].teste, "BCP2");
+    EXPECT_TRUE(mensagens.caixas.empty());
+}
+
+TEST_F(RegistoTest, AChequeTheRunCannotPrintIsNotPosted) {
+    const qint64 a = novoCheque("BCP", "0010", "12000000");
+    const qint64 b = novoCheque("BCP", "0011", "11");
+    opcoes.chequeInicial = "1";
+    ModoImpressao = "selecção";
+    ImpressaoCheques(opcoes, &formulario).Imprimir({a, b});
+    EXPECT_EQ(textos(), std::vector<QString>{"Erro de Impressão2 Nº  5"});
+    auto m = movimentos();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].teste, "BCP2"); // the second cheque, numbered on
+    EXPECT_EQ(cheque(a).ncheque, "0010");
+}
+
+TEST_F(RegistoTest, FourChequesFromSlotTwoFillTheSheetAndDuplicatesFollowInTheSameSlots) {
+    std::vector<qint64> ids;
+    for (const char* n : {"0501", "0502", "0503", "0504"}) ids.push_back(novoCheque("BCP", n, "10"));
+    opcoes.slot = 1;
+    opcoes.chequeInicial = "0501";
+    opcoes.duplicado = true;
+    ModoImpressao = "selecção";
+    ImpressaoCheques(opcoes, &formulario).Imprimir(ids);
+
+    // Payee lines by slot: 2200 + slot x 4800.
+    std::vector<double> y;
+    std::vector<QString> contas;
+    int fins = 0;
+    std::vector<int> finsDepoisDe; // copies printed before each end of document
+    int copias = 0;
+    for (const auto& op : impressora.ops) {
+        if (op.kind == PrintOp::Kind::Text && op.text.startsWith("Banco: ")) contas.push_back(op.text);
+        if (op.kind == PrintOp::Kind::Text && op.text == "Ana Matos") {
+            y.push_back(op.y);
+            ++copias;
+        }
+        if (op.kind == PrintOp::Kind::EndDoc) {
+            ++fins;
+            finsDepoisDe.push_back(copias);
+        }
+    }
+    const std::vector<double> porSlot{7000, 11800, 2200, 7000};
+    ASSERT_EQ(y.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(y[i], porSlot[i % 4]) << i;
+    EXPECT_EQ(finsDepoisDe, (std::vector<int>{2, 4, 6, 8}));
+    EXPECT_EQ(contas, (std::vector<QString>{"Banco: BCP  Número do Cheque: 0501",
+                                            "Banco: BCP  Número do Cheque: 502",
+                                            "Banco: BCP  Número do Cheque: 503",
+                                            "Banco: BCP  Número do Cheque: 504"}));
+    EXPECT_EQ(opcoes.slot, 2);
+    EXPECT_FALSE(opcoes.duplicado);
+    EXPECT_EQ(textos(), std::vector<QString>{"Prepare os duplicados e click em OK"});
+    EXPECT_EQ(mensagens.caixas[0].titulo, "Impressão dos cheques no duplicado");
+    // Each cheque of a run carries the dialog's date.
+    EXPECT_EQ(ChequeImpressao.DataTexto, "14     12   2026");
+}
+
+TEST_F(RegistoTest, ARunOverAnEmptySelectionPrintsNothing) {
+    ModoImpressao = "selecção";
+    ImpressaoCheques(opcoes, &formulario).Imprimir({});
+    EXPECT_EQ(textos(), std::vector<QString>{"Erro de Impressão(selecção) Nº  3021"});
+    EXPECT_TRUE(impressora.ops.empty());
+}
+
+} // namespace
