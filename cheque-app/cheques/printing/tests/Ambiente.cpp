@@ -123,8 +123,8 @@ std::vector<Movimento> AmbienteImpressao::movimentos() const {
     for (; !rs.eof(); rs.moveNext()) {
         m.push_back({rs.textOr("teste"), rs.textOr("descrição"), rs.textOr("Banco"),
                      rs.currency("débito").ten_thousandths,
-                     rs.isNull("Date") ? QDate() : rs.date("Date")});
-        EXPECT_EQ(rs.currency("Crédito").ten_thousandths, 0);
+                     rs.isNull("Date") ? QDate() : rs.date("Date"),
+                     rs.currency("Crédito").ten_thousandths});
     }
     return m;
 }

@@ -34,6 +34,7 @@ struct Movimento {
     QString teste, descricao, banco;
     qint64 debito; // ten-thousandths
     QDate data;
+    qint64 credito;
 };
 
 class AmbienteImpressao : public ::testing::Test {

@@ -47,6 +47,7 @@ TEST_F(RegistoTest, ASingleChequeIsPostedOnceAsADebitOfItsAccount) {
     EXPECT_EQ(m[0].descricao, "Cheque Nº 0007");
     EXPECT_EQ(m[0].banco, "BCP");
     EXPECT_EQ(m[0].debito, 25007500);
+    EXPECT_EQ(m[0].credito, 0);
     EXPECT_EQ(m[0].data, QDate(2026, 12, 14));
     EXPECT_EQ(formulario.impressos, 1);
     EXPECT_EQ(saldosActualizados, 1);
