@@ -1,0 +1,71 @@
+// The cheque listing behind the form ListaCheque: the selection of Tabela1
+// by dates, accounts and payee pattern in one of four orders, the grid rows
+// it fills, the count and the totals in euros and escudos, and the account
+// codes that fill the form's two account boxes.
+//
+// Every value of the form reaches the database as a bound parameter; the
+// payee pattern uses the database's LIKE ("*", "?", case ignored). The
+// listing leaves RsTabela1 on its selection, after its last row; the
+// account codes leave RsClientes on the whole of clientes.
+#pragma once
+
+#include "talvex/runtime/Formatos.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace talvex::lists {
+
+// The four order options, numbered as on the form.
+enum class Ordenacao { Data = 1, Numero = 2, Chave = 3, Entrada = 4 };
+
+struct CriteriosListagem {
+    QDate desde, ate;               // DataX, DataY
+    QString contaDesde, contaAte;   // ContaX, ContaY
+    QString ordem;                  // payee pattern; empty: any payee, Null included
+    bool preDatados = false;        // only cheques dated after `desde`
+    Ordenacao ordenacao = Ordenacao::Data;
+};
+
+// Grid columns: number, payee, date, printed "S"/"N", account, amount, key.
+inline constexpr int kColunasGrelha = 7;
+using LinhaGrelha = std::array<QString, kColunasGrelha>;
+
+inline constexpr const char* kPadraoGrelha = "###,###,###.00";
+inline constexpr const char* kPadraoTotais = "###,###,###,###.00";
+// Escudos to one euro.
+inline constexpr double kTaxaEscudo = 200.482;
+
+struct ResultadoListagem {
+    // One per row returned, in order, up to a failure; a row whose amount is
+    // empty or Null stays blank.
+    std::vector<LinhaGrelha> linhas;
+    int numero = 0;   // rows returned
+    Moeda total = 0;  // sum of the amounts read
+    // Set when the listing stopped: the error number for "Erro de procura Nº ".
+    std::optional<int> erro;
+};
+
+// The amount of a cheque as typed ("2750.40", "2750,40"): the first "." is
+// taken as the decimal comma. nullopt when it cannot be read as a number.
+std::optional<Moeda> LeQuantia(const QString& quantia);
+
+// Runs the selection and reads its rows. Database errors end it with `erro`
+// set and what was read so far.
+ResultadoListagem ListaCheques(const CriteriosListagem& c);
+
+// "Número de Cheques: " and the count.
+QString TextoContagem(int numero);
+// "Total Euros: " ... " -  Total PTE: " ...
+QString TextoTotais(Moeda total);
+
+// The account codes of clientes, sorted as the form's boxes keep them
+// (letter case ignored). Reopens RsClientes on the whole table. Throws
+// db::DbError; a Null code raises 94.
+QStringList CodigosContas();
+
+} // namespace talvex::lists

@@ -1,0 +1,40 @@
+// Test fixture of the cheque lists: a fresh folder (the current folder while
+// the fixture lives) holding an empty database opened through
+// AbreBaseDados, and helpers that add accounts and cheques.
+#pragma once
+
+#include "Mensagens.h"
+
+#include <QDate>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace teste {
+
+struct Cheque {
+    QVariant banco, ncheque, chave, data, quantia, ordem;
+    bool impresso = false;
+};
+
+class BaseTeste {
+  public:
+    BaseTeste();
+    ~BaseTeste();
+    BaseTeste(const BaseTeste&) = delete;
+    BaseTeste& operator=(const BaseTeste&) = delete;
+
+    void conta(const QVariant& sigla);
+    void cheque(const Cheque& c);
+
+    QTemporaryDir pasta;
+    talvex::shellui::MensagensGuiao mensagens;
+
+  private:
+    QString anterior;
+};
+
+} // namespace teste
