@@ -4,6 +4,10 @@
 // whose init reports the task's name and fails.
 #include "modules/SonaroModules.h"
 
+#include "Abrev.h"
+#include "Ini.h"
+#include "Predoc.h"
+#include "UserExcept.h"
 #include "itemtext/ItemText.h"
 #include "syk/SycMessage.h"
 
@@ -46,10 +50,10 @@ constexpr SycModule NullRow() {
 
 constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<0>("wininput"),
-    NotBuilt<1>("predoc"),
-    NotBuilt<2>("ini"),
-    NotBuilt<3>("abrev"),
-    NotBuilt<4>("except"),
+    PredocRow(),
+    IniRow(),
+    AbrevRow(),
+    ExceptRow(),
     NotBuilt<5>("dmor"),
     NotBuilt<6>("dpar"),
     NotBuilt<7>("spps 1.0 05/27/99 (pre-processing - spanish)"),
