@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     if (!talvex::PreparaPastaPrograma(pasta, *instalacao, &erro))
         return falha(erro);
     if (!talvex::shellui::PreparaInstalacao(pasta.absolutePath(), nomeEmpresa,
-                                            talvex::shellui::CodigoSupervisorInicial, &erro))
+                                            std::nullopt, &erro))
         return falha(erro);
     return 0;
 }
