@@ -5,17 +5,19 @@
 // "talvex64.ini" in the program's current folder, beside the database they
 // belong to; the set-up tool writes it (PreparaInstalacao) and the program only
 // reads it. A value that file lacks comes from the installation's defaults,
-// "talvex64-acesso.ini" beside the programs; none of these values is a
+// "talvex64-instalacao.ini" beside the programs; none of these values is a
 // constant of the program.
 #pragma once
 
 #include <QString>
+
+#include "talvex/runtime/Instalacao.h"
 #include <optional>
 
 namespace talvex::shellui {
 
 inline const QString FicheiroInstalacao = QStringLiteral("talvex64.ini");
-inline const QString FicheiroPredefinicoes = QStringLiteral("talvex64-acesso.ini");
+inline const QString FicheiroPredefinicoes = QString::fromLatin1(talvex::kFicheiroInstalacao);
 
 enum class ProgramaExterno { Tobrel, Muvela, Ajuda, Reparar, Navegador };
 
