@@ -12,12 +12,14 @@
 
 namespace print {
 
-QStringList PainterPrinter::installedPrinters() { return QPrinterInfo::availablePrinterNames(); }
+QStringList PainterPrinter::installedPrinters() {
+    return QPrinterInfo::availablePrinterNames();
+}
 
 std::unique_ptr<PainterPrinter> PainterPrinter::forPrinter(const QString& name) {
     const QString wanted = name.trimmed();
-    QPrinterInfo info = wanted.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                         : QPrinterInfo::printerInfo(wanted);
+    QPrinterInfo info =
+        wanted.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(wanted);
     if (info.isNull())
         throw PrintError(wanted.isEmpty() ? "no default printer is installed"
                                           : "printer not installed: " + wanted.toStdString());

@@ -49,7 +49,9 @@ double Printer::textWidth(const QString& text) const {
     return QFontMetricsF(currentFont()).horizontalAdvance(text);
 }
 
-double Printer::textHeight() const { return QFontMetricsF(currentFont()).height(); }
+double Printer::textHeight() const {
+    return QFontMetricsF(currentFont()).height();
+}
 
 void Printer::line(double x1, double y1, double x2, double y2) {
     ensureOpen();
@@ -65,8 +67,7 @@ void Printer::rectangle(double x, double y, double width, double height) {
     y_ = y + height;
 }
 
-void Printer::paintPicture(const QImage& picture, double x, double y, double width,
-                           double height) {
+void Printer::paintPicture(const QImage& picture, double x, double y, double width, double height) {
     ensureOpen();
     drawPicture(picture, x, y, width, height);
 }

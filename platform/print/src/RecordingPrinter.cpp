@@ -61,8 +61,7 @@ void RecordingPrinter::drawRectangle(double x, double y, double w, double h) {
     ops.push_back(op);
 }
 
-void RecordingPrinter::drawPicture(const QImage& picture, double x, double y, double w,
-                                   double h) {
+void RecordingPrinter::drawPicture(const QImage& picture, double x, double y, double w, double h) {
     PrintOp op = base(PrintOp::Kind::Picture);
     op.x = x;
     op.y = y;
@@ -72,6 +71,8 @@ void RecordingPrinter::drawPicture(const QImage& picture, double x, double y, do
     ops.push_back(op);
 }
 
-void RecordingPrinter::finishDocument() { ops.push_back(base(PrintOp::Kind::EndDoc)); }
+void RecordingPrinter::finishDocument() {
+    ops.push_back(base(PrintOp::Kind::EndDoc));
+}
 
 } // namespace print

@@ -5,6 +5,8 @@
 
 namespace talvex::printing {
 
-QString ComNumero(const QString& texto, int numero) { return texto + TextoComSinal(numero); }
+QString ComNumero(const QString& texto, int numero) {
+    return texto + TextoComSinal(numero);
+}
 
 } // namespace talvex::printing

@@ -6,13 +6,16 @@
 
 namespace talvex::printing {
 
-std::vector<qint64> FormularioCheque::seleccao() const { return ChequesDeRsTabela1(); }
+std::vector<qint64> FormularioCheque::seleccao() const {
+    return ChequesDeRsTabela1();
+}
 
 std::vector<qint64> ChequesDeRsTabela1() {
     std::vector<qint64> ids;
     if (!RsTabela1.isOpen() || !RsTabela1.hasField("ID")) {
         db::Recordset todos = BaseDados.snapshot("Select ID from Tabela1");
-        for (; !todos.eof(); todos.moveNext()) ids.push_back(todos.value("ID").toLongLong());
+        for (; !todos.eof(); todos.moveNext())
+            ids.push_back(todos.value("ID").toLongLong());
         return ids;
     }
     if (RsTabela1.recordCount() == 0) return ids;

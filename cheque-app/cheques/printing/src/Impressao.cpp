@@ -108,8 +108,7 @@ bool Impressao::eventFilter(QObject* objecto, QEvent* evento) {
         // Leaving for another control of the dialog; a message box or
         // another window taking the focus is no leaving.
         const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
-        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
-            verificaChave();
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) verificaChave();
     }
     return QDialog::eventFilter(objecto, evento);
 }
@@ -130,7 +129,9 @@ void Impressao::imprime() {
     close();
 }
 
-void Impressao::cancela() { close(); }
+void Impressao::cancela() {
+    close();
+}
 
 Impressao* AbreImpressao(FormularioCheque* form, QWidget* pai) {
     auto* dialogo = new Impressao(form, pai);

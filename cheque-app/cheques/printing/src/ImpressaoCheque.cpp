@@ -22,8 +22,10 @@ namespace {
 // Blanks off both ends (spaces only, as the program's trim does).
 QString SemBrancos(const QString& s) {
     qsizetype i = 0, j = s.size();
-    while (i < j && s[i] == u' ') ++i;
-    while (j > i && s[j - 1] == u' ') --j;
+    while (i < j && s[i] == u' ')
+        ++i;
+    while (j > i && s[j - 1] == u' ')
+        --j;
     return s.mid(i, j - i);
 }
 
@@ -47,8 +49,8 @@ ChequePreparado Prepara(DadosChequeImpressao& cheque, const DesenhoCheque& d) {
     const int lomba = d.opcoes.margem ? 0 : d.cfg->Tamanho_Lomba;
     c.x0 = Soma16({L[0], -lomba});
     c.y0 = L[1];
-    c.orientacao = d.opcoes.orientacao == 1 ? print::Orientation::Portrait
-                                            : print::Orientation::Landscape;
+    c.orientacao =
+        d.opcoes.orientacao == 1 ? print::Orientation::Portrait : print::Orientation::Landscape;
     const double valor = ValorDaQuantia(cheque.Quantia);
     const int salto = d.layout->SaltoCheque();
     c.s = d.opcoes.slot == 0 ? 0 : d.opcoes.slot == 1 ? salto : Soma16({salto, salto});
@@ -78,7 +80,8 @@ void Desenha(print::Printer& p, const DadosChequeImpressao& cheque, const Cheque
     const int xFig = Soma16({x0, P, -900}), yFig = Soma16({y0, V, s, 500});
     const int xValor = Soma16({x0, L[2]}), yValor = Soma16({y0, L[3], s});
     std::array<int, 9> xCaixa{};
-    for (int k = 1; k <= 7; ++k) xCaixa[k - 1] = Soma16({x0, L[2], 315 * k});
+    for (int k = 1; k <= 7; ++k)
+        xCaixa[k - 1] = Soma16({x0, L[2], 315 * k});
     xCaixa[7] = Soma16({x0, L[2], 2550});
     xCaixa[8] = Soma16({x0, L[2], 2850});
     const int xLocal = Soma16({x0, L[4]}), yLocal = Soma16({y0, L[5], s});
@@ -173,14 +176,12 @@ QString QuantiaEmCaixas(QStringView quantia, QChar simbolo) {
 }
 
 QString FigurasData(QStringView dataTexto) {
-    const QStringList partes =
-        dataTexto.toString().split(u' ', Qt::SkipEmptyParts);
+    const QStringList partes = dataTexto.toString().split(u' ', Qt::SkipEmptyParts);
     bool okD = false, okM = false, okA = false;
     const QDate data = partes.size() == 3 ? QDate(partes[2].toInt(&okA), partes[1].toInt(&okM),
                                                   partes[0].toInt(&okD))
                                           : QDate();
-    if (!okD || !okM || !okA || !data.isValid())
-        throw ErroImpressao(kErroTipo, "data inválida");
+    if (!okD || !okM || !okA || !data.isValid()) throw ErroImpressao(kErroTipo, "data inválida");
     return data.toString(u"yyyyMMdd");
 }
 
@@ -333,9 +334,8 @@ bool ImpressaoCheques::ImprimeChequeSeleccao(int passagem, const QString& banco,
     try {
         DesenhoCheque d = desenho();
         if (passagem == 1)
-            d.linhaConta = LinhaConta(banco, ValorInicial(opcoes.chequeInicial) > 0
-                                                 ? opcoes.chequeInicial
-                                                 : ncheque);
+            d.linhaConta = LinhaConta(
+                banco, ValorInicial(opcoes.chequeInicial) > 0 ? opcoes.chequeInicial : ncheque);
         print::Printer& p = servicosImpressao().impressora();
         DesenhaCheque(p, ChequeImpressao, d);
         if (opcoes.slot == 2 && opcoes.saltoPagina) p.endDoc();

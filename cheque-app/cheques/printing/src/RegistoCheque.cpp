@@ -22,8 +22,10 @@ const QString kJaRegistado = QStringLiteral("O Cheque já foi registado em conta
 
 QString SemBrancos(const QString& s) {
     qsizetype i = 0, j = s.size();
-    while (i < j && s[i] == u' ') ++i;
-    while (j > i && s[j - 1] == u' ') --j;
+    while (i < j && s[i] == u' ')
+        ++i;
+    while (j > i && s[j - 1] == u' ')
+        --j;
     return s.mid(i, j - i);
 }
 

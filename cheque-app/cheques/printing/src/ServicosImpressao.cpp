@@ -25,7 +25,8 @@ print::Printer& impressoraPadrao() {
         p = print::PainterPrinter::forPrinter(shellui::impressoraPrograma());
         // A document left open (no page break) goes out when the program ends.
         if (auto* app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { impressoraDoPrograma().reset(); });
+            QObject::connect(app, &QCoreApplication::aboutToQuit,
+                             [] { impressoraDoPrograma().reset(); });
     }
     return *p;
 }
@@ -55,6 +56,8 @@ ServicosImpressao& servicosImpressao() {
     return s;
 }
 
-void repoeServicosImpressao() { servicosImpressao() = padrao(); }
+void repoeServicosImpressao() {
+    servicosImpressao() = padrao();
+}
 
 } // namespace talvex::printing

@@ -110,10 +110,10 @@ DadosChequeImpressao AmbienteImpressao::chequeDoFormulario() {
 qint64 AmbienteImpressao::novoCheque(const QString& banco, const QString& ncheque,
                                      const QString& quantia, const QString& ordem,
                                      const QString& extenso) {
-    BaseDados.execute("insert into Tabela1 (Banco, ncheque, Chave, Date, quantia, \"emissão\", "
-                      "Ordem, extenso, impresso) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      {banco, ncheque, "k", QDate(2026, 1, 2), quantia, "Porto", ordem,
-                       extenso, false});
+    BaseDados.execute(
+        "insert into Tabela1 (Banco, ncheque, Chave, Date, quantia, \"emissão\", "
+        "Ordem, extenso, impresso) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {banco, ncheque, "k", QDate(2026, 1, 2), quantia, "Porto", ordem, extenso, false});
     return BaseDados.scalar("select max(ID) from Tabela1").toLongLong();
 }
 
@@ -131,7 +131,8 @@ std::vector<Movimento> AmbienteImpressao::movimentos() const {
 
 std::vector<QString> AmbienteImpressao::textos() const {
     std::vector<QString> t;
-    for (const auto& c : mensagens.caixas) t.push_back(c.texto);
+    for (const auto& c : mensagens.caixas)
+        t.push_back(c.texto);
     return t;
 }
 

@@ -44,8 +44,7 @@ class AmbienteImpressao : public ::testing::Test {
 
     // A cheque row of Tabela1; its ID.
     qint64 novoCheque(const QString& banco, const QString& ncheque, const QString& quantia,
-                      const QString& ordem = "Ana Matos",
-                      const QString& extenso = "mil euros");
+                      const QString& ordem = "Ana Matos", const QString& extenso = "mil euros");
     std::vector<Movimento> movimentos() const;
     // The cheque for ChequeImpressao as the cheque form fills it.
     static DadosChequeImpressao chequeDoFormulario();

@@ -41,10 +41,10 @@ TEST_F(ImpressaoChequeTest, OneChequeAtOrigin1000PrintsEachFigureAndTheWordsWher
     ASSERT_EQ(t.size(), 21u); // 10 amount, place, 8 date, payee, words
 
     // Amount at (1000 + 2000, 1000 + 300): the fill, then nine boxes.
-    const std::vector<Esperado> quantia{
-        {"*", 3000, 1300}, {"*", 3315, 1300}, {"*", 3630, 1300}, {"*", 3945, 1300},
-        {"4", 4260, 1300}, {"5", 4575, 1300}, {"6", 4890, 1300}, {"7", 5205, 1300},
-        {"5", 5550, 1300}, {"0", 5850, 1300}};
+    const std::vector<Esperado> quantia{{"*", 3000, 1300}, {"*", 3315, 1300}, {"*", 3630, 1300},
+                                        {"*", 3945, 1300}, {"4", 4260, 1300}, {"5", 4575, 1300},
+                                        {"6", 4890, 1300}, {"7", 5205, 1300}, {"5", 5550, 1300},
+                                        {"0", 5850, 1300}};
     // Date at (1000 + 6000, 1000 + 700): year, month, day.
     const std::vector<Esperado> data{{"2", 7000, 1700}, {"0", 7315, 1700}, {"2", 7630, 1700},
                                      {"6", 7945, 1700}, {"1", 8320, 1700}, {"2", 8635, 1700},
@@ -82,8 +82,7 @@ TEST_F(ImpressaoChequeTest, OneChequeAtOrigin1000PrintsEachFigureAndTheWordsWher
     EXPECT_EQ(t[19].fontSize, 11);
 
     // 4567.5 is in the second band: size 11, not bold, 20 twips lower.
-    EXPECT_EQ(t[20].text,
-              "Quatro mil quinhentos e sessenta e sete euros e cinquenta cêntimos #");
+    EXPECT_EQ(t[20].text, "Quatro mil quinhentos e sessenta e sete euros e cinquenta cêntimos #");
     EXPECT_EQ(t[20].x, 2500);
     EXPECT_EQ(t[20].y, 2720);
     EXPECT_EQ(t[20].fontSize, 11);
@@ -116,14 +115,12 @@ TEST_P(BandaTest, TheAmountChoosesTheSizeBoldAndShiftOfTheWords) {
     EXPECT_EQ(t[20].y, 2700 + c.desvio);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bandas, BandaTest,
-                         ::testing::Values(CasoBanda{"999.50", 12, true, 0},
-                                           CasoBanda{"1000", 11, false, 20},
-                                           CasoBanda{"0.50", 11, true, 0},
-                                           CasoBanda{"", 11, true, 0},
-                                           CasoBanda{"99999.99", 11, false, 20},
-                                           CasoBanda{"100000", 9, false, 40},
-                                           CasoBanda{"9999999.99", 9, false, 40}));
+INSTANTIATE_TEST_SUITE_P(
+    Bandas, BandaTest,
+    ::testing::Values(CasoBanda{"999.50", 12, true, 0}, CasoBanda{"1000", 11, false, 20},
+                      CasoBanda{"0.50", 11, true, 0}, CasoBanda{"", 11, true, 0},
+                      CasoBanda{"99999.99", 11, false, 20}, CasoBanda{"100000", 9, false, 40},
+                      CasoBanda{"9999999.99", 9, false, 40}));
 
 TEST(Banda, AmountsPastTheBoxesKeepTheirOwnBands) {
     EXPECT_EQ(BandaDoValor(10000000).tamanho, 7);
@@ -223,8 +220,8 @@ TEST_F(ImpressaoChequeTest, ChequeThreeWithoutSpineMovesEveryItemOfTheChequeToge
 
 struct CasoChave {
     const char* chave;
-    int assina;   // ImprimirAssina
-    int carimba;  // ImprimirCarimbo
+    int assina;  // ImprimirAssina
+    int carimba; // ImprimirCarimbo
     int assinaturas, carimbos;
 };
 
@@ -248,8 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Chaves, ChaveTest,
                          ::testing::Values(CasoChave{"4321", 1, 0, 1, 0},
                                            CasoChave{"4321", 0, 0, 0, 0},
                                            CasoChave{" 4321", 1, 0, 0, 0},
-                                           CasoChave{"", 1, 1, 0, 1},
-                                           CasoChave{"1234", 1, 1, 0, 1},
+                                           CasoChave{"", 1, 1, 0, 1}, CasoChave{"1234", 1, 1, 0, 1},
                                            CasoChave{"4321", 1, 1, 1, 1}));
 
 TEST_F(ImpressaoChequeTest, TheDuplicateCarriesTheAccountLineAndEachCopyEndsItsDocument) {
@@ -309,10 +305,9 @@ TEST_P(FalhaTest, AFailurePrintsNothingOfTheChequeNoDuplicateNoNotice) {
     EXPECT_EQ(textos(), std::vector<QString>{c.mensagem});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Falhas, FalhaTest,
-    ::testing::Values(CasoFalha{"12000000", 1000, "Erro de Impressão Nº  5"},
-                      // 30000 + 3000 leaves 16 bits at the place of issue.
-                      CasoFalha{"10", 30000, "Erro de Impressão Nº  6"}));
+INSTANTIATE_TEST_SUITE_P(Falhas, FalhaTest,
+                         ::testing::Values(CasoFalha{"12000000", 1000, "Erro de Impressão Nº  5"},
+                                           // 30000 + 3000 leaves 16 bits at the place of issue.
+                                           CasoFalha{"10", 30000, "Erro de Impressão Nº  6"}));
 
 } // namespace

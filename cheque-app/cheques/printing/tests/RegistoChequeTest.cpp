@@ -24,7 +24,8 @@ class RegistoTest : public AmbienteImpressao {
     };
     Cheque cheque(qint64 id) const {
         db::Recordset rs = BaseDados.snapshot("Select * from Tabela1 where ID = ?", {id});
-        return {rs.textOr("ncheque"), rs.isNull("Date") ? QString() : rs.date("Date").toString(Qt::ISODate),
+        return {rs.textOr("ncheque"),
+                rs.isNull("Date") ? QString() : rs.date("Date").toString(Qt::ISODate),
                 rs.yesNo("impresso")};
     }
     // The texts printed as the payee, one per cheque copy.
@@ -228,7 +229,8 @@ TEST_F(RegistoTest, AChequeTheRunCannotPrintIsNotPosted) {
 
 TEST_F(RegistoTest, FourChequesFromSlotTwoFillTheSheetAndDuplicatesFollowInTheSameSlots) {
     std::vector<qint64> ids;
-    for (const char* n : {"0501", "0502", "0503", "0504"}) ids.push_back(novoCheque("BCP", n, "10"));
+    for (const char* n : {"0501", "0502", "0503", "0504"})
+        ids.push_back(novoCheque("BCP", n, "10"));
     opcoes.slot = 1;
     opcoes.chequeInicial = "0501";
     opcoes.duplicado = true;
@@ -242,7 +244,8 @@ TEST_F(RegistoTest, FourChequesFromSlotTwoFillTheSheetAndDuplicatesFollowInTheSa
     std::vector<int> finsDepoisDe; // copies printed before each end of document
     int copias = 0;
     for (const auto& op : impressora.ops) {
-        if (op.kind == PrintOp::Kind::Text && op.text.startsWith("Banco: ")) contas.push_back(op.text);
+        if (op.kind == PrintOp::Kind::Text && op.text.startsWith("Banco: "))
+            contas.push_back(op.text);
         if (op.kind == PrintOp::Kind::Text && op.text == "Ana Matos") {
             y.push_back(op.y);
             ++copias;
@@ -254,7 +257,8 @@ TEST_F(RegistoTest, FourChequesFromSlotTwoFillTheSheetAndDuplicatesFollowInTheSa
     }
     const std::vector<double> porSlot{7000, 11800, 2200, 7000};
     ASSERT_EQ(y.size(), 8u);
-    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(y[i], porSlot[i % 4]) << i;
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(y[i], porSlot[i % 4]) << i;
     EXPECT_EQ(finsDepoisDe, (std::vector<int>{2, 4, 6, 8}));
     EXPECT_EQ(contas, (std::vector<QString>{"Banco: BCP  Número do Cheque: 0501",
                                             "Banco: BCP  Número do Cheque: 502",

@@ -16,7 +16,7 @@ namespace print {
 struct PrintOp {
     enum class Kind { Begin, Text, Line, Rectangle, Picture, EndDoc };
     Kind kind = Kind::Text;
-    double x = 0, y = 0;  // text: top left; line: first end; others: top left
+    double x = 0, y = 0;   // text: top left; line: first end; others: top left
     double x2 = 0, y2 = 0; // line: second end; rectangle and picture: width, height
     QString text;          // text only
     bool endsLine = false; // text only

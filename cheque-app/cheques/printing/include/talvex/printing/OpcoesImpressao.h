@@ -13,20 +13,20 @@
 namespace talvex::printing {
 
 struct OpcoesImpressao {
-    bool cruzar = false;      // "Cruzar o Cheque"
-    int modelo = 1;           // 1 "Cheque Normal", 2 "Carta Cheque"
-    bool duplicado = false;   // "Imprimir duplicado"
-    bool numero = false;      // "Nº do Cheque " (account line on a single duplicate)
-    bool saltoPagina = true;  // "Salto Página"
-    bool margem = false;      // "Com margem (lomba)": origin as stored
-    int orientacao = 1;       // 1 "Retrato", 2 "Paisagem"
-    int slot = 0;             // 0..2: "Cheque 1" .. "Cheque 3" on a sheet of three
+    bool cruzar = false;        // "Cruzar o Cheque"
+    int modelo = 1;             // 1 "Cheque Normal", 2 "Carta Cheque"
+    bool duplicado = false;     // "Imprimir duplicado"
+    bool numero = false;        // "Nº do Cheque " (account line on a single duplicate)
+    bool saltoPagina = true;    // "Salto Página"
+    bool margem = false;        // "Com margem (lomba)": origin as stored
+    int orientacao = 1;         // 1 "Retrato", 2 "Paisagem"
+    int slot = 0;               // 0..2: "Cheque 1" .. "Cheque 3" on a sheet of three
     bool assinarCheque = false; // shown only; nothing reads it back
-    QString chave;            // the key typed to release the signature
-    QDate dataInicial;        // "Data emissão" of a run
-    QString chequeInicial;    // "Número do 1º Cheque" of a run
-    bool gravarCheque = false;   // "Gravar o cheque"
-    bool gravarCC = false;       // "Gravar o movimento em Conta Corrente"
+    QString chave;              // the key typed to release the signature
+    QDate dataInicial;          // "Data emissão" of a run
+    QString chequeInicial;      // "Número do 1º Cheque" of a run
+    bool gravarCheque = false;  // "Gravar o cheque"
+    bool gravarCC = false;      // "Gravar o movimento em Conta Corrente"
 };
 
 // The error number of a settings record whose Modelo or Orientação names
