@@ -1,0 +1,187 @@
+// Cheque record maintenance; see ManutencaoCheque.h. Assigning the form's
+// boxes runs their change handlers at once, so the fields are written in
+// an order that leaves the stored words and number on the form: the amount
+// before the words, the account before the number.
+#include "ManutencaoCheque.h"
+
+#include "ConsultasCheque.h"
+#include "FraseSintetizador.h"
+#include "Saldos.h"
+#include "Talvex64.h"
+
+#include "EstadoAcesso.h"
+#include "Mensagens.h"
+#include "database/BaseDados.h"
+#include "db/FileNames.h"
+#include "talvex/runtime/Configuracao.h"
+#include "talvex/runtime/Formatos.h"
+
+namespace talvex::entry {
+
+namespace {
+
+using shellui::msgBox;
+
+const QString kSqlCheque = QStringLiteral("Select * from Tabela1 where Banco = ? and ncheque = ?");
+
+QString contaDe(const Talvex64& f) { return f.banco()->currentText(); }
+QString numeroDe(const Talvex64& f) { return f.ncheque()->text().trimmed(); }
+
+// false: the operation ends here, without the closing steps.
+bool novo(Talvex64& f) {
+    const Configuracao& cfg = ConfiguracaoPrograma();
+    f.quantia()->setText(QString());
+    f.emissao()->setText(Aparado(cfg.LocalEmissao));
+    QDate data = DataTrabalho;
+    if (cfg.Datado >= 1 && cfg.Datado <= 5)
+        data = data.addDays(static_cast<qint64>(ValorInicial(f.preDatado(cfg.Datado)->text())));
+    f.data()->setDate(data);
+    f.ordem()->setEditText(QString());
+    f.extenso()->setText(QString());
+    f.quantia()->setEnabled(true);
+    f.ncheque()->setText(QStringLiteral("1"));
+    f.manutencao()->setText(QStringLiteral("Gravar"));
+    f.quantia()->setFocus(Qt::OtherFocusReason);
+
+    RsClientes.close();
+    RsClientes = BaseDados.snapshot(QStringLiteral("Select * from clientes where Sigla = ?"),
+                                    {contaDe(f)});
+    if (RsClientes.eof()) return false;
+    if (RsClientes.isNull(QStringLiteral("ultimoch")))
+        f.ncheque()->setText(QStringLiteral("0"));
+    else {
+        const QString ultimo = RsClientes.text(QStringLiteral("ultimoch"));
+        f.ncheque()->setText(NumeroProposto(&ultimo));
+    }
+    if (ValorInicial(f.ncheque()->text()) < 1) f.ncheque()->setText(QStringLiteral("1"));
+    return true;
+}
+
+bool grava(Talvex64& f) {
+    const Configuracao& cfg = ConfiguracaoPrograma();
+    const QString conta = contaDe(f);
+    if (f.quantia()->text().trimmed().isEmpty() || conta.trimmed().isEmpty()) {
+        msgBox(QStringLiteral("O cheque não pode ser gravado sem Quantia e/ou Conta"), Botoes::Ok,
+               Icone::Critico, QStringLiteral("Erro do Operador"));
+        f.quantia()->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    // The account is looked up before the cheque is written, so that a
+    // cheque of an unknown account is never stored.
+    if (BaseDados.snapshot(QStringLiteral("Select Sigla from clientes where Sigla = ?"), {conta})
+            .eof())
+        throw db::DbError(db::erro::NoCurrentRecord, QStringLiteral("conta inexistente"));
+
+    RsTabela1.close();
+    RsTabela1 = BaseDados.dynaset(kSqlCheque, {conta, numeroDe(f)});
+    if (RsTabela1.eof())
+        RsTabela1.addNew();
+    else
+        RsTabela1.edit();
+    RsTabela1.setValue(QStringLiteral("quantia"), f.quantia()->text());
+    RsTabela1.setValue(QStringLiteral("emissão"), f.emissao()->text());
+    RsTabela1.setValue(QStringLiteral("Date"), f.data()->date());
+    RsTabela1.setValue(QStringLiteral("Ordem"), f.ordem()->currentText());
+    RsTabela1.setValue(QStringLiteral("extenso"), f.extenso()->text());
+    RsTabela1.setValue(QStringLiteral("Chave"), f.chave()->text());
+    RsTabela1.setValue(QStringLiteral("ncheque"), numeroDe(f));
+    RsTabela1.setValue(QStringLiteral("Banco"), conta);
+    RsTabela1.setValue(QStringLiteral("impresso"), f.impresso()->isChecked());
+    RsTabela1.update();
+
+    RsClientes.close();
+    RsClientes = BaseDados.dynaset(QStringLiteral("Select * from clientes where Sigla = ?"), {conta});
+    RsClientes.moveFirst();
+    RsClientes.edit();
+    RsClientes.setValue(QStringLiteral("ultimoch"), f.ncheque()->text());
+    RsClientes.update();
+
+    f.manutencao()->setText(QStringLiteral("Novo"));
+
+    if (cfg.SaldoFinal) {
+        db::Currency saldo;
+        balances::SaldoDeConta(conta, 1, saldo, DataTrabalho);
+        const QString mensagem = FraseSaldo(conta, saldo);
+        if (cfg.Sintetizador) PoeFrase(mensagem);
+        msgBox(mensagem, Botoes::Ok, Icone::Informacao, QStringLiteral("Informação de Saldo"));
+    }
+    return true;
+}
+
+void mostra(Talvex64& f) {
+    const Configuracao& cfg = ConfiguracaoPrograma();
+    f.manutencao()->setText(QStringLiteral("Novo"));
+    db::Recordset& rs = RsTabela1;
+    f.quantia()->setText(rs.textOr(QStringLiteral("quantia")));
+    f.emissao()->setText(rs.textOr(QStringLiteral("emissão"), cfg.LocalEmissao));
+    f.data()->setDate(rs.isNull(QStringLiteral("Date")) ? DataTrabalho
+                                                        : rs.date(QStringLiteral("Date")));
+    f.ordem()->setEditText(rs.textOr(QStringLiteral("Ordem")));
+    f.extenso()->setText(rs.textOr(QStringLiteral("extenso")));
+    f.chave()->setText(rs.textOr(QStringLiteral("Chave")));
+    f.banco()->setEditText(rs.textOr(QStringLiteral("Banco")));
+    f.ncheque()->setText(rs.textOr(QStringLiteral("ncheque"), QStringLiteral("1")));
+    f.impresso()->setChecked(rs.yesNo(QStringLiteral("impresso")));
+    // A missing picture leaves the background as it is.
+    f.carregaFundoConta(f.banco()->currentText());
+}
+
+bool elimina(Talvex64& f) {
+    const QString pergunta = QStringLiteral("Tem certeza que deseja apagar o cheque à ordem de") +
+                             QStringLiteral("\n\r") + f.ordem()->currentText() +
+                             QStringLiteral("\n\r") + QStringLiteral("no valor de ") +
+                             f.quantia()->text();
+    if (msgBox(pergunta, Botoes::OkCancelar, Icone::Nenhum, QStringLiteral("Mensagem de aviso")) ==
+        Resposta::Cancelar)
+        return false;
+    RsTabela1.close();
+    RsTabela1 = BaseDados.dynaset(kSqlCheque, {contaDe(f), numeroDe(f)});
+    RsTabela1.remove();
+    f.quantia()->setFocus(Qt::OtherFocusReason);
+    f.manutencao()->setText(QStringLiteral("Novo"));
+    RsTabela1.close();
+    RsTabela1 = BaseDados.snapshot(QStringLiteral("Select * from Tabela1"));
+    RsTabela1.moveLast();
+    mostra(f);
+    return true;
+}
+
+void reabre() {
+    AbreBaseDados(0);
+    AbreBaseDados(2);
+}
+
+} // namespace
+
+void ManutencaoCheque(std::uint8_t operacao) {
+    if (Talvex64* f = Talvex64::instancia()) ManutencaoCheque(*f, operacao);
+}
+
+void ManutencaoCheque(Talvex64& f, std::uint8_t operacao) {
+    try {
+        switch (operacao) {
+        case OpNovo:
+            if (!novo(f)) return;
+            break;
+        case OpGravar:
+            if (!grava(f)) return;
+            break;
+        case OpEliminar:
+            if (!elimina(f)) return;
+            break;
+        case OpMostra: mostra(f); break;
+        default: break;
+        }
+        reabre();
+        RsTabela1.findFirst(QStringLiteral("Banco = ? and ncheque = ?"), {contaDe(f), numeroDe(f)});
+    } catch (const db::DbError& e) {
+        if (e.number() == db::erro::NoCurrentRecord)
+            msgBox(QStringLiteral("Não existe nenhum registo no ficheiro"));
+        else
+            msgBox(QStringLiteral("Erro Manutenção de Cheques(main Tarefa) nº ") +
+                   shellui::numeroErro(e.number()));
+        reabre();
+    }
+}
+
+} // namespace talvex::entry

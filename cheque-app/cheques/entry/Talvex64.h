@@ -1,0 +1,130 @@
+// The cheque form Talvex64 ("Emissão de Cheques"): one cheque filled in over
+// the picture of a blank cheque, browsed, selected, saved through
+// ManutencaoCheque and sent to the printing dialog.
+//
+// Events follow the program's rules: a change made by code fires like a
+// typed one (the amount writes its words, the account proposes its next
+// number and loads its picture); a choice from the account list runs the
+// account handler once; a field is "left" only when the focus moves to
+// another control of this form, never when a message box, a popup or
+// another window takes it. Typing is limited by key filters, so text set
+// by code may be longer than what can be typed.
+//
+// One form lives at a time (instancia()); the main window opens it and
+// hands it the place, date and owner's name through shellui::FormCheque.
+// The form stores no cheque itself; it keeps the account's last number in
+// step with the number typed and fills the print request.
+#pragma once
+
+#include "JanelasPrograma.h"
+#include "ui_Talvex64.h"
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+class QMenu;
+
+namespace talvex::entry {
+
+class Talvex64 : public QWidget, public shellui::FormCheque {
+    Q_OBJECT
+public:
+    explicit Talvex64(QWidget* parent = nullptr);
+    ~Talvex64() override;
+
+    // The open form; with abre, opened through the main window when there is
+    // none (null without a main window).
+    static Talvex64* instancia(bool abre = true);
+
+    // Who shows the printing dialog and the payee search; until they are
+    // installed the form says that window comes later.
+    static void defineDialogoImpressao(std::function<void(Talvex64&)> abre);
+    static void defineProcuraBeneficiario(std::function<void(QWidget* pai)> mostraModal);
+
+    // The controls other parts of the program read and write.
+    QLineEdit* quantia() const { return ui.quantia; }
+    QLineEdit* emissao() const { return ui.emissao; }
+    QDateEdit* data() const { return ui.data; }
+    QComboBox* ordem() const { return ui.Ordem; }
+    QLabel* extenso() const { return ui.extenso; }
+    QLabel* firma() const { return ui.Firma; }
+    QComboBox* banco() const { return ui.Banco; }
+    QLineEdit* ncheque() const { return ui.ncheque; }
+    QLineEdit* chave() const { return ui.chave; }
+    QCheckBox* impresso() const { return ui.impresso; }
+    QToolButton* manutencao() const { return ui.Manutencao; }
+    QPushButton* preDatado(int i) const; // 1..5
+    QToolButton* fichPosic(int i) const; // 1..4
+    QLabel* cruza() const { return ui.Cruza; }
+    QPushButton* procuraDestino() const { return ui.ProcuraDestino; }
+    // The amount in words as QuantiaPorExtenso gave it, lower case.
+    QString extensoMinusculas() const { return extensoTag; }
+
+    // The background: the account's picture, the blank cheque, or nothing.
+    const QImage& fundo() const { return fundo_; }
+    // Loads "fotosC/<conta>.bmp"; false (background untouched) when the file
+    // is missing or unreadable.
+    bool carregaFundoConta(const QString& conta);
+    void limpaFundo();
+    bool linhasCruzamento() const { return cruzado; }
+
+    // The drop-down buttons: a click on the button and the choice of item i.
+    void clicaManutencao();
+    void escolheManutencao(int item);
+    void escolheSelecciona(int item);
+    void clicaImprimir();
+    void escolheImprimir(int item);
+    void clicaFichPosic(int i, bool premido);
+    void clicaPreDatado(int i);
+    void clicaCruza();
+    void clicaProcuraDestino();
+    // The form became the active window.
+    void activada();
+
+    // shellui::FormCheque
+    void defineLocalEmissao(const QString& local) override;
+    void defineData(const QString& dataDdMmYyyy) override;
+    void defineFirma(const QString& nomeEmpresa) override;
+    void mostraUltimoCheque() override;
+
+signals:
+    // The account handler ran for this code.
+    void contaTratada(const QString& conta);
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void carrega();
+    void ligaEventos();
+    void mudouConta();
+    void mudouQuantia(const QString& texto);
+    void saiQuantia();
+    void saiEmissao();
+    void saiOrdem();
+    void saiNumero();
+    void saiConta();
+    void saiPreDatado(int i);
+    void preencheDoRegisto();
+    void pedeImpressao();
+    void preencheChequeImpressao();
+
+    Ui::Talvex64 ui;
+    QImage fundo_;
+    QString extensoTag;
+    bool cruzado = false;
+    bool colocado = false;
+    // Set while the account box's own text change runs, so that the list
+    // choice that caused it does not run the handler a second time.
+    bool contaMudouAgora = false;
+};
+
+// The date text of the print request: "dd     mm    yyyy".
+QString TextoDataImpressao(const QDate& data);
+// Whether a text is a number as the program reads amounts (point or
+// comma before the decimals, the regional form with thousands).
+bool EhNumero(const QString& texto);
+
+} // namespace talvex::entry
