@@ -238,14 +238,16 @@ TEST_F(RegistoTest, FourChequesFromSlotTwoFillTheSheetAndDuplicatesFollowInTheSa
     ImpressaoCheques(opcoes, &formulario).Imprimir(ids);
 
     // Payee lines by slot: 2200 + slot x 4800.
-    std::vector<double> y;
+    std::vector<double> y, yContas;
     std::vector<QString> contas;
     int fins = 0;
     std::vector<int> finsDepoisDe; // copies printed before each end of document
     int copias = 0;
     for (const auto& op : impressora.ops) {
-        if (op.kind == PrintOp::Kind::Text && op.text.startsWith("Banco: "))
+        if (op.kind == PrintOp::Kind::Text && op.text.startsWith("Banco: ")) {
             contas.push_back(op.text);
+            yContas.push_back(op.y);
+        }
         if (op.kind == PrintOp::Kind::Text && op.text == "Ana Matos") {
             y.push_back(op.y);
             ++copias;
@@ -264,12 +266,29 @@ TEST_F(RegistoTest, FourChequesFromSlotTwoFillTheSheetAndDuplicatesFollowInTheSa
                                             "Banco: BCP  Número do Cheque: 502",
                                             "Banco: BCP  Número do Cheque: 503",
                                             "Banco: BCP  Número do Cheque: 504"}));
+    // Each duplicate's account line stays with its own cheque of the sheet.
+    EXPECT_EQ(yContas, (std::vector<double>{4100 + 4800, 4100 + 9600, 4100, 4100 + 4800}));
     EXPECT_EQ(opcoes.slot, 2);
     EXPECT_FALSE(opcoes.duplicado);
     EXPECT_EQ(textos(), std::vector<QString>{"Prepare os duplicados e click em OK"});
     EXPECT_EQ(mensagens.caixas[0].titulo, "Impressão dos cheques no duplicado");
     // Each cheque of a run carries the dialog's date.
     EXPECT_EQ(ChequeImpressao.DataTexto, "14     12   2026");
+}
+
+TEST_F(RegistoTest, ARowsNullTextsKeepThePreviousChequesAndANullPayeeIsEmpty) {
+    const qint64 a = novoCheque("BCP", "0010", "10", "Ana");
+    const qint64 b = novoCheque("BCP", "0011", "11", "Bruno");
+    BaseDados.execute("update Tabela1 set \"emissão\" = null, Ordem = null where ID = ?", {b});
+    ModoImpressao = "selecção";
+    ImpressaoCheques(opcoes, &formulario).Imprimir({a, b});
+    std::vector<QString> locais, ordens;
+    for (const auto& t : impressora.texts()) {
+        if (t.endsLine && t.fontSize == 10) locais.push_back(t.text);
+        if (t.endsLine && t.fontSize == 11 && t.bold) ordens.push_back(t.text);
+    }
+    EXPECT_EQ(locais, (std::vector<QString>{"Porto", "Porto"}));
+    EXPECT_EQ(ordens, (std::vector<QString>{"Ana", ""}));
 }
 
 TEST_F(RegistoTest, ARunOverAnEmptySelectionPrintsNothing) {
