@@ -152,8 +152,7 @@ void Desenha(print::Printer& p, const DadosChequeImpressao& cheque, const Cheque
 int NumeroDe(const std::exception& e) {
     if (auto* i = dynamic_cast<const ErroImpressao*>(&e)) return i->numero();
     if (auto* b = dynamic_cast<const db::DbError*>(&e)) return b->number();
-    if (dynamic_cast<const print::PrintError*>(&e)) return kErroImpressora;
-    return kErroImpressora;
+    return kErroImpressora; // the device failed (print::PrintError) or gave up
 }
 
 } // namespace
