@@ -124,7 +124,12 @@ void Impressao::imprime() {
     OpcoesImpressao o = opcoes();
     ImpressaoCheques impressao(o, form);
     impressao.opcoesMudaram = [this, &o] { mostraOpcoes(o); };
-    impressao.Imprimir(seleccao_);
+    try {
+        impressao.Imprimir(seleccao_);
+    } catch (const db::DbError& e) {
+        // Only the cheque form's own save can get here; nothing may escape a click.
+        MsgBox(ComNumero(QStringLiteral("Erro de Impressão Nº "), e.number()));
+    }
     mostraOpcoes(o);
     close();
 }
