@@ -418,7 +418,8 @@ void ReadBlock(PredocState& s) {
     Paragraphs(s);
     ReleaseSentences(s);
     PutPieceMark(s);
-    s.blankLines = 0;
+    // The blank-line count carries over to the next block: empty lines cut
+    // across two pieces of text still give one paragraph and one chapter.
     s.buffer += s.side;
     s.side.clear();
 }

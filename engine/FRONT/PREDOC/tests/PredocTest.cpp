@@ -1,0 +1,112 @@
+// The document pre-processing task in real channels of the task run:
+// null (plain input), predoc, ini, null (plain output).
+#include "FrontChannel.h"
+
+#include "Predoc.h"
+
+namespace {
+
+const std::string kS = "SYC_PTM_SEPR { }", kFin = "SYC_FIN STREAM";
+std::string W(const std::string& w) { return "SYC_PTM_WORD {" + w + "}"; }
+
+// What predoc puts at its init, ahead of everything: SYC_DIACR and SYC_ALPHA.
+std::vector<std::string> Body(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (l.rfind("SYC_DIACR", 0) != 0 && l.rfind("SYC_ALPHA", 0) != 0) out.push_back(l);
+    return out;
+}
+
+struct PredocCase {
+    const char* label;
+    std::string input;
+    std::vector<std::string> expected; // without the SYC_DIACR and SYC_ALPHA items
+};
+
+class PredocIni : public FrontChannel, public ::testing::WithParamInterface<PredocCase> {};
+
+TEST_P(PredocIni, GivesWordsAndControlItems) {
+    auto lines = Compact(Run({"predoc", "ini"}, GetParam().input));
+    EXPECT_EQ(runResult_, 0) << trace_;
+    EXPECT_EQ(Body(lines), GetParam().expected) << trace_;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PredocIni,
+    ::testing::Values(
+        PredocCase{"PauseBetweenTwoWords", front_test::ReadAll(std::string(VANTOR_TEST_DATA) + "/pause.txt"),
+                   {W("a"), "SYC_SIL 2000 ms", kS, W("b."), kS, kFin}},
+        PredocCase{"SpeedAndSwitch", "\\speed{100}go \\S++ x.\n",
+                   {"SYC_PARAM MOD_DUREE # -50", W("go"), kS, "SYC_SWITCH_TXT Switch SAPI d'\xE9pellation = 4", kS, W("x."), kS, kFin}},
+        PredocCase{"MalformedSequenceStaysText", "\\gain 5.\n", {W("\\gain"), kS, W("5."), kS, kFin}},
+        PredocCase{"RefusedRawItemIsDropped", "a \\raw{127, 0, 02} b.\n", {W("a"), kS, kS, W("b."), kS, kFin}},
+        PredocCase{"CommentDisappears", "a\\{not spoken} b.\n", {W("a"), kS, W("b."), kS, kFin}},
+        PredocCase{"ParagraphThenChapter", "One.\n\n\nTwo.\n\n\n\n",
+                   {W("One."), kS, "SYC_SGM PRG # 1", "SYC_SGM CHP # 1", W("Two."), kS, "SYC_SGM PRG # 2",
+                    "SYC_SGM CHP # 2", kFin}},
+        PredocCase{"LeadingEmptyLinesGiveNothing", "\n\nHi.\n", {W("Hi."), kS, kFin}},
+        PredocCase{"SpelledPassagesAreNumbered", "\\rspl<{}a \\rspl>{} \\rspl<{}b \\rspl>{}.\n",
+                   {"SYC_SGM SPD # 1", W("a"), kS, "SYC_SGM SPF # 1", kS, "SYC_SGM SPD # 2", W("b"), kS,
+                    "SYC_SGM SPF # 2", W("."), kS, kFin}},
+        PredocCase{"DecimalPointEndsNoSentence", "It is 3.5 m.\n", {W("It"), kS, W("is"), kS, W("3.5"), kS, W("m."), kS, kFin}}),
+    [](const ::testing::TestParamInfo<PredocCase>& i) { return std::string(i.param.label); });
+
+TEST_F(FrontChannel, LongSentenceOfABrazilianVoiceIsCutAfterTwoThousandCharacters) {
+    std::string text;
+    while (text.size() < 2100) text += "palavra ";
+    text += "fim.\n";
+    // Lines of the plain input hold at most 511 characters: one word per line.
+    std::string input;
+    for (size_t i = 0; i < text.size(); i += 8) input += text.substr(i, 8) + "\n";
+    auto lines = Compact(Run({"predoc", "ini"}, input));
+    ASSERT_EQ(runResult_, 0) << trace_;
+    int periods = 0;
+    for (auto& l : lines) periods += l == W(".");
+    EXPECT_EQ(periods, 1);
+    EXPECT_NE(trace_.find("PREDOC: phrase trop longue, decoupe de la phrase.\n"), std::string::npos);
+}
+
+TEST_F(FrontChannel, Windows1252TextKeepsItsLettersWhenItsCodePageIsNamed) {
+    const std::string latin = front_test::ReadAll(Data("emissao1252.txt"));
+    // Named by the client: the in-text code-page sequence before the text.
+    auto named = Compact(Run({"predoc", "ini"}, "\\alpha{cp1252}\n" + latin));
+    EXPECT_EQ(Body(named)[1], W("Emiss\xE3o")) << trace_; // after the separator of the first line
+    // Named by an item from upstream.
+    auto item = Compact(Run({"predoc", "ini"}, "SYC_ALPHA iso\n" + latin));
+    EXPECT_EQ(Body(item)[0], W("Emiss\xE3o"));
+    // Announced as DOS text (as the text input task does at start), it is converted.
+    auto dos = Compact(Run({"predoc", "ini"}, "SYC_ALPHA dos\n" + latin));
+    EXPECT_EQ(Body(dos)[0], W("Emisso"));
+}
+
+TEST_F(FrontChannel, OptionPStripsDiacritics) {
+    front_test::RunOptions o;
+    o.moduleArgs = {"/p"};
+    auto lines = Compact(Run({"predoc", "ini"}, "caf\xE9.\n", o));
+    ASSERT_EQ(runResult_, 0) << trace_;
+    EXPECT_EQ(lines[0], "SYC_DIACR Texte sans accents");
+    EXPECT_EQ(Body(lines), (std::vector<std::string>{W("cafe."), kS, kFin}));
+}
+
+TEST_F(FrontChannel, ProsoPhonesAndPhoneWordsBecomeItems) {
+    auto lines = Compact(Run({"predoc", "ini"}, "\\proso{sil 120 aa\" 100 0 [80 110 0]}\\phone{aa\"}\n"));
+    ASSERT_EQ(runResult_, 0) << trace_;
+    auto body = Body(lines);
+    ASSERT_GE(body.size(), 3u) << trace_;
+    EXPECT_EQ(body[0], "SYC_SIL 120 ms");
+    EXPECT_EQ(body[1].rfind("SYC_PHO", 0), 0u) << body[1] << trace_;
+    EXPECT_EQ(body[2].rfind("SYC_EXCEPT {ortho[a]", 0), 0u) << body[2];
+}
+
+TEST(PredocStrip, TableOfTheAccentedLetters) {
+    EXPECT_EQ(PredocStripChar(0xE9), 'e');
+    EXPECT_EQ(PredocStripChar(0xC7), 'C');
+    EXPECT_EQ(PredocStripChar(0xD1), 'n');
+    EXPECT_EQ(PredocStripChar(0xDF), 'b');
+    EXPECT_EQ(PredocStripChar(0x9F), 'Y');
+    EXPECT_EQ(PredocStripChar(0xF7), '/');
+    EXPECT_EQ(PredocStripChar(0x80), 0);
+    EXPECT_EQ(PredocStripChar('x'), 'x');
+}
+
+} // namespace
