@@ -8,6 +8,7 @@
 #include "Ini.h"
 #include "Predoc.h"
 #include "UserExcept.h"
+#include "Wininput.h"
 #include "itemtext/ItemText.h"
 #include "syk/SycMessage.h"
 
@@ -49,7 +50,7 @@ constexpr SycModule NullRow() {
 }
 
 constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
-    NotBuilt<0>("wininput"),
+    WininputModule(),
     PredocRow(),
     IniRow(),
     AbrevRow(),
