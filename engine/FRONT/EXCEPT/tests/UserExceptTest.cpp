@@ -1,0 +1,154 @@
+// The user exceptions task: the table size and hash, the bit readers, the
+// dictionary reader with its refusals, and the task in a real channel of
+// the task run (null, ini, except, null).
+#include "FrontChannel.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "BitReader.h"
+#include "UserExcept.h"
+#include "syk/SycMessage.h"
+
+namespace {
+
+struct SizeCase {
+    uint32_t n, size;
+};
+class TableSize : public ::testing::TestWithParam<SizeCase> {};
+TEST_P(TableSize, IsTheSmallestPrimeAboveAQuarterMore) { EXPECT_EQ(HashTableSize(GetParam().n), GetParam().size); }
+INSTANTIATE_TEST_SUITE_P(Sizes, TableSize,
+                         ::testing::Values(SizeCase{100, 127}, SizeCase{10, 13}, SizeCase{1, 1}, SizeCase{2, 3},
+                                           SizeCase{4, 6}, SizeCase{1000, 1259}));
+
+struct HashCase {
+    const char* key;
+    uint32_t size, hash;
+};
+class Hash : public ::testing::TestWithParam<HashCase> {};
+TEST_P(Hash, OfTheKeyBytes) {
+    const HashCase& c = GetParam();
+    EXPECT_EQ(HashCode(reinterpret_cast<const uint8_t*>(c.key), static_cast<int>(std::strlen(c.key)), c.size), c.hash);
+}
+// a: 97 * 256 = 24832, 24832 mod 127 = 67; ab: 24930 mod 127 = 38;
+// abc: 38, then 38 * 256 + 99 = 9827, mod 127 = 48.
+INSTANTIATE_TEST_SUITE_P(Keys, Hash,
+                         ::testing::Values(HashCase{"a", 127, 67}, HashCase{"ab", 127, 38}, HashCase{"abc", 127, 48},
+                                           HashCase{"a", 1, 0}));
+
+TEST(HashCode, StaysInsideTheTableForLongAndLargeKeys) {
+    const uint8_t key[] = "\xff\xfe\xfd\xfc\xfb\xfa\xf9 long key of bytes";
+    for (uint32_t size : {1u, 2u, 127u, 65521u, 2147483647u})
+        EXPECT_LT(HashCode(key, sizeof key - 1, size), size) << size;
+}
+
+TEST(BitReaders, ReadBytesAndBitsFromTheMostSignificantBit) {
+    const uint8_t data[] = {0xA5, 0x3C};
+    int index = 0, pos = 7, bits = 0;
+    EXPECT_EQ(GetNextBit(&index, 2, &pos, data), 1);
+    EXPECT_EQ(GetNextBit(&index, 2, &pos, data), 0);
+    EXPECT_EQ(pos, 5);
+    EXPECT_EQ(GetRemainingBits(&bits, &index, 2, &pos, data), 0x25); // bits 5..0 of A5
+    EXPECT_EQ(bits, 6);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(pos, 7);
+    EXPECT_EQ(GetRemainingBits(&bits, &index, 2, &pos, data), 0x3C);
+    EXPECT_EQ(bits, 8);
+    EXPECT_EQ(GetRemainingBits(&bits, &index, 2, &pos, data), 0); // at the end: nothing changes
+    EXPECT_EQ(GetNextBit(&index, 2, &pos, data), 0);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(pos, 7);
+    index = 0, pos = 0;
+    EXPECT_EQ(GetNextBit(&index, 2, &pos, data), 1); // bit 0 of A5, then the next byte
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(pos, 7);
+}
+
+class Dictionary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SycResetReporting();
+        trace_ = std::tmpfile();
+        SycSetTraceFile(trace_);
+        ASSERT_TRUE(BuildUserDictionary((std::string(VANTOR_TEST_DATA) + "/userdic.txt").c_str(), &dict_));
+        std::fflush(trace_);
+        std::rewind(trace_);
+        char b[512];
+        for (size_t n; (n = std::fread(b, 1, sizeof b, trace_)) > 0;) text_.append(b, n);
+    }
+    void TearDown() override {
+        SycSetTraceFile(nullptr);
+        std::fclose(trace_);
+        SycResetReporting();
+    }
+    FILE* trace_ = nullptr;
+    std::vector<uint8_t> dict_;
+    std::string text_;
+};
+
+TEST_F(Dictionary, RefusesBrokenLinesWithTheirReports) {
+    for (const char* report : {"EXCEPT: trop de mots (6) dans une exception pour:\n q r s t u v ",
+                               ", max mots: 5 mots\n", "EXCEPT: nombre de mots diff\xE9rent pour p q ",
+                               "EXCEPT: pas de Code phonetique pour sem ",
+                               "EXCEPT: pas d'indicateur de fin de grapheme pour nada\n",
+                               "EXCEPT: l'exception [dup] est un doublon, il est donc ignor\x82!\n",
+                               "nb exceptions : 5\n"})
+        EXPECT_NE(text_.find(report), std::string::npos) << report << "\n" << text_;
+    EXPECT_EQ(UserDictionaryMaxWords(dict_.data()), 3);
+}
+
+TEST_F(Dictionary, FindsEntriesAndCaseFreeOnesOnlyWhenMarked) {
+    const uint8_t* d = dict_.data();
+    EXPECT_STREQ(UserDictionaryFind(d, "a b", false), "[aa\"##bb\"]");
+    EXPECT_STREQ(UserDictionaryFind(d, "dup", false), "[dd\"uu\"pp\"]"); // the first of the duplicates
+    EXPECT_EQ(UserDictionaryFind(d, "a", false), nullptr);
+    EXPECT_EQ(UserDictionaryFind(d, "p q", false), nullptr);
+    EXPECT_NE(UserDictionaryFind(d, "casa", true), nullptr);
+    EXPECT_EQ(UserDictionaryFind(d, "dup", true), nullptr);
+    EXPECT_STREQ(UserDictionaryFind(d, "soletra", false), "<s\xF3 letra>");
+}
+
+struct ChannelCase {
+    const char* label;
+    std::string input;
+    std::vector<std::string> expected; // item lines beginning with "SYC_", blanks made single
+};
+
+const std::string kS = "SYC_PTM_SEPR { }", kFin = "SYC_FIN STREAM";
+std::string W(const std::string& w) { return "SYC_PTM_WORD {" + w + "}"; }
+std::string E(const std::string& ortho) { return "SYC_EXCEPT {ortho[" + ortho + "]"; }
+
+class ExceptChannel : public FrontChannel, public ::testing::WithParamInterface<ChannelCase> {};
+
+TEST_P(ExceptChannel, ReplacesListedRunsOfWords) {
+    auto lines = Compact(Run({"ini", "except"}, GetParam().input));
+    EXPECT_EQ(runResult_, 0) << trace_;
+    std::vector<std::string> items;
+    for (auto& l : lines)
+        if (l.rfind("SYC_", 0) == 0) items.push_back(l);
+    EXPECT_EQ(items, GetParam().expected) << trace_;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExceptChannel,
+    ::testing::Values(
+        ChannelCase{"TwoOfThreeWordsMatch", "a b d\n", {E("a"), kS, E("b"), kS, W("d"), kS, kFin}},
+        ChannelCase{"LongestRunMatches", "a b c\n", {E("a"), kS, E("b"), kS, E("c"), kS, kFin}},
+        ChannelCase{"PunctuationAfterAnEntry", "a b, x\n",
+                    {E("a"), kS, E("b"), kS, W(","), kS, W("x"), kS, kFin}},
+        ChannelCase{"CaseFreeEntryAnywhere", "x Casa\n", {W("x"), kS, E("Casa"), kS, kFin}},
+        ChannelCase{"CapitalAfterAPeriodMatchesLowerCase", "Fim. Dup\n", {W("Fim."), kS, E("Dup"), kS, kFin}},
+        ChannelCase{"CapitalElsewhereDoesNotMatch", "x Dup\n", {W("x"), kS, W("Dup"), kS, kFin}},
+        ChannelCase{"SpellingEntry", "soletra\n", {E("soletra"), kS, kFin}}),
+    [](const ::testing::TestParamInfo<ChannelCase>& i) { return std::string(i.param.label); });
+
+TEST_F(FrontChannel, SpellingGoesToTheRuleFieldAndPhoneticsToThePhoneField) {
+    auto lines = Compact(Run({"ini", "except"}, "soletra casa\n"));
+    ASSERT_EQ(runResult_, 0) << trace_;
+    std::string all;
+    for (auto& l : lines) all += l + "\n";
+    EXPECT_NE(all.find("reglo[s\xF3 letra]"), std::string::npos) << all;
+    EXPECT_NE(all.find("ortho[casa]"), std::string::npos) << all;
+}
+
+} // namespace
