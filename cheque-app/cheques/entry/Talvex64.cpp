@@ -176,6 +176,9 @@ Talvex64::Talvex64(QWidget* parent) : QWidget(parent) {
     aberto = this;
     fundo_ = imagemChequeEmBranco(QSize(px(9105), px(5535)));
     ui.data->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    // The lists never complete a typed text: every character is the user's.
+    ui.Banco->setCompleter(nullptr);
+    ui.Ordem->setCompleter(nullptr);
     ui.ProcuraDestino->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     const QStyle::StandardPixmap setas[] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
                                             QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
