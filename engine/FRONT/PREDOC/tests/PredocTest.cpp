@@ -110,3 +110,61 @@ TEST(PredocStrip, TableOfTheAccentedLetters) {
 }
 
 } // namespace
+
+namespace {
+
+class PredocWired : public WiredTask {};
+
+TEST_F(PredocWired, BookmarkBecomesANotificationAtItsPlace) {
+    Open(PredocRow(), "voix.dsc");
+    Take(); // SYC_DIACR and SYC_ALPHA of the init
+    Put(SYC_TXT, std::string("ab\x01\x05\x00\x00\x00" "cd.\n", 11));
+    PutInline(SYC_FIN, 2);
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"1:ab", "124=5", "1:cd.\n", "127=2"})) << Trace();
+}
+
+TEST_F(PredocWired, ControlBytesAreDropped) {
+    Open(PredocRow(), "voix.dsc");
+    Take();
+    Put(SYC_TXT, std::string("a\x03" "b\x04\x05" "c\x00" "d.\n", 10));
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"1:abcd.\n", "125=0"})) << Trace();
+}
+
+TEST_F(PredocWired, IncompleteSentenceWaitsForTheSegmentEnd) {
+    Open(PredocRow(), "voix.dsc");
+    Take();
+    Put(SYC_TXT, "Hello world. How");
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"1:Hello world."}));
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"1: How", "125=0"}));
+}
+
+TEST_F(PredocWired, OverlongWordIsCutWithAReport) {
+    Open(PredocRow(), "voix_fr.dsc");
+    Take();
+    Put(SYC_TXT, std::string(300, 'm') + ".\n");
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"1:" + std::string(256, 'm') + " " + std::string(44, 'm') + ".\n", "125=0"}));
+    const std::string t = Trace();
+    EXPECT_NE(t.find("PREDOC: mot trop long, decoupe du mot.\n"), std::string::npos);
+}
+
+TEST_F(PredocWired, SpelledPassagesCountTheirBeginnings) {
+    Open(PredocRow(), "voix.dsc");
+    Take();
+    PutInline(SYC_SGM, 24u << 16);
+    PutInline(SYC_SGM, 25u << 16);
+    PutInline(SYC_SGM, 24u << 16);
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{std::to_string(100) + "=" + std::to_string((24u << 16) | 1),
+                                                "100=" + std::to_string((25u << 16) | 1),
+                                                "100=" + std::to_string((24u << 16) | 2)}));
+}
+
+} // namespace
