@@ -112,3 +112,30 @@ TEST_F(AbrevFile, EmptyFileIsReportedEmpty) {
 }
 
 } // namespace
+
+namespace {
+
+class AbrevWired : public WiredTask {};
+
+TEST_F(AbrevWired, BookmarkBeforeALonePeriodStaysAfterTheExpansion) {
+    Open(AbrevRow(), "voix.dsc", "rsrc.dsc");
+    Put(SYC_PTM_WORD, "etc");
+    PutInline(SYC_NOTIF, 7);
+    Put(SYC_PTM_WORD, ".");
+    Put(SYC_PTM_SEPR, " ");
+    PutInline(SYC_FIN, 2);
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"64:et", "67: ", "64:cetera", "124=7", "67: ", "127=2"})) << Trace();
+}
+
+TEST_F(AbrevWired, BookmarkAfterAWordKeepsItsPlace) {
+    Open(AbrevRow(), "voix.dsc", "rsrc.dsc");
+    Put(SYC_PTM_WORD, "Sr.");
+    PutInline(SYC_NOTIF, 9);
+    Put(SYC_PTM_WORD, "x");
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"64:Senhor", "124=9", "64:x", "125=0"})) << Trace();
+}
+
+} // namespace

@@ -152,3 +152,20 @@ TEST_F(FrontChannel, SpellingGoesToTheRuleFieldAndPhoneticsToThePhoneField) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrontChannel, WholeFrontEndOnAClientText) {
+    front_test::RunOptions o;
+    o.resources = "rsrc.dsc";
+    auto lines = Compact(Run({"predoc", "ini", "abrev", "except"}, front_test::ReadAll(Data("front.txt")), o));
+    ASSERT_EQ(runResult_, 0) << trace_;
+    std::vector<std::string> items;
+    for (auto& l : lines)
+        if (l.rfind("SYC_", 0) == 0 && l.rfind("SYC_DIACR", 0) != 0 && l.rfind("SYC_ALPHA", 0) != 0) items.push_back(l);
+    EXPECT_EQ(items, (std::vector<std::string>{W("Emiss\xE3o,"), kS, W("et"), kS, W("cetera"), kS, E("a"), kS, E("b"), kS,
+                                               W("d."), kS, kFin}))
+        << trace_;
+}
+
+} // namespace
