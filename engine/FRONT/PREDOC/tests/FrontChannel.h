@@ -202,7 +202,9 @@ protected:
     }
     // Loads the fixture files and opens the task of `row` for voice 0.
     void Open(const SycModule& row, const char* voices, const char* resources = nullptr) {
-        if (resources != nullptr) ASSERT_EQ(SycLoadResources(Data(resources).c_str()), 1);
+        if (resources != nullptr) {
+            ASSERT_EQ(SycLoadResources(Data(resources).c_str()), 1);
+        }
         ASSERT_EQ(VoiceLoad(Data(voices).c_str()), 1);
         row_ = row;
         for (SykTask* t : {&task_, &down_}) {
@@ -216,7 +218,9 @@ protected:
         task_.module = &row_;
         task_.taskName = row_.name;
         uint8_t flags[SYK_VOICE_FLAGS] = {1};
-        if (row_.ginit) ASSERT_EQ(row_.ginit(flags, 0, nullptr, nullptr), 1);
+        if (row_.ginit) {
+            ASSERT_EQ(row_.ginit(flags, 0, nullptr, nullptr), 1);
+        }
         ASSERT_EQ(row_.init(&task_, flags, 0, nullptr, nullptr), 1);
         opened_ = true;
     }
