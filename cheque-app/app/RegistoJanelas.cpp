@@ -8,12 +8,17 @@
 #include "RegistoJanelas.h"
 
 #include "JanelasPrograma.h"
+#include "SaldoUp.h"
+#include "Talvex64.h"
 
 namespace talvex::app {
 
 void registaJanelasPrograma() {
     using namespace talvex::shellui;
     esqueceJanelas();
+    registaJanela(Janela::Cheques, [](QWidget*, const QString&) { return new talvex::entry::Talvex64; });
+    registaJanela(Janela::SaldoUp,
+                  [](QWidget*, const QString&) { return new talvex::balances::SaldoUp; });
 }
 
 } // namespace talvex::app
