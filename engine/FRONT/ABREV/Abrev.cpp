@@ -35,19 +35,29 @@ struct FileOfLanguage {
     const char* file;
 };
 constexpr FileOfLanguage kFiles[] = {
-    {1, 0, "Marlane", "abb_fre.txt"},   {2, 0, "Tevrin", "abb_ger.txt"},    {3, 0, "Ventiro", "abb_ita.txt"},
-    {4, 826, "Quenford", "abb_eng.txt"}, {4, 850, "QuenfordUS", "abb_usa.txt"}, {5, 0, "Sorbena", "abb_spa.txt"},
-    {9, 0, "Russkij", "abb_rus.txt"},   {10, 0, "Morenda", "abb_bra.txt"},  {11, 0, "Kalvenor", "abb_pol.txt"},
-    {12, 0, "Qasimor", "abb_ara.txt"},  {13, 0, "Fenmark", "abb_nld.txt"},
+    {1, 0, "Marlane", "abb_fre.txt"},      {2, 0, "Tevrin", "abb_ger.txt"},
+    {3, 0, "Ventiro", "abb_ita.txt"},      {4, 826, "Quenford", "abb_eng.txt"},
+    {4, 850, "QuenfordUS", "abb_usa.txt"}, {5, 0, "Sorbena", "abb_spa.txt"},
+    {9, 0, "Russkij", "abb_rus.txt"},      {10, 0, "Morenda", "abb_bra.txt"},
+    {11, 0, "Kalvenor", "abb_pol.txt"},    {12, 0, "Qasimor", "abb_ara.txt"},
+    {13, 0, "Fenmark", "abb_nld.txt"},
 };
 
 // Block layout: count, index offset, then the entries, then the index.
 constexpr uint32_t kHeader = 8;
 
-uint32_t Load32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
-void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+uint32_t Load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+void Store32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
 
-bool IsBlankTab(char c) { return c == ' ' || c == '\t'; }
+bool IsBlankTab(char c) {
+    return c == ' ' || c == '\t';
+}
 
 struct AbrevState {
     SykTask* task = nullptr;
@@ -61,7 +71,9 @@ struct AbrevState {
     SycQueue held{};
 };
 
-AbrevState* State(SykTask* t) { return static_cast<AbrevState*>(SycGetPrivateData(t)); }
+AbrevState* State(SykTask* t) {
+    return static_cast<AbrevState*>(SycGetPrivateData(t));
+}
 
 void PutWord(SykTask* t, const std::string& w) {
     if (w.empty()) return;
@@ -86,7 +98,8 @@ bool PutWordsAtBlanks(SykTask* t, const std::string& text) {
     bool any = false;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ') ++i;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
         if (i >= text.size()) break;
         size_t j = text.find(' ', i);
         if (j == std::string::npos) j = text.size();
@@ -98,7 +111,9 @@ bool PutWordsAtBlanks(SykTask* t, const std::string& text) {
     return any;
 }
 
-bool IsSubSeparator(char c) { return c == ' ' || c == '.' || c == ',' || c == '-' || c == '/' || c == '\\'; }
+bool IsSubSeparator(char c) {
+    return c == ' ' || c == '.' || c == ',' || c == '-' || c == '/' || c == '\\';
+}
 
 // Sends a word by the expansion rules; true when the last item put was a
 // separator.
@@ -110,7 +125,8 @@ bool SendWord(AbrevState& s, const std::string& w, bool periodJoined) {
         return false;
     }
     bool onlySeparators = true;
-    for (char c : w) onlySeparators = onlySeparators && IsSubSeparator(c);
+    for (char c : w)
+        onlySeparators = onlySeparators && IsSubSeparator(c);
     if (onlySeparators) {
         PutWord(t, w);
         PutSeparator(t);
@@ -119,10 +135,12 @@ bool SendWord(AbrevState& s, const std::string& w, bool periodJoined) {
     const AbrevIndex idx = AbrevLanguageIndex(s.language[s.currentVoice]);
     std::vector<std::pair<size_t, size_t>> subs;
     for (size_t i = 0; i < w.size();) {
-        while (i < w.size() && IsSubSeparator(w[i])) ++i;
+        while (i < w.size() && IsSubSeparator(w[i]))
+            ++i;
         if (i >= w.size()) break;
         size_t j = i;
-        while (j < w.size() && !IsSubSeparator(w[j])) ++j;
+        while (j < w.size() && !IsSubSeparator(w[j]))
+            ++j;
         subs.emplace_back(i, j);
         i = j;
     }
@@ -137,7 +155,8 @@ bool SendWord(AbrevState& s, const std::string& w, bool periodJoined) {
             if (found >= 0) {
                 candStart = start, candEnd = end + (period ? 1 : 0);
             } else if (period) {
-                found = AbbrevSearch(cand.substr(0, cand.size() - 1).c_str(), idx, 0, idx.count - 1);
+                found =
+                    AbbrevSearch(cand.substr(0, cand.size() - 1).c_str(), idx, 0, idx.count - 1);
                 if (found >= 0) candStart = start, candEnd = end;
             }
         }
@@ -149,7 +168,8 @@ bool SendWord(AbrevState& s, const std::string& w, bool periodJoined) {
     const std::string after = w.substr(candEnd);
     std::string expansion = ExpansionOf(idx, found);
     if (expansion.size() >= 2 && expansion.back() == '+') expansion.erase(expansion.size() - 2, 1);
-    if (periodJoined && after.empty() && !expansion.empty() && expansion.back() == '.') expansion.pop_back();
+    if (periodJoined && after.empty() && !expansion.empty() && expansion.back() == '.')
+        expansion.pop_back();
     if (!before.empty() && !SendWord(s, before, false)) PutSeparator(t);
     bool lastSeparator = !PutWordsAtBlanks(t, expansion) && !before.empty();
     if (!after.empty()) {
@@ -194,7 +214,9 @@ void HandleWord(AbrevState& s, SycItem& it) {
     if (n > kWordMax) {
         SYC_WHERE(t);
         SycMessage(SYC_ATTENTION,
-                   "Erreur: l'item lu depasse la longueur maximale fixee pour un mot prephonetise, lng = %d\n", n);
+                   "Erreur: l'item lu depasse la longueur maximale fixee pour un mot prephonetise, "
+                   "lng = %d\n",
+                   n);
         n = kWordMax;
     }
     std::string word(reinterpret_cast<const char*>(it.data), static_cast<size_t>(n));
@@ -224,8 +246,10 @@ int AbbrevSearch(const char* word, const AbrevIndex& index, int low, int high) {
         const int mid = low + (high - low) / 2;
         const int c = std::strcmp(word, AbbrevOf(index, mid));
         if (c == 0) return mid;
-        if (c < 0) high = mid - 1;
-        else low = mid + 1;
+        if (c < 0)
+            high = mid - 1;
+        else
+            low = mid + 1;
     }
     return -1;
 }
@@ -270,17 +294,21 @@ int ReadAbrevFile(int zone, SycStad entry, void*) {
             break;
         }
         char* p = line;
-        while (*p && !IsBlankTab(*p)) ++p;
+        while (*p && !IsBlankTab(*p))
+            ++p;
         if (*p == 0) {
             SYC_WHERE(nullptr);
-            SycMessage(SYC_ATTENTION, "ABREV: pas de correspondance pour %s\n dans le fichier %s", line, name);
+            SycMessage(SYC_ATTENTION, "ABREV: pas de correspondance pour %s\n dans le fichier %s",
+                       line, name);
             ended = true;
             break;
         }
         *p++ = 0;
-        while (IsBlankTab(*p)) ++p;
+        while (IsBlankTab(*p))
+            ++p;
         char* e = p;
-        while (*e && *e != '\t') ++e;
+        while (*e && *e != '\t')
+            ++e;
         *e = 0;
         sonaro::ConvertCodePage(line, codePage);
         sonaro::ConvertCodePage(p, codePage);
@@ -295,7 +323,9 @@ int ReadAbrevFile(int zone, SycStad entry, void*) {
     std::vector<size_t> order;
     for (size_t i = 0; i < entries.size(); ++i) {
         size_t k = order.size();
-        while (k > 0 && std::strcmp(entries[order[k - 1]].first.c_str(), entries[i].first.c_str()) > 0) --k;
+        while (k > 0 &&
+               std::strcmp(entries[order[k - 1]].first.c_str(), entries[i].first.c_str()) > 0)
+            --k;
         order.insert(order.begin() + static_cast<long>(k), i);
     }
     if (entries.empty()) {
@@ -303,14 +333,17 @@ int ReadAbrevFile(int zone, SycStad entry, void*) {
         SycMessage(SYC_ATTENTION, "ABREV: Fichier abreviation %s vide.\n", name);
     }
     size_t size = kHeader;
-    for (const auto& e : entries) size += e.first.size() + e.second.size() + 2;
+    for (const auto& e : entries)
+        size += e.first.size() + e.second.size() + 2;
     size = (size + 3) & ~size_t{3};
     const size_t indexAt = size;
     size += 4 * entries.size();
     const uint32_t block = SycStaticDataMalloc(zone, size);
     if (block == 0) {
         SYC_WHERE(nullptr);
-        SycMessage(SYC_ATTENTION, "ABREV: Erreur reservation memoire statique pour la table d'offset de %s\n", name);
+        SycMessage(SYC_ATTENTION,
+                   "ABREV: Erreur reservation memoire statique pour la table d'offset de %s\n",
+                   name);
         return 0;
     }
     uint8_t* b = SycStaticPtr(zone, block);
@@ -326,14 +359,16 @@ int ReadAbrevFile(int zone, SycStad entry, void*) {
         std::memcpy(b + pos, entries[i].second.c_str(), entries[i].second.size() + 1);
         pos += entries[i].second.size() + 1;
     }
-    for (size_t k = 0; k < order.size(); ++k) Store32(b + indexAt + 4 * k, at[order[k]]);
+    for (size_t k = 0; k < order.size(); ++k)
+        Store32(b + indexAt + 4 * k, at[order[k]]);
     entry.setHandle(block);
     entry.setState(SYC_STAD_LOADED);
     return 1;
 }
 
 int AbrevGlobalInit(const uint8_t* voiceFlags, int argc, char** argv, void*) {
-    for (uint32_t& s : gSlot) s = 0;
+    for (uint32_t& s : gSlot)
+        s = 0;
     SycMessage(SYC_TRACE, "Module %s, Acces et chargements globaux :\n", "abrev");
     int index = 0;
     for (int c; (c = SycGetOpt(argc, argv, &index)) != 0;)
@@ -341,17 +376,22 @@ int AbrevGlobalInit(const uint8_t* voiceFlags, int argc, char** argv, void*) {
     for (int v = 0; v < VoiceCount() && v < MAX_SYC_VOX; ++v) {
         if (voiceFlags == nullptr || voiceFlags[v] == 0) continue;
         SycVoice rec;
-        if (!VoiceRecord(v, &rec) || rec.language < 0 || rec.language >= kLanguages || gSlot[rec.language] != 0)
+        if (!VoiceRecord(v, &rec) || rec.language < 0 || rec.language >= kLanguages ||
+            gSlot[rec.language] != 0)
             continue;
         const FileOfLanguage* file = nullptr;
         for (const FileOfLanguage& f : kFiles)
-            if (f.language == rec.language && (f.country == 0 || f.country == rec.country)) file = &f;
+            if (f.language == rec.language && (f.country == 0 || f.country == rec.country))
+                file = &f;
         if (file == nullptr) continue; // no file for this language (or English country)
         char dir[SYC_PATH_MAX] = {};
-        const char* named = GetResource(dir, "Syc", file->section, "Abrev", "Abreviations", nullptr);
-        std::string name = (named != nullptr && named[0] != 0) ? std::string(named)
-                                                               : std::string("\\vexor\\front\\abrev\\") + file->file;
-        SycStad entry = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, name.c_str(), dir, VoiceDirectory(), nullptr);
+        const char* named =
+            GetResource(dir, "Syc", file->section, "Abrev", "Abreviations", nullptr);
+        std::string name = (named != nullptr && named[0] != 0)
+                               ? std::string(named)
+                               : std::string("\\vexor\\front\\abrev\\") + file->file;
+        SycStad entry = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, name.c_str(), dir,
+                                   VoiceDirectory(), nullptr);
         if (!entry) {
             SYC_WHERE(nullptr);
             SycMessage(SYC_PERTE_CANAL, "ABREV: Erreur SycGetStad du fichier %s\n", name.c_str());
@@ -359,7 +399,8 @@ int AbrevGlobalInit(const uint8_t* voiceFlags, int argc, char** argv, void*) {
         }
         if (!SycLoadStad(ReadAbrevFile, SYC_ZONE_EXEC, entry, nullptr)) {
             SYC_WHERE(nullptr);
-            SycMessage(SYC_PERTE_CANAL, "ABREV: Erreur SycLoadStad pour le fichier %s\n", name.c_str());
+            SycMessage(SYC_PERTE_CANAL, "ABREV: Erreur SycLoadStad pour le fichier %s\n",
+                       name.c_str());
             continue;
         }
         gSlot[rec.language] = entry.handle();
@@ -396,8 +437,8 @@ int AbrevExec(SykTask* t) {
         switch (SykGo(t)) {
         case SYK_GO_READ: {
             SycItem it = SycGet(t);
-            const bool segmentMark =
-                it.kind == SYC_SGM && it.length == 0 && (it.value >> 16) >= 56 && (it.value >> 16) <= 126;
+            const bool segmentMark = it.kind == SYC_SGM && it.length == 0 &&
+                                     (it.value >> 16) >= 56 && (it.value >> 16) <= 126;
             if (it.kind == SYC_NULL) {
                 SykNullSeen(t);
             } else if (it.kind == SYC_VOX) {
@@ -428,8 +469,11 @@ int AbrevExec(SykTask* t) {
             }
             break;
         }
-        case SYK_GO_NEXT: SykCallNext(t); break;
-        case SYK_GO_LEAVE: return SykStatus(t);
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
         default:
             SYC_WHERE(t);
             SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");

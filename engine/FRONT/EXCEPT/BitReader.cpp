@@ -1,7 +1,8 @@
 // The two bit readers (see BitReader.h).
 #include "BitReader.h"
 
-int GetRemainingBits(int* bitsRead, int* byteIndex, int byteCount, int* bitPosition, const uint8_t* data) {
+int GetRemainingBits(int* bitsRead, int* byteIndex, int byteCount, int* bitPosition,
+                     const uint8_t* data) {
     if (*byteIndex >= byteCount) return 0;
     const int pos = *bitPosition;
     if (bitsRead != nullptr) *bitsRead = pos + 1;

@@ -9,7 +9,8 @@
 // The current byte's bits from the bit position down to bit 0 (the whole
 // byte at position 7); the byte index advances by one and the position goes
 // back to 7; *bitsRead (when given) receives the position plus 1.
-int GetRemainingBits(int* bitsRead, int* byteIndex, int byteCount, int* bitPosition, const uint8_t* data);
+int GetRemainingBits(int* bitsRead, int* byteIndex, int byteCount, int* bitPosition,
+                     const uint8_t* data);
 
 // The bit at the position (1 or 0); the position then goes down by one,
 // or, from 0, the byte index advances and the position goes back to 7.

@@ -29,9 +29,17 @@ bool gHeap = false;
 bool gNone = false;
 SycStad gEntry[MAX_SYC_VOX];
 
-uint32_t Load32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
-void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-uint32_t Align4(uint32_t v) { return (v + 3) & ~3u; }
+uint32_t Load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+void Store32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+uint32_t Align4(uint32_t v) {
+    return (v + 3) & ~3u;
+}
 
 // ---- dictionary ----
 
@@ -42,17 +50,22 @@ uint32_t LinkPosition(const uint8_t* dict, uint32_t entry) {
     return Align4(static_cast<uint32_t>(entry + k + v));
 }
 
-const char* KeyOf(const uint8_t* dict, uint32_t entry) { return reinterpret_cast<const char*>(dict + entry); }
+const char* KeyOf(const uint8_t* dict, uint32_t entry) {
+    return reinterpret_cast<const char*>(dict + entry);
+}
 const char* ValueOf(const uint8_t* dict, uint32_t entry) {
     const char* key = KeyOf(dict, entry);
     return key + std::strlen(key) + 1;
 }
 
-bool IsBlankTab(char c) { return c == ' ' || c == '\t'; }
+bool IsBlankTab(char c) {
+    return c == ' ' || c == '\t';
+}
 
 int CountSeparators(const std::string& s) {
     int n = 0;
-    for (size_t p = s.find("##"); p != std::string::npos; p = s.find("##", p + 2)) ++n;
+    for (size_t p = s.find("##"); p != std::string::npos; p = s.find("##", p + 2))
+        ++n;
     return n;
 }
 
@@ -61,7 +74,9 @@ void Report(int level, const char* format, const char* a) {
     SycMessage(level, format, a);
 }
 
-bool HasCaseFreeMark(const char* value) { return std::strstr(value, "/i") || std::strstr(value, "/I"); }
+bool HasCaseFreeMark(const char* value) {
+    return std::strstr(value, "/i") || std::strstr(value, "/I");
+}
 
 } // namespace
 
@@ -77,7 +92,8 @@ uint32_t HashTableSize(uint32_t n) {
     }
     for (uint64_t i = 2; i * i < high; ++i)
         if (!composite[i])
-            for (uint64_t j = i * i; j < high; j += i) composite[j] = true;
+            for (uint64_t j = i * i; j < high; j += i)
+                composite[j] = true;
     for (uint64_t p = low + 1; p < high; ++p)
         if (p >= 2 && !composite[p]) return static_cast<uint32_t>(p);
     return static_cast<uint32_t>(high);
@@ -91,11 +107,13 @@ uint32_t HashCode(const uint8_t* key, int length, uint32_t size) {
         int allowance = 4;
         if (h != 0) {
             int top = 31;
-            while (top > 0 && ((h >> top) & 1) == 0) --top;
+            while (top > 0 && ((h >> top) & 1) == 0)
+                --top;
             allowance = (31 - top) / 8;
         }
         while (h < size && allowance > 0) {
-            h = h * 256 + static_cast<uint64_t>(GetRemainingBits(nullptr, &index, length, &position, key));
+            h = h * 256 +
+                static_cast<uint64_t>(GetRemainingBits(nullptr, &index, length, &position, key));
             --allowance;
         }
         while (h < size) {
@@ -132,17 +150,21 @@ bool BuildUserDictionary(const char* path, std::vector<uint8_t>* out) {
         }
         std::vector<std::string> words;
         for (char* p = line; p < colon;) {
-            while (p < colon && IsBlankTab(*p)) ++p;
+            while (p < colon && IsBlankTab(*p))
+                ++p;
             char* q = p;
-            while (q < colon && !IsBlankTab(*q)) ++q;
+            while (q < colon && !IsBlankTab(*q))
+                ++q;
             if (q > p) words.emplace_back(p, static_cast<size_t>(q - p));
             p = q;
         }
         std::string value(colon + 1);
         if (words.size() > EXCEPT_MAX_WORDS) {
             SYC_WHERE(nullptr);
-            SycMessage(SYC_ATTENTION, "EXCEPT: trop de mots (%d) dans une exception pour:\n %s, max mots: %d mots\n",
-                       static_cast<int>(words.size()), line, EXCEPT_MAX_WORDS);
+            SycMessage(
+                SYC_ATTENTION,
+                "EXCEPT: trop de mots (%d) dans une exception pour:\n %s, max mots: %d mots\n",
+                static_cast<int>(words.size()), line, EXCEPT_MAX_WORDS);
             continue;
         }
         const size_t open = value.find_first_of("[<");
@@ -152,19 +174,22 @@ bool BuildUserDictionary(const char* path, std::vector<uint8_t>* out) {
         }
         const char closing = value[open] == '[' ? ']' : '>';
         const size_t close = value.find(closing, open);
-        const std::string inside = value.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+        const std::string inside = value.substr(
+            open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
         if (CountSeparators(inside) != static_cast<int>(words.size()) - 1) {
             Report(SYC_ATTENTION, "EXCEPT: nombre de mots diff\xE9rent pour %s\n", line);
             continue;
         }
-        const bool caseFree = value.find("/i") != std::string::npos || value.find("/I") != std::string::npos;
+        const bool caseFree =
+            value.find("/i") != std::string::npos || value.find("/I") != std::string::npos;
         std::string key;
         for (size_t i = 0; i < words.size(); ++i) {
             if (i) key += ' ';
             key += words[i];
         }
         if (caseFree)
-            for (char& c : key) c = static_cast<char>(LowerCharAnsi(static_cast<unsigned char>(c)));
+            for (char& c : key)
+                c = static_cast<char>(LowerCharAnsi(static_cast<unsigned char>(c)));
         sonaro::ConvertCodePage(key.data(), codePage);
         key.resize(std::strlen(key.c_str()));
         size_t from = value.find_first_of("/[<");
@@ -172,13 +197,16 @@ bool BuildUserDictionary(const char* path, std::vector<uint8_t>* out) {
         if (closing == '>') { // the spelling is text of the file's code page
             const size_t a = stored.find('<');
             const size_t b = stored.find('>', a);
-            std::string spelling = stored.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+            std::string spelling =
+                stored.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
             sonaro::ConvertCodePage(spelling.data(), codePage);
             spelling.resize(std::strlen(spelling.c_str()));
-            stored = stored.substr(0, a + 1) + spelling + (b == std::string::npos ? "" : stored.substr(b));
+            stored = stored.substr(0, a + 1) + spelling +
+                     (b == std::string::npos ? "" : stored.substr(b));
         }
         const uint32_t at = static_cast<uint32_t>(d.size());
-        const uint32_t link = Align4(static_cast<uint32_t>(at + key.size() + 1 + stored.size() + 1));
+        const uint32_t link =
+            Align4(static_cast<uint32_t>(at + key.size() + 1 + stored.size() + 1));
         if (link + 4 - kHeader > area) {
             Report(SYC_ATTENTION, "EXCEPT: Pas assez de m\xE9moire pour charger : %s\n", path);
             std::fclose(f);
@@ -204,7 +232,9 @@ bool BuildUserDictionary(const char* path, std::vector<uint8_t>* out) {
     uint32_t inserted = 0;
     for (uint32_t e : entries) {
         const char* key = KeyOf(d.data(), e);
-        const uint32_t head = table + 4 + 4 * HashCode(reinterpret_cast<const uint8_t*>(key), static_cast<int>(std::strlen(key)), size);
+        const uint32_t head = table + 4 +
+                              4 * HashCode(reinterpret_cast<const uint8_t*>(key),
+                                           static_cast<int>(std::strlen(key)), size);
         uint32_t prevLink = head;
         uint32_t cur = Load32(d.data() + head);
         int c = 1;
@@ -213,7 +243,8 @@ bool BuildUserDictionary(const char* path, std::vector<uint8_t>* out) {
             cur = Load32(d.data() + prevLink);
         }
         if (cur != 0 && c == 0) {
-            Report(SYC_ATTENTION, "EXCEPT: l'exception [%s] est un doublon, il est donc ignor\x82!\n", key);
+            Report(SYC_ATTENTION,
+                   "EXCEPT: l'exception [%s] est un doublon, il est donc ignor\x82!\n", key);
             continue;
         }
         Store32(d.data() + LinkPosition(d.data(), e), cur);
@@ -222,7 +253,8 @@ bool BuildUserDictionary(const char* path, std::vector<uint8_t>* out) {
     }
     Store32(d.data() + 8, inserted);
     SYC_WHERE(nullptr);
-    SycMessage(SYC_TRACE, "EXCEPT: Fichier %s, nb exceptions : %d\n", path, static_cast<int>(inserted));
+    SycMessage(SYC_TRACE, "EXCEPT: Fichier %s, nb exceptions : %d\n", path,
+               static_cast<int>(inserted));
     return true;
 }
 
@@ -231,7 +263,9 @@ const char* UserDictionaryFind(const uint8_t* dict, const char* key, bool caseFr
     const uint32_t table = Load32(dict + 4);
     if (table == 0) return nullptr;
     const uint32_t size = Load32(dict + table);
-    uint32_t cur = Load32(dict + table + 4 + 4 * HashCode(reinterpret_cast<const uint8_t*>(key), static_cast<int>(std::strlen(key)), size));
+    uint32_t cur = Load32(dict + table + 4 +
+                          4 * HashCode(reinterpret_cast<const uint8_t*>(key),
+                                       static_cast<int>(std::strlen(key)), size));
     while (cur != 0) {
         const int c = std::strcmp(KeyOf(dict, cur), key);
         if (c == 0) {
@@ -244,14 +278,17 @@ const char* UserDictionaryFind(const uint8_t* dict, const char* key, bool caseFr
     return nullptr;
 }
 
-int UserDictionaryMaxWords(const uint8_t* dict) { return dict != nullptr ? static_cast<int>(Load32(dict)) : 1; }
+int UserDictionaryMaxWords(const uint8_t* dict) {
+    return dict != nullptr ? static_cast<int>(Load32(dict)) : 1;
+}
 
 int ReadUserDictionary(int zone, SycStad entry, void*) {
     std::vector<uint8_t> d;
     if (!BuildUserDictionary(entry.name(), &d)) return 0;
     const uint32_t block = SycStaticDataMalloc(zone, d.size());
     if (block == 0) {
-        Report(SYC_ATTENTION, "EXCEPT: Erreur reservation memoire statique pour le fichier des exceptions de %s\n",
+        Report(SYC_ATTENTION,
+               "EXCEPT: Erreur reservation memoire statique pour le fichier des exceptions de %s\n",
                entry.name());
         return 0;
     }
@@ -286,9 +323,13 @@ struct ExceptState {
     SycQueue held{};
 };
 
-ExceptState* State(SykTask* t) { return static_cast<ExceptState*>(SycGetPrivateData(t)); }
+ExceptState* State(SykTask* t) {
+    return static_cast<ExceptState*>(SycGetPrivateData(t));
+}
 
-bool IsPunct(char c) { return std::strchr("`,;:.!?\"()=|}{][/><+", c) != nullptr && c != 0; }
+bool IsPunct(char c) {
+    return std::strchr("`,;:.!?\"()=|}{][/><+", c) != nullptr && c != 0;
+}
 
 void PutWord(SykTask* t, const std::string& w) {
     SycItem it;
@@ -308,7 +349,8 @@ void PutSeparator(SykTask* t) {
 }
 
 void PutHeld(ExceptState& s, int count) {
-    for (int i = 0; i < count; ++i) QueuePutFirst(&s.held, s.task);
+    for (int i = 0; i < count; ++i)
+        QueuePutFirst(&s.held, s.task);
 }
 
 std::string Gram(int language, const std::string& label) {
@@ -318,8 +360,13 @@ std::string Gram(int language, const std::string& label) {
         if (label.find('+') != std::string::npos) return "+";
         if (label.find('$') != std::string::npos) return "$";
         return "%" + label;
-    case 1: case 3: case 4: case 11: return label;
-    default: return {};
+    case 1:
+    case 3:
+    case 4:
+    case 11:
+        return label;
+    default:
+        return {};
     }
 }
 
@@ -329,7 +376,8 @@ void PutExceptions(ExceptState& s, const char* value, size_t n) {
     const size_t open = v.find_first_of("[<");
     const bool phonetic = v[open] == '[';
     const size_t close = v.find(phonetic ? ']' : '>', open);
-    const std::string inside = v.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    const std::string inside =
+        v.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
     std::vector<std::string> parts;
     for (size_t p = 0;;) {
         const size_t q = inside.find("##", p);
@@ -342,11 +390,14 @@ void PutExceptions(ExceptState& s, const char* value, size_t n) {
         const size_t lp = v.find('(', close);
         const size_t rp = lp == std::string::npos ? std::string::npos : v.find(')', lp);
         if (lp != std::string::npos) {
-            const std::string all = v.substr(lp + 1, rp == std::string::npos ? std::string::npos : rp - lp - 1);
+            const std::string all =
+                v.substr(lp + 1, rp == std::string::npos ? std::string::npos : rp - lp - 1);
             for (size_t i = 0; i < all.size();) {
-                while (i < all.size() && IsBlankTab(all[i])) ++i;
+                while (i < all.size() && IsBlankTab(all[i]))
+                    ++i;
                 size_t j = i;
-                while (j < all.size() && !IsBlankTab(all[j])) ++j;
+                while (j < all.size() && !IsBlankTab(all[j]))
+                    ++j;
                 if (j > i) labels.push_back(all.substr(i, j - i));
                 i = j;
             }
@@ -356,8 +407,10 @@ void PutExceptions(ExceptState& s, const char* value, size_t n) {
         const std::string part = i < parts.size() ? parts[i] : std::string();
         char phone[EXCEPT_PHONE_SIZE] = {};
         if (phonetic) ExceptLabelsToCodes(s.defaultLanguage, part.c_str(), phone, sizeof phone);
-        const std::string gram = Gram(s.defaultLanguage, i < labels.size() ? labels[i] : std::string());
-        SycItem it = ExceptMake(s.task, gram.c_str(), phone, phonetic ? "" : part.c_str(), s.window[i].text.c_str(), "");
+        const std::string gram =
+            Gram(s.defaultLanguage, i < labels.size() ? labels[i] : std::string());
+        SycItem it = ExceptMake(s.task, gram.c_str(), phone, phonetic ? "" : part.c_str(),
+                                s.window[i].text.c_str(), "");
         if (it.kind != SYC_NULL) SycPut(s.task, &it);
         PutHeld(s, s.window[i].held);
     }
@@ -380,7 +433,8 @@ const char* Lookup(ExceptState& s, size_t n) {
         first[0] = static_cast<char>(LowerCharAnsi(static_cast<unsigned char>(first[0])));
         if (const char* v = UserDictionaryFind(s.dict, first.c_str(), false)) return v;
     }
-    for (char& c : cand) c = static_cast<char>(LowerCharAnsi(static_cast<unsigned char>(c)));
+    for (char& c : cand)
+        c = static_cast<char>(LowerCharAnsi(static_cast<unsigned char>(c)));
     return UserDictionaryFind(s.dict, cand.c_str(), true);
 }
 
@@ -401,7 +455,8 @@ void ProcessStep(ExceptState& s) {
         if (value == nullptr) continue;
         PutExceptions(s, value, k);
         s.window.erase(s.window.begin(), s.window.begin() + static_cast<long>(k));
-        if (s.window.empty()) PutPendingPunct(s, !s.punctAlone); // a held separator already stands before it
+        if (s.window.empty())
+            PutPendingPunct(s, !s.punctAlone); // a held separator already stands before it
         s.periodBefore = period;
         return;
     }
@@ -420,14 +475,16 @@ void ProcessStep(ExceptState& s) {
 }
 
 void ProcessAll(ExceptState& s) {
-    while (!s.window.empty()) ProcessStep(s);
+    while (!s.window.empty())
+        ProcessStep(s);
     PutPendingPunct(s, false);
     QueuePutAll(&s.held, s.task);
 }
 
 void AddWord(ExceptState& s, const std::string& w) {
     size_t end = w.size();
-    while (end > 0 && IsPunct(w[end - 1])) --end;
+    while (end > 0 && IsPunct(w[end - 1]))
+        --end;
     if (end == 0) {
         if (s.window.empty()) {
             PutWord(s.task, w);
@@ -466,14 +523,17 @@ void ClearWindow(ExceptState& s) {
     s.periodBefore = false;
 }
 
-bool HasDictionary(const SycVoice& rec) { return rec.userDict[0] != 0 && std::strcmp(rec.userDict, "-") != 0; }
+bool HasDictionary(const SycVoice& rec) {
+    return rec.userDict[0] != 0 && std::strcmp(rec.userDict, "-") != 0;
+}
 
 } // namespace
 
 int ExceptGlobalInit(const uint8_t* voiceFlags, int argc, char** argv, void*) {
     gHeap = false;
     gNone = false;
-    for (SycStad& e : gEntry) e = SycStad{};
+    for (SycStad& e : gEntry)
+        e = SycStad{};
     int index = 0;
     for (int c; (c = SycGetOpt(argc, argv, &index)) != 0;) {
         if (c == 'H') gHeap = true;
@@ -482,15 +542,21 @@ int ExceptGlobalInit(const uint8_t* voiceFlags, int argc, char** argv, void*) {
     if (gNone) return 1;
     for (int v = 0; v < VoiceCount() && v < MAX_SYC_VOX; ++v) {
         SycVoice rec;
-        if (voiceFlags == nullptr || voiceFlags[v] == 0 || !VoiceRecord(v, &rec) || !FrontLanguage(rec.language))
+        if (voiceFlags == nullptr || voiceFlags[v] == 0 || !VoiceRecord(v, &rec) ||
+            !FrontLanguage(rec.language))
             continue;
-        SycMessage(SYC_TRACE, "Module %s, Acces a la voix #%d (%s):\n", "except", v + 1, VoiceGet(v));
+        SycMessage(SYC_TRACE, "Module %s, Acces a la voix #%d (%s):\n", "except", v + 1,
+                   VoiceGet(v));
         if (!HasDictionary(rec)) continue;
         char dir[SYC_PATH_MAX] = {};
         GetResource(dir, nullptr);
-        gEntry[v] = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, rec.userDict, VoiceDirectory(), dir, nullptr);
-        if (!gEntry[v]) SycMessage(SYC_ATTENTION, "Module %s, loadfile : impossible de trouver l'userdic %s\n", "except", rec.userDict);
-        else SycMessage(SYC_TRACE, "\tuserdic:\t\t%s\n", gEntry[v].name());
+        gEntry[v] = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, rec.userDict, VoiceDirectory(), dir,
+                               nullptr);
+        if (!gEntry[v])
+            SycMessage(SYC_ATTENTION, "Module %s, loadfile : impossible de trouver l'userdic %s\n",
+                       "except", rec.userDict);
+        else
+            SycMessage(SYC_TRACE, "\tuserdic:\t\t%s\n", gEntry[v].name());
     }
     return 1;
 }
@@ -530,8 +596,9 @@ int ExceptInit(SykTask* t, const uint8_t* voiceFlags, int argc, char** argv, voi
         }
         if (!ok) {
             SYC_WHERE(t);
-            SycMessage(SYC_ATTENTION, "Module %s, Impossible de charger l'userdic %s pour la voix #%d (%s):\n", "except",
-                       rec.userDict, v + 1, VoiceGet(v));
+            SycMessage(SYC_ATTENTION,
+                       "Module %s, Impossible de charger l'userdic %s pour la voix #%d (%s):\n",
+                       "except", rec.userDict, v + 1, VoiceGet(v));
         }
     }
     if (s.defaultVoice < 0 || s.defaultVoice >= MAX_SYC_VOX) s.defaultVoice = 0;
@@ -550,8 +617,8 @@ int ExceptExec(SykTask* t) {
         switch (SykGo(t)) {
         case SYK_GO_READ: {
             SycItem it = SycGet(t);
-            const bool segmentMark =
-                it.kind == SYC_SGM && it.length == 0 && (it.value >> 16) >= 56 && (it.value >> 16) <= 126;
+            const bool segmentMark = it.kind == SYC_SGM && it.length == 0 &&
+                                     (it.value >> 16) >= 56 && (it.value >> 16) <= 126;
             if (it.kind == SYC_NULL) {
                 SykNullSeen(t);
             } else if (it.kind == SYC_VOX) {
@@ -584,8 +651,11 @@ int ExceptExec(SykTask* t) {
             }
             break;
         }
-        case SYK_GO_NEXT: SykCallNext(t); break;
-        case SYK_GO_LEAVE: return SykStatus(t);
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
         default:
             SYC_WHERE(t);
             SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");

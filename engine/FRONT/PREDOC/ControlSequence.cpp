@@ -21,7 +21,8 @@
 namespace {
 
 constexpr ControlSequence Sw(const char* name, int subKind, int level) {
-    return {name, SYC_SWITCH_TXT, subKind, CsHandler::None, CS_ARG_NONE, static_cast<int16_t>(level)};
+    return {
+        name, SYC_SWITCH_TXT, subKind, CsHandler::None, CS_ARG_NONE, static_cast<int16_t>(level)};
 }
 constexpr ControlSequence Row(const char* name, int kind, int parameter, int argument,
                               CsHandler handler = CsHandler::None) {
@@ -92,14 +93,19 @@ static_assert(sizeof(kControlSequences) / sizeof(kControlSequences[0]) == CS_ROW
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool IsDigit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
 
 // The decimal value at the head of the argument, as atoi reads it
 // (leading blanks, a sign, digits), saturated to 32 bits.
 long DecimalOf(const char* arg, int len) {
     int i = 0;
-    while (i < len && IsBlank(arg[i])) ++i;
+    while (i < len && IsBlank(arg[i]))
+        ++i;
     bool negative = false;
     if (i < len && (arg[i] == '-' || arg[i] == '+')) negative = arg[i++] == '-';
     long long v = 0;
@@ -114,9 +120,11 @@ long DecimalOf(const char* arg, int len) {
 // The first word of the argument: its start and length.
 int FirstWord(const char* arg, int len, int* start) {
     int i = 0;
-    while (i < len && IsBlank(arg[i])) ++i;
+    while (i < len && IsBlank(arg[i]))
+        ++i;
     int j = i;
-    while (j < len && !IsBlank(arg[j])) ++j;
+    while (j < len && !IsBlank(arg[j]))
+        ++j;
     *start = i;
     return j - i;
 }
@@ -130,7 +138,9 @@ uint32_t WithSubKind(int subKind, long value) {
     return (static_cast<uint32_t>(subKind) << 16) | (static_cast<uint32_t>(value) & 0xFFFFu);
 }
 
-int16_t Low16(uint32_t value) { return static_cast<int16_t>(value & 0xFFFFu); }
+int16_t Low16(uint32_t value) {
+    return static_cast<int16_t>(value & 0xFFFFu);
+}
 
 void MakeInline(SycItem* out, uint32_t value) {
     out->length = 0;
@@ -169,18 +179,23 @@ bool HandleCodePage(const char* arg, int len, SycItem* out) {
 // "2s", "1mn", "300ms", "250": milliseconds, at most one minute.
 bool HandleDuration(const char* arg, int len, SycItem* out) {
     int i = 0;
-    while (i < len && (arg[i] == ' ' || arg[i] == '\t' || arg[i] == '\n')) ++i;
+    while (i < len && (arg[i] == ' ' || arg[i] == '\t' || arg[i] == '\n'))
+        ++i;
     if (i >= len || !IsDigit(static_cast<uint8_t>(arg[i]))) return false;
     long long v = 0;
     while (i < len && IsDigit(static_cast<uint8_t>(arg[i]))) {
         if (v < 100000000LL) v = v * 10 + (arg[i] - '0');
         ++i;
     }
-    while (i < len && arg[i] == ' ') ++i;
+    while (i < len && arg[i] == ' ')
+        ++i;
     long long scale = 1;
-    if (i + 1 < len && arg[i] == 'm' && arg[i + 1] == 'n') scale = 60000;
-    else if (i + 1 < len && arg[i] == 'm' && arg[i + 1] == 's') scale = 1;
-    else if (i < len && arg[i] == 's') scale = 1000;
+    if (i + 1 < len && arg[i] == 'm' && arg[i + 1] == 'n')
+        scale = 60000;
+    else if (i + 1 < len && arg[i] == 'm' && arg[i + 1] == 's')
+        scale = 1;
+    else if (i < len && arg[i] == 's')
+        scale = 1000;
     long long ms = v * scale;
     if (ms > SYC_TEXT_SILENCE_MAX_MS) ms = SYC_TEXT_SILENCE_MAX_MS;
     out->kind = SYC_SIL;
@@ -210,7 +225,8 @@ bool HandleFileName(char* arg, int len, SycItem* out) {
     if (n == 0) return false;
     const char* w = arg + start;
     if (w[0] == '.' || std::memchr(w, '/', static_cast<size_t>(n)) != nullptr ||
-        std::memchr(w, '\\', static_cast<size_t>(n)) != nullptr || std::memchr(w, ':', static_cast<size_t>(n)) != nullptr)
+        std::memchr(w, '\\', static_cast<size_t>(n)) != nullptr ||
+        std::memchr(w, ':', static_cast<size_t>(n)) != nullptr)
         return false;
     arg[start + n] = 0; // over a blank or the closing brace, both consumed
     out->kind = SYC_SIG_FILE;
@@ -224,9 +240,12 @@ bool HandleOnOff(const char* arg, int len, SycItem* out) {
     const int n = FirstWord(arg, len, &start);
     const char* w = arg + start;
     uint32_t v;
-    if (WordStartsWith(w, n, "acc") || WordStartsWith(w, n, "Acc")) v = 1;
-    else if (WordStartsWith(w, n, "non") || WordStartsWith(w, n, "NON")) v = 0;
-    else return false;
+    if (WordStartsWith(w, n, "acc") || WordStartsWith(w, n, "Acc"))
+        v = 1;
+    else if (WordStartsWith(w, n, "non") || WordStartsWith(w, n, "NON"))
+        v = 0;
+    else
+        return false;
     out->kind = SYC_DIACR;
     MakeInline(out, v);
     return true;
@@ -235,11 +254,13 @@ bool HandleOnOff(const char* arg, int len, SycItem* out) {
 // A number in decimal, octal (leading 0) or hexadecimal (leading 0x) inside
 // [p, end); advances p. False when no number is there.
 bool NumberAt(const char*& p, const char* end, long* v) {
-    while (p < end && IsBlank(*p)) ++p;
+    while (p < end && IsBlank(*p))
+        ++p;
     char buf[24];
     int n = 0;
     const char* q = p;
-    while (q < end && n < 23 && (std::isalnum(static_cast<unsigned char>(*q)) || *q == '-' || *q == '+'))
+    while (q < end && n < 23 &&
+           (std::isalnum(static_cast<unsigned char>(*q)) || *q == '-' || *q == '+'))
         buf[n++] = *q++;
     buf[n] = 0;
     if (n == 0) return false;
@@ -255,22 +276,27 @@ bool HandleRaw(char* arg, int len, SycItem* out) {
     const char* end = arg + len;
     long kind = 0, length = 0;
     if (!NumberAt(p, end, &kind)) return false;
-    while (p < end && IsBlank(*p)) ++p;
+    while (p < end && IsBlank(*p))
+        ++p;
     if (p < end && *p == ',') ++p;
     if (!NumberAt(p, end, &length)) return false;
     if (!RawKindAllowed(static_cast<int>(kind)) || length < 0) return false;
-    while (p < end && IsBlank(*p)) ++p;
+    while (p < end && IsBlank(*p))
+        ++p;
     if (p < end && *p == ',') ++p;
     // Decode the bytes over the argument's own start: each byte takes at
     // least one character of the text, so writing never overtakes reading.
     int decoded = 0;
     while (p < end) {
-        while (p < end && IsBlank(*p)) ++p;
+        while (p < end && IsBlank(*p))
+            ++p;
         if (p >= end) break;
         char hex[3] = {0, 0, 0};
         int h = 0;
-        while (p < end && !IsBlank(*p) && h < 2) hex[h++] = *p++;
-        while (p < end && !IsBlank(*p)) ++p; // longer tokens keep their first two digits
+        while (p < end && !IsBlank(*p) && h < 2)
+            hex[h++] = *p++;
+        while (p < end && !IsBlank(*p))
+            ++p; // longer tokens keep their first two digits
         char* stop = nullptr;
         const long b = std::strtol(hex, &stop, 16);
         if (stop == hex) return false;
@@ -279,7 +305,8 @@ bool HandleRaw(char* arg, int len, SycItem* out) {
     out->kind = static_cast<int16_t>(kind);
     if (length == 0 || decoded == 0) {
         uint32_t v = 0;
-        for (int i = 0; i < 4 && i < decoded; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(arg[i])) << (8 * i);
+        for (int i = 0; i < 4 && i < decoded; ++i)
+            v |= static_cast<uint32_t>(static_cast<uint8_t>(arg[i])) << (8 * i);
         MakeInline(out, v);
         if (kind == SYC_SIL) {
             if (static_cast<int32_t>(v) < 0) return false;
@@ -295,9 +322,13 @@ bool HandleRaw(char* arg, int len, SycItem* out) {
 
 bool RunHandler(const ControlSequence& row, char* arg, int len, SycItem* out) {
     switch (row.handler) {
-    case CsHandler::None: return true;
-    case CsHandler::CodePage: return HandleCodePage(arg, len, out);
-    case CsHandler::Negate: out->value = WithSubKind(11, -static_cast<long>(Low16(out->value))); return true;
+    case CsHandler::None:
+        return true;
+    case CsHandler::CodePage:
+        return HandleCodePage(arg, len, out);
+    case CsHandler::Negate:
+        out->value = WithSubKind(11, -static_cast<long>(Low16(out->value)));
+        return true;
     case CsHandler::Speed: {
         const int v = Low16(out->value);
         if (v <= -100) return false; // no duration for a speed of zero or less
@@ -310,16 +341,21 @@ bool RunHandler(const ControlSequence& row, char* arg, int len, SycItem* out) {
         out->value = WithSubKind(16, static_cast<long>(std::trunc(10000.0 / v)));
         return true;
     }
-    case CsHandler::Duration: return HandleDuration(arg, len, out);
-    case CsHandler::Voice: return HandleVoice(arg, len, out);
-    case CsHandler::FileName: return HandleFileName(arg, len, out);
-    case CsHandler::OnOff: return HandleOnOff(arg, len, out);
+    case CsHandler::Duration:
+        return HandleDuration(arg, len, out);
+    case CsHandler::Voice:
+        return HandleVoice(arg, len, out);
+    case CsHandler::FileName:
+        return HandleFileName(arg, len, out);
+    case CsHandler::OnOff:
+        return HandleOnOff(arg, len, out);
     case CsHandler::Notif: {
         const long v = DecimalOf(arg, len);
         if (v != 0) MakeInline(out, static_cast<uint32_t>(v));
         return true;
     }
-    case CsHandler::Raw: return HandleRaw(arg, len, out);
+    case CsHandler::Raw:
+        return HandleRaw(arg, len, out);
     }
     return false;
 }
@@ -336,8 +372,10 @@ bool RawKindAllowed(int kind) {
     case SYC_SGM:
     case SYC_PARAM:
     case SYC_NOP:
-    case SYC_NOTIF: return true;
-    default: return false;
+    case SYC_NOTIF:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -354,7 +392,8 @@ char* ParseControlSequence(char* text, SycItem* out, int remaining) {
         const int n = static_cast<int>(std::strlen(row.name));
         if (n >= avail || std::memcmp(s, row.name, static_cast<size_t>(n)) != 0) continue;
         const char c = s[n];
-        const bool white = c == ' ' || c == '\t' || c == '\n' || (c == '\r' && n + 1 < avail && s[n + 1] == '\n');
+        const bool white =
+            c == ' ' || c == '\t' || c == '\n' || (c == '\r' && n + 1 < avail && s[n + 1] == '\n');
         if (!white) continue;
         out->kind = SYC_SWITCH_TXT;
         out->value = WithSubKind(row.parameter, row.level);
@@ -380,7 +419,8 @@ char* ParseControlSequence(char* text, SycItem* out, int remaining) {
     const int left = avail - bestLen;
 
     if (left > 0 && *after == '{') {
-        char* close = static_cast<char*>(std::memchr(after + 1, '}', static_cast<size_t>(left - 1)));
+        char* close =
+            static_cast<char*>(std::memchr(after + 1, '}', static_cast<size_t>(left - 1)));
         if (close == nullptr) return notOne;
         char* arg = after + 1;
         const int len = static_cast<int>(close - arg);
@@ -426,22 +466,26 @@ struct Token {
 };
 
 class ProsoTokens {
-public:
-    ProsoTokens(const uint8_t* text, int length, uint8_t bookmark) : t_(text), len_(length), mark_(bookmark) {}
+  public:
+    ProsoTokens(const uint8_t* text, int length, uint8_t bookmark)
+        : t_(text), len_(length), mark_(bookmark) {}
     bool next(Token* out) {
-        while (pos_ < len_ && IsSeparator(t_[pos_])) ++pos_;
+        while (pos_ < len_ && IsSeparator(t_[pos_]))
+            ++pos_;
         if (pos_ >= len_) return false;
         *out = Token{};
         if (t_[pos_] == mark_ && pos_ + 5 <= len_) {
             out->bookmark = true;
-            for (int i = 0; i < 4; ++i) out->value |= static_cast<uint32_t>(t_[pos_ + 1 + i]) << (8 * i);
+            for (int i = 0; i < 4; ++i)
+                out->value |= static_cast<uint32_t>(t_[pos_ + 1 + i]) << (8 * i);
             out->p = t_ + pos_;
             out->n = 5;
             pos_ += 5;
             return true;
         }
         const int start = pos_;
-        while (pos_ < len_ && !IsSeparator(t_[pos_])) ++pos_;
+        while (pos_ < len_ && !IsSeparator(t_[pos_]))
+            ++pos_;
         out->p = t_ + start;
         out->n = pos_ - start;
         return true;
@@ -449,10 +493,10 @@ public:
     int pos() const { return pos_; }
     void rewind(int pos) { pos_ = pos; }
 
-private:
+  private:
     static bool IsSeparator(uint8_t c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '[' || c == ',' ||
-               c == ']';
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' ||
+               c == '[' || c == ',' || c == ']';
     }
     const uint8_t* t_;
     int len_;
@@ -473,7 +517,9 @@ bool TokenNumber(const Token& t, long lo, long hi, long* v) {
 bool IsSilenceWord(const Token& t) {
     static const char* const kWords[] = {"sil", "SIL", "Sil", "silence", "SILENCE", "Silence"};
     for (const char* w : kWords)
-        if (static_cast<int>(std::strlen(w)) == t.n && std::memcmp(t.p, w, static_cast<size_t>(t.n)) == 0) return true;
+        if (static_cast<int>(std::strlen(w)) == t.n &&
+            std::memcmp(t.p, w, static_cast<size_t>(t.n)) == 0)
+            return true;
     return false;
 }
 
@@ -548,9 +594,10 @@ int PutProsoItems(SykTask* task, const uint8_t* text, int length, int language, 
                     break;
                 }
                 long dur = 0, np = 0, ns = 0;
-                if (!TokenNumber(d, 0, 255, &dur) || !nextNumberish(&p, false) || !TokenNumber(p, 0, 1000, &np) ||
-                    std::labs(np - pitch) > 127 || !nextNumberish(&q, false) ||
-                    !TokenNumber(q, -32768, 32767, &ns) || std::labs(ns - second) > 32767) {
+                if (!TokenNumber(d, 0, 255, &dur) || !nextNumberish(&p, false) ||
+                    !TokenNumber(p, 0, 1000, &np) || std::labs(np - pitch) > 127 ||
+                    !nextNumberish(&q, false) || !TokenNumber(q, -32768, 32767, &ns) ||
+                    std::labs(ns - second) > 32767) {
                     bad = true;
                     break;
                 }
@@ -585,14 +632,20 @@ int PutProsoItems(SykTask* task, const uint8_t* text, int length, int language, 
 namespace {
 
 bool IsLetter(uint8_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (c >= 0xC0 && c != 0xD7 && c != 0xF7);
 }
-bool IsLower(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7); }
-bool IsUpper(uint8_t c) { return IsLetter(c) && !IsLower(c); }
+bool IsLower(uint8_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7);
+}
+bool IsUpper(uint8_t c) {
+    return IsLetter(c) && !IsLower(c);
+}
 
 } // namespace
 
-void PhoneOrthography(const char* word, int length, int language, bool afterComma, char* out, size_t outSize) {
+void PhoneOrthography(const char* word, int length, int language, bool afterComma, char* out,
+                      size_t outSize) {
     size_t used = 0;
     auto add = [&](char c) {
         if (used + 1 < outSize) out[used++] = c;
@@ -601,29 +654,39 @@ void PhoneOrthography(const char* word, int length, int language, bool afterComm
         const uint8_t c = static_cast<uint8_t>(word[i]);
         if (afterComma) {
             if (language == 12) {
-                if (IsLetter(c) || c == ' ' || c == '-' || (c >= '=' && c <= '?')) add(static_cast<char>(c));
+                if (IsLetter(c) || c == ' ' || c == '-' || (c >= '=' && c <= '?'))
+                    add(static_cast<char>(c));
             } else if (language < 6 || language > 9) {
                 if (IsLower(c) || c == ' ') add(static_cast<char>(c));
             }
             continue;
         }
         switch (language) {
-        case 1: case 4: case 5: case 11:
+        case 1:
+        case 4:
+        case 5:
+        case 11:
             if (IsLower(c)) add(static_cast<char>(c));
             break;
         case 2:
-            if (c == '"') add('x');
-            else if (IsLower(c)) add(static_cast<char>(c));
+            if (c == '"')
+                add('x');
+            else if (IsLower(c))
+                add(static_cast<char>(c));
             break;
         case 3:
             if (IsLetter(c)) add(static_cast<char>(c));
             break;
         case 10: {
             uint8_t k = 0;
-            if (c == '~') k = 'n';
-            else if (IsLower(c)) k = c;
-            else if (IsUpper(c)) k = LowerCharAnsi(c);
-            if (k != 0 && (used == 0 || static_cast<uint8_t>(out[used - 1]) != k)) add(static_cast<char>(k));
+            if (c == '~')
+                k = 'n';
+            else if (IsLower(c))
+                k = c;
+            else if (IsUpper(c))
+                k = LowerCharAnsi(c);
+            if (k != 0 && (used == 0 || static_cast<uint8_t>(out[used - 1]) != k))
+                add(static_cast<char>(k));
             break;
         }
         case 12:
@@ -632,7 +695,8 @@ void PhoneOrthography(const char* word, int length, int language, bool afterComm
         case 13:
             if (IsLetter(c) || c == '$' || c == '@' || c == '^') add(static_cast<char>(c));
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (outSize > 0) out[used] = 0;
@@ -653,44 +717,57 @@ int PutPhoneItems(SykTask* task, const uint8_t* text, int length, int language) 
     int paren = wordsEnd;
     if (comma) {
         paren = orthoStart;
-        while (paren < length && t[paren] != '(') ++paren;
+        while (paren < length && t[paren] != '(')
+            ++paren;
         orthoEnd = paren;
     }
     if (paren < length && t[paren] == '(' && (language == 2 || language == 4)) {
         labelsStart = paren + 1;
         labelsEnd = labelsStart;
-        while (labelsEnd < length && t[labelsEnd] != ')') ++labelsEnd;
+        while (labelsEnd < length && t[labelsEnd] != ')')
+            ++labelsEnd;
     }
     char commaOrtho[EXCEPT_ORTHO_SIZE] = {};
-    if (comma) PhoneOrthography(t + orthoStart, orthoEnd - orthoStart, language, true, commaOrtho, sizeof commaOrtho);
+    if (comma)
+        PhoneOrthography(t + orthoStart, orthoEnd - orthoStart, language, true, commaOrtho,
+                         sizeof commaOrtho);
 
     int count = 0;
     int i = 0;
     int labelPos = labelsStart;
     auto isSep = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '#'; };
     while (i < wordsEnd) {
-        while (i < wordsEnd && isSep(t[i])) ++i;
+        while (i < wordsEnd && isSep(t[i]))
+            ++i;
         if (i >= wordsEnd) break;
         const int start = i;
-        while (i < wordsEnd && !isSep(t[i])) ++i;
+        while (i < wordsEnd && !isSep(t[i]))
+            ++i;
         const int n = i - start;
         std::string word(t + start, static_cast<size_t>(n));
         char phone[EXCEPT_PHONE_SIZE];
         ExceptLabelsToCodes(language, word.c_str(), phone, sizeof phone);
         char ortho[EXCEPT_ORTHO_SIZE];
-        if (comma) std::memcpy(ortho, commaOrtho, sizeof ortho);
-        else PhoneOrthography(t + start, n, language, false, ortho, sizeof ortho);
+        if (comma)
+            std::memcpy(ortho, commaOrtho, sizeof ortho);
+        else
+            PhoneOrthography(t + start, n, language, false, ortho, sizeof ortho);
         std::string gram;
         if (labelPos >= 0) {
-            while (labelPos < labelsEnd && t[labelPos] == ' ') ++labelPos;
+            while (labelPos < labelsEnd && t[labelPos] == ' ')
+                ++labelPos;
             const int ls = labelPos;
-            while (labelPos < labelsEnd && t[labelPos] != ' ') ++labelPos;
+            while (labelPos < labelsEnd && t[labelPos] != ' ')
+                ++labelPos;
             std::string label(t + ls, static_cast<size_t>(labelPos - ls));
             if (!label.empty()) {
                 if (language == 2) {
-                    if (label.find('+') != std::string::npos) gram = "+";
-                    else if (label.find('$') != std::string::npos) gram = "$";
-                    else gram = "%" + label;
+                    if (label.find('+') != std::string::npos)
+                        gram = "+";
+                    else if (label.find('$') != std::string::npos)
+                        gram = "$";
+                    else
+                        gram = "%" + label;
                 } else {
                     gram = label;
                 }

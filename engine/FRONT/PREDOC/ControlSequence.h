@@ -27,16 +27,16 @@ constexpr int CS_ARG_OPTIONAL = -1; // "{...}" optional
 
 enum class CsHandler : uint8_t {
     None,
-    CodePage,  // alpha
-    Negate,    // tempo
-    Speed,     // speed, vitesse
-    AbsSpeed,  // absspeed, vitesseabs
-    Duration,  // pause
-    Voice,     // vox
-    FileName,  // audio
-    OnOff,     // diacr
-    Notif,     // notif
-    Raw,       // raw
+    CodePage, // alpha
+    Negate,   // tempo
+    Speed,    // speed, vitesse
+    AbsSpeed, // absspeed, vitesseabs
+    Duration, // pause
+    Voice,    // vox
+    FileName, // audio
+    OnOff,    // diacr
+    Notif,    // notif
+    Raw,      // raw
 };
 
 struct ControlSequence {
@@ -44,8 +44,8 @@ struct ControlSequence {
     int16_t kind;
     int32_t parameter; // <0 payload, >0 sub-kind, 0 plain value
     CsHandler handler;
-    int32_t argument;  // CS_ARG_*
-    int16_t level;     // reading-mode level (rows of SYC_SWITCH_TXT only)
+    int32_t argument; // CS_ARG_*
+    int16_t level;    // reading-mode level (rows of SYC_SWITCH_TXT only)
 };
 
 // The vocabulary, in table order, ended by the row named "ZZZZZZ".

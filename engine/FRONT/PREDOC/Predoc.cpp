@@ -22,8 +22,8 @@
 namespace {
 
 constexpr size_t kBlock = 512;
-constexpr size_t kPlainFill = 2001;  // buffer size up to which blocks are appended
-constexpr size_t kProsoFill = 2051;  // the same while a "\proso" sequence is open
+constexpr size_t kPlainFill = 2001; // buffer size up to which blocks are appended
+constexpr size_t kProsoFill = 2051; // the same while a "\proso" sequence is open
 
 constexpr int SGM_SPELL_BEGIN = 24, SGM_SPELL_END = 25, SGM_EMPH_BEGIN = 32, SGM_EMPH_END = 33,
               SGM_REPEAT = 50, SGM_PRG = 56, SGM_CHP = 68;
@@ -43,7 +43,7 @@ struct PredocState {
     int pending = 0;
     char coding = 'i';
     uint8_t bookmark = 1;
-    int bookmarkBytesLeft = 0;   // bytes of a bookmark still to come in the next block
+    int bookmarkBytesLeft = 0; // bytes of a bookmark still to come in the next block
     char silenceCode[4] = "# ";
     size_t wordLimit = 25;
     size_t sentenceLimit = 500;
@@ -55,7 +55,9 @@ struct PredocState {
     bool severalPieces = false;
 };
 
-PredocState* State(SykTask* t) { return static_cast<PredocState*>(SycGetPrivateData(t)); }
+PredocState* State(SykTask* t) {
+    return static_cast<PredocState*>(SycGetPrivateData(t));
+}
 
 int LanguageOf(const PredocState& s, int voice) {
     return (voice >= 0 && voice < MAX_SYC_VOX) ? s.language[voice] : 0;
@@ -64,13 +66,27 @@ int LanguageOf(const PredocState& s, int voice) {
 void SetLanguageSettings(PredocState& s) {
     const int lang = LanguageOf(s, s.defaultVoice);
     switch (lang) {
-    case 1: case 3: case 4: case 5: case 9: case 11: case 12:
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 9:
+    case 11:
+    case 12:
         std::strcpy(s.silenceCode, "# "), s.wordLimit = 256, s.sentenceLimit = 1024;
         break;
-    case 2: std::strcpy(s.silenceCode, ": "), s.wordLimit = 256, s.sentenceLimit = 1024; break;
-    case 10: std::strcpy(s.silenceCode, "##"), s.wordLimit = 256, s.sentenceLimit = 2000; break;
-    case 13: std::strcpy(s.silenceCode, "# "), s.wordLimit = 256, s.sentenceLimit = 500; break;
-    default: std::strcpy(s.silenceCode, "# "), s.wordLimit = 25, s.sentenceLimit = 500; break;
+    case 2:
+        std::strcpy(s.silenceCode, ": "), s.wordLimit = 256, s.sentenceLimit = 1024;
+        break;
+    case 10:
+        std::strcpy(s.silenceCode, "##"), s.wordLimit = 256, s.sentenceLimit = 2000;
+        break;
+    case 13:
+        std::strcpy(s.silenceCode, "# "), s.wordLimit = 256, s.sentenceLimit = 500;
+        break;
+    default:
+        std::strcpy(s.silenceCode, "# "), s.wordLimit = 25, s.sentenceLimit = 500;
+        break;
     }
 }
 
@@ -78,13 +94,16 @@ void SetLanguageSettings(PredocState& s) {
 Converter ConverterFor(int lang, int cp) {
     using namespace sonaro;
     switch (lang) {
-    case 9: return (cp == CP_WIN1251 || cp == CP_NONE) ? nullptr : Convert866To1251;
-    case 11: return cp == CP_WIN1250 ? Convert1250To88592 : nullptr;
+    case 9:
+        return (cp == CP_WIN1251 || cp == CP_NONE) ? nullptr : Convert866To1251;
+    case 11:
+        return cp == CP_WIN1250 ? Convert1250To88592 : nullptr;
     case 12:
         if (cp == CP_WIN1256 || cp == CP_NONE) return Convert1256ToLatin;
         if (cp == CP_ISO8859_6) return Convert88596ToLatin;
         return nullptr;
-    default: return (cp == CP_ISO8859_1 || cp == CP_NONE) ? nullptr : ConvertDosToAnsi;
+    default:
+        return (cp == CP_ISO8859_1 || cp == CP_NONE) ? nullptr : ConvertDosToAnsi;
     }
 }
 
@@ -92,10 +111,18 @@ void RecomputeCodePage(PredocState& s) {
     const int lang = LanguageOf(s, s.currentVoice);
     const char c = s.coding;
     switch (lang) {
-    case 11: s.inputCodePage = c == 'd' ? 18 : 14; break;
-    case 12: s.inputCodePage = c == 'a' ? 15 : 16; break;
-    case 9: s.inputCodePage = c == 'd' ? 12 : 13; break;
-    default: s.inputCodePage = c == 'd' ? 0 : 11; break;
+    case 11:
+        s.inputCodePage = c == 'd' ? 18 : 14;
+        break;
+    case 12:
+        s.inputCodePage = c == 'a' ? 15 : 16;
+        break;
+    case 9:
+        s.inputCodePage = c == 'd' ? 12 : 13;
+        break;
+    default:
+        s.inputCodePage = c == 'd' ? 0 : 11;
+        break;
     }
     s.convert = ConverterFor(lang, s.inputCodePage);
 }
@@ -108,7 +135,8 @@ int PutInline(SykTask* t, int kind, uint32_t value) {
 }
 
 void PutMark(SykTask* t, int subKind, int number) {
-    PutInline(t, SYC_SGM, (static_cast<uint32_t>(subKind) << 16) | (static_cast<uint32_t>(number) & 0xFFFFu));
+    PutInline(t, SYC_SGM,
+              (static_cast<uint32_t>(subKind) << 16) | (static_cast<uint32_t>(number) & 0xFFFFu));
 }
 
 // ---- sending text ----
@@ -157,7 +185,8 @@ void SendText(PredocState& s, std::string text) {
         if (c == s.bookmark && i + 4 < n) {
             PutPlainText(s, text.data() + run, i - run);
             uint32_t v = 0;
-            for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(static_cast<uint8_t>(text[i + 1 + k])) << (8 * k);
+            for (int k = 0; k < 4; ++k)
+                v |= static_cast<uint32_t>(static_cast<uint8_t>(text[i + 1 + k])) << (8 * k);
             PutInline(s.task, SYC_NOTIF, v);
             i += 5;
             run = i;
@@ -183,10 +212,15 @@ void SendText(PredocState& s, std::string text) {
 // ---- cutting and release ----
 
 bool IsWordDelimiter(char c) {
-    return c == ' ' || c == ',' || c == '.' || c == ';' || c == '!' || c == '?' || c == '\t' || c == '\r' || c == '\n';
+    return c == ' ' || c == ',' || c == '.' || c == ';' || c == '!' || c == '?' || c == '\t' ||
+           c == '\r' || c == '\n';
 }
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool StartsWith(const std::string& s, size_t at, const char* w) { return s.compare(at, std::strlen(w), w) == 0; }
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool StartsWith(const std::string& s, size_t at, const char* w) {
+    return s.compare(at, std::strlen(w), w) == 0;
+}
 
 void CutWords(PredocState& s) {
     std::string& b = s.buffer;
@@ -197,7 +231,8 @@ void CutWords(PredocState& s) {
             continue;
         }
         size_t start = i;
-        while (i < b.size() && !IsWordDelimiter(b[i])) ++i;
+        while (i < b.size() && !IsWordDelimiter(b[i]))
+            ++i;
         size_t limit = s.wordLimit;
         size_t head = start;
         if (static_cast<unsigned char>(b[start]) == s.bookmark) head = start + 5, limit += 5;
@@ -298,8 +333,10 @@ void ReleaseSentences(PredocState& s) {
             break;
         }
     if (end == std::string::npos) return;
-    if (end + 1 < b.size() && b[end] == '\r' && b[end + 1] == '\n') end += 2;
-    else if (end < b.size() && (b[end] == '\r' || b[end] == '\n')) end += 1;
+    if (end + 1 < b.size() && b[end] == '\r' && b[end + 1] == '\n')
+        end += 2;
+    else if (end < b.size() && (b[end] == '\r' || b[end] == '\n'))
+        end += 1;
     std::string out = b.substr(0, end);
     b.erase(0, end);
     SendText(s, out);
@@ -360,11 +397,14 @@ void AppendProso(PredocState& s, const std::string& block) {
         rest = block.substr(room);
     }
     long depth = 0;
-    for (char c : head) depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+    for (char c : head)
+        depth += c == '{' ? 1 : c == '}' ? -1 : 0;
     bool closed = false;
     if (depth > 0) {
-        if (!head.empty() && head.back() == '\n') head.back() = '}';
-        else head += '}';
+        if (!head.empty() && head.back() == '\n')
+            head.back() = '}';
+        else
+            head += '}';
         closed = true;
     }
     s.buffer.clear();
@@ -450,8 +490,12 @@ void Drop(PredocState& s, SycItem& it, bool fromText) {
 void HandleItem(PredocState& s, SycItem& it, bool fromText) {
     SykTask* t = s.task;
     switch (it.kind) {
-    case SYC_NULL: SykNullSeen(t); return;
-    case SYC_DIACR: Drop(s, it, fromText); return;
+    case SYC_NULL:
+        SykNullSeen(t);
+        return;
+    case SYC_DIACR:
+        Drop(s, it, fromText);
+        return;
     case SYC_ALPHA:
         s.inputCodePage = static_cast<int>(it.value);
         s.convert = ConverterFor(LanguageOf(s, s.currentVoice), s.inputCodePage);
@@ -463,9 +507,11 @@ void HandleItem(PredocState& s, SycItem& it, bool fromText) {
             if (!fromText && it.data == nullptr && SycKeep(t, &it) < 0) return;
             const int len = it.length < 0 ? -it.length : it.length;
             int i = 0;
-            while (i < len && std::isspace(it.data[i])) ++i;
+            while (i < len && std::isspace(it.data[i]))
+                ++i;
             int k = 0;
-            while (i < len && k < 62 && it.data[i] != 0 && !std::isspace(it.data[i])) name[k++] = static_cast<char>(it.data[i++]);
+            while (i < len && k < 62 && it.data[i] != 0 && !std::isspace(it.data[i]))
+                name[k++] = static_cast<char>(it.data[i++]);
             if (!fromText) SycRelease(t, &it);
         }
         const int index = VoiceFind(name);
@@ -493,8 +539,10 @@ void HandleItem(PredocState& s, SycItem& it, bool fromText) {
         }
         return;
     case SYC_EXCEPT:
-        if (fromText) PutPhoneItems(t, it.data, it.length, LanguageOf(s, s.defaultVoice));
-        else PassOn(s, it, fromText);
+        if (fromText)
+            PutPhoneItems(t, it.data, it.length, LanguageOf(s, s.defaultVoice));
+        else
+            PassOn(s, it, fromText);
         return;
     case SYC_SIG_FILE: {
         uint8_t pho[12] = {};
@@ -518,12 +566,23 @@ void HandleItem(PredocState& s, SycItem& it, bool fromText) {
                 int* counter = nullptr;
                 bool begins = false;
                 switch (sub) {
-                case SGM_SPELL_BEGIN: counter = &s.spelled, begins = true; break;
-                case SGM_SPELL_END: counter = &s.spelled; break;
-                case SGM_EMPH_BEGIN: counter = &s.emphasised, begins = true; break;
-                case SGM_EMPH_END: counter = &s.emphasised; break;
-                case SGM_REPEAT: counter = &s.repeated, begins = true; break;
-                default: break;
+                case SGM_SPELL_BEGIN:
+                    counter = &s.spelled, begins = true;
+                    break;
+                case SGM_SPELL_END:
+                    counter = &s.spelled;
+                    break;
+                case SGM_EMPH_BEGIN:
+                    counter = &s.emphasised, begins = true;
+                    break;
+                case SGM_EMPH_END:
+                    counter = &s.emphasised;
+                    break;
+                case SGM_REPEAT:
+                    counter = &s.repeated, begins = true;
+                    break;
+                default:
+                    break;
                 }
                 if (counter != nullptr) {
                     if (begins) *counter = *counter >= 0x7FFF ? 1 : *counter + 1;
@@ -557,7 +616,9 @@ void HandleItem(PredocState& s, SycItem& it, bool fromText) {
         // The same setting as everywhere else: SYC_DIACR 1 keeps diacritics.
         PutInline(t, SYC_DIACR, s.strip ? 0 : 1);
         return;
-    default: PassOn(s, it, fromText); return;
+    default:
+        PassOn(s, it, fromText);
+        return;
     }
 }
 
@@ -588,7 +649,9 @@ constexpr unsigned char kStrip[128] = {
 
 } // namespace
 
-unsigned char PredocStripChar(unsigned char c) { return c < 128 ? c : kStrip[c - 128]; }
+unsigned char PredocStripChar(unsigned char c) {
+    return c < 128 ? c : kStrip[c - 128];
+}
 
 int PredocGlobalInit(const uint8_t*, int argc, char** argv, void*) {
     gKeepDiacritics = true;
@@ -622,8 +685,10 @@ int PredocInit(SykTask* t, const uint8_t* voiceFlags, int argc, char** argv, voi
             s.coding = k;
         } else {
             SYC_WHERE(t);
-            SycMessage(SYC_INTERVENTION, "Erreur de parametre de codage pour %s ( -c { d[os] | i[so] | a[rabtex] }\t)\n",
-                       t->taskName);
+            SycMessage(
+                SYC_INTERVENTION,
+                "Erreur de parametre de codage pour %s ( -c { d[os] | i[so] | a[rabtex] }\t)\n",
+                t->taskName);
             PredocClose(t);
             return 0;
         }
@@ -633,8 +698,10 @@ int PredocInit(SykTask* t, const uint8_t* voiceFlags, int argc, char** argv, voi
     SetLanguageSettings(s);
     if (PutInline(t, SYC_DIACR, gKeepDiacritics ? 1 : 0) < 0 ||
         PutInline(t, SYC_ALPHA, static_cast<uint32_t>(s.inputCodePage)) < 0) {
-        std::fprintf(stderr, "<%s, line %d> erreur d'ecriture d'item sur le stream de sortie a l'initialisation.\n",
-                     SYC_SOURCE, __LINE__);
+        std::fprintf(
+            stderr,
+            "<%s, line %d> erreur d'ecriture d'item sur le stream de sortie a l'initialisation.\n",
+            SYC_SOURCE, __LINE__);
         PredocClose(t);
         return 0;
     }
@@ -659,8 +726,11 @@ int PredocExec(SykTask* t) {
             HandleItem(s, it, false);
             break;
         }
-        case SYK_GO_NEXT: SykCallNext(t); break;
-        case SYK_GO_LEAVE: return SykStatus(t);
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
         default:
             SYC_WHERE(t);
             SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
@@ -684,13 +754,16 @@ int PredocInterrupt(SykTask* t, int kind, void* arg) {
         if (p != nullptr && (p[0] | (p[1] << 8)) == 14) s->bookmark = p[2];
         return 0;
     }
-    case SYC_INT_CLEAR: Reset(*s, nullptr); return 1;
+    case SYC_INT_CLEAR:
+        Reset(*s, nullptr);
+        return 1;
     case SYC_INT_RESET: {
         const int* v = static_cast<const int*>(arg);
         int voice = (v != nullptr && *v >= 0) ? *v : s->defaultVoice;
         Reset(*s, &voice);
         return 1;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }

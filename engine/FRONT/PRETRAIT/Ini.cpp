@@ -29,9 +29,13 @@ struct IniState {
     int limit;
 };
 
-IniState* State(SykTask* t) { return static_cast<IniState*>(SycGetPrivateData(t)); }
+IniState* State(SykTask* t) {
+    return static_cast<IniState*>(SycGetPrivateData(t));
+}
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 void PutWord(SykTask* t, const char* p, int n) {
     SycItem it;
@@ -65,12 +69,14 @@ bool Walk(IniState& s, const char* text, int n) {
     int i = 0;
     while (i < n) {
         if (IsWhite(text[i])) {
-            while (i < n && IsWhite(text[i])) ++i;
+            while (i < n && IsWhite(text[i]))
+                ++i;
             PutSeparator(s.task);
             continue;
         }
         const int start = i;
-        while (i < n && !IsWhite(text[i])) ++i;
+        while (i < n && !IsWhite(text[i]))
+            ++i;
         int len = i - start;
         const bool lineEnd = i == n || text[i] == '\n' || text[i] == '\r';
         if (len > 1 && len < s.limit && text[i - 1] == '-' && lineEnd) {
@@ -119,7 +125,8 @@ bool Split(IniState& s) {
         s.wordLength = 0;
         const int total = have + n;
         int cut = total;
-        while (cut > 0 && !IsWhite(piece[cut - 1])) --cut;
+        while (cut > 0 && !IsWhite(piece[cut - 1]))
+            --cut;
         if (cut == 0) cut = total; // no white space: walked whole
         if (!Walk(s, piece, cut)) {
             stopped = true;
@@ -140,8 +147,12 @@ void PassOn(SykTask* t, SycItem& it) {
 
 } // namespace
 
-bool FrontLanguage(int language) { return (language >= 1 && language <= 5) || (language >= 9 && language <= 13); }
-bool FrontVoiceActive(int code, int language) { return code >= 1 && code <= 3 && FrontLanguage(language); }
+bool FrontLanguage(int language) {
+    return (language >= 1 && language <= 5) || (language >= 9 && language <= 13);
+}
+bool FrontVoiceActive(int code, int language) {
+    return code >= 1 && code <= 3 && FrontLanguage(language);
+}
 
 int IniGlobalInit(const uint8_t*, int, char**, void*) {
     for (int v = 0; v < MAX_SYC_VOX; ++v) {
@@ -179,7 +190,9 @@ int IniExec(SykTask* t) {
         case SYK_GO_READ: {
             SycItem it = SycGet(t);
             switch (it.kind) {
-            case SYC_NULL: SykNullSeen(t); break;
+            case SYC_NULL:
+                SykNullSeen(t);
+                break;
             case SYC_VOX:
                 SendPending(s);
                 if (it.value < MAX_SYC_VOX) s.currentVoice = static_cast<int>(it.value);
@@ -197,7 +210,8 @@ int IniExec(SykTask* t) {
                 SykExit(t, static_cast<int>(it.value));
                 break;
             default:
-                if (it.kind == SYC_SGM && it.length == 0 && (it.value >> 16) >= 56 && (it.value >> 16) <= 126) {
+                if (it.kind == SYC_SGM && it.length == 0 && (it.value >> 16) >= 56 &&
+                    (it.value >> 16) <= 126) {
                     SendPending(s);
                     PassOn(t, it);
                     SykSegmentEnd(t);
@@ -219,8 +233,11 @@ int IniExec(SykTask* t) {
             }
             break;
         }
-        case SYK_GO_NEXT: SykCallNext(t); break;
-        case SYK_GO_LEAVE: return SykStatus(t);
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
         default:
             SYC_WHERE(t);
             SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
@@ -230,7 +247,9 @@ int IniExec(SykTask* t) {
     }
 }
 
-int IniClose(SykTask* t) { return SycFreePrivateData(t); }
+int IniClose(SykTask* t) {
+    return SycFreePrivateData(t);
+}
 
 int IniInterrupt(SykTask* t, int kind, void* arg) {
     IniState* s = State(t);

@@ -45,9 +45,9 @@ struct ClientCommand {
 };
 
 struct ClientLink {
-    char* text = nullptr;  // the client's last text, zero-terminated; owned
-    size_t textSize = 0;   // allocated bytes of `text`
-    long readPos = -1;     // index of the first character not handed out; -1 none
+    char* text = nullptr; // the client's last text, zero-terminated; owned
+    size_t textSize = 0;  // allocated bytes of `text`
+    long readPos = -1;    // index of the first character not handed out; -1 none
     ClientCommand ring[CLIENT_RING_SIZE];
     int readIndex = 0;
     int writeIndex = 0;

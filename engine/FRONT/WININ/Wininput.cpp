@@ -68,7 +68,8 @@ int WininputInit(SykTask* t, const uint8_t* voiceFlags, int argc, char** argv, v
     st->voice = voice;
     if (PutValue(t, SYC_VOX, static_cast<uint32_t>(voice)) < 0 || PutValue(t, SYC_ALPHA, 0) < 0 ||
         PutValue(t, SYC_SGM, Mark(SGM_SUB_DEB, 1)) < 0) {
-        WriteFailure(__LINE__, " erreur d'ecriture d'item sur le stream de sortie a l'initialisation.\n");
+        WriteFailure(__LINE__,
+                     " erreur d'ecriture d'item sur le stream de sortie a l'initialisation.\n");
         return 0;
     }
     return 1;

@@ -11,7 +11,9 @@
 namespace {
 
 const std::string kS = "SYC_PTM_SEPR { }", kFin = "SYC_FIN STREAM";
-std::string W(const std::string& w) { return "SYC_PTM_WORD {" + w + "}"; }
+std::string W(const std::string& w) {
+    return "SYC_PTM_WORD {" + w + "}";
+}
 
 struct AbrevCase {
     const char* label;
@@ -32,9 +34,13 @@ TEST_P(AbrevExpand, ReplacesListedWordsByTheirExpansion) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AbrevExpand,
     ::testing::Values(
-        AbrevCase{"AbbreviationWithItsPeriod", "etc. e\n", {W("et"), kS, W("cetera"), kS, W("e"), kS, kFin}},
+        AbrevCase{"AbbreviationWithItsPeriod",
+                  "etc. e\n",
+                  {W("et"), kS, W("cetera"), kS, W("e"), kS, kFin}},
         AbrevCase{"WholeWordFirst", "U.S.A.\n", {W("Estados"), kS, W("Unidos"), kS, kFin}},
-        AbrevCase{"LongestRunOfSubWords", "xU.S.A.\n", {W("xU."), kS, W("sociedade"), kS, W("anonima"), kS, kFin}},
+        AbrevCase{"LongestRunOfSubWords",
+                  "xU.S.A.\n",
+                  {W("xU."), kS, W("sociedade"), kS, W("anonima"), kS, kFin}},
         AbrevCase{"TextBeforeTheCandidate", "a-Sr.\n", {W("a-"), kS, W("Senhor"), kS, kFin}},
         AbrevCase{"TextAfterTheCandidate", "km/h\n", {W("quil\xF4metro"), kS, W("/h"), kS, kFin}},
         AbrevCase{"UnlistedWordUnchanged", "casa.\n", {W("casa."), kS, kFin}},
@@ -44,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The reader on its own, over static data in plain mode.
 class AbrevFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SycResetReporting();
         trace_ = std::tmpfile();
@@ -77,7 +83,8 @@ protected:
         std::rewind(trace_);
         std::string s;
         char b[512];
-        for (size_t n; (n = std::fread(b, 1, sizeof b, trace_)) > 0;) s.append(b, n);
+        for (size_t n; (n = std::fread(b, 1, sizeof b, trace_)) > 0;)
+            s.append(b, n);
         std::fseek(trace_, 0, SEEK_END);
         return s;
     }
@@ -87,7 +94,8 @@ protected:
 TEST_F(AbrevFile, IndexIsSortedAndKeepsEqualAbbreviations) {
     AbrevIndex idx = Load("abb_test.txt");
     ASSERT_EQ(idx.count, 7);
-    for (int i = 1; i < idx.count; ++i) EXPECT_LE(std::strcmp(AbbrevOf(idx, i - 1), AbbrevOf(idx, i)), 0);
+    for (int i = 1; i < idx.count; ++i)
+        EXPECT_LE(std::strcmp(AbbrevOf(idx, i - 1), AbbrevOf(idx, i)), 0);
     const int dr = AbbrevSearch("Dr.", idx, 0, idx.count - 1);
     ASSERT_GE(dr, 0);
     EXPECT_EQ(std::string(ExpansionOf(idx, dr)).rfind("Doutor", 0), 0u);
@@ -125,7 +133,9 @@ TEST_F(AbrevWired, BookmarkBeforeALonePeriodStaysAfterTheExpansion) {
     Put(SYC_PTM_SEPR, " ");
     PutInline(SYC_FIN, 2);
     Exec();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"64:et", "67: ", "64:cetera", "124=7", "67: ", "127=2"})) << Trace();
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"64:et", "67: ", "64:cetera", "124=7", "67: ", "127=2"}))
+        << Trace();
 }
 
 TEST_F(AbrevWired, BookmarkAfterAWordKeepsItsPlace) {

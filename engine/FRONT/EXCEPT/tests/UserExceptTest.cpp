@@ -16,10 +16,12 @@ struct SizeCase {
     uint32_t n, size;
 };
 class TableSize : public ::testing::TestWithParam<SizeCase> {};
-TEST_P(TableSize, IsTheSmallestPrimeAboveAQuarterMore) { EXPECT_EQ(HashTableSize(GetParam().n), GetParam().size); }
+TEST_P(TableSize, IsTheSmallestPrimeAboveAQuarterMore) {
+    EXPECT_EQ(HashTableSize(GetParam().n), GetParam().size);
+}
 INSTANTIATE_TEST_SUITE_P(Sizes, TableSize,
-                         ::testing::Values(SizeCase{100, 127}, SizeCase{10, 13}, SizeCase{1, 1}, SizeCase{2, 3},
-                                           SizeCase{4, 6}, SizeCase{1000, 1259}));
+                         ::testing::Values(SizeCase{100, 127}, SizeCase{10, 13}, SizeCase{1, 1},
+                                           SizeCase{2, 3}, SizeCase{4, 6}, SizeCase{1000, 1259}));
 
 struct HashCase {
     const char* key;
@@ -28,13 +30,15 @@ struct HashCase {
 class Hash : public ::testing::TestWithParam<HashCase> {};
 TEST_P(Hash, OfTheKeyBytes) {
     const HashCase& c = GetParam();
-    EXPECT_EQ(HashCode(reinterpret_cast<const uint8_t*>(c.key), static_cast<int>(std::strlen(c.key)), c.size), c.hash);
+    EXPECT_EQ(HashCode(reinterpret_cast<const uint8_t*>(c.key),
+                       static_cast<int>(std::strlen(c.key)), c.size),
+              c.hash);
 }
 // a: 97 * 256 = 24832, 24832 mod 127 = 67; ab: 24930 mod 127 = 38;
 // abc: 38, then 38 * 256 + 99 = 9827, mod 127 = 48.
 INSTANTIATE_TEST_SUITE_P(Keys, Hash,
-                         ::testing::Values(HashCase{"a", 127, 67}, HashCase{"ab", 127, 38}, HashCase{"abc", 127, 48},
-                                           HashCase{"a", 1, 0}));
+                         ::testing::Values(HashCase{"a", 127, 67}, HashCase{"ab", 127, 38},
+                                           HashCase{"abc", 127, 48}, HashCase{"a", 1, 0}));
 
 TEST(HashCode, StaysInsideTheTableForLongAndLargeKeys) {
     const uint8_t key[] = "\xff\xfe\xfd\xfc\xfb\xfa\xf9 long key of bytes";
@@ -65,16 +69,18 @@ TEST(BitReaders, ReadBytesAndBitsFromTheMostSignificantBit) {
 }
 
 class Dictionary : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SycResetReporting();
         trace_ = std::tmpfile();
         SycSetTraceFile(trace_);
-        ASSERT_TRUE(BuildUserDictionary((std::string(VANTOR_TEST_DATA) + "/userdic.txt").c_str(), &dict_));
+        ASSERT_TRUE(
+            BuildUserDictionary((std::string(VANTOR_TEST_DATA) + "/userdic.txt").c_str(), &dict_));
         std::fflush(trace_);
         std::rewind(trace_);
         char b[512];
-        for (size_t n; (n = std::fread(b, 1, sizeof b, trace_)) > 0;) text_.append(b, n);
+        for (size_t n; (n = std::fread(b, 1, sizeof b, trace_)) > 0;)
+            text_.append(b, n);
     }
     void TearDown() override {
         SycSetTraceFile(nullptr);
@@ -87,12 +93,13 @@ protected:
 };
 
 TEST_F(Dictionary, RefusesBrokenLinesWithTheirReports) {
-    for (const char* report : {"EXCEPT: trop de mots (6) dans une exception pour:\n q r s t u v ",
-                               ", max mots: 5 mots\n", "EXCEPT: nombre de mots diff\xE9rent pour p q ",
-                               "EXCEPT: pas de Code phonetique pour sem ",
-                               "EXCEPT: pas d'indicateur de fin de grapheme pour nada\n",
-                               "EXCEPT: l'exception [dup] est un doublon, il est donc ignor\x82!\n",
-                               "nb exceptions : 5\n"})
+    for (const char* report :
+         {"EXCEPT: trop de mots (6) dans une exception pour:\n q r s t u v ",
+          ", max mots: 5 mots\n", "EXCEPT: nombre de mots diff\xE9rent pour p q ",
+          "EXCEPT: pas de Code phonetique pour sem ",
+          "EXCEPT: pas d'indicateur de fin de grapheme pour nada\n",
+          "EXCEPT: l'exception [dup] est un doublon, il est donc ignor\x82!\n",
+          "nb exceptions : 5\n"})
         EXPECT_NE(text_.find(report), std::string::npos) << report << "\n" << text_;
     EXPECT_EQ(UserDictionaryMaxWords(dict_.data()), 3);
 }
@@ -100,7 +107,8 @@ TEST_F(Dictionary, RefusesBrokenLinesWithTheirReports) {
 TEST_F(Dictionary, FindsEntriesAndCaseFreeOnesOnlyWhenMarked) {
     const uint8_t* d = dict_.data();
     EXPECT_STREQ(UserDictionaryFind(d, "a b", false), "[aa\"##bb\"]");
-    EXPECT_STREQ(UserDictionaryFind(d, "dup", false), "[dd\"uu\"pp\"]"); // the first of the duplicates
+    EXPECT_STREQ(UserDictionaryFind(d, "dup", false),
+                 "[dd\"uu\"pp\"]"); // the first of the duplicates
     EXPECT_EQ(UserDictionaryFind(d, "a", false), nullptr);
     EXPECT_EQ(UserDictionaryFind(d, "p q", false), nullptr);
     EXPECT_NE(UserDictionaryFind(d, "casa", true), nullptr);
@@ -115,8 +123,12 @@ struct ChannelCase {
 };
 
 const std::string kS = "SYC_PTM_SEPR { }", kFin = "SYC_FIN STREAM";
-std::string W(const std::string& w) { return "SYC_PTM_WORD {" + w + "}"; }
-std::string E(const std::string& ortho) { return "SYC_EXCEPT {ortho[" + ortho + "]"; }
+std::string W(const std::string& w) {
+    return "SYC_PTM_WORD {" + w + "}";
+}
+std::string E(const std::string& ortho) {
+    return "SYC_EXCEPT {ortho[" + ortho + "]";
+}
 
 class ExceptChannel : public FrontChannel, public ::testing::WithParamInterface<ChannelCase> {};
 
@@ -134,10 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChannelCase{"TwoOfThreeWordsMatch", "a b d\n", {E("a"), kS, E("b"), kS, W("d"), kS, kFin}},
         ChannelCase{"LongestRunMatches", "a b c\n", {E("a"), kS, E("b"), kS, E("c"), kS, kFin}},
-        ChannelCase{"PunctuationAfterAnEntry", "a b, x\n",
+        ChannelCase{"PunctuationAfterAnEntry",
+                    "a b, x\n",
                     {E("a"), kS, E("b"), kS, W(","), kS, W("x"), kS, kFin}},
         ChannelCase{"CaseFreeEntryAnywhere", "x Casa\n", {W("x"), kS, E("Casa"), kS, kFin}},
-        ChannelCase{"CapitalAfterAPeriodMatchesLowerCase", "Fim. Dup\n", {W("Fim."), kS, E("Dup"), kS, kFin}},
+        ChannelCase{"CapitalAfterAPeriodMatchesLowerCase",
+                    "Fim. Dup\n",
+                    {W("Fim."), kS, E("Dup"), kS, kFin}},
         ChannelCase{"CapitalElsewhereDoesNotMatch", "x Dup\n", {W("x"), kS, W("Dup"), kS, kFin}},
         ChannelCase{"SpellingEntry", "soletra\n", {E("soletra"), kS, kFin}}),
     [](const ::testing::TestParamInfo<ChannelCase>& i) { return std::string(i.param.label); });
@@ -146,7 +161,8 @@ TEST_F(FrontChannel, SpellingGoesToTheRuleFieldAndPhoneticsToThePhoneField) {
     auto lines = Compact(Run({"ini", "except"}, "soletra casa\n"));
     ASSERT_EQ(runResult_, 0) << trace_;
     std::string all;
-    for (auto& l : lines) all += l + "\n";
+    for (auto& l : lines)
+        all += l + "\n";
     EXPECT_NE(all.find("reglo[s\xF3 letra]"), std::string::npos) << all;
     EXPECT_NE(all.find("ortho[casa]"), std::string::npos) << all;
 }
@@ -158,13 +174,15 @@ namespace {
 TEST_F(FrontChannel, WholeFrontEndOnAClientText) {
     front_test::RunOptions o;
     o.resources = "rsrc.dsc";
-    auto lines = Compact(Run({"predoc", "ini", "abrev", "except"}, front_test::ReadAll(Data("front.txt")), o));
+    auto lines = Compact(
+        Run({"predoc", "ini", "abrev", "except"}, front_test::ReadAll(Data("front.txt")), o));
     ASSERT_EQ(runResult_, 0) << trace_;
     std::vector<std::string> items;
     for (auto& l : lines)
-        if (l.rfind("SYC_", 0) == 0 && l.rfind("SYC_DIACR", 0) != 0 && l.rfind("SYC_ALPHA", 0) != 0) items.push_back(l);
-    EXPECT_EQ(items, (std::vector<std::string>{W("Emiss\xE3o,"), kS, W("et"), kS, W("cetera"), kS, E("a"), kS, E("b"), kS,
-                                               W("d."), kS, kFin}))
+        if (l.rfind("SYC_", 0) == 0 && l.rfind("SYC_DIACR", 0) != 0 && l.rfind("SYC_ALPHA", 0) != 0)
+            items.push_back(l);
+    EXPECT_EQ(items, (std::vector<std::string>{W("Emiss\xE3o,"), kS, W("et"), kS, W("cetera"), kS,
+                                               E("a"), kS, E("b"), kS, W("d."), kS, kFin}))
         << trace_;
 }
 

@@ -12,12 +12,12 @@ namespace {
 
 struct CsCase {
     const char* label;
-    std::string text;     // from the backslash on
-    int kind;             // 0: no item
-    int subKind;          // high half of the value (-1: whole value compared)
-    long value;           // low half, or the whole value
-    std::string payload;  // "" for inline items
-    size_t consumed;      // characters from the backslash to where scanning goes on
+    std::string text;    // from the backslash on
+    int kind;            // 0: no item
+    int subKind;         // high half of the value (-1: whole value compared)
+    long value;          // low half, or the whole value
+    std::string payload; // "" for inline items
+    size_t consumed;     // characters from the backslash to where scanning goes on
 };
 
 class ControlSequenceParse : public ::testing::TestWithParam<CsCase> {};
@@ -32,7 +32,9 @@ TEST_P(ControlSequenceParse, GivesItsItem) {
     if (c.kind == 0) return;
     if (!c.payload.empty()) {
         ASSERT_GT(it.length, 0);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(it.data), static_cast<size_t>(it.length)), c.payload);
+        EXPECT_EQ(
+            std::string(reinterpret_cast<const char*>(it.data), static_cast<size_t>(it.length)),
+            c.payload);
         return;
     }
     EXPECT_EQ(it.length, 0);
@@ -97,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         CsCase{"RawOneNumberRefused", "\\raw{124}", 0, 0, 0, "", 9},
         CsCase{"DiacriticsOn", "\\diacr{acc}", SYC_DIACR, -1, 1, "", 11},
         CsCase{"DiacriticsOff", "\\diacr{NON}", SYC_DIACR, -1, 0, "", 11},
-        CsCase{"AudioFile", "\\audio{bell.wav}", SYC_SIG_FILE, -1, 0, std::string("bell.wav\0", 9), 16},
+        CsCase{"AudioFile", "\\audio{bell.wav}", SYC_SIG_FILE, -1, 0, std::string("bell.wav\0", 9),
+               16},
         CsCase{"AudioPathRefused", "\\audio{/etc/passwd}", 0, 0, 0, "", 19},
         CsCase{"AudioParentRefused", "\\audio{..\\x.wav}", 0, 0, 0, "", 16},
         CsCase{"SpelledBegins", "\\rspl<{}", SYC_SGM, 24, 0, "", 8},
@@ -112,9 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ControlSequenceTable, HoldsTheReadingModesThenTheOtherRowsThenItsEnd) {
     int switches = 0;
-    for (int r = 0; r < CS_ROWS; ++r) switches += kControlSequences[r].kind == SYC_SWITCH_TXT;
+    for (int r = 0; r < CS_ROWS; ++r)
+        switches += kControlSequences[r].kind == SYC_SWITCH_TXT;
     EXPECT_EQ(switches, CS_SWITCH_ROWS);
-    for (int r = 0; r < CS_SWITCH_ROWS; ++r) EXPECT_EQ(kControlSequences[r].kind, SYC_SWITCH_TXT) << r;
+    for (int r = 0; r < CS_SWITCH_ROWS; ++r)
+        EXPECT_EQ(kControlSequences[r].kind, SYC_SWITCH_TXT) << r;
     EXPECT_STREQ(kControlSequences[CS_ROWS].name, "ZZZZZZ");
 }
 
@@ -128,10 +133,12 @@ TEST(ControlSequenceRemaining, NeverReadsPastTheGivenLength) {
 }
 
 TEST(RawKinds, OnlyControlKindsComeFromText) {
-    for (int kind : {SYC_DIACR, SYC_ALPHA, SYC_PROMPT, SYC_SIL, SYC_SWITCH_TXT, SYC_SGM, SYC_PARAM, SYC_NOP, SYC_NOTIF})
+    for (int kind : {SYC_DIACR, SYC_ALPHA, SYC_PROMPT, SYC_SIL, SYC_SWITCH_TXT, SYC_SGM, SYC_PARAM,
+                     SYC_NOP, SYC_NOTIF})
         EXPECT_TRUE(RawKindAllowed(kind)) << kind;
-    for (int kind : {SYC_TXT, SYC_VOX, SYC_PHO, SYC_SIG, SYC_C_SIG, SYC_SIG_FILE, SYC_EXCEPT, SYC_PURGE, SYC_FLUSH,
-                     SYC_NIP, SYC_FIN, SYC_CMDINIT, SYC_UAC_ID, SYC_UAC_REF, SYC_UAC_FAC, SYC_C_BOUT})
+    for (int kind : {SYC_TXT, SYC_VOX, SYC_PHO, SYC_SIG, SYC_C_SIG, SYC_SIG_FILE, SYC_EXCEPT,
+                     SYC_PURGE, SYC_FLUSH, SYC_NIP, SYC_FIN, SYC_CMDINIT, SYC_UAC_ID, SYC_UAC_REF,
+                     SYC_UAC_FAC, SYC_C_BOUT})
         EXPECT_FALSE(RawKindAllowed(kind)) << kind;
 }
 
@@ -146,7 +153,8 @@ class PhoneOrtho : public ::testing::TestWithParam<OrthoCase> {};
 TEST_P(PhoneOrtho, FiltersByLanguage) {
     const OrthoCase& c = GetParam();
     char out[64];
-    PhoneOrthography(c.word, static_cast<int>(std::strlen(c.word)), c.language, c.afterComma, out, sizeof out);
+    PhoneOrthography(c.word, static_cast<int>(std::strlen(c.word)), c.language, c.afterComma, out,
+                     sizeof out);
     EXPECT_STREQ(out, c.ortho);
 }
 

@@ -34,7 +34,9 @@ inline bool LoadPlan(const SykOptions&, std::span<const SycModule>, SykChannelPl
     *plan = gPlan;
     return true;
 }
-inline void FinishStatic() { SycFreeInitStatic(); }
+inline void FinishStatic() {
+    SycFreeInitStatic();
+}
 inline void ReleaseStatic() {
     VoiceReset();
     SycResetResources();
@@ -80,7 +82,7 @@ struct RunOptions {
 } // namespace front_test
 
 class FrontChannel : public ::testing::Test {
-protected:
+  protected:
     using Options = front_test::RunOptions;
 
     // Runs `tasks` on `input` (the plain input file's text). Returns the
@@ -101,10 +103,12 @@ protected:
         for (size_t i = 0; i < tasks.size(); ++i) {
             p.sets[SYK_SET_SYN].moduleIds[i] = SycModuleId(tasks[i]);
             p.moduleIds[i] = SycModuleId(tasks[i]);
-            for (int v = 0; v < SYK_VOICE_FLAGS; ++v) p.moduleVoices[i][v] = v == 0 ? 1 : 2;
+            for (int v = 0; v < SYK_VOICE_FLAGS; ++v)
+                p.moduleVoices[i][v] = v == 0 ? 1 : 2;
         }
         p.moduleRows = static_cast<int>(tasks.size());
-        for (int v = 0; v < SYK_VOICE_FLAGS; ++v) p.sets[SYK_SET_SYN].voiceFlags[v] = v == 0 ? 1 : 2;
+        for (int v = 0; v < SYK_VOICE_FLAGS; ++v)
+            p.sets[SYK_SET_SYN].voiceFlags[v] = v == 0 ? 1 : 2;
         p.sets[SYK_SET_SYN].hasParams = !o.taskParams.empty();
         p.sets[SYK_SET_SYN].params = o.taskParams;
         p.sets[SYK_SET_OUT].scheduling = SYK_SCHED_EXTERN;
@@ -130,7 +134,8 @@ protected:
             args.insert(args.end(), o.moduleArgs.begin(), o.moduleArgs.end());
         }
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         runResult_ = SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0,
                             SYK_PHASE_INIT | SYK_PHASE_EXEC | SYK_PHASE_CLOSE, 0);
@@ -145,14 +150,18 @@ protected:
         return lines;
     }
 
-    static std::string Data(const std::string& name) { return std::string(VANTOR_TEST_DATA) + "/" + name; }
+    static std::string Data(const std::string& name) {
+        return std::string(VANTOR_TEST_DATA) + "/" + name;
+    }
 
     // The lines of one kind only (by the name column).
-    static std::vector<std::string> OfKinds(const std::vector<std::string>& lines, std::vector<std::string> kinds) {
+    static std::vector<std::string> OfKinds(const std::vector<std::string>& lines,
+                                            std::vector<std::string> kinds) {
         std::vector<std::string> out;
         for (const std::string& l : lines)
             for (const std::string& k : kinds)
-                if (l.compare(0, k.size(), k) == 0 && (l.size() == k.size() || l[k.size()] == ' ')) out.push_back(l);
+                if (l.compare(0, k.size(), k) == 0 && (l.size() == k.size() || l[k.size()] == ' '))
+                    out.push_back(l);
         return out;
     }
 
@@ -163,7 +172,8 @@ protected:
             std::string c;
             for (char ch : l)
                 if (!(ch == ' ' && !c.empty() && c.back() == ' ')) c += ch;
-            while (!c.empty() && c.back() == ' ') c.pop_back();
+            while (!c.empty() && c.back() == ' ')
+                c.pop_back();
             out.push_back(c);
         }
         return out;
@@ -179,7 +189,7 @@ protected:
 // is dry or it has exited; Take() then gives what it put, one text per item
 // ("KIND=value" or "KIND:payload").
 class WiredTask : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SycResetReporting();
         trace_ = std::tmpfile();
@@ -253,7 +263,9 @@ protected:
                 continue;
             }
             const int n = SycKeep(&down_, &it);
-            out.push_back(s + ":" + std::string(reinterpret_cast<const char*>(it.data), n > 0 ? static_cast<size_t>(n) : 0));
+            out.push_back(s + ":" +
+                          std::string(reinterpret_cast<const char*>(it.data),
+                                      n > 0 ? static_cast<size_t>(n) : 0));
             SycRelease(&down_, &it);
         }
         return out;
@@ -263,11 +275,14 @@ protected:
         std::rewind(trace_);
         std::string s;
         char b[512];
-        for (size_t n; (n = std::fread(b, 1, sizeof b, trace_)) > 0;) s.append(b, n);
+        for (size_t n; (n = std::fread(b, 1, sizeof b, trace_)) > 0;)
+            s.append(b, n);
         std::fseek(trace_, 0, SEEK_END);
         return s;
     }
-    static std::string Data(const std::string& name) { return std::string(VANTOR_TEST_DATA) + "/" + name; }
+    static std::string Data(const std::string& name) {
+        return std::string(VANTOR_TEST_DATA) + "/" + name;
+    }
 
     FILE* trace_ = nullptr;
     SycModule row_{};

@@ -7,7 +7,9 @@
 namespace {
 
 const std::string kS = "SYC_PTM_SEPR { }", kFin = "SYC_FIN STREAM";
-std::string W(const std::string& w) { return "SYC_PTM_WORD {" + w + "}"; }
+std::string W(const std::string& w) {
+    return "SYC_PTM_WORD {" + w + "}";
+}
 
 // What predoc puts at its init, ahead of everything: SYC_DIACR and SYC_ALPHA.
 std::vector<std::string> Body(const std::vector<std::string>& lines) {
@@ -34,36 +36,50 @@ TEST_P(PredocIni, GivesWordsAndControlItems) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PredocIni,
     ::testing::Values(
-        PredocCase{"PauseBetweenTwoWords", front_test::ReadAll(std::string(VANTOR_TEST_DATA) + "/pause.txt"),
+        PredocCase{"PauseBetweenTwoWords",
+                   front_test::ReadAll(std::string(VANTOR_TEST_DATA) + "/pause.txt"),
                    {W("a"), "SYC_SIL 2000 ms", kS, W("b."), kS, kFin}},
-        PredocCase{"SpeedAndSwitch", "\\speed{100}go \\S++ x.\n",
-                   {"SYC_PARAM MOD_DUREE # -50", W("go"), kS, "SYC_SWITCH_TXT Switch SAPI d'\xE9pellation = 4", kS, W("x."), kS, kFin}},
-        PredocCase{"MalformedSequenceStaysText", "\\gain 5.\n", {W("\\gain"), kS, W("5."), kS, kFin}},
-        PredocCase{"RefusedRawItemIsDropped", "a \\raw{127, 0, 02} b.\n", {W("a"), kS, kS, W("b."), kS, kFin}},
+        PredocCase{"SpeedAndSwitch",
+                   "\\speed{100}go \\S++ x.\n",
+                   {"SYC_PARAM MOD_DUREE # -50", W("go"), kS,
+                    "SYC_SWITCH_TXT Switch SAPI d'\xE9pellation = 4", kS, W("x."), kS, kFin}},
+        PredocCase{
+            "MalformedSequenceStaysText", "\\gain 5.\n", {W("\\gain"), kS, W("5."), kS, kFin}},
+        PredocCase{"RefusedRawItemIsDropped",
+                   "a \\raw{127, 0, 02} b.\n",
+                   {W("a"), kS, kS, W("b."), kS, kFin}},
         PredocCase{"CommentDisappears", "a\\{not spoken} b.\n", {W("a"), kS, W("b."), kS, kFin}},
-        PredocCase{"ParagraphThenChapter", "One.\n\n\nTwo.\n\n\n\n",
-                   {W("One."), kS, "SYC_SGM PRG # 1", "SYC_SGM CHP # 1", W("Two."), kS, "SYC_SGM PRG # 2",
-                    "SYC_SGM CHP # 2", kFin}},
+        PredocCase{"ParagraphThenChapter",
+                   "One.\n\n\nTwo.\n\n\n\n",
+                   {W("One."), kS, "SYC_SGM PRG # 1", "SYC_SGM CHP # 1", W("Two."), kS,
+                    "SYC_SGM PRG # 2", "SYC_SGM CHP # 2", kFin}},
         PredocCase{"LeadingEmptyLinesGiveNothing", "\n\nHi.\n", {W("Hi."), kS, kFin}},
-        PredocCase{"SpelledPassagesAreNumbered", "\\rspl<{}a \\rspl>{} \\rspl<{}b \\rspl>{}.\n",
-                   {"SYC_SGM SPD # 1", W("a"), kS, "SYC_SGM SPF # 1", kS, "SYC_SGM SPD # 2", W("b"), kS,
-                    "SYC_SGM SPF # 2", W("."), kS, kFin}},
-        PredocCase{"DecimalPointEndsNoSentence", "It is 3.5 m.\n", {W("It"), kS, W("is"), kS, W("3.5"), kS, W("m."), kS, kFin}}),
+        PredocCase{"SpelledPassagesAreNumbered",
+                   "\\rspl<{}a \\rspl>{} \\rspl<{}b \\rspl>{}.\n",
+                   {"SYC_SGM SPD # 1", W("a"), kS, "SYC_SGM SPF # 1", kS, "SYC_SGM SPD # 2", W("b"),
+                    kS, "SYC_SGM SPF # 2", W("."), kS, kFin}},
+        PredocCase{"DecimalPointEndsNoSentence",
+                   "It is 3.5 m.\n",
+                   {W("It"), kS, W("is"), kS, W("3.5"), kS, W("m."), kS, kFin}}),
     [](const ::testing::TestParamInfo<PredocCase>& i) { return std::string(i.param.label); });
 
 TEST_F(FrontChannel, LongSentenceOfABrazilianVoiceIsCutAfterTwoThousandCharacters) {
     std::string text;
-    while (text.size() < 2100) text += "palavra ";
+    while (text.size() < 2100)
+        text += "palavra ";
     text += "fim.\n";
     // Lines of the plain input hold at most 511 characters: one word per line.
     std::string input;
-    for (size_t i = 0; i < text.size(); i += 8) input += text.substr(i, 8) + "\n";
+    for (size_t i = 0; i < text.size(); i += 8)
+        input += text.substr(i, 8) + "\n";
     auto lines = Compact(Run({"predoc", "ini"}, input));
     ASSERT_EQ(runResult_, 0) << trace_;
     int periods = 0;
-    for (auto& l : lines) periods += l == W(".");
+    for (auto& l : lines)
+        periods += l == W(".");
     EXPECT_EQ(periods, 1);
-    EXPECT_NE(trace_.find("PREDOC: phrase trop longue, decoupe de la phrase.\n"), std::string::npos);
+    EXPECT_NE(trace_.find("PREDOC: phrase trop longue, decoupe de la phrase.\n"),
+              std::string::npos);
 }
 
 TEST_F(FrontChannel, Windows1252TextKeepsItsLettersWhenItsCodePageIsNamed) {
@@ -89,7 +105,8 @@ TEST_F(FrontChannel, OptionPStripsDiacritics) {
 }
 
 TEST_F(FrontChannel, ProsoPhonesAndPhoneWordsBecomeItems) {
-    auto lines = Compact(Run({"predoc", "ini"}, "\\proso{sil 120 aa\" 100 0 [80 110 0]}\\phone{aa\"}\n"));
+    auto lines =
+        Compact(Run({"predoc", "ini"}, "\\proso{sil 120 aa\" 100 0 [80 110 0]}\\phone{aa\"}\n"));
     ASSERT_EQ(runResult_, 0) << trace_;
     auto body = Body(lines);
     ASSERT_GE(body.size(), 3u) << trace_;
@@ -118,7 +135,9 @@ class PredocWired : public WiredTask {};
 TEST_F(PredocWired, BookmarkBecomesANotificationAtItsPlace) {
     Open(PredocRow(), "voix.dsc");
     Take(); // SYC_DIACR and SYC_ALPHA of the init
-    Put(SYC_TXT, std::string("ab\x01\x05\x00\x00\x00" "cd.\n", 11));
+    Put(SYC_TXT, std::string("ab\x01\x05\x00\x00\x00"
+                             "cd.\n",
+                             11));
     PutInline(SYC_FIN, 2);
     Exec();
     EXPECT_EQ(Take(), (std::vector<std::string>{"1:ab", "124=5", "1:cd.\n", "127=2"})) << Trace();
@@ -127,7 +146,11 @@ TEST_F(PredocWired, BookmarkBecomesANotificationAtItsPlace) {
 TEST_F(PredocWired, ControlBytesAreDropped) {
     Open(PredocRow(), "voix.dsc");
     Take();
-    Put(SYC_TXT, std::string("a\x03" "b\x04\x05" "c\x00" "d.\n", 10));
+    Put(SYC_TXT, std::string("a\x03"
+                             "b\x04\x05"
+                             "c\x00"
+                             "d.\n",
+                             10));
     PutInline(SYC_FLUSH, 0);
     Exec();
     EXPECT_EQ(Take(), (std::vector<std::string>{"1:abcd.\n", "125=0"})) << Trace();
@@ -150,7 +173,9 @@ TEST_F(PredocWired, OverlongWordIsCutWithAReport) {
     Put(SYC_TXT, std::string(300, 'm') + ".\n");
     PutInline(SYC_FLUSH, 0);
     Exec();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"1:" + std::string(256, 'm') + " " + std::string(44, 'm') + ".\n", "125=0"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{
+                  "1:" + std::string(256, 'm') + " " + std::string(44, 'm') + ".\n", "125=0"}));
     const std::string t = Trace();
     EXPECT_NE(t.find("PREDOC: mot trop long, decoupe du mot.\n"), std::string::npos);
 }
@@ -162,9 +187,39 @@ TEST_F(PredocWired, SpelledPassagesCountTheirBeginnings) {
     PutInline(SYC_SGM, 25u << 16);
     PutInline(SYC_SGM, 24u << 16);
     Exec();
-    EXPECT_EQ(Take(), (std::vector<std::string>{std::to_string(100) + "=" + std::to_string((24u << 16) | 1),
-                                                "100=" + std::to_string((25u << 16) | 1),
-                                                "100=" + std::to_string((24u << 16) | 2)}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{std::to_string(100) + "=" + std::to_string((24u << 16) | 1),
+                                        "100=" + std::to_string((25u << 16) | 1),
+                                        "100=" + std::to_string((24u << 16) | 2)}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PredocWired, ParameterInterruptChangesTheBookmarkByte) {
+    Open(PredocRow(), "voix.dsc");
+    Take();
+    uint8_t block[272] = {14, 0, 2};
+    EXPECT_EQ(PredocInterrupt(&task_, SYC_INT_PARAM, block), 0);
+    Put(SYC_TXT, std::string("x\x02\x09\x00\x00\x00y.\n", 9));
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"1:x", "124=9", "1:y.\n", "125=0"}));
+}
+
+TEST_F(PredocWired, ResetEmptiesTheBufferAndAnnouncesTheVoice) {
+    Open(PredocRow(), "voix.dsc");
+    Take();
+    Put(SYC_TXT, "never finished");
+    Exec();
+    EXPECT_TRUE(Take().empty());
+    int voice = 1;
+    EXPECT_EQ(PredocInterrupt(&task_, SYC_INT_RESET, &voice), 1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"3=1", "4=0"}));
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"125=0"}));
 }
 
 } // namespace
