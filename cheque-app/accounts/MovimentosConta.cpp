@@ -1,0 +1,223 @@
+// The database side of ContasBancos; see MovimentosConta.h.
+#include "MovimentosConta.h"
+
+#include "Mensagens.h"
+#include "Saldos.h"
+#include "database/BaseDados.h"
+#include "talvex/runtime/Formatos.h"
+
+#include <QStringList>
+
+namespace talvex::accounts {
+
+namespace {
+
+const QString kDebito = QStringLiteral("débito");
+const QString kCredito = QStringLiteral("Crédito");
+
+Currency valorOuZero(const db::Recordset& rs, const QString& campo) {
+    const QVariant v = rs.value(campo);
+    return v.isValid() ? v.value<Currency>() : Currency{};
+}
+
+// A movement amount as the grid shows it: empty for an empty field.
+QString celulaValor(const db::Recordset& rs, const QString& campo) {
+    const QVariant v = rs.value(campo);
+    if (!v.isValid()) return {};
+    return FormataMoeda(v.value<Currency>().ten_thousandths, QString::fromLatin1(kPadraoValor));
+}
+
+// An amount cell as the field's value: a blank cell stays an empty field.
+QVariant valorDaCelula(const QString& celula) {
+    if (celula.trimmed().isEmpty()) return {};
+    return QVariant::fromValue(LeValorCelula(celula));
+}
+
+} // namespace
+
+QString CondicaoMovimentos(const FiltroMovimentos& f, bool abertura, QVariantList& valores) {
+    QStringList c;
+    if (!f.banco.isEmpty() && f.banco != kTodasContas) {
+        c << QStringLiteral("Banco = ?");
+        valores << f.banco;
+    }
+    if (f.picados) {
+        c << QStringLiteral("pica = ?");
+        valores << true;
+    } else if (f.debitos && !f.creditos) {
+        c << QStringLiteral("débito > 0");
+    } else if (f.creditos && !f.debitos) {
+        c << QStringLiteral("Crédito > 0");
+    }
+    if (abertura) {
+        if (f.desde) {
+            c << QStringLiteral("Date < ?");
+            valores << *f.desde;
+        }
+    } else if (f.desde && f.ate) {
+        c << QStringLiteral("Date between ? and ?");
+        valores << *f.desde << *f.ate;
+    }
+    return c.isEmpty() ? QStringLiteral("1 = 1") : c.join(QStringLiteral(" and "));
+}
+
+LinhaExtracto SaldoAnterior(const FiltroMovimentos& f) {
+    QVariantList v;
+    const QString onde = CondicaoMovimentos(f, true, v);
+    RsContas.close();
+    RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where ") + onde, v);
+    Currency saldo;
+    while (!RsContas.eof()) {
+        saldo += valorOuZero(RsContas, kCredito) - valorOuZero(RsContas, kDebito);
+        RsContas.moveNext();
+    }
+    LinhaExtracto l;
+    l.celulas[2] = QStringLiteral(" ");
+    const QString zero = FormataSaldo({});
+    if (saldo == Currency{}) {
+        l.celulas[1] = QStringLiteral("Sem Saldo Anterior");
+        l.celulas[3] = zero;
+        l.celulas[4] = zero;
+    } else if (saldo > Currency{}) {
+        l.celulas[1] = QStringLiteral("Saldo Anterior Credor");
+        l.celulas[3] = zero;
+        l.celulas[4] = FormataSaldo(saldo);
+    } else {
+        l.celulas[1] = QStringLiteral("Saldo Anterior Devedor");
+        l.celulas[3] = FormataSaldo(-saldo);
+        l.celulas[4] = zero;
+    }
+    return l;
+}
+
+void InsereMovimentos(Extracto& e, const FiltroMovimentos& f) {
+    QVariantList v;
+    const QString onde = CondicaoMovimentos(f, false, v);
+    RsContas.close();
+    RsContas = BaseDados.snapshot(
+        QStringLiteral("Select * from contas where ") + onde + QStringLiteral(" order by Date, ID"),
+        v);
+    e.proximaLinha = 2;
+    while (!RsContas.eof()) {
+        LinhaExtracto l;
+        const QVariant data = RsContas.value(QStringLiteral("Date"));
+        l.celulas[0] = data.isValid() ? FormataData(data.toDate()) : QString();
+        l.celulas[1] = RsContas.textOr(QStringLiteral("descrição"));
+        l.celulas[2] = RsContas.textOr(QStringLiteral("Banco"));
+        l.celulas[3] = celulaValor(RsContas, kDebito);
+        l.celulas[4] = celulaValor(RsContas, kCredito);
+        l.celulas[7] = RsContas.textOr(QStringLiteral("ID"));
+        l.visto = RsContas.yesNo(QStringLiteral("pica"));
+        const int r = std::min(e.proximaLinha, e.linhasGrelha());
+        e.insere(r, std::move(l));
+        ++e.proximaLinha;
+        RsContas.moveNext();
+    }
+}
+
+QString ExisteChequesPreDatados(const QString& conta, const QDate& dataTrabalho) {
+    QString sql = QStringLiteral("Select * from Tabela1 where date > ? and impresso = ?");
+    QVariantList v{dataTrabalho, true};
+    if (conta != kTodasContas) {
+        sql += QStringLiteral(" and banco = ?");
+        v << conta;
+    }
+    RsTabela1.close();
+    RsTabela1 = BaseDados.snapshot(sql, v);
+    long n = 0;
+    Currency total;
+    while (!RsTabela1.eof()) {
+        ++n;
+        const QString q = RsTabela1.textOr(QStringLiteral("quantia"));
+        if (!q.trimmed().isEmpty()) total += balances::ValorQuantiaCheque(q);
+        RsTabela1.moveNext();
+    }
+    RsTabela1.close();
+    RsTabela1 = BaseDados.snapshot(QStringLiteral("Select* from Tabela1"));
+    return QStringLiteral("Existem, ") + QString::number(n) +
+           QStringLiteral(" Cheques Pré-datados no valor de ") +
+           FormataMoeda(total.ten_thousandths, u"###,###,###,##0.00");
+}
+
+bool ErroBloqueio(int n) {
+    // 3197: the optimistic check found the row changed by another user.
+    return n == 3046 || n == 3158 || (n >= 3186 && n <= 3189) || n == 3218 || n == 3260 ||
+           n == db::erro::ChangedByOther;
+}
+
+QString TextoBloqueio() {
+    return QStringLiteral("Outro utilizador está a utilizar os mesmo registos.\n\r"
+                          "Aguarde uns segundos, e tente a operação novamente");
+}
+
+void GravaMovimentos(const Extracto& e, const QString& banco) {
+    RsContas.close();
+    if (banco.isEmpty() || banco == kTodasContas)
+        RsContas = BaseDados.dynaset(QStringLiteral("Select * from contas"));
+    else
+        RsContas = BaseDados.dynaset(QStringLiteral("Select * from contas where Banco = ?"), {banco});
+    for (int r = 2; r < e.linhasGrelha(); ++r) {
+        const LinhaExtracto& l = e.linha(r);
+        if (l.terminaExtracto()) break;
+        bool novo = l.id().trimmed().isEmpty();
+        if (!novo) {
+            RsContas.findFirst(QStringLiteral("ID = ?"), {l.id().trimmed().toLongLong()});
+            novo = RsContas.noMatch();
+        }
+        if (novo)
+            RsContas.addNew();
+        else
+            RsContas.edit();
+        const auto data = LeData(l.celulas[0].trimmed());
+        RsContas.setValue(QStringLiteral("Date"), data ? QVariant(*data) : QVariant());
+        RsContas.setValue(QStringLiteral("descrição"), l.celulas[1]);
+        RsContas.setValue(QStringLiteral("Banco"), l.celulas[2]);
+        RsContas.setValue(kDebito, valorDaCelula(l.celulas[3]));
+        RsContas.setValue(kCredito, valorDaCelula(l.celulas[4]));
+        RsContas.setValue(QStringLiteral("pica"), l.visto);
+        RsContas.update();
+    }
+}
+
+void EliminaMovimento(const QString& id) {
+    {
+        db::Recordset rs = BaseDados.dynaset(QStringLiteral("Select * from contas"));
+        rs.findFirst(QStringLiteral("ID = ?"), {id.trimmed().toLongLong()});
+        if (!rs.noMatch()) rs.remove();
+        rs.close();
+    }
+    RsContas.close();
+    RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas"));
+}
+
+ResultadoVista Visualizar(Extracto& e, const FiltroMovimentos& f, const QDate& dataTrabalho) {
+    using shellui::msgBox;
+    using shellui::numeroErro;
+    ResultadoVista r;
+    e.limpa();
+    try {
+        e.insere(1, SaldoAnterior(f));
+    } catch (const db::DbError& x) {
+        if (x.number() != db::erro::NoCurrentRecord)
+            msgBox(QStringLiteral("Erro Saldo Anterior nº ") + numeroErro(x.number()));
+    }
+    try {
+        InsereMovimentos(e, f);
+    } catch (const db::DbError& x) {
+        if (x.number() != db::erro::NoCurrentRecord) {
+            msgBox(QStringLiteral("Erro: Manutênção de Contas nº ") + numeroErro(x.number()));
+            return r;
+        }
+    }
+    r.linhasExtracto = e.proximaLinha - 1;
+    e.calculaTotais();
+    try {
+        r.mensagem = ExisteChequesPreDatados(f.banco, dataTrabalho);
+    } catch (const db::DbError&) {
+        // The notice stays empty; the statement itself is complete.
+    }
+    r.concluida = true;
+    return r;
+}
+
+} // namespace talvex::accounts
