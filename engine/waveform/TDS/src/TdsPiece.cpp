@@ -1,0 +1,351 @@
+// Synthesis of one piece (one unit frame): its analysis periods planned and
+// made as synthesis periods, joined to the previous piece either directly
+// (the unit continues) or through an averaged pulse (a new unit begins),
+// with a fade-in at the start of a phrase and the last period, a fade-out
+// and a whole flush at its end. The last analysis period of a piece is left
+// for the next piece's join.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "syk/SycMessage.h"
+#include "tds/TdsSynthesis.h"
+
+namespace {
+
+struct Maker {
+    TdsContext* ctx;
+    SampleBlock& b;
+    bool failed = false;
+
+    // One synthesis period P from pulse x (right half, Lg) to pulse y (its
+    // left half, Ld samples before y). False once the piece is abandoned.
+    bool Period(int P, const TdsPulse& x, int Lg, const TdsPulse& y, int Ld) {
+        if (failed) return false;
+        if (P < 0 || Lg < 0 || Ld < 0) {
+            SycMessage(SYC_ATTENTION, "erreur interne module %s (dicophone douteux ?).\n", ctx->task->taskName);
+            SycMessage(SYC_ATTENTION, "periode_synt : %d, len_fen_g : %d, len_fen_d : %d\n", P, Lg, Ld);
+            if (P <= 0) return true; // nothing to write
+            Lg = std::max(Lg, 0);
+            Ld = std::max(Ld, 0);
+        }
+        if (P == 0) return true;
+        if (Lg > P) Lg = P;
+        if (Ld > P) Ld = P;
+        if (b.samples == nullptr && !TdsTakeBlock(ctx)) return Abandon();
+        if (b.write + P > b.capacity) {
+            if (!FlushBlock(ctx, 0)) return Abandon();
+            if (b.write + P > b.capacity) return Abandon(); // a period longer than a block
+        }
+        TdsWindow wl = GetWindow(ctx, Lg), wr = GetWindow(ctx, Ld);
+        TdsPulse right = y;
+        right.at -= Ld;
+        OverlapAddPeriod(b.samples + b.write, x, right, P, wl.w, std::min(Lg, wl.usable), wr.w,
+                         std::min(Ld, wr.usable));
+        ReleaseWindow(wl);
+        ReleaseWindow(wr);
+        b.prevStart = b.lastStart;
+        b.lastStart = b.write;
+        b.write += P;
+        b.sinceSync += P;
+        return true;
+    }
+    bool Abandon() {
+        failed = true;
+        return false;
+    }
+};
+
+int Further(const PeriodPlan& R, int k) {
+    return static_cast<int>(static_cast<float>(k) * R.step) + R.period;
+}
+
+void SaveRegs(SampleBlock& b) {
+    b.savedWrite = b.write;
+    b.savedLastStart = b.lastStart;
+    b.savedPrevStart = b.prevStart;
+}
+
+void Register(TdsContext* ctx, const TdsFrame& f) {
+    RegisterSync(ctx, f.firstCode, ctx->blk.sinceSync, f.secondCode);
+    ctx->blk.sinceSync = 0;
+}
+
+// The first period made at or past the piece's boundary registers its
+// first phoneme.
+void Boundary(TdsContext* ctx, const TdsFrame& c, int i) {
+    SampleBlock& b = ctx->blk;
+    if (c.hasBoundary && !b.boundaryDone && i >= c.boundary) {
+        Register(ctx, c);
+        TdsSendSyncs(ctx);
+        b.boundaryDone = 1;
+    }
+}
+
+// Multiplies [from, from + len) by the descending window of that length,
+// read backwards (fade-in) or forwards (fade-out).
+void Fade(TdsContext* ctx, int32_t from, int32_t len, bool in) {
+    SampleBlock& b = ctx->blk;
+    if (b.samples == nullptr || len <= 0 || from < 0 || from + len > b.write) return;
+    TdsWindow w = GetWindow(ctx, len);
+    if (w.w != nullptr) {
+        for (int32_t j = 0; j < len && j < w.usable; ++j) {
+            const float g = in ? w.w[len - 1 - j] : w.w[j];
+            b.samples[from + j] = static_cast<int16_t>(std::trunc(static_cast<float>(b.samples[from + j]) * g));
+        }
+        for (int32_t j = w.usable; j < len; ++j) b.samples[from + j] = 0;
+    }
+    ReleaseWindow(w);
+}
+
+void Regular(Maker& m, const TdsFrame& c, int i, const PeriodPlan& R) {
+    SampleBlock& b = m.b;
+    Boundary(m.ctx, c, i);
+    const int from = b.skipped ? b.lastUsed + 1 : i;
+    const int Lg = b.skipped ? c.a(b.lastUsed + 1) : c.a(i);
+    if (!m.Period(R.period, c.pulse(c.mark(from)), Lg, c.pulse(c.mark(i + 1)), c.a(i))) return;
+    const int after = i == c.n - 2 ? c.a(i) : c.a(i + 1);
+    for (int k = 1; k < R.count; ++k)
+        if (!m.Period(Further(R, k), c.pulse(c.mark(i + 1)), after, c.pulse(c.mark(i + 1)), c.a(i))) return;
+}
+
+void ContinuingJoin(Maker& m, const TdsFrame& p, const TdsFrame& c, int i, const PeriodPlan& R0,
+                    const PeriodPlan& R) {
+    SampleBlock& b = m.b;
+    TdsContext* ctx = m.ctx;
+    if (b.pendingPrevSync) {
+        Register(ctx, p);
+        TdsSendSyncs(ctx);
+        b.pendingPrevSync = 0;
+    } else {
+        Boundary(ctx, c, i);
+    }
+    const int t = b.tailUsed;
+    const int lgBridge = t >= p.n - 2 ? p.a(t) : p.a(t + 1);
+    const TdsPulse y = p.pulse(p.mark(R0.index + 1));
+    const int ld = p.a(R0.index);
+    if (!m.Period(R0.period, p.pulse(p.mark(t + 1)), lgBridge, y, ld)) return;
+    const TdsPulse join = b.fromCurrent ? c.pulse(c.mark(0)) : y;
+    const int lgJoin = b.fromCurrent ? c.a(0) : (R0.index + 1 > p.n - 2 ? p.a(R0.index) : p.a(R0.index + 1));
+    for (int k = 1; k < R0.count; ++k)
+        if (!m.Period(Further(R0, k), join, lgJoin, y, ld)) return;
+    if (!m.Period(R.period, join, lgJoin, c.pulse(c.mark(i + 1)), c.a(i))) return;
+    const int after = i == c.n - 2 ? c.a(i) : c.a(i + 1);
+    for (int k = 1; k < R.count; ++k)
+        if (!m.Period(Further(R, k), c.pulse(c.mark(i + 1)), after, c.pulse(c.mark(i + 1)), c.a(i))) return;
+}
+
+void CrossFadeJoin(Maker& m, const TdsFrame& p, const TdsFrame& c, int i, const PeriodPlan& R0,
+                   const PeriodPlan& R) {
+    SampleBlock& b = m.b;
+    TdsContext* ctx = m.ctx;
+    int k = b.tailSkipped ? b.tailUsed + 1 : R0.index;
+    k = std::clamp(k, 0, p.n - 1);
+    const int Lp = std::max(p.a(k), 0);
+    const int Lq = k >= 1 ? std::max(p.a(k - 1), 0) : Lp;
+    const int Lc = std::max(c.a(i), 0);
+    const int Ln = i < c.n - 2 ? std::max(c.a(i + 1), 0) : Lc;
+    const int64_t pm = p.mark(k), cm = c.mark(i + 1);
+    const TdsPulse pp = p.pulse(0), cp = c.pulse(0);
+
+    // The averaged pulse: Lp samples of left half, then Lc of right half.
+    std::vector<int16_t> avg(static_cast<size_t>(Lp + Lc));
+    auto store = [](float v) {
+        const float t = std::trunc(v);
+        return static_cast<int16_t>(t > 32767.0f ? 32767.0f : t < -32768.0f ? -32768.0f : t);
+    };
+    {
+        const int v = std::min(Lq, Lp), u = std::min(Lc, Lp);
+        TdsWindow wv = GetWindow(ctx, v), wu = GetWindow(ctx, u);
+        for (int j = 0; j < Lp; ++j) {
+            float sum = 0;
+            int parts = 0;
+            const int qv = j - (Lp - v), qu = j - (Lp - u);
+            if (qv >= 0 && wv.w && v - 1 - qv < wv.usable) {
+                sum += static_cast<float>(pp(pm - Lp + j)) * wv.w[v - 1 - qv];
+                ++parts;
+            }
+            if (qu >= 0 && wu.w && u - 1 - qu < wu.usable) {
+                sum += static_cast<float>(cp(cm - Lp + j)) * wu.w[u - 1 - qu];
+                ++parts;
+            }
+            avg[static_cast<size_t>(j)] = store(parts == 2 ? sum * 0.5f : sum);
+        }
+        ReleaseWindow(wv);
+        ReleaseWindow(wu);
+    }
+    {
+        const int G = std::min(Lc, Lp), h = std::min(Lc, Ln);
+        TdsWindow wg = GetWindow(ctx, G), wh = GetWindow(ctx, h);
+        for (int j = 0; j < Lc; ++j) {
+            float sum = 0;
+            int parts = 0;
+            if (j < G && wg.w && j < wg.usable) {
+                sum += static_cast<float>(pp(pm + j)) * wg.w[j];
+                ++parts;
+            }
+            if (j < h && wh.w && j < wh.usable) {
+                sum += static_cast<float>(cp(cm + j)) * wh.w[j];
+                ++parts;
+            }
+            avg[static_cast<size_t>(Lp + j)] = store(parts == 2 ? sum * 0.5f : sum);
+        }
+        ReleaseWindow(wg);
+        ReleaseWindow(wh);
+    }
+    const TdsPulse A{avg.data(), Lp + Lc, Lp};
+
+    if (b.pendingPrevSync) {
+        Register(ctx, p);
+        TdsSendSyncs(ctx);
+        b.pendingPrevSync = 0;
+    } else {
+        Boundary(ctx, c, i);
+    }
+    const int w0 = std::min(Lp, static_cast<int>(R0.period));
+    if (!m.Period(R0.period, p.pulse(pm), w0, A, w0)) return;
+    for (int q = 1; q < R0.count; ++q) {
+        const int Pq = Further(R0, q);
+        if (!m.Period(Pq, A, std::min(Lc, Pq), A, std::min(Lp, Pq))) return;
+    }
+    const int w1 = std::min(Lc, static_cast<int>(R.period));
+    if (!m.Period(R.period, A, w1, c.pulse(cm), w1)) return;
+    for (int q = 1; q < R.count; ++q) {
+        const int Pq = Further(R, q);
+        if (!m.Period(Pq, c.pulse(cm), std::min(Ln, Pq), c.pulse(cm), std::min(Lc, Pq))) return;
+    }
+}
+
+// Phrase start: the regular periods, then a fade-in over the first period.
+void PhraseStart(Maker& m, const TdsFrame& c, int i, const PeriodPlan& R) {
+    SampleBlock& b = m.b;
+    b.shift = 0;
+    const int32_t start = b.write;
+    Regular(m, c, i, R);
+    Fade(m.ctx, start - b.shift, R.period, true);
+}
+
+void ClearBookkeeping(SampleBlock& b) {
+    b.lastUsed = b.skipped = b.prevLastUsed = b.prevSkipped = b.tailUsed = b.tailSkipped = 0;
+    b.fromCurrent = 1;
+}
+
+} // namespace
+
+int SynthesizePiece(TdsContext* ctx, TdsFrame* previous, TdsFrame* frame) {
+    SampleBlock& b = ctx->blk;
+    const TdsFrame& c = *frame;
+    const TdsFrame& p = *previous;
+    Maker m{ctx, b};
+    float carry = b.carry;
+    bool joinPending = c.prevLink != 2;
+    const bool phraseEnds = c.link == 0;
+    b.fromCurrent = 1;
+    b.boundaryDone = 0;
+    b.currentCode[0] = c.firstCode[0];
+    b.currentCode[1] = c.firstCode[1];
+    b.followingCode[0] = c.secondCode[0];
+    b.followingCode[1] = c.secondCode[1];
+    int made = 0;
+    bool joinMade = false;
+    const int last = c.n - 2;
+    for (int i = 0; i <= last && !m.failed; ++i) {
+        PeriodPlan R;
+        R.index = static_cast<int16_t>(i);
+        const int a2 = i < last ? c.a(i + 1) : c.a(i);
+        const float b2 = i < last ? c.pitch[static_cast<size_t>(i) + 1] : c.pitch[static_cast<size_t>(i)];
+        PlanPeriods(c.a(i), c.pitch[static_cast<size_t>(i)], c.duration[static_cast<size_t>(i)], a2, b2, carry, &R);
+        carry = R.carry;
+        bool joined = false;
+        bool rolledBack = false;
+        if (R.count == 0) {
+            if (!joinPending && i == last && !phraseEnds) {
+                const int32_t back = b.write - b.savedWrite;
+                b.write = b.savedWrite;
+                b.lastStart = b.savedLastStart;
+                b.prevStart = b.savedPrevStart;
+                b.sinceSync = std::max(0, b.sinceSync - back);
+                b.madeTotal = std::max(0, b.madeTotal - back);
+                if (b.write < b.syncPosition) TdsClipRing(ctx);
+                b.tailUsed = b.prevLastUsed;
+                b.tailSkipped = b.prevSkipped;
+                b.fromCurrent = 0;
+                rolledBack = true;
+            }
+            b.skipped = 1;
+        } else if (joinPending) {
+            if (c.prevLink == 1 && !p.empty())
+                CrossFadeJoin(m, p, c, i, *b.cur, R);
+            else
+                PhraseStart(m, c, i, R);
+            made = 1;
+            joinPending = false;
+            joined = true;
+            joinMade = true;
+        } else if (c.prevLink == 2 && !made && !p.empty()) {
+            ContinuingJoin(m, p, c, i, *b.cur, R);
+            made = 1;
+            joined = true;
+            joinMade = true;
+        } else if (i < last) {
+            SaveRegs(b);
+            Regular(m, c, i, R);
+            made = 1;
+        }
+        if (joined) {
+            *b.cur = R;
+            *b.prev = R;
+        } else {
+            std::swap(b.cur, b.prev);
+            *b.cur = R;
+        }
+        if (R.count > 0 && (i < last || joined)) {
+            b.prevSkipped = b.skipped;
+            b.prevLastUsed = b.lastUsed;
+            b.lastUsed = i;
+            b.skipped = 0;
+        }
+        if (i == last && !rolledBack) {
+            b.tailSkipped = b.skipped;
+            b.tailUsed = b.lastUsed;
+        }
+    }
+    if (phraseEnds && !m.failed) {
+        SaveRegs(b);
+        if (b.pendingPrevSync && !p.empty()) {
+            Register(ctx, p);
+            TdsSendSyncs(ctx);
+            b.pendingPrevSync = 0;
+        }
+        Boundary(ctx, c, last);
+        const int from = b.skipped ? b.lastUsed + 1 : last;
+        const int Lg = b.skipped ? c.a(b.lastUsed + 1) : c.a(last);
+        if (m.Period(b.cur->period, c.pulse(c.mark(from)), Lg, c.pulse(c.mark(last + 1)), c.a(last))) {
+            if (b.write > b.lastStart) Fade(ctx, b.lastStart, b.write - b.lastStart, false);
+            made = 1;
+        }
+        b.currentCode[0] = ctx->silenceCode[0];
+        b.currentCode[1] = ctx->silenceCode[1];
+        RegisterPending(ctx);
+        if (!FlushBlock(ctx, 1)) m.failed = true;
+        ClearBookkeeping(b);
+        b.pendingPrevSync = 0;
+    }
+    if (m.failed) {
+        b.carry = carry;
+        return 0;
+    }
+    if (!joinMade) {
+        if (b.pendingPrevSync && !b.boundaryDone && !p.empty()) Register(ctx, p);
+        if (!b.boundaryDone && b.sinceSync > 0) {
+            Register(ctx, c);
+            b.pendingPrevSync = 0;
+        }
+        TdsSendSyncs(ctx);
+    } else {
+        b.pendingPrevSync = b.boundaryDone ? 0 : 1;
+    }
+    b.boundaryDone = 0;
+    b.carry = carry;
+    return made;
+}
