@@ -13,13 +13,16 @@
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QTimer>
 
 namespace talvex::balances {
 
 namespace {
 
 constexpr int kTwipsPorPixel = 15;
-constexpr int px(int twips) { return twips / kTwipsPorPixel; }
+constexpr int px(int twips) {
+    return twips / kTwipsPorPixel;
+}
 
 SaldoUp* aberto = nullptr;
 
@@ -29,7 +32,9 @@ void pintaFundo(QLabel* caixa, std::uint32_t bgr) {
     caixa->setPalette(p);
 }
 
-QString quantia(Currency c) { return FormataMoeda(c.ten_thousandths, kFormatoQuantia); }
+QString quantia(Currency c) {
+    return FormataMoeda(c.ten_thousandths, kFormatoQuantia);
+}
 
 } // namespace
 
@@ -68,10 +73,13 @@ void SaldoUp::entraNaJanela() {
     colocado = true;
     sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    int esquerda = 0;
-    if (QWidget* principal = sub->window(); principal && principal != sub)
-        esquerda = principal->width() - px(1995) - px(195);
-    sub->move(std::max(esquerda, 0), px(15));
+    // Docked once the main window has placed and shown it.
+    QTimer::singleShot(0, sub, [sub] {
+        int esquerda = 0;
+        if (QWidget* principal = sub->window(); principal && principal != sub)
+            esquerda = principal->width() - px(1995) - px(195);
+        sub->move(std::max(esquerda, 0), px(15));
+    });
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates antes, Qt::WindowStates agora) {
                 if (!(antes & Qt::WindowActive) && (agora & Qt::WindowActive)) activada();

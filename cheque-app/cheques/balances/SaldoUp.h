@@ -19,7 +19,7 @@ namespace talvex::balances {
 
 class SaldoUp : public QWidget, public shellui::PainelSaldos {
     Q_OBJECT
-public:
+  public:
     explicit SaldoUp(QWidget* parent = nullptr);
     ~SaldoUp() override;
 
@@ -48,10 +48,10 @@ public:
     void escondeTotais() override;
     void mostraPreDatados() override;
 
-protected:
+  protected:
     bool event(QEvent* e) override;
 
-private:
+  private:
     void entraNaJanela();
 
     Ui::SaldoUp ui;

@@ -32,8 +32,8 @@ void SomaMovimentos(const QString& conta, Currency& debito, Currency& credito, l
             RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where Banco > ?"),
                                           {QString(14, u' ')});
         else
-            RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where Banco = ?"),
-                                          {conta});
+            RsContas =
+                BaseDados.snapshot(QStringLiteral("Select * from contas where Banco = ?"), {conta});
         RsContas.moveFirst();
         movimentos = 0;
         while (!RsContas.eof()) {
@@ -56,8 +56,8 @@ void SaldoDeConta(const QString& conta, std::uint8_t modo, Currency& saldo, cons
             RsContas = BaseDados.snapshot(
                 QStringLiteral("Select * from contas where Banco = ? and Date > ?"), {conta, data});
         else
-            RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where Banco = ?"),
-                                          {conta});
+            RsContas =
+                BaseDados.snapshot(QStringLiteral("Select * from contas where Banco = ?"), {conta});
         saldo = Currency{};
         while (!RsContas.eof()) {
             saldo += valorOuZero(RsContas, kCredito) - valorOuZero(RsContas, kDebito);
@@ -74,8 +74,8 @@ void TotalCCorrentes(const QString& conta, Currency& total) {
     total = Currency{};
     try {
         RsContas.close();
-        RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where Banco = ?"),
-                                      {conta});
+        RsContas =
+            BaseDados.snapshot(QStringLiteral("Select * from contas where Banco = ?"), {conta});
         while (!RsContas.eof()) {
             somaCredito += valorOuZero(RsContas, kCredito);
             somaDebito += valorOuZero(RsContas, kDebito);

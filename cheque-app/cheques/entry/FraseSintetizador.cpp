@@ -9,15 +9,25 @@
 
 namespace talvex::entry {
 
-bool DescricaoLigada(const Configuracao& cfg) { return (cfg.Sintetizador & cfg.DescreveCheque) != 0; }
+bool DescricaoLigada(const Configuracao& cfg) {
+    return (cfg.Sintetizador & cfg.DescreveCheque) != 0;
+}
 
-bool SaldoFalado(const Configuracao& cfg) { return (cfg.SaldoFinal & cfg.Sintetizador) != 0; }
+bool SaldoFalado(const Configuracao& cfg) {
+    return (cfg.SaldoFinal & cfg.Sintetizador) != 0;
+}
 
-QString FraseConta(const QString& banco) { return QStringLiteral("Conta ") + banco; }
+QString FraseConta(const QString& banco) {
+    return QStringLiteral("Conta ") + banco;
+}
 
-QString FraseEmissao(const QString& emissao) { return QStringLiteral("Emissão em ") + emissao; }
+QString FraseEmissao(const QString& emissao) {
+    return QStringLiteral("Emissão em ") + emissao;
+}
 
-QString FraseOrdem(const QString& ordem) { return QStringLiteral("À ordem de ") + ordem; }
+QString FraseOrdem(const QString& ordem) {
+    return QStringLiteral("À ordem de ") + ordem;
+}
 
 QString FrasePreDatado(const QString& dias) {
     return QStringLiteral("Cheque Prédatado a ") + dias + QStringLiteral(" dias");

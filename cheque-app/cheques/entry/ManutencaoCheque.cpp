@@ -24,8 +24,12 @@ using shellui::msgBox;
 
 const QString kSqlCheque = QStringLiteral("Select * from Tabela1 where Banco = ? and ncheque = ?");
 
-QString contaDe(const Talvex64& f) { return f.banco()->currentText(); }
-QString numeroDe(const Talvex64& f) { return f.ncheque()->text().trimmed(); }
+QString contaDe(const Talvex64& f) {
+    return f.banco()->currentText();
+}
+QString numeroDe(const Talvex64& f) {
+    return f.ncheque()->text().trimmed();
+}
 
 // false: the operation ends here, without the closing steps.
 bool novo(Talvex64& f) {
@@ -44,8 +48,8 @@ bool novo(Talvex64& f) {
     f.quantia()->setFocus(Qt::OtherFocusReason);
 
     RsClientes.close();
-    RsClientes = BaseDados.snapshot(QStringLiteral("Select * from clientes where Sigla = ?"),
-                                    {contaDe(f)});
+    RsClientes =
+        BaseDados.snapshot(QStringLiteral("Select * from clientes where Sigla = ?"), {contaDe(f)});
     if (RsClientes.eof()) return false;
     if (RsClientes.isNull(QStringLiteral("ultimoch")))
         f.ncheque()->setText(QStringLiteral("0"));
@@ -90,7 +94,8 @@ bool grava(Talvex64& f) {
     RsTabela1.update();
 
     RsClientes.close();
-    RsClientes = BaseDados.dynaset(QStringLiteral("Select * from clientes where Sigla = ?"), {conta});
+    RsClientes =
+        BaseDados.dynaset(QStringLiteral("Select * from clientes where Sigla = ?"), {conta});
     RsClientes.moveFirst();
     RsClientes.edit();
     RsClientes.setValue(QStringLiteral("ultimoch"), f.ncheque()->text());
@@ -169,8 +174,11 @@ void ManutencaoCheque(Talvex64& f, std::uint8_t operacao) {
         case OpEliminar:
             if (!elimina(f)) return;
             break;
-        case OpMostra: mostra(f); break;
-        default: break;
+        case OpMostra:
+            mostra(f);
+            break;
+        default:
+            break;
         }
         reabre();
         RsTabela1.findFirst(QStringLiteral("Banco = ? and ncheque = ?"), {contaDe(f), numeroDe(f)});

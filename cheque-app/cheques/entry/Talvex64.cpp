@@ -10,9 +10,9 @@
 #include "SaldoUp.h"
 #include "Saldos.h"
 
+#include "Base.h"
 #include "Direitos.h"
 #include "EstadoAcesso.h"
-#include "Base.h"
 #include "Mensagens.h"
 #include "database/BaseDados.h"
 #include "db/FileNames.h"
@@ -40,7 +40,9 @@ using shellui::msgBox;
 using shellui::numeroErro;
 
 constexpr int kTwipsPorPixel = 15;
-constexpr int px(int twips) { return twips / kTwipsPorPixel; }
+constexpr int px(int twips) {
+    return twips / kTwipsPorPixel;
+}
 
 Talvex64* aberto = nullptr;
 std::function<void(Talvex64&)>& dialogoImpressao() {
@@ -60,13 +62,12 @@ bool focoDeOutraJanela(Qt::FocusReason r) {
 // to another control of the same form; a message box, a popup or another
 // window taking the focus neither leaves nor re-enters it.
 class VigiaFoco : public QObject {
-public:
-    VigiaFoco(QWidget* campo, QWidget* form, std::function<void()> entra,
-              std::function<void()> sai)
+  public:
+    VigiaFoco(QWidget* campo, QWidget* form, std::function<void()> entra, std::function<void()> sai)
         : QObject(campo), campo_(campo), form_(form), entra_(std::move(entra)),
           sai_(std::move(sai)) {}
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::FocusIn) {
             if (entra_ && !focoDeOutraJanela(static_cast<QFocusEvent*>(e)->reason())) entra_();
@@ -78,7 +79,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     QWidget* campo_;
     QWidget* form_;
     std::function<void()> entra_, sai_;
@@ -89,11 +90,11 @@ private:
 // character upper-cased and passed through the amount key filter, a
 // refused one dropped with a beep.
 class FiltroCampo : public QObject {
-public:
+  public:
     FiltroCampo(QLineEdit* campo, int limite, bool valor)
         : QObject(campo), campo_(campo), limite_(limite), valor_(valor) {}
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         const auto* k = static_cast<QKeyEvent*>(e);
@@ -121,23 +122,23 @@ protected:
         return false;
     }
 
-private:
+  private:
     QLineEdit* campo_;
     int limite_;
     bool valor_;
 };
 
 class AoClicar : public QObject {
-public:
+  public:
     AoClicar(QWidget* alvo, std::function<void()> f) : QObject(alvo), f_(std::move(f)) {}
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonRelease) f_();
         return false;
     }
 
-private:
+  private:
     std::function<void()> f_;
 };
 
@@ -156,7 +157,8 @@ QImage imagemChequeEmBranco(QSize tamanho) {
     p.setPen(QPen(QColor(180, 195, 180), 1, Qt::DotLine));
     for (int y : {px(1500), px(2100), px(2640), px(3150), px(3780)})
         p.drawLine(px(900), y, tamanho.width() - px(150), y);
-    p.fillRect(QRect(0, px(4260), tamanho.width(), tamanho.height() - px(4260)), QColor(214, 220, 208));
+    p.fillRect(QRect(0, px(4260), tamanho.width(), tamanho.height() - px(4260)),
+               QColor(214, 220, 208));
     return img;
 }
 
@@ -180,9 +182,11 @@ Talvex64::Talvex64(QWidget* parent) : QWidget(parent) {
     ui.Banco->setCompleter(nullptr);
     ui.Ordem->setCompleter(nullptr);
     ui.ProcuraDestino->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    const QStyle::StandardPixmap setas[] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
-                                            QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
-    for (int i = 1; i <= 4; ++i) fichPosic(i)->setIcon(style()->standardIcon(setas[i - 1]));
+    const QStyle::StandardPixmap setas[] = {
+        QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward, QStyle::SP_MediaSeekForward,
+        QStyle::SP_MediaSkipForward};
+    for (int i = 1; i <= 4; ++i)
+        fichPosic(i)->setIcon(style()->standardIcon(setas[i - 1]));
     ligaEventos();
     carrega();
 }
@@ -226,11 +230,16 @@ void Talvex64::ligaEventos() {
     ui.ncheque->installEventFilter(new FiltroCampo(ui.ncheque, 20, false));
     ui.chave->installEventFilter(new FiltroCampo(ui.chave, 20, false));
 
-    vigia(ui.chave, [this] { entraCampo(ui.chave); }, [this] { FocoSaida(ui.chave); });
-    vigia(ui.emissao, [this] { entraCampo(ui.emissao); }, [this] { saiEmissao(); });
-    vigia(ui.ncheque, [this] { entraCampo(ui.ncheque); }, [this] { saiNumero(); });
-    vigia(ui.Ordem, [this] { entraCampo(ui.Ordem); }, [this] { saiOrdem(); });
-    vigia(ui.quantia, [this] { entraCampo(ui.quantia); }, [this] { saiQuantia(); });
+    vigia(
+        ui.chave, [this] { entraCampo(ui.chave); }, [this] { FocoSaida(ui.chave); });
+    vigia(
+        ui.emissao, [this] { entraCampo(ui.emissao); }, [this] { saiEmissao(); });
+    vigia(
+        ui.ncheque, [this] { entraCampo(ui.ncheque); }, [this] { saiNumero(); });
+    vigia(
+        ui.Ordem, [this] { entraCampo(ui.Ordem); }, [this] { saiOrdem(); });
+    vigia(
+        ui.quantia, [this] { entraCampo(ui.quantia); }, [this] { saiQuantia(); });
     vigia(ui.Banco, {}, [this] { saiConta(); });
     for (int i = 1; i <= 5; ++i) {
         vigia(preDatado(i), {}, [this, i] { saiPreDatado(i); });
@@ -267,9 +276,10 @@ void Talvex64::ligaEventos() {
         botao->setMenu(lista);
         return lista;
     };
-    QMenu* manutencao = menu(ui.Manutencao, {QStringLiteral("Novo"), QStringLiteral("Gravar"),
-                                             QStringLiteral("Eliminar")},
-                             &Talvex64::escolheManutencao);
+    QMenu* manutencao =
+        menu(ui.Manutencao,
+             {QStringLiteral("Novo"), QStringLiteral("Gravar"), QStringLiteral("Eliminar")},
+             &Talvex64::escolheManutencao);
     QAction* novo = manutencao->actions().at(0);
     novo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     novo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -312,7 +322,8 @@ void Talvex64::carrega() {
         [&] { ui.emissao->setText(cfg.LocalEmissao); },
         [&] {
             for (int i = 1; i <= 5; ++i)
-                preDatado(i)->setText(QString::number(cfg.DatadoTX[static_cast<std::size_t>(i - 1)]));
+                preDatado(i)->setText(
+                    QString::number(cfg.DatadoTX[static_cast<std::size_t>(i - 1)]));
         },
         [&] {
             if (cfg.Datado >= 1 && cfg.Datado <= 5) {
@@ -353,7 +364,9 @@ bool Talvex64::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void Talvex64::activada() { balances::ActualizaSaldos(); }
+void Talvex64::activada() {
+    balances::ActualizaSaldos();
+}
 
 void Talvex64::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -406,7 +419,9 @@ void Talvex64::mudouConta() {
     emit contaTratada(conta);
 }
 
-void Talvex64::saiConta() { DescreveCampo(FraseConta(ui.Banco->currentText())); }
+void Talvex64::saiConta() {
+    DescreveCampo(FraseConta(ui.Banco->currentText()));
+}
 
 void Talvex64::saiNumero() {
     const QString conta = ui.Banco->currentText();
@@ -495,7 +510,9 @@ void Talvex64::clicaFichPosic(int i, bool premido) {
     if (!premido) return;
     try {
         switch (i) {
-        case 1: RsTabela1.moveFirst(); break;
+        case 1:
+            RsTabela1.moveFirst();
+            break;
         case 2:
             RsTabela1.movePrevious();
             if (RsTabela1.bof()) RsTabela1.moveFirst();
@@ -504,8 +521,11 @@ void Talvex64::clicaFichPosic(int i, bool premido) {
             RsTabela1.moveNext();
             if (RsTabela1.eof()) RsTabela1.moveLast();
             break;
-        case 4: RsTabela1.moveLast(); break;
-        default: break;
+        case 4:
+            RsTabela1.moveLast();
+            break;
+        default:
+            break;
         }
         if (!RsTabela1.noMatch()) preencheDoRegisto();
     } catch (const db::DbError& e) {
@@ -521,7 +541,8 @@ void Talvex64::preencheDoRegisto() {
     ui.Banco->setEditText(rs.textOr(QStringLiteral("Banco")));
     ui.quantia->setText(rs.textOr(QStringLiteral("quantia")));
     ui.emissao->setText(rs.textOr(QStringLiteral("emissão")));
-    ui.data->setDate(rs.isNull(QStringLiteral("Date")) ? DataTrabalho : rs.date(QStringLiteral("Date")));
+    ui.data->setDate(rs.isNull(QStringLiteral("Date")) ? DataTrabalho
+                                                       : rs.date(QStringLiteral("Date")));
     ui.Ordem->setEditText(rs.textOr(QStringLiteral("Ordem")));
     ui.extenso->setText(rs.textOr(QStringLiteral("extenso")));
     ui.ncheque->setText(rs.textOr(QStringLiteral("ncheque")));
@@ -534,9 +555,9 @@ void Talvex64::escolheSelecciona(int item) {
     CampoSeleccao campo;
     QString padrao;
     if (item == 0) {
-        const auto r = shellui::inputBox(
-            QStringLiteral("Pesquisar os cheques à ordem de...") + QStringLiteral("\r\n") + wildcards,
-            QStringLiteral("Seleccionar o nome"));
+        const auto r = shellui::inputBox(QStringLiteral("Pesquisar os cheques à ordem de...") +
+                                             QStringLiteral("\r\n") + wildcards,
+                                         QStringLiteral("Seleccionar o nome"));
         if (!r || r->isEmpty()) return;
         campo = CampoSeleccao::Ordem;
         padrao = *r;
@@ -631,14 +652,20 @@ void Talvex64::escolheManutencao(int item) {
 
 // ---- what the main window hands over --------------------------------------------
 
-void Talvex64::defineLocalEmissao(const QString& local) { ui.emissao->setText(local); }
+void Talvex64::defineLocalEmissao(const QString& local) {
+    ui.emissao->setText(local);
+}
 
 void Talvex64::defineData(const QString& dataDdMmYyyy) {
     if (const auto d = LeData(dataDdMmYyyy)) ui.data->setDate(*d);
 }
 
-void Talvex64::defineFirma(const QString& nomeEmpresa) { ui.Firma->setText(nomeEmpresa); }
+void Talvex64::defineFirma(const QString& nomeEmpresa) {
+    ui.Firma->setText(nomeEmpresa);
+}
 
-void Talvex64::mostraUltimoCheque() { ManutencaoCheque(*this, OpMostra); }
+void Talvex64::mostraUltimoCheque() {
+    ManutencaoCheque(*this, OpMostra);
+}
 
 } // namespace talvex::entry

@@ -29,7 +29,7 @@ namespace talvex::entry {
 
 class Talvex64 : public QWidget, public shellui::FormCheque {
     Q_OBJECT
-public:
+  public:
     explicit Talvex64(QWidget* parent = nullptr);
     ~Talvex64() override;
 
@@ -88,15 +88,15 @@ public:
     void defineFirma(const QString& nomeEmpresa) override;
     void mostraUltimoCheque() override;
 
-signals:
+  signals:
     // The account handler ran for this code.
     void contaTratada(const QString& conta);
 
-protected:
+  protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
-private:
+  private:
     void carrega();
     void ligaEventos();
     void mudouConta();

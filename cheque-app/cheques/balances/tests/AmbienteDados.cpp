@@ -45,23 +45,26 @@ QString AmbienteDados::caminho(const QString& nome) const {
 }
 
 void AmbienteDados::conta(const QString& sigla, const QVariant& ultimoch) {
-    talvex::BaseDados.execute(QStringLiteral("insert into clientes (Sigla, Nome, ultimoch) values (?, ?, ?)"),
-                              {sigla, sigla + QStringLiteral(" titular"), ultimoch});
+    talvex::BaseDados.execute(
+        QStringLiteral("insert into clientes (Sigla, Nome, ultimoch) values (?, ?, ?)"),
+        {sigla, sigla + QStringLiteral(" titular"), ultimoch});
 }
 
 void AmbienteDados::movimento(const QVariant& banco, const QVariant& debito,
                               const QVariant& credito, const QDate& data, const QString& teste) {
-    talvex::BaseDados.execute(QStringLiteral("insert into contas (Banco, Date, débito, Crédito, teste) "
-                                             "values (?, ?, ?, ?, ?)"),
-                              {banco, data, debito, credito, teste});
+    talvex::BaseDados.execute(
+        QStringLiteral("insert into contas (Banco, Date, débito, Crédito, teste) "
+                       "values (?, ?, ?, ?, ?)"),
+        {banco, data, debito, credito, teste});
 }
 
 void AmbienteDados::cheque(const QString& banco, const QString& ncheque, const QVariant& quantia,
                            const QVariant& data, bool impresso, const QString& ordem,
                            const QString& chave) {
     talvex::BaseDados.execute(
-        QStringLiteral("insert into Tabela1 (Banco, ncheque, quantia, Date, impresso, Ordem, Chave) "
-                       "values (?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "insert into Tabela1 (Banco, ncheque, quantia, Date, impresso, Ordem, Chave) "
+            "values (?, ?, ?, ?, ?, ?, ?)"),
         {banco, ncheque, quantia, data, impresso, ordem, chave});
 }
 

@@ -16,7 +16,9 @@
 #include <QVariant>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace teste {
 
@@ -26,7 +28,7 @@ inline const QDate kDataTrabalho(2026, 12, 14);
 QVariant euros(const char* valor);
 
 class AmbienteDados {
-public:
+  public:
     AmbienteDados();
     ~AmbienteDados();
     AmbienteDados(const AmbienteDados&) = delete;
@@ -49,7 +51,7 @@ public:
     QTemporaryDir pasta;
     talvex::shellui::MensagensGuiao mensagens;
 
-private:
+  private:
     talvex::shellui::RelogioFixo relogio{kDataTrabalho};
     QString anterior;
 };

@@ -6,7 +6,7 @@
 namespace {
 
 class AmbienteQt : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
@@ -20,7 +20,7 @@ public:
         app = nullptr;
     }
 
-private:
+  private:
     QApplication* app = nullptr;
 };
 

@@ -1,9 +1,9 @@
 // The balance panel on a fixture database: figures and colours of the
 // balance box, the movement count, the pre-dated section, the holder
 // choice and the rights check on activation.
+#include "SaldoUp.h"
 #include "AmbienteDados.h"
 #include "ListaOrdenada.h"
-#include "SaldoUp.h"
 #include "Saldos.h"
 
 #include "EstadoAcesso.h"
@@ -20,10 +20,12 @@ using teste::euros;
 
 namespace {
 
-QColor fundo(const QLabel* l) { return l->palette().color(QPalette::Window); }
+QColor fundo(const QLabel* l) {
+    return l->palette().color(QPalette::Window);
+}
 
 class Painel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         a.conta(QStringLiteral("BCP"));
         a.conta(QStringLiteral("CGD"));

@@ -1,8 +1,8 @@
 // The balance routines over a fixture database: which movements and
 // cheques each counts, the signs, Null amounts, the date bounds and the
 // plain and panel forms of the figures.
-#include "AmbienteDados.h"
 #include "Saldos.h"
+#include "AmbienteDados.h"
 
 #include "database/BaseDados.h"
 
@@ -14,15 +14,18 @@ using teste::euros;
 
 namespace {
 
-Currency eur(const char* v) { return *Currency::parse(QString::fromLatin1(v)); }
+Currency eur(const char* v) {
+    return *Currency::parse(QString::fromLatin1(v));
+}
 
 class Saldos : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         a.movimento(QStringLiteral("BCP"), euros("100.25"), euros(""));
         a.movimento(QStringLiteral("BCP"), euros(""), euros("300"));
         a.movimento(QStringLiteral("BCP"), euros(""), euros(""), teste::kDataTrabalho.addDays(1));
-        a.movimento(QStringLiteral("CGD"), euros("10"), euros("5"), teste::kDataTrabalho.addDays(2));
+        a.movimento(QStringLiteral("CGD"), euros("10"), euros("5"),
+                    teste::kDataTrabalho.addDays(2));
         a.movimento(QVariant(), euros("999"), euros("999"));
         a.refresca();
     }
@@ -88,7 +91,8 @@ TEST_F(Saldos, ARoutineOnAClosedDatabaseShowsItsMessage) {
     SomaMovimentos(QStringLiteral("BCP"), debito, credito, n);
     TotalCCorrentes(QStringLiteral("BCP"), total);
     ASSERT_EQ(a.mensagens.mostradas.size(), 3u);
-    EXPECT_TRUE(a.mensagens.mostradas[0].texto.startsWith(QStringLiteral("Erro SaldoDeConta(main):  ")));
+    EXPECT_TRUE(
+        a.mensagens.mostradas[0].texto.startsWith(QStringLiteral("Erro SaldoDeConta(main):  ")));
     EXPECT_TRUE(a.mensagens.mostradas[1].texto.startsWith(
         QStringLiteral("Erro - Main:(contas Correntes) Nº  ")));
     EXPECT_TRUE(a.mensagens.mostradas[2].texto.startsWith(
@@ -100,9 +104,12 @@ TEST_F(Saldos, ARoutineOnAClosedDatabaseShowsItsMessage) {
 TEST_F(Saldos, PreDatedChequesArePrintedAndDatedAfterTheWorkingDate) {
     const QDate amanha = teste::kDataTrabalho.addDays(1);
     a.cheque(QStringLiteral("BCP"), QStringLiteral("1"), QStringLiteral("21.5"), amanha, true);
-    a.cheque(QStringLiteral("BCP"), QStringLiteral("2"), QStringLiteral("10,25"), amanha.addDays(30), true);
-    a.cheque(QStringLiteral("BCP"), QStringLiteral("3"), QString(), amanha, true);    // counts, adds nothing
-    a.cheque(QStringLiteral("BCP"), QStringLiteral("4"), QStringLiteral("99"), teste::kDataTrabalho, true);
+    a.cheque(QStringLiteral("BCP"), QStringLiteral("2"), QStringLiteral("10,25"),
+             amanha.addDays(30), true);
+    a.cheque(QStringLiteral("BCP"), QStringLiteral("3"), QString(), amanha,
+             true); // counts, adds nothing
+    a.cheque(QStringLiteral("BCP"), QStringLiteral("4"), QStringLiteral("99"), teste::kDataTrabalho,
+             true);
     a.cheque(QStringLiteral("BCP"), QStringLiteral("5"), QStringLiteral("99"), amanha, false);
     a.cheque(QStringLiteral("CGD"), QStringLiteral("1"), QStringLiteral("1"), amanha, true);
     a.refresca();

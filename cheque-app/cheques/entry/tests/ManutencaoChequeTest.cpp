@@ -1,8 +1,8 @@
 // Cheque record maintenance on a fixture database: Novo's proposed number,
 // Gravar's row, last number and balance message, the refusals, Eliminar
 // with its question and rights, Mostra, and where RsTabela1 is left.
-#include "AmbienteDados.h"
 #include "ManutencaoCheque.h"
+#include "AmbienteDados.h"
 #include "SaldoUp.h"
 #include "Talvex64.h"
 
@@ -26,7 +26,7 @@ const QString kIntocado = QStringLiteral("texto copiado noutro programa");
 const QString kNaoExiste = QStringLiteral("Não existe nenhum registo no ficheiro");
 
 class Manutencao : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         a.conta(QStringLiteral("BCP"), QStringLiteral("124"));
         a.movimento(QStringLiteral("BCP"), euros("80.5"), euros("30"));
@@ -155,7 +155,8 @@ TEST_F(Manutencao, SavingTheSameNumberTwiceKeepsOneRowAndTheLastNumberFollowsThe
     f->quantia()->setText(QStringLiteral("20"));
     ManutencaoCheque(*f, OpGravar); // the list's Gravar: no payee default
     ASSERT_EQ(cheques(), 1);
-    EXPECT_EQ(a.valor(QStringLiteral("select quantia from Tabela1")).toString(), QStringLiteral("20"));
+    EXPECT_EQ(a.valor(QStringLiteral("select quantia from Tabela1")).toString(),
+              QStringLiteral("20"));
     EXPECT_EQ(ultimoch(QStringLiteral("BCP")), QStringLiteral("5"));
     f->clicaManutencao();
     EXPECT_EQ(f->ncheque()->text(), QStringLiteral(" 6"));
@@ -170,7 +171,8 @@ class NovoNumero : public Manutencao, public ::testing::WithParamInterface<CasoN
 
 TEST_P(NovoNumero, ProposesTheLastNumberPlusOne) {
     const CasoNovo c = GetParam();
-    a.conta(QStringLiteral("BPI"), c.ultimoch ? QVariant(QString::fromUtf8(c.ultimoch)) : QVariant());
+    a.conta(QStringLiteral("BPI"),
+            c.ultimoch ? QVariant(QString::fromUtf8(c.ultimoch)) : QVariant());
     a.refresca();
     f->banco()->setEditText(QStringLiteral("BPI"));
     ManutencaoCheque(*f, OpNovo);
@@ -242,22 +244,25 @@ TEST_F(Manutencao, EliminarAsksThenDeletesTheChequeShown) {
 }
 
 TEST_F(Manutencao, EliminarNeedsTheRightToDeleteCheques) {
-    a.cheque(QStringLiteral("BCP"), QStringLiteral("3"), QStringLiteral("1"), teste::kDataTrabalho, false);
+    a.cheque(QStringLiteral("BCP"), QStringLiteral("3"), QStringLiteral("1"), teste::kDataTrabalho,
+             false);
     f->banco()->setEditText(QStringLiteral("BCP"));
     f->ncheque()->setText(QStringLiteral("3"));
     NomeUtilizador = QStringLiteral("ana");
     PermissoesUtilizador = QStringLiteral("11110001");
     f->escolheManutencao(OpEliminar);
     ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
-    EXPECT_EQ(a.mensagens.mostradas[0].texto, QStringLiteral("Não tem Permissão para eliminar cheques."));
+    EXPECT_EQ(a.mensagens.mostradas[0].texto,
+              QStringLiteral("Não tem Permissão para eliminar cheques."));
     EXPECT_EQ(a.mensagens.mostradas[0].titulo, QStringLiteral("Controlo de utilizadores"));
     EXPECT_EQ(cheques(), 1);
 }
 
 TEST_F(Manutencao, MostraShowsTheLastChequeByDateAndLeavesRsTabela1OnIt) {
-    a.cheque(QStringLiteral("BCP"), QStringLiteral("9"), QStringLiteral("12.5"), QDate(2026, 12, 20),
-             true, QStringLiteral("Rui"), QStringLiteral("k"));
-    a.cheque(QStringLiteral("BCP"), QStringLiteral("4"), QStringLiteral("3"), QDate(2026, 12, 2), false);
+    a.cheque(QStringLiteral("BCP"), QStringLiteral("9"), QStringLiteral("12.5"),
+             QDate(2026, 12, 20), true, QStringLiteral("Rui"), QStringLiteral("k"));
+    a.cheque(QStringLiteral("BCP"), QStringLiteral("4"), QStringLiteral("3"), QDate(2026, 12, 2),
+             false);
     BaseDados.execute(QStringLiteral("update Tabela1 set ncheque = null where ncheque = '4'"));
     a.refresca();
     RsTabela1 = BaseDados.snapshot(QStringLiteral("Select * from Tabela1 order by date, ID"));

@@ -2,11 +2,11 @@
 // the account handler and its proposed number, the amount and its words,
 // the clipboard phrases of the fields left, post-dating, the key filters,
 // the number check, browsing, selections and the print request.
+#include "Talvex64.h"
 #include "AmbienteDados.h"
 #include "ListaOrdenada.h"
 #include "ManutencaoCheque.h"
 #include "SaldoUp.h"
-#include "Talvex64.h"
 
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
@@ -27,10 +27,12 @@ namespace {
 
 const QString kIntocado = QStringLiteral("texto copiado noutro programa");
 
-QString areaTransferencia() { return QGuiApplication::clipboard()->text(); }
+QString areaTransferencia() {
+    return QGuiApplication::clipboard()->text();
+}
 
 class FormCheque : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         a.conta(QStringLiteral("CGD"));
         a.conta(QStringLiteral("BCP"), QStringLiteral("124"));
@@ -181,9 +183,8 @@ TEST_P(VozQuantia, LeavingTheAmountPutsItsWordsOnTheClipboardOnlyWithBothBytes) 
     foca(f.quantia());
     QTest::keyClicks(f.quantia(), QStringLiteral("21.5"));
     foca(f.emissao());
-    EXPECT_EQ(areaTransferencia(), GetParam().poe
-                                       ? QStringLiteral("Vinte e um euros e cinquenta centimos")
-                                       : kIntocado);
+    EXPECT_EQ(areaTransferencia(),
+              GetParam().poe ? QStringLiteral("Vinte e um euros e cinquenta centimos") : kIntocado);
     EXPECT_EQ(ChequeImpressao.Quantia, QStringLiteral("21.5"));
 }
 
@@ -273,8 +274,9 @@ TEST_F(FormCheque, LeavingTheNumberStoresItAsTheAccountsLastNumber) {
     foca(f.ncheque());
     f.ncheque()->setText(QStringLiteral(" 127"));
     foca(f.chave());
-    EXPECT_EQ(a.valor(QStringLiteral("select ultimoch from clientes where Sigla = 'BCP'")).toString(),
-              QStringLiteral(" 127"));
+    EXPECT_EQ(
+        a.valor(QStringLiteral("select ultimoch from clientes where Sigla = 'BCP'")).toString(),
+        QStringLiteral(" 127"));
     EXPECT_TRUE(a.mensagens.mostradas.empty());
     f.banco()->setEditText(QStringLiteral("CGD"));
     f.banco()->setEditText(QStringLiteral("BCP"));
@@ -285,8 +287,9 @@ TEST_F(FormCheque, LeavingTheNumberStoresItAsTheAccountsLastNumber) {
     f.ncheque()->setText(QStringLiteral(" 130"));
     foca(f.chave());
     ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
-    EXPECT_EQ(a.mensagens.mostradas[0].texto,
-              QStringLiteral("O Cheque Nº  130 da conta BCP\n\r já foi registado em conta corrente"));
+    EXPECT_EQ(
+        a.mensagens.mostradas[0].texto,
+        QStringLiteral("O Cheque Nº  130 da conta BCP\n\r já foi registado em conta corrente"));
     EXPECT_EQ(QApplication::focusWidget(), f.banco());
     EXPECT_EQ(f.ncheque()->text(), QStringLiteral(" 130"));
     EXPECT_EQ(RsContas.recordCount(), 2); // every movement again
@@ -296,7 +299,8 @@ TEST_F(FormCheque, LeavingTheNumberStoresItAsTheAccountsLastNumber) {
     foca(f.ncheque());
     foca(f.chave());
     ASSERT_EQ(a.mensagens.mostradas.size(), 2u);
-    EXPECT_EQ(a.mensagens.mostradas[1].texto, QStringLiteral("Erro BASE-Ncheque(LostFocus) nº  3021"));
+    EXPECT_EQ(a.mensagens.mostradas[1].texto,
+              QStringLiteral("Erro BASE-Ncheque(LostFocus) nº  3021"));
 }
 
 TEST_F(FormCheque, BrowsingStepsThroughTheCheques) {
@@ -304,23 +308,24 @@ TEST_F(FormCheque, BrowsingStepsThroughTheCheques) {
              false, QStringLiteral("Ana"), QStringLiteral("k1"));
     a.cheque(QStringLiteral("BCP"), QStringLiteral("8"), QStringLiteral("20.5"), QVariant(), true,
              QStringLiteral("Rui"), QStringLiteral("k2"));
-    BaseDados.execute(QStringLiteral("update Tabela1 set extenso = 'Vinte euros guardados' where ncheque = '8'"));
+    BaseDados.execute(
+        QStringLiteral("update Tabela1 set extenso = 'Vinte euros guardados' where ncheque = '8'"));
     a.refresca();
     Talvex64& f = abre();
     f.fichPosic(4)->click();
     EXPECT_FALSE(f.fichPosic(4)->isChecked());
     EXPECT_EQ(f.banco()->currentText(), QStringLiteral("BCP"));
-    EXPECT_EQ(f.ncheque()->text(), QStringLiteral("8"));        // the row's, not the proposal
+    EXPECT_EQ(f.ncheque()->text(), QStringLiteral("8")); // the row's, not the proposal
     EXPECT_EQ(f.extenso()->text(), QStringLiteral("Vinte euros guardados"));
-    EXPECT_EQ(f.data()->date(), teste::kDataTrabalho);           // Null date
+    EXPECT_EQ(f.data()->date(), teste::kDataTrabalho); // Null date
     EXPECT_TRUE(f.impresso()->isChecked());
-    f.fichPosic(3)->click();                                     // stays on the last
+    f.fichPosic(3)->click(); // stays on the last
     EXPECT_EQ(f.ncheque()->text(), QStringLiteral("8"));
     f.fichPosic(2)->click();
     EXPECT_EQ(f.ordem()->currentText(), QStringLiteral("Ana"));
     EXPECT_EQ(f.data()->date(), QDate(2026, 12, 1));
     EXPECT_FALSE(f.impresso()->isChecked());
-    f.fichPosic(2)->click();                                     // stays on the first
+    f.fichPosic(2)->click(); // stays on the first
     EXPECT_EQ(f.chave()->text(), QStringLiteral("k1"));
     EXPECT_TRUE(a.mensagens.mostradas.empty());
 }
@@ -391,7 +396,8 @@ TEST_F(FormCheque, ThePrintRequestFillsTheChequeAndChecksTheAccountOnItsItems) {
     Talvex64::defineDialogoImpressao({});
     f.clicaImprimir();
     EXPECT_EQ(a.mensagens.mostradas.back().texto,
-              QStringLiteral("A janela \"Impressão\" ainda não está disponível nesta versão do programa."));
+              QStringLiteral(
+                  "A janela \"Impressão\" ainda não está disponível nesta versão do programa."));
 }
 
 } // namespace
