@@ -263,6 +263,7 @@ int WaveoutInit(SykTask* t, const uint8_t*, int argc, char** argv, void*) {
                        "Frequence d'echantillonnage %s non acceptee par le module %s "
                        "(parametre -n)\n",
                        text, kTaskName);
+            SycFreePrivateData(t);
             return 0;
         }
         w->rate = static_cast<int32_t>(rate);
@@ -272,6 +273,7 @@ int WaveoutInit(SykTask* t, const uint8_t*, int argc, char** argv, void*) {
         SycMessage(SYC_PERTE_CANAL,
                    "Erreur d'initialisation Audio Destination Object(%d,%d), module %s \n",
                    w->rate, AUDIO_FORMAT_PCM16, kTaskName);
+        SycFreePrivateData(t);
         return 0;
     }
     return 1;

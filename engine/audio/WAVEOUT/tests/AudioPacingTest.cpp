@@ -1,0 +1,145 @@
+// Real-time pacing: the clock arithmetic, the sleep that keeps at most four
+// seconds of audio ahead, a damaged shared clock that must not make the
+// engine sleep without bound, the channel checks, the clock shared by two
+// processes' views, and the shared objects' per-user mode.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "WaveoutTestSupport.h"
+#include "platform/ipc/mapping.h"
+
+namespace {
+
+struct AdvanceCase {
+    const char* name;
+    int64_t pendingMs; // clock minus now before the block
+    int64_t blockMs;
+    int64_t sleepMs;
+    int64_t pendingAfter; // clock minus now after the block
+};
+
+class Advance : public ::testing::TestWithParam<AdvanceCase> {};
+
+TEST_P(Advance, SleepAndNewClock) {
+    const AdvanceCase& c = GetParam();
+    SycTimeStamp now{};
+    now.seconds = 1700000000;
+    now.milliseconds = 250;
+    wire::PacingClockRecord clock{now.seconds, now.milliseconds};
+    int64_t total = clock.milliseconds + c.pendingMs;
+    int64_t secs = total >= 0 ? total / 1000 : -((999 - total) / 1000);
+    clock.seconds += static_cast<int32_t>(secs);
+    clock.milliseconds = static_cast<uint16_t>(total - secs * 1000);
+    EXPECT_EQ(AdvancePacingClock(clock, now, c.blockMs), c.sleepMs);
+    const int64_t after = (static_cast<int64_t>(clock.seconds) - now.seconds) * 1000 +
+                          clock.milliseconds - now.milliseconds;
+    EXPECT_EQ(after, c.pendingAfter);
+    EXPECT_LE(clock.milliseconds, 999);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, Advance,
+    ::testing::Values(AdvanceCase{"NothingPendingStartsFromNow", -1200, 500, 0, 500},
+                      AdvanceCase{"PendingBelowLeadNoSleep", 1000, 500, 0, 1500},
+                      AdvanceCase{"Pending3900Block500Sleeps400", 3900, 500, 400, 4400},
+                      AdvanceCase{"Pending4000Block0NoSleep", 4000, 0, 0, 4000},
+                      AdvanceCase{"CarriesOverASecond", 800, 950, 0, 1750},
+                      AdvanceCase{"FarFutureClockIsRestarted", 3600 * 1000, 500, 0, 500},
+                      AdvanceCase{"JustBelowTheDamageBound", PACING_MAX_AHEAD_MS, 0,
+                                  PACING_MAX_AHEAD_MS - PACING_LEAD_MS, PACING_MAX_AHEAD_MS}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Clock, MillisecondsOutOfRangeRestartTheClock) {
+    SycTimeStamp now{};
+    now.seconds = 1700000000;
+    wire::PacingClockRecord clock{now.seconds + 2, 5000};
+    EXPECT_EQ(AdvancePacingClock(clock, now, 300), 0);
+    EXPECT_EQ(clock.seconds, now.seconds);
+    EXPECT_EQ(clock.milliseconds, 300);
+}
+
+class Pacing : public ::testing::Test {
+  protected:
+    TestPacing tp;
+};
+
+TEST_F(Pacing, FirstBlockStartsTheClockAndFurtherBlocksSleepPastTheLead) {
+    EXPECT_FALSE(tp.pacing->isOpen());
+    EXPECT_EQ(tp.pacing->pace(500, 0), 0);
+    EXPECT_TRUE(tp.pacing->isOpen());
+    EXPECT_EQ(tp.pendingMs(), 500);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(tp.pacing->pace(500, 0), 0);
+    EXPECT_TRUE(tp.sleeps.empty()); // 4000 ms ahead: at the lead, no sleep
+    EXPECT_EQ(tp.pendingMs(), 4000);
+    EXPECT_EQ(tp.pacing->pace(500, 0), 0);
+    ASSERT_EQ(tp.sleeps.size(), 1u);
+    EXPECT_EQ(tp.sleeps[0], 500);
+    EXPECT_EQ(tp.pendingMs(), 4000); // the sleep moved the test clock on
+}
+
+TEST_F(Pacing, TwoProcessesShareOneClock) {
+    auto other = tp.make();
+    EXPECT_EQ(tp.pacing->pace(3000, 0), 0);
+    EXPECT_EQ(other->pace(3000, 0), 0);
+    ASSERT_EQ(tp.sleeps.size(), 1u);
+    EXPECT_EQ(tp.sleeps[0], 2000); // 6000 pending, 4000 allowed
+}
+
+TEST_F(Pacing, ADamagedSharedClockCannotMakeTheSenderSleepLong) {
+    EXPECT_EQ(tp.pacing->pace(100, 0), 0);
+    {
+        bool created = false;
+        auto m = platform::ipc::SharedMapping::open_named(
+            TestPacing::name(tp.mappingFormat, 0), wire::kPacingClockSize, created);
+        ASSERT_TRUE(m.ok());
+        wire::encode_pacing_clock({tp.now.seconds + 86400 * 365, 0},
+                                  std::span<std::byte, wire::kPacingClockSize>(
+                                      m.value.bytes().data(), wire::kPacingClockSize));
+    }
+    EXPECT_EQ(tp.pacing->pace(500, 0), 0);
+    EXPECT_TRUE(tp.sleeps.empty());
+    EXPECT_EQ(tp.pendingMs(), 500);
+}
+
+TEST_F(Pacing, AnotherChannelFailsWithoutTouchingTheClock) {
+    EXPECT_EQ(tp.pacing->pace(700, 0), 0);
+    EXPECT_EQ(tp.pacing->pace(700, 1), -1);
+    EXPECT_EQ(tp.pendingMs(), 700);
+}
+
+TEST_F(Pacing, ChannelOutsideZeroToNineIsRefusedBeforeOpening) {
+    EXPECT_EQ(tp.pacing->pace(10, 10), -1);
+    EXPECT_EQ(tp.pacing->pace(10, -1), -1);
+    EXPECT_FALSE(tp.pacing->isOpen());
+    EXPECT_EQ(tp.pacing->pace(10, 9), 0);
+}
+
+TEST_F(Pacing, SharedObjectsAreTheUsersAlone) {
+    ASSERT_EQ(tp.pacing->pace(10, 0), 0);
+    for (const std::string& format : {tp.mutexFormat, tp.mappingFormat}) {
+        const std::string path =
+            "/dev/shm" + platform::ipc::named_object_path(TestPacing::name(format, 0));
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << path;
+        EXPECT_EQ(st.st_uid, ::geteuid());
+    }
+}
+
+TEST_F(Pacing, AClockOwnedByOthersIsRefused) {
+    // A mapping that others may open is refused: the block is not sent.
+    const std::string path =
+        "/dev/shm" + platform::ipc::named_object_path(TestPacing::name(tp.mappingFormat, 0));
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fwrite("0123456789abcdef", 1, 16, f);
+    std::fclose(f);
+    ::chmod(path.c_str(), 0666);
+    EXPECT_EQ(tp.pacing->pace(10, 0), -1);
+    EXPECT_FALSE(tp.pacing->isOpen());
+}
+
+} // namespace
