@@ -140,14 +140,13 @@ INSTANTIATE_TEST_SUITE_P(Rules, TakeCommandValue,
 
 TEST_F(Link, TextOfAtMost511IsOnePiece) {
     Give(std::string(511, 'a'));
-    int last = 0;
-    auto p = Pieces(&last);
-    ASSERT_EQ(p.size(), 1u);
-    EXPECT_EQ(p[0].size(), 511u);
-    EXPECT_EQ(last, 1);
+    char buf[CLIENT_TEXT_PIECE];
+    ASSERT_EQ(GetText(buf, CLIENT_TEXT_PIECE), 1);
+    EXPECT_EQ(std::strlen(buf), 511u);
     EXPECT_EQ(ClientLinkState().text[0], '\0'); // taken: the next text may come
     EXPECT_EQ(ClientLinkState().status & CLIENT_STATUS_TEXT,
               static_cast<uint32_t>(CLIENT_STATUS_TEXT));
+    EXPECT_EQ(GetText(buf, CLIENT_TEXT_PIECE), 0);
 }
 
 TEST_F(Link, TextOf512IsCut) {

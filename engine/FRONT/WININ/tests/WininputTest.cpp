@@ -169,8 +169,12 @@ int CollectExec(SykTask* t) {
                 break;
             }
             Seen s{it.kind, it.length, it.value, {}};
-            if (it.length > 0 && it.data)
-                s.text.assign(reinterpret_cast<char*>(it.data), it.length);
+            // A ring item's payload waits in the ring (negative length).
+            const int n = it.length < 0 ? -it.length : it.length;
+            if (n > 0) {
+                s.text.resize(static_cast<size_t>(n));
+                s.text.resize(static_cast<size_t>(SycRead(t, s.text.data(), n)));
+            }
             gCollected.push_back(s);
             if (it.kind == SYC_FIN)
                 SykExit(t, static_cast<int>(it.value));
