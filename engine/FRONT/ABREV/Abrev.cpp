@@ -46,13 +46,14 @@ constexpr FileOfLanguage kFiles[] = {
 // Block layout: count, index offset, then the entries, then the index.
 constexpr uint32_t kHeader = 8;
 
+// Stored words are little-endian, so a saved image reads the same anywhere.
 uint32_t Load32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 void Store32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 bool IsBlankTab(char c) {
@@ -255,7 +256,7 @@ int AbbrevSearch(const char* word, const AbrevIndex& index, int low, int high) {
 }
 
 const char* AbbrevOf(const AbrevIndex& index, int position) {
-    return reinterpret_cast<const char*>(index.base + index.index[position]);
+    return reinterpret_cast<const char*>(index.base + Load32(index.index + 4 * position));
 }
 
 const char* ExpansionOf(const AbrevIndex& index, int position) {
@@ -270,7 +271,7 @@ AbrevIndex AbrevLanguageIndex(int language) {
     if (zone == nullptr) return idx;
     idx.base = zone + gSlot[language];
     idx.count = static_cast<int>(Load32(idx.base));
-    idx.index = reinterpret_cast<const uint32_t*>(idx.base + Load32(idx.base + 4));
+    idx.index = idx.base + Load32(idx.base + 4);
     return idx;
 }
 

@@ -19,11 +19,11 @@
 #include "syk/SykTask.h"
 
 // A loaded file: `base` is the block, `index` its sorted entry offsets
-// (each from `base`: the abbreviation, then the expansion, both
-// zero-terminated).
+// (32-bit little-endian, each from `base`: the abbreviation, then the
+// expansion, both zero-terminated).
 struct AbrevIndex {
     const uint8_t* base = nullptr;
-    const uint32_t* index = nullptr;
+    const uint8_t* index = nullptr;
     int count = 0;
 };
 

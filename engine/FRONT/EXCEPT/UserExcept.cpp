@@ -29,13 +29,14 @@ bool gHeap = false;
 bool gNone = false;
 SycStad gEntry[MAX_SYC_VOX];
 
+// Stored words are little-endian, so a saved image reads the same anywhere.
 uint32_t Load32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 void Store32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 uint32_t Align4(uint32_t v) {
     return (v + 3) & ~3u;

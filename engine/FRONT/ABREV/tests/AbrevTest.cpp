@@ -71,11 +71,9 @@ class AbrevFile : public ::testing::Test {
         EXPECT_EQ(SycLoadStad(ReadAbrevFile, SYC_ZONE_EXEC, e, nullptr), 1);
         AbrevIndex idx;
         idx.base = e.data();
-        uint32_t count, at;
-        std::memcpy(&count, idx.base, 4);
-        std::memcpy(&at, idx.base + 4, 4);
-        idx.count = static_cast<int>(count);
-        idx.index = reinterpret_cast<const uint32_t*>(idx.base + at);
+        auto le32 = [](const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24; };
+        idx.count = le32(idx.base);
+        idx.index = idx.base + le32(idx.base + 4);
         return idx;
     }
     std::string Trace() {
