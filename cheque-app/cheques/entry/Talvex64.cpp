@@ -16,6 +16,9 @@
 #include "Mensagens.h"
 #include "database/BaseDados.h"
 #include "db/FileNames.h"
+#include "talvex/printing/AbreImpressao.h"
+#include "talvex/printing/FormularioCheque.h"
+#include "talvex/printing/ServicosImpressao.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/Formatos.h"
@@ -164,6 +167,21 @@ QImage imagemChequeEmBranco(QSize tamanho) {
 
 } // namespace
 
+// What the printing dialog reads of the form and asks of it.
+class FormularioDoCheque final : public printing::FormularioCheque {
+  public:
+    explicit FormularioDoCheque(Talvex64& f) : f_(f) {}
+    QString banco() const override { return f_.banco()->currentText(); }
+    QString ncheque() const override { return f_.ncheque()->text(); }
+    QString quantia() const override { return f_.quantia()->text(); }
+    QDate data() const override { return f_.data()->date(); }
+    void marcaImpresso() override { f_.impresso()->setChecked(true); }
+    void gravaCheque() override { ManutencaoCheque(f_, OpGravar); }
+
+  private:
+    Talvex64& f_;
+};
+
 QString TextoDataImpressao(const QDate& data) {
     const QString t = FormataData(data);
     return t.mid(0, 2) + QString(5, u' ') + t.mid(3, 2) + QString(4, u' ') + t.right(4);
@@ -173,9 +191,12 @@ bool EhNumero(const QString& texto) {
     return db::Currency::parse(texto).has_value() || LeNumeroRegional(texto).has_value();
 }
 
-Talvex64::Talvex64(QWidget* parent) : QWidget(parent) {
+Talvex64::Talvex64(QWidget* parent)
+    : QWidget(parent), paraImpressao(std::make_unique<FormularioDoCheque>(*this)) {
     ui.setupUi(this);
     aberto = this;
+    // A cheque posted by the printing dialog refreshes the balance panel.
+    printing::servicosImpressao().actualizaSaldos = balances::ActualizaSaldos;
     fundo_ = imagemChequeEmBranco(QSize(px(9105), px(5535)));
     ui.data->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
     // The lists never complete a typed text: every character is the user's.
@@ -594,9 +615,7 @@ void Talvex64::pedeImpressao() {
     if (dialogoImpressao())
         dialogoImpressao()(*this);
     else
-        msgBox(QStringLiteral("A janela \"Impressão\" ainda não está disponível nesta versão do "
-                              "programa."),
-               Botoes::Ok, Icone::Informacao);
+        printing::AbreImpressao(paraImpressao.get(), shellui::janelaPrincipal());
 }
 
 void Talvex64::clicaImprimir() {

@@ -22,8 +22,13 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QMenu;
+
+namespace talvex::printing {
+class FormularioCheque;
+}
 
 namespace talvex::entry {
 
@@ -37,8 +42,9 @@ class Talvex64 : public QWidget, public shellui::FormCheque {
     // none (null without a main window).
     static Talvex64* instancia(bool abre = true);
 
-    // Who shows the printing dialog and the payee search; until they are
-    // installed the form says that window comes later.
+    // Who shows the printing dialog (the printing's own dialog unless
+    // replaced) and the payee search (until it is installed the form says
+    // that window comes later).
     static void defineDialogoImpressao(std::function<void(Talvex64&)> abre);
     static void defineProcuraBeneficiario(std::function<void(QWidget* pai)> mostraModal);
 
@@ -112,6 +118,7 @@ class Talvex64 : public QWidget, public shellui::FormCheque {
     void preencheChequeImpressao();
 
     Ui::Talvex64 ui;
+    std::unique_ptr<printing::FormularioCheque> paraImpressao;
     QImage fundo_;
     QString extensoTag;
     bool cruzado = false;

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -393,11 +394,16 @@ TEST_F(FormCheque, ThePrintRequestFillsTheChequeAndChecksTheAccountOnItsItems) {
     EXPECT_EQ(ModoImpressao, QStringLiteral("selecção"));
     EXPECT_EQ(ChequeImpressao.Quantia, QString());
 
+    // without a replacement the printing's own dialog opens
+    ConfiguracaoPrograma().Modelo = 1;
+    ConfiguracaoPrograma().Orientacao = 1;
     Talvex64::defineDialogoImpressao({});
     f.clicaImprimir();
-    EXPECT_EQ(a.mensagens.mostradas.back().texto,
-              QStringLiteral(
-                  "A janela \"Impressão\" ainda não está disponível nesta versão do programa."));
+    auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr) << a.mensagens.mostradas.back().texto.toStdString();
+    EXPECT_EQ(dialogo->windowTitle(), QStringLiteral("Impressão"));
+    dialogo->close();
+    QApplication::processEvents();
 }
 
 } // namespace
