@@ -124,3 +124,12 @@ TEST_F(TdsTest, BlockFullBeforeAnyRecordSendsACutRecord) {
     EXPECT_EQ(first->bytes[SYNC_OFF_FOLLOWING], 'a'); // a cut record names its own code next
     EXPECT_EQ(SyncSamples(), SamplesOut());
 }
+
+TEST_F(TdsTest, SuccessivePhrasesOnNewReferencesKeepNothingBehind) {
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(Feed(SYC_UAC_REF, InlineRef(16000, PulseTrain(100, 100, 8000))), 0);
+        ASSERT_EQ(Feed(SYC_UAC_FAC, Frame(Marks(12, 100, 100), 1.0f, 1.0f, 1, "a b ", 5)), 0);
+        ASSERT_EQ(Feed(SYC_UAC_FAC, Frame(Marks(12, 100, 2000), 0.8f, 0.9f, 0, "b ##", 5)), 0);
+    }
+    EXPECT_EQ(SyncSamples(), SamplesOut());
+}

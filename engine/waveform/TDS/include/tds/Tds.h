@@ -28,5 +28,13 @@ int TdsReset(TdsContext* ctx, int v);
 // Pause accounting of a SYC_SIL of `ms` milliseconds at the current rate.
 void TdsAccountPause(TdsContext* ctx, uint32_t ms);
 
-// The module table row.
-constexpr const char* TDS_ROW_NAME = "tds 1.0.3 24/02/97 (psola synthesis)";
+// The module table row (row 16): the shared do-nothing global hooks.
+constexpr SycModule TdsRow() {
+    SycModule m;
+    m.init = TdsInit;
+    m.exec = TdsExec;
+    m.close = TdsClose;
+    m.intr = TdsInterrupt;
+    m.name = "tds 1.0.3 24/02/97 (psola synthesis)";
+    return m;
+}
