@@ -73,9 +73,15 @@ class VigiaFoco : public QObject {
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::FocusIn) {
-            if (entra_ && !focoDeOutraJanela(static_cast<QFocusEvent*>(e)->reason())) entra_();
+            const bool voltou = dentro_;
+            dentro_ = true;
+            if (entra_ && !voltou && !focoDeOutraJanela(static_cast<QFocusEvent*>(e)->reason()))
+                entra_();
         } else if (e->type() == QEvent::FocusOut) {
-            if (focoDeOutraJanela(static_cast<QFocusEvent*>(e)->reason())) return false;
+            // A field that never got the focus (a handler took it back on
+            // the way in) is not left either.
+            if (!dentro_ || focoDeOutraJanela(static_cast<QFocusEvent*>(e)->reason())) return false;
+            dentro_ = false;
             QWidget* novo = QApplication::focusWidget();
             if (sai_ && novo && novo != campo_ && form_->isAncestorOf(novo)) sai_();
         }
@@ -86,6 +92,7 @@ class VigiaFoco : public QObject {
     QWidget* campo_;
     QWidget* form_;
     std::function<void()> entra_, sai_;
+    bool dentro_ = false;
 };
 
 // Typed characters of a text box: at most `limite` of them (text set by

@@ -233,7 +233,9 @@ TEST_F(FormCheque, LeavingTheAmountIsCompletedOrRefused) {
     f.quantia()->clear();
     foca(f.quantia());
     QTest::keyClicks(f.quantia(), QStringLiteral("9876543210"));
-    foca(f.chave());
+    f.emissao()->setText(QStringLiteral("Faro"));
+    foca(f.emissao()); // the focus comes straight back: the place is not left
+    EXPECT_EQ(ConfiguracaoPrograma().LocalEmissao, QStringLiteral("Lisboa").leftJustified(20));
     ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
     EXPECT_EQ(a.mensagens.mostradas[0].texto,
               QStringLiteral("A quantia que digitou contém digitos a mais.\n\rNão são permitidos "
