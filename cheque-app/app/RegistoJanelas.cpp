@@ -7,11 +7,23 @@
 // the list is answered by the main window with "ainda não está disponível".
 #include "RegistoJanelas.h"
 
+#include "Configura.h"
+#include "Diario.h"
+#include "Form_Tabelas.h"
 #include "JanelasPrograma.h"
+#include "ListaCheque.h"
 #include "SaldoUp.h"
 #include "Talvex64.h"
+#include "Utilizadores.h"
 
 namespace talvex::app {
+
+namespace {
+QWidget* fechaEApaga(QWidget* janela) {
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    return janela;
+}
+} // namespace
 
 void registaJanelasPrograma() {
     using namespace talvex::shellui;
@@ -19,6 +31,19 @@ void registaJanelasPrograma() {
     registaJanela(Janela::Cheques, [](QWidget*, const QString&) { return new talvex::entry::Talvex64; });
     registaJanela(Janela::SaldoUp,
                   [](QWidget*, const QString&) { return new talvex::balances::SaldoUp; });
+    registaJanela(Janela::ListaCheque,
+                  [](QWidget*, const QString&) { return new talvex::lists::ListaCheque; });
+    registaJanela(Janela::Diario, [](QWidget*, const QString&) { return new talvex::journal::Diario; });
+    // The shell's dialogs are made afresh at each opening and freed on closing.
+    registaJanela(Janela::Utilizadores, [](QWidget* pai, const QString&) {
+        return fechaEApaga(new talvex::admin::Utilizadores(pai));
+    });
+    registaJanela(Janela::Configura, [](QWidget* pai, const QString&) {
+        return fechaEApaga(new talvex::admin::Configura(pai));
+    });
+    registaJanela(Janela::FormTabelas, [](QWidget* pai, const QString& lista) {
+        return fechaEApaga(new talvex::admin::Form_Tabelas(lista.toInt(), pai));
+    });
 }
 
 } // namespace talvex::app
