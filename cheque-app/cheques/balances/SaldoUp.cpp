@@ -129,9 +129,9 @@ void SaldoUp::somaPreDatados(const QString& conta) {
     const Moeda preSaldo = LeMoedaRegional(ui.PreSaldo->text()).value_or(0);
     ui.SaldoReal->setText(FormataMoeda(saldo - preSaldo, kFormatoQuantia));
     try {
-        RsTabela1.close();
-        RsTabela1 = BaseDados.snapshot(QStringLiteral("Select* from Tabela1"));
+        ReabreTodosCheques();
     } catch (const db::DbError&) {
+        // the routine ends quietly, RsTabela1 on the pre-dated selection
     }
 }
 

@@ -115,6 +115,11 @@ PreDatados SomaChequesPreDatados(const QString& conta, const QDate& dataTrabalho
     return r;
 }
 
+void ReabreTodosCheques() {
+    RsTabela1.close();
+    RsTabela1 = BaseDados.snapshot(QStringLiteral("Select* from Tabela1"));
+}
+
 Currency ValorQuantiaCheque(const QString& quantia) {
     QString t = quantia;
     t.remove(u' ');

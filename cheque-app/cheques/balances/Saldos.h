@@ -61,6 +61,9 @@ struct PreDatados {
 // Throws db::DbError; a Null read (94) is passed over.
 PreDatados SomaChequesPreDatados(const QString& conta, const QDate& dataTrabalho);
 
+// RsTabela1 becomes every cheque, read-only, in the table's own order.
+void ReabreTodosCheques();
+
 // The amount text of a cheque read as a decimal: blanks dropped, its first
 // point or its comma before the cents ("21.5", "21,5", "1.234" -> 1.234).
 Currency ValorQuantiaCheque(const QString& quantia);
