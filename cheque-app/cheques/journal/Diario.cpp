@@ -14,7 +14,8 @@ constexpr int kEsquerda = 0;
 constexpr int kTopo = 369;
 } // namespace
 
-Diario::Diario(QWidget* pai, ServicosDiario servicos) : QWidget(pai), servicos_(std::move(servicos)) {
+Diario::Diario(QWidget* pai, ServicosDiario servicos)
+    : QWidget(pai), servicos_(std::move(servicos)) {
     ui.setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setFixedSize(sizeHint().expandedTo(size()));

@@ -41,7 +41,9 @@ bool qualifica(Seccao s, db::Currency saldo) {
 
 } // namespace
 
-QString LinhaTracos() { return QString(73, u'-') + u' '; }
+QString LinhaTracos() {
+    return QString(73, u'-') + u' ';
+}
 
 QString Saudacao(const QTime& hora) {
     return hora < QTime(12, 0) ? QStringLiteral("Bom dia ") : QStringLiteral("Boa tarde ");
@@ -62,9 +64,15 @@ ServicosDiario ServicosDiarioPrograma() {
 EscritorDiario::EscritorDiario(QTextCursor& cursor, ServicosDiario servicos)
     : cursor_(cursor), servicos_(std::move(servicos)), formato_(cursor.charFormat()) {}
 
-void EscritorDiario::ajustaFormato() { cursor_.setCharFormat(formato_); }
-void EscritorDiario::escreve(const QString& texto) { cursor_.insertText(texto, formato_); }
-void EscritorDiario::quebra() { cursor_.insertBlock(QTextBlockFormat(), formato_); }
+void EscritorDiario::ajustaFormato() {
+    cursor_.setCharFormat(formato_);
+}
+void EscritorDiario::escreve(const QString& texto) {
+    cursor_.insertText(texto, formato_);
+}
+void EscritorDiario::quebra() {
+    cursor_.insertBlock(QTextBlockFormat(), formato_);
+}
 void EscritorDiario::negrito(bool b) {
     formato_.setFontWeight(b ? QFont::Bold : QFont::Normal);
     ajustaFormato();
@@ -127,8 +135,8 @@ void EscritorDiario::IniciaDiario(const QDate& data, const Configuracao& cfg) {
     const QString todas = QStringLiteral("Select * from clientes");
     if (cfg.ContasNegativas && !passo([&] { porConta(todas, {}, Seccao::Negativas); })) return;
     if (cfg.SaldoContasTipo && !passo([&] {
-            porConta(QStringLiteral("Select * from clientes where TipoConta = ?"),
-                     {tipoConta_}, Seccao::TipoConta);
+            porConta(QStringLiteral("Select * from clientes where TipoConta = ?"), {tipoConta_},
+                     Seccao::TipoConta);
         }))
         return;
     if (cfg.AvPreDatados && !passo([&] { porConta(todas, {}, Seccao::PreDatados); })) return;

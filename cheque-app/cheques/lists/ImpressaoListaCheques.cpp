@@ -1,10 +1,10 @@
 // The printed cheque list; see ImpressaoListaCheques.h.
 #include "ImpressaoListaCheques.h"
 
+#include "Base.h"
 #include "db/DbError.h"
 #include "talvex/printing/ServicosImpressao.h"
 #include "talvex/runtime/Formatos.h"
-#include "Base.h"
 
 #include <QPageSize>
 #include <QPrinterInfo>
@@ -116,6 +116,8 @@ ServicosLista& servicosLista() {
     return s;
 }
 
-void repoeServicosLista() { servicosLista() = padrao(); }
+void repoeServicosLista() {
+    servicosLista() = padrao();
+}
 
 } // namespace talvex::lists

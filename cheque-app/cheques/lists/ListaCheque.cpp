@@ -23,7 +23,9 @@ constexpr int kErroValorPropriedade = 380;
 // A failure of the printer itself.
 constexpr int kErroImpressora = 482;
 
-QDate primeiroDoMes(const QDate& d) { return QDate(d.year(), d.month(), 1); }
+QDate primeiroDoMes(const QDate& d) {
+    return QDate(d.year(), d.month(), 1);
+}
 
 } // namespace
 
@@ -54,10 +56,9 @@ QString TextoAjudaFiltro() {
 ListaCheque::ListaCheque(QWidget* pai) : QWidget(pai) {
     ui.setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    ui.listagem->setHorizontalHeaderLabels({QStringLiteral("Número"), QStringLiteral("A ordem de"),
-                                            QStringLiteral("Data"), QStringLiteral("√"),
-                                            QStringLiteral("Banco"), QStringLiteral("Quantia"),
-                                            QString()});
+    ui.listagem->setHorizontalHeaderLabels(
+        {QStringLiteral("Número"), QStringLiteral("A ordem de"), QStringLiteral("Data"),
+         QStringLiteral("√"), QStringLiteral("Banco"), QStringLiteral("Quantia"), QString()});
     connect(ui.Visualizar, &QPushButton::clicked, this, &ListaCheque::visualiza);
     connect(ui.Imprimir, &QPushButton::clicked, this, &ListaCheque::imprime);
     connect(ui.PreDatados, &QCheckBox::clicked, this, &ListaCheque::mudaPreDatados);
@@ -83,17 +84,20 @@ void ListaCheque::carrega() {
         for (int c = 0; c < static_cast<int>(std::size(kLarguras)); ++c)
             ui.listagem->setColumnWidth(c, kLarguras[c]);
         limpaGrelha();
-        if (ui.ContaX->count() == 0) throw db::DbError(kErroValorPropriedade, QStringLiteral("no accounts"));
+        if (ui.ContaX->count() == 0)
+            throw db::DbError(kErroValorPropriedade, QStringLiteral("no accounts"));
         ui.ContaX->setCurrentIndex(0);
         ui.ContaY->setCurrentIndex(ui.ContaY->count() - 1);
     } catch (const db::DbError& e) {
-        shellui::msgBox(QStringLiteral("Erro Lista Cheques(Load) nº ") + shellui::numeroErro(e.number()));
+        shellui::msgBox(QStringLiteral("Erro Lista Cheques(Load) nº ") +
+                        shellui::numeroErro(e.number()));
     }
 }
 
 void ListaCheque::limpaGrelha() {
     if (ui.listagem->rowCount() < kLinhasIniciais) ui.listagem->setRowCount(kLinhasIniciais);
-    for (int r = 0; r < ui.listagem->rowCount(); ++r) escreveLinha(r, LinhaGrelha{});
+    for (int r = 0; r < ui.listagem->rowCount(); ++r)
+        escreveLinha(r, LinhaGrelha{});
 }
 
 void ListaCheque::escreveLinha(int linha, const LinhaGrelha& celulas) {
@@ -102,7 +106,8 @@ void ListaCheque::escreveLinha(int linha, const LinhaGrelha& celulas) {
         QTableWidgetItem* item = ui.listagem->item(linha, c);
         if (!item) {
             item = new QTableWidgetItem;
-            if (c < static_cast<int>(std::size(kAlinhamentos))) item->setTextAlignment(kAlinhamentos[c]);
+            if (c < static_cast<int>(std::size(kAlinhamentos)))
+                item->setTextAlignment(kAlinhamentos[c]);
             ui.listagem->setItem(linha, c, item);
         }
         item->setText(celulas[static_cast<std::size_t>(c)]);
@@ -127,7 +132,8 @@ CriteriosListagem ListaCheque::criterios() const {
 void ListaCheque::visualiza() {
     limpaGrelha();
     const ResultadoListagem r = ListaCheques(criterios());
-    for (int i = 0; i < static_cast<int>(r.linhas.size()); ++i) escreveLinha(i, r.linhas[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < static_cast<int>(r.linhas.size()); ++i)
+        escreveLinha(i, r.linhas[static_cast<std::size_t>(i)]);
     if (r.erro) {
         shellui::msgBox(QStringLiteral("Erro de procura Nº ") + shellui::numeroErro(*r.erro),
                         Botoes::Ok, Icone::Nenhum, QStringLiteral("Mensagem de procura"));

@@ -13,10 +13,14 @@ namespace {
 
 QString campoOrdenacao(Ordenacao o) {
     switch (o) {
-    case Ordenacao::Numero: return QStringLiteral("ncheque");
-    case Ordenacao::Chave: return QStringLiteral("Chave");
-    case Ordenacao::Entrada: return QStringLiteral("ID");
-    case Ordenacao::Data: break;
+    case Ordenacao::Numero:
+        return QStringLiteral("ncheque");
+    case Ordenacao::Chave:
+        return QStringLiteral("Chave");
+    case Ordenacao::Entrada:
+        return QStringLiteral("ID");
+    case Ordenacao::Data:
+        break;
     }
     return QStringLiteral("Date");
 }
@@ -68,7 +72,7 @@ ResultadoListagem ListaCheques(const CriteriosListagem& c) {
                 linha[1] = RsTabela1.textOr(QStringLiteral("Ordem"));
                 linha[2] = textoData(RsTabela1);
                 linha[3] = RsTabela1.yesNo(QStringLiteral("impresso")) ? QStringLiteral("S")
-                                                                         : QStringLiteral("N");
+                                                                       : QStringLiteral("N");
                 linha[4] = RsTabela1.textOr(QStringLiteral("Banco"));
                 linha[5] = FormataMoeda(*valor, QString::fromLatin1(kPadraoGrelha));
                 linha[6] = RsTabela1.textOr(QStringLiteral("Chave"));
@@ -89,7 +93,8 @@ QString TextoContagem(int numero) {
 
 QString TextoTotais(Moeda total) {
     const double escudos = (static_cast<double>(total) / kMoedaUnidade) * kTaxaEscudo;
-    return QStringLiteral("Total Euros: ") + FormataMoeda(total, QString::fromLatin1(kPadraoTotais)) +
+    return QStringLiteral("Total Euros: ") +
+           FormataMoeda(total, QString::fromLatin1(kPadraoTotais)) +
            QStringLiteral(" -  Total PTE: ") + Formata(escudos, QString::fromLatin1(kPadraoTotais));
 }
 

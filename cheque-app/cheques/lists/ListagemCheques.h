@@ -24,10 +24,10 @@ namespace talvex::lists {
 enum class Ordenacao { Data = 1, Numero = 2, Chave = 3, Entrada = 4 };
 
 struct CriteriosListagem {
-    QDate desde, ate;               // DataX, DataY
-    QString contaDesde, contaAte;   // ContaX, ContaY
-    QString ordem;                  // payee pattern; empty: any payee, Null included
-    bool preDatados = false;        // only cheques dated after `desde`
+    QDate desde, ate;             // DataX, DataY
+    QString contaDesde, contaAte; // ContaX, ContaY
+    QString ordem;                // payee pattern; empty: any payee, Null included
+    bool preDatados = false;      // only cheques dated after `desde`
     Ordenacao ordenacao = Ordenacao::Data;
 };
 
@@ -44,8 +44,8 @@ struct ResultadoListagem {
     // One per row returned, in order, up to a failure; a row whose amount is
     // empty or Null stays blank.
     std::vector<LinhaGrelha> linhas;
-    int numero = 0;   // rows returned
-    Moeda total = 0;  // sum of the amounts read
+    int numero = 0;  // rows returned
+    Moeda total = 0; // sum of the amounts read
     // Set when the listing stopped: the error number for "Erro de procura Nº ".
     std::optional<int> erro;
 };

@@ -50,9 +50,9 @@ ServicosConfigura padrao() {
         return f;
     };
     s.ficheiro = [](const QString& titulo, const QString& filtro) -> std::optional<QString> {
-        const QString f = QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, QString(),
-                                                       filtroQt(filtro), nullptr,
-                                                       QFileDialog::ReadOnly);
+        const QString f =
+            QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo, QString(),
+                                         filtroQt(filtro), nullptr, QFileDialog::ReadOnly);
         if (f.isEmpty()) return std::nullopt;
         return f;
     };
@@ -68,12 +68,17 @@ ServicosConfigura padrao() {
 // short file leaves).
 QString semEnchimento(const QString& s) {
     qsizetype n = s.size();
-    while (n > 0 && (s[n - 1] == u' ' || s[n - 1] == QChar(0))) --n;
+    while (n > 0 && (s[n - 1] == u' ' || s[n - 1] == QChar(0)))
+        --n;
     return s.left(n);
 }
 
-void marca(QAbstractButton* b, std::uint8_t v) { b->setChecked(v != 0); }
-std::uint8_t flag(const QAbstractButton* b) { return b->isChecked() ? 1 : 0; }
+void marca(QAbstractButton* b, std::uint8_t v) {
+    b->setChecked(v != 0);
+}
+std::uint8_t flag(const QAbstractButton* b) {
+    return b->isChecked() ? 1 : 0;
+}
 
 // Selects option `n` (1-based) of a group; a number outside it fails.
 void escolheOpcao(std::initializer_list<QAbstractButton*> opcoes, int n) {
@@ -97,7 +102,9 @@ ServicosConfigura& servicosConfigura() {
     return s;
 }
 
-void repoeServicosConfigura() { servicosConfigura() = padrao(); }
+void repoeServicosConfigura() {
+    servicosConfigura() = padrao();
+}
 
 Configura::Configura(QWidget* pai) : QDialog(pai) {
     ui.setupUi(this);
@@ -140,11 +147,11 @@ Configura::Configura(QWidget* pai) : QDialog(pai) {
 }
 
 std::array<QLineEdit*, kPosicoesDriver> Configura::caixasPosicao() const {
-    return {ui.InicioH_0,  ui.InicioV_0,  ui.InicioH_1,  ui.InicioV_1,  ui.InicioH_2,
-            ui.InicioV_2,  ui.InicioH_3,  ui.InicioV_3,  ui.InicioH_4,  ui.InicioV_4,
+    return {ui.InicioH_0,  ui.InicioV_0,  ui.InicioH_1,   ui.InicioV_1,  ui.InicioH_2,
+            ui.InicioV_2,  ui.InicioH_3,  ui.InicioV_3,   ui.InicioH_4,  ui.InicioV_4,
             ui.InicioH_5,  ui.InicioV_5,  ui.SaltoCheque, ui.CinicioH_0, ui.CinicioV_0,
-            ui.CinicioH_1, ui.CinicioV_1, ui.CinicioH_2, ui.CinicioV_2, ui.CinicioH_3,
-            ui.CinicioV_3, ui.CinicioH_4, ui.CinicioV_4, ui.CinicioH_5, ui.CinicioV_5};
+            ui.CinicioH_1, ui.CinicioV_1, ui.CinicioH_2,  ui.CinicioV_2, ui.CinicioH_3,
+            ui.CinicioV_3, ui.CinicioH_4, ui.CinicioV_4,  ui.CinicioH_5, ui.CinicioV_5};
 }
 
 void Configura::carrega() {
@@ -164,7 +171,8 @@ void Configura::carrega() {
                 shellui::msgBox(QStringLiteral("Tabela de (Tipo Conta) vazia."));
         }
     } catch (const db::DbError& e) {
-        shellui::msgBox(QStringLiteral("Erro(Load) configurações Nº ") + shellui::numeroErro(e.number()));
+        shellui::msgBox(QStringLiteral("Erro(Load) configurações Nº ") +
+                        shellui::numeroErro(e.number()));
         return;
     }
     ApresentaConfiguracoes();
@@ -177,7 +185,8 @@ void Configura::carrega() {
     const auto ficheiro = NomeFicheiroDriver(nome, &erro);
     if (!ficheiro || LeDriverImpressora(DriverImpressoraPrograma(), *ficheiro, QDir(), &erro) ==
                          LeituraDriver::Erro) {
-        shellui::msgBox(QStringLiteral("Erro(Load) configurações Nº ") + shellui::numeroErro(kErroFicheiro));
+        shellui::msgBox(QStringLiteral("Erro(Load) configurações Nº ") +
+                        shellui::numeroErro(kErroFicheiro));
         return;
     }
     mostraLayout(DriverImpressoraPrograma());
@@ -186,7 +195,8 @@ void Configura::carrega() {
 void Configura::ApresentaConfiguracoes() {
     Configuracao& cfg = ConfiguracaoPrograma();
     try {
-        if (LeConfiguracao(cfg, QDir()) == LeituraConfiguracao::Erro) throw ErroCampo{kErroFicheiro};
+        if (LeConfiguracao(cfg, QDir()) == LeituraConfiguracao::Erro)
+            throw ErroCampo{kErroFicheiro};
         // In the record's order; a failure leaves the later controls as they were.
         const std::vector<std::function<void()>> passos = {
             [&] { ui.impressora->setText(semEnchimento(cfg.impressora)); },
@@ -196,7 +206,9 @@ void Configura::ApresentaConfiguracoes() {
             [&] { marca(ui.AjusteWordrap, cfg.AjusteWordrap); },
             [&] { ui.SimbValor->setText(semEnchimento(cfg.SimbValor)); },
             [&] { ui.SimbExtenso->setText(semEnchimento(cfg.SimbExtenso)); },
-            [&] { escolheOpcao({ui.Modelo_1, ui.Modelo_2}, cfg.Modelo); },
+            [&] {
+                escolheOpcao({ui.Modelo_1, ui.Modelo_2}, cfg.Modelo);
+            },
             [&] { marca(ui.ComAVPaga, cfg.ComAVPaga); },
             [&] { marca(ui.CruzarCheque, cfg.CruzarCheque); },
             [&] { marca(ui.SaltoPagina, cfg.SaltoPagina); },
@@ -206,19 +218,24 @@ void Configura::ApresentaConfiguracoes() {
             [&] {
                 if (cfg.Datado > 5) throw ErroCampo{kErroElementoInexistente};
                 datado_->setExclusive(false);
-                for (QAbstractButton* b : datado_->buttons()) b->setChecked(datado_->id(b) == cfg.Datado);
+                for (QAbstractButton* b : datado_->buttons())
+                    b->setChecked(datado_->id(b) == cfg.Datado);
                 datado_->setExclusive(true);
             },
             [&] {
-                QLineEdit* dias[] = {ui.DatadoTX_1, ui.DatadoTX_2, ui.DatadoTX_3, ui.DatadoTX_4, ui.DatadoTX_5};
-                for (std::size_t i = 0; i < 5; ++i) dias[i]->setText(QString::number(cfg.DatadoTX[i]));
+                QLineEdit* dias[] = {ui.DatadoTX_1, ui.DatadoTX_2, ui.DatadoTX_3, ui.DatadoTX_4,
+                                     ui.DatadoTX_5};
+                for (std::size_t i = 0; i < 5; ++i)
+                    dias[i]->setText(QString::number(cfg.DatadoTX[i]));
             },
             [&] { marca(ui.ImprimirAssina, cfg.ImprimirAssina); },
             [&] { marca(ui.PedirPassAssina, cfg.PedirPassAssina); },
             [&] { ui.PasswordAssina->setText(QString::number(cfg.PasswordAssina)); },
             [&] { marca(ui.ImprimirCarimbo, cfg.ImprimirCarimbo); },
             [&] { marca(ui.ImprimirCarimboAV, cfg.ImprimirCarimboAV); },
-            [&] { escolheOpcao({ui.DefImpressora_1, ui.DefImpressora_2}, cfg.DefImpressora); },
+            [&] {
+                escolheOpcao({ui.DefImpressora_1, ui.DefImpressora_2}, cfg.DefImpressora);
+            },
             [&] { ui.Imp_Predefenida->setText(servicosConfigura().impressoraActual()); },
             [&] { ui.ImpressoraSelect->setText(semEnchimento(cfg.DeviceName)); },
             [&] {
@@ -255,9 +272,12 @@ void Configura::ApresentaConfiguracoes() {
             },
             [&] { marca(ui.GravarCheque, cfg.GravarCheque); },
             [&] { marca(ui.GravarCC, cfg.GravarCC); },
-            [&] { escolheOpcao({ui.Orientacao_1, ui.Orientacao_2}, cfg.Orientacao); },
+            [&] {
+                escolheOpcao({ui.Orientacao_1, ui.Orientacao_2}, cfg.Orientacao);
+            },
         };
-        for (const auto& passo : passos) passo();
+        for (const auto& passo : passos)
+            passo();
         QString erro;
         bool ausente = false;
         assinatura_ = LeFigura(Figura::Assinatura, QDir(), &erro, &ausente);
@@ -282,15 +302,16 @@ void Configura::mostraFigura(QLabel* caixa, const QImage& imagem) {
 void Configura::mostraLayout(const DriverImpressora& d) {
     const auto caixas = caixasPosicao();
     for (std::size_t i = 0; i < caixas.size(); ++i)
-        caixas[i]->setText(i == 12 ? TextoSaltoCheque(d.posicao_twips[i]) : TextoPosicao(d.posicao_twips[i]));
+        caixas[i]->setText(i == 12 ? TextoSaltoCheque(d.posicao_twips[i])
+                                   : TextoPosicao(d.posicao_twips[i]));
 }
 
 namespace {
 
 // A number box that cannot be stored: say which and put the focus there.
 void recusa(QLineEdit* caixa, const QString& nome) {
-    shellui::msgBox(QStringLiteral("O valor \"") + caixa->text() + QStringLiteral("\" da caixa ") + nome +
-                        QStringLiteral(" não é um número válido."),
+    shellui::msgBox(QStringLiteral("O valor \"") + caixa->text() + QStringLiteral("\" da caixa ") +
+                        nome + QStringLiteral(" não é um número válido."),
                     Botoes::Ok, Icone::Exclamacao);
     caixa->setFocus();
 }
@@ -350,8 +371,8 @@ std::optional<Configuracao> Configura::leControlos() {
     const auto password = p ? ArredondaInteiro32(*p) : std::nullopt;
     if (!password) {
         // The password itself is never repeated in the message.
-        shellui::msgBox(QStringLiteral("A Password da assinatura não é um número válido."), Botoes::Ok,
-                        Icone::Exclamacao);
+        shellui::msgBox(QStringLiteral("A Password da assinatura não é um número válido."),
+                        Botoes::Ok, Icone::Exclamacao);
         ui.PasswordAssina->setFocus();
         return std::nullopt;
     }
@@ -390,7 +411,8 @@ std::optional<Configuracao> Configura::leControlos() {
     c.Carr_saldos = flag(ui.Carr_saldos);
     c.PreDatados = flag(ui.PreDatados);
     c.Carr_Diario = flag(ui.Carr_Diario);
-    c.Disposicao = opcaoEscolhida({ui.Disposicao_1, ui.Disposicao_2, ui.Disposicao_3, ui.Disposicao_4});
+    c.Disposicao =
+        opcaoEscolhida({ui.Disposicao_1, ui.Disposicao_2, ui.Disposicao_3, ui.Disposicao_4});
     c.GravarCheque = flag(ui.GravarCheque);
     c.GravarCC = flag(ui.GravarCC);
     c.Orientacao = opcaoEscolhida({ui.Orientacao_1, ui.Orientacao_2});
@@ -407,7 +429,8 @@ void Configura::grava() {
         return;
     }
     if (cfg->DefImpressora == 2) {
-        const QString nome = shellui::escolheImpressora(cfg->DeviceName, servicosConfigura().impressoras());
+        const QString nome =
+            shellui::escolheImpressora(cfg->DeviceName, servicosConfigura().impressoras());
         if (!nome.isEmpty()) shellui::impressoraPrograma() = nome;
     }
     if (!GravaFigura(Figura::Assinatura, assinatura_, QDir(), &erro) ||
@@ -417,7 +440,8 @@ void Configura::grava() {
 
 void Configura::fontes() {
     QFont actual(ui.TipoLetra->text());
-    if (const auto t = LeNumeroRegional(ui.TamanhoLetra->text()); t && *t > 0) actual.setPointSizeF(*t);
+    if (const auto t = LeNumeroRegional(ui.TamanhoLetra->text()); t && *t > 0)
+        actual.setPointSizeF(*t);
     const auto f = servicosConfigura().fonte(actual);
     if (!f) return;
     ui.TipoLetra->setText(f->family());
@@ -425,7 +449,8 @@ void Configura::fontes() {
 }
 
 void Configura::abrirTexto(int indice) {
-    const auto f = servicosConfigura().ficheiro(QString(), QStringLiteral("Formato Rich Text ficheiros|*.rtf"));
+    const auto f = servicosConfigura().ficheiro(
+        QString(), QStringLiteral("Formato Rich Text ficheiros|*.rtf"));
     if (!f) return;
     (indice == 0 ? ui.NomeAvisoPaga : ui.NomeCartaCheque)->setText(*f);
 }
@@ -433,7 +458,8 @@ void Configura::abrirTexto(int indice) {
 void Configura::escolheLayout(const QString& ficheiro) {
     QString erro;
     if (!NomeFicheiroSeguro(ficheiro, &erro) ||
-        LeDriverImpressora(DriverImpressoraPrograma(), ficheiro, QDir(), &erro) == LeituraDriver::Erro) {
+        LeDriverImpressora(DriverImpressoraPrograma(), ficheiro, QDir(), &erro) ==
+            LeituraDriver::Erro) {
         shellui::msgBox(erro, Botoes::Ok, Icone::Exclamacao);
         return;
     }
@@ -459,10 +485,13 @@ void Configura::gravaLayout() {
         return;
     }
     DriverImpressoraPrograma() = *d;
-    if (!GravaDriverImpressora(*d, *ficheiro, QDir(), &erro)) shellui::msgBox(erro, Botoes::Ok, Icone::Critico);
+    if (!GravaDriverImpressora(*d, *ficheiro, QDir(), &erro))
+        shellui::msgBox(erro, Botoes::Ok, Icone::Critico);
 }
 
-void Configura::escolheImpressora(const QString& nome) { ui.ImpressoraSelect->setText(nome); }
+void Configura::escolheImpressora(const QString& nome) {
+    ui.ImpressoraSelect->setText(nome);
+}
 
 void Configura::escolheFigura(int indice) {
     const bool assinatura = indice == 1;

@@ -57,7 +57,8 @@ void Form_Tabelas::mostra(std::optional<int> seleccionada) {
     {
         const QSignalBlocker bloqueio(ui.Listagem);
         ui.Listagem->clear();
-        for (const EntradaTabela& e : lista_.entradas()) ui.Listagem->addItem(e.texto);
+        for (const EntradaTabela& e : lista_.entradas())
+            ui.Listagem->addItem(e.texto);
     }
     if (seleccionada) {
         selecciona(*seleccionada);
@@ -86,7 +87,8 @@ bool Form_Tabelas::textoVazio() {
 
 void Form_Tabelas::falha(int numero) {
     const MensagemFalha m = MensagemFalhaTabela(numero);
-    shellui::msgBox(m.texto, Botoes::Ok, m.bloqueio ? Icone::Informacao : Icone::Exclamacao, m.titulo);
+    shellui::msgBox(m.texto, Botoes::Ok, m.bloqueio ? Icone::Informacao : Icone::Exclamacao,
+                    m.titulo);
 }
 
 void Form_Tabelas::adiciona() {
@@ -149,9 +151,10 @@ void Form_Tabelas::gravaTabela() {
 
 void Form_Tabelas::PerguntaGravarTabela() {
     shellui::bip();
-    const Resposta r = shellui::msgBox(QStringLiteral("A ") + lista_.cabecalho() +
-                                           QStringLiteral(" não foi gravada em disco.\rDeseja gravá-la agora?"),
-                                       Botoes::SimNao, Icone::Questao, QStringLiteral("Gravar Tabela"));
+    const Resposta r =
+        shellui::msgBox(QStringLiteral("A ") + lista_.cabecalho() +
+                            QStringLiteral(" não foi gravada em disco.\rDeseja gravá-la agora?"),
+                        Botoes::SimNao, Icone::Questao, QStringLiteral("Gravar Tabela"));
     if (r == Resposta::Sim) gravaTabela();
 }
 

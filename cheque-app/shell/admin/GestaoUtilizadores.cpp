@@ -36,13 +36,15 @@ std::vector<LinhaUtilizador> CarregaUtilizadores() {
 
 std::array<bool, kDireitos> DireitosDoTexto(const QString& permissoes) {
     std::array<bool, kDireitos> d{};
-    for (int i = 0; i < kDireitos && i < permissoes.size(); ++i) d[i] = permissoes[i] == u'1';
+    for (int i = 0; i < kDireitos && i < permissoes.size(); ++i)
+        d[i] = permissoes[i] == u'1';
     return d;
 }
 
 QString TextoDosDireitos(const std::array<bool, kDireitos>& direitos) {
     QString s;
-    for (bool d : direitos) s += d ? u'1' : u'0';
+    for (bool d : direitos)
+        s += d ? u'1' : u'0';
     return s;
 }
 
@@ -52,10 +54,13 @@ bool NomeReservado(const QString& nome) {
            n.compare(shellui::NomeGeral, Qt::CaseInsensitive) == 0;
 }
 
-QString CodigoOculto() { return QString(6, QChar(0x2022)); }
+QString CodigoOculto() {
+    return QString(6, QChar(0x2022));
+}
 
 ResultadoGravacao GravaUtilizador(const PedidoGravacao& p, int* erro) {
-    if (p.nome.trimmed().isEmpty() || p.codigo != p.confirmacao) return ResultadoGravacao::DadosIncorrectos;
+    if (p.nome.trimmed().isEmpty() || p.codigo != p.confirmacao)
+        return ResultadoGravacao::DadosIncorrectos;
     const bool mantem = p.codigoGuardado && p.codigo == CodigoOculto();
     if (!mantem && !soAlgarismos(p.codigo)) return ResultadoGravacao::DadosIncorrectos;
     if (NomeReservado(p.nome)) return ResultadoGravacao::NomeReservado;

@@ -55,7 +55,7 @@ enum class ResultadoGravacao {
     Gravado,
     DadosIncorrectos, // blank name, codes that differ or that are not numerals
     NomeReservado,
-    ErroBase,         // `erro` holds the database's number
+    ErroBase, // `erro` holds the database's number
 };
 
 // Changes the user of that name or adds one, then reopens RsTabelas on all

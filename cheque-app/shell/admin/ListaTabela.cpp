@@ -14,7 +14,9 @@ namespace {
 const QString kCampoTexto = QStringLiteral("Designação");
 const QString kPorItem = QStringLiteral("Select * from Tabelas order by Item");
 
-bool antes(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+bool antes(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
 
 bool eBloqueio(int n) {
     constexpr int kBloqueios[] = {3046, 3158, 3186, 3187, 3188, 3189, 3218, 3260};
@@ -30,10 +32,14 @@ void reabreTabelas() {
 
 QString NomeListaTabela(int tipo) {
     switch (tipo) {
-    case 15: return QStringLiteral("Códigos Postais");
-    case 30: return QStringLiteral("Tipos de Conta");
-    case 31: return QStringLiteral("Tipos de Depósito");
-    default: return {};
+    case 15:
+        return QStringLiteral("Códigos Postais");
+    case 30:
+        return QStringLiteral("Tipos de Conta");
+    case 31:
+        return QStringLiteral("Tipos de Depósito");
+    default:
+        return {};
     }
 }
 
@@ -49,7 +55,9 @@ MensagemFalha MensagemFalhaTabela(int numero) {
 
 ListaTabela::ListaTabela(int tipo) : tipo_(tipo) {}
 
-QString ListaTabela::cabecalho() const { return QStringLiteral("Tabela de ") + NomeListaTabela(tipo_); }
+QString ListaTabela::cabecalho() const {
+    return QStringLiteral("Tabela de ") + NomeListaTabela(tipo_);
+}
 
 void ListaTabela::carrega() {
     entradas_.clear();
@@ -66,8 +74,9 @@ void ListaTabela::carrega() {
 }
 
 int ListaTabela::insereOrdenada(EntradaTabela e) {
-    auto it = std::upper_bound(entradas_.begin(), entradas_.end(), e.texto,
-                               [](const QString& t, const EntradaTabela& x) { return antes(t, x.texto); });
+    auto it = std::upper_bound(
+        entradas_.begin(), entradas_.end(), e.texto,
+        [](const QString& t, const EntradaTabela& x) { return antes(t, x.texto); });
     it = entradas_.insert(it, std::move(e));
     return static_cast<int>(it - entradas_.begin());
 }

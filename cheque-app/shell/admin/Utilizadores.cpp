@@ -19,12 +19,14 @@ Utilizadores::Utilizadores(QWidget* pai) : QDialog(pai) {
     setWindowModality(Qt::ApplicationModal);
     ui.Listagem->setColumnHidden(1, true);
     ui.Listagem->setColumnHidden(2, true);
-    for (QLineEdit* campo : {ui.Nome, ui.Pass, ui.Cpass}) InstalaCoresFoco(campo, true);
+    for (QLineEdit* campo : {ui.Nome, ui.Pass, ui.Cpass})
+        InstalaCoresFoco(campo, true);
     InstalaFiltroTeclas(ui.Pass, FiltroTeclas::Numero);
     InstalaFiltroTeclas(ui.Cpass, FiltroTeclas::Numero);
     ui.Cpass->installEventFilter(this);
     connect(ui.Listagem, &QTableWidget::cellClicked, this, [this](int r, int) { escolhe(r); });
-    connect(ui.Listagem, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { elimina(r); });
+    connect(ui.Listagem, &QTableWidget::cellDoubleClicked, this,
+            [this](int r, int) { elimina(r); });
     connect(ui.Novo, &QPushButton::clicked, this, &Utilizadores::novo);
     connect(ui.gravar, &QPushButton::clicked, this, &Utilizadores::grava);
     connect(ui.Sair, &QPushButton::clicked, this, &QDialog::close);
@@ -72,7 +74,8 @@ void Utilizadores::escolhe(int linha) {
     }
     const auto direitos = DireitosDoTexto(celula(linha, 2));
     const auto caixas = caixasDireitos();
-    for (std::size_t i = 0; i < caixas.size(); ++i) caixas[i]->setChecked(direitos[i]);
+    for (std::size_t i = 0; i < caixas.size(); ++i)
+        caixas[i]->setChecked(direitos[i]);
 }
 
 void Utilizadores::novo() {
@@ -80,7 +83,8 @@ void Utilizadores::novo() {
     ui.Nome->clear();
     ui.Pass->clear();
     ui.Cpass->clear();
-    for (QCheckBox* c : caixasDireitos()) c->setChecked(false);
+    for (QCheckBox* c : caixasDireitos())
+        c->setChecked(false);
     ui.Nome->setFocus();
 }
 
@@ -90,7 +94,8 @@ void Utilizadores::grava() {
     p.codigo = ui.Pass->text();
     p.confirmacao = ui.Cpass->text();
     const auto caixas = caixasDireitos();
-    for (std::size_t i = 0; i < caixas.size(); ++i) p.direitos[i] = caixas[i]->isChecked();
+    for (std::size_t i = 0; i < caixas.size(); ++i)
+        p.direitos[i] = caixas[i]->isChecked();
     p.codigoGuardado = codigoGuardado_;
     int erro = 0;
     switch (GravaUtilizador(p, &erro)) {
@@ -98,15 +103,18 @@ void Utilizadores::grava() {
         CarregaUtilizadores();
         return;
     case ResultadoGravacao::DadosIncorrectos:
-        shellui::msgBox(QStringLiteral("Dados incorrectos."), Botoes::Ok, Icone::Critico, kTituloErro);
+        shellui::msgBox(QStringLiteral("Dados incorrectos."), Botoes::Ok, Icone::Critico,
+                        kTituloErro);
         return;
     case ResultadoGravacao::NomeReservado:
-        shellui::msgBox(QStringLiteral("O nome \"") + p.nome.trimmed() +
-                            QStringLiteral("\" está reservado e não pode ser dado a um utilizador."),
-                        Botoes::Ok, Icone::Critico, kTituloErro);
+        shellui::msgBox(
+            QStringLiteral("O nome \"") + p.nome.trimmed() +
+                QStringLiteral("\" está reservado e não pode ser dado a um utilizador."),
+            Botoes::Ok, Icone::Critico, kTituloErro);
         return;
     case ResultadoGravacao::ErroBase:
-        shellui::msgBox(QStringLiteral("Erro ao gravar o utilizador, nº ") + shellui::numeroErro(erro),
+        shellui::msgBox(QStringLiteral("Erro ao gravar o utilizador, nº ") +
+                            shellui::numeroErro(erro),
                         Botoes::Ok, Icone::Critico, kTituloErro);
         return;
     }
@@ -114,16 +122,16 @@ void Utilizadores::grava() {
 
 void Utilizadores::elimina(int linha) {
     const QString nome = celula(linha, 0);
-    const Resposta r = shellui::msgBox(QStringLiteral("Deseja eliminar o utilizador ") + nome +
-                                           QStringLiteral("?"),
-                                       Botoes::SimNao, Icone::Nenhum,
-                                       QStringLiteral("Mensagem de Aviso"));
+    const Resposta r = shellui::msgBox(
+        QStringLiteral("Deseja eliminar o utilizador ") + nome + QStringLiteral("?"),
+        Botoes::SimNao, Icone::Nenhum, QStringLiteral("Mensagem de Aviso"));
     ui.Nome->setFocus();
     if (r != Resposta::Sim) return;
     ui.Listagem->removeRow(linha);
     int erro = 0;
     if (!EliminaUtilizador(nome, &erro))
-        shellui::msgBox(QStringLiteral("Erro ao eliminar o utilizador, nº ") + shellui::numeroErro(erro),
+        shellui::msgBox(QStringLiteral("Erro ao eliminar o utilizador, nº ") +
+                            shellui::numeroErro(erro),
                         Botoes::Ok, Icone::Critico, kTituloErro);
 }
 

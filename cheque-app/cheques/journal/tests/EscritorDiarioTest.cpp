@@ -95,23 +95,23 @@ TEST_F(Diario, GreetingAt0905AndTwoNegativeAccountsAsTheExample) {
     movimento(QStringLiteral("ZERO"), kDia, 10, 10);
     movimento(QStringLiteral("BANCO2"), kDia, 100, 20);
     const QStringList linhas = constroi(comSaudacaoENegativas());
-    const QStringList esperadas{
-        "Diário do dia 14-03-2026",
-        "Bom dia Caixa. Início da sessão às 09:05",
-        "",
-        LinhaTracos(),
-        "Informação sobre contas negativas",
-        "- A conta BANCO1 enconta-se com saldo negativo de -1.250,00",
-        "- A conta BANCO2 enconta-se com saldo negativo de -80,00",
-        LinhaTracos(),
-        ""};
+    const QStringList esperadas{"Diário do dia 14-03-2026",
+                                "Bom dia Caixa. Início da sessão às 09:05",
+                                "",
+                                LinhaTracos(),
+                                "Informação sobre contas negativas",
+                                "- A conta BANCO1 enconta-se com saldo negativo de -1.250,00",
+                                "- A conta BANCO2 enconta-se com saldo negativo de -80,00",
+                                LinhaTracos(),
+                                ""};
     EXPECT_EQ(linhas, esperadas);
     EXPECT_TRUE(mensagens.mostradas.empty());
 
     const QTextCharFormat titulo = formatoDe(QStringLiteral("Diário do dia 14-03-2026"));
     EXPECT_EQ(titulo.fontPointSize(), 18);
     EXPECT_EQ(titulo.fontWeight(), QFont::Bold);
-    const QTextCharFormat cabecalho = formatoDe(QStringLiteral("Informação sobre contas negativas"));
+    const QTextCharFormat cabecalho =
+        formatoDe(QStringLiteral("Informação sobre contas negativas"));
     EXPECT_EQ(cabecalho.fontPointSize(), 12);
     EXPECT_EQ(cabecalho.fontWeight(), QFont::Bold);
     EXPECT_EQ(cabecalho.foreground().color(), QColor(128, 0, 0));
@@ -172,8 +172,8 @@ TEST_F(Diario, TypeSectionListsNonZeroBalancesOfThatTypeOnly) {
 TEST_F(Diario, PreDatedSectionCountsOnlyMovementsAfterTheJournalDate) {
     conta(QStringLiteral("BANCO1"));
     conta(QStringLiteral("BANCO2"));
-    movimento(QStringLiteral("BANCO1"), kDia, 100, 0);             // on the day: not pre-dated
-    movimento(QStringLiteral("BANCO1"), kDia.addDays(1), 40, 0);   // the next day
+    movimento(QStringLiteral("BANCO1"), kDia, 100, 0);           // on the day: not pre-dated
+    movimento(QStringLiteral("BANCO1"), kDia.addDays(1), 40, 0); // the next day
     movimento(QStringLiteral("BANCO2"), kDia, 70, 0);
     talvex::Configuracao cfg;
     cfg.AvPreDatados = 1;
@@ -218,14 +218,16 @@ TEST_F(Diario, EachBuildAppendsAnotherDay) {
     e.IniciaDiario(kDia.addDays(2), {});
     const QString todo = documento.toPlainText();
     EXPECT_EQ(todo.count(QStringLiteral("Diário do dia ")), 3);
-    EXPECT_LT(todo.indexOf(QStringLiteral("14-03-2026")), todo.indexOf(QStringLiteral("16-03-2026")));
+    EXPECT_LT(todo.indexOf(QStringLiteral("14-03-2026")),
+              todo.indexOf(QStringLiteral("16-03-2026")));
 }
 
 TEST_F(Diario, ADatabaseFailureEndsTheBuildWithItsNumber) {
     talvex::BaseDados.execute(QStringLiteral("drop table clientes"));
     constroi(comSaudacaoENegativas());
     ASSERT_EQ(mensagens.mostradas.size(), 1u);
-    EXPECT_TRUE(mensagens.mostradas[0].texto.startsWith(QStringLiteral("Erro iniciação Diário:  ")));
+    EXPECT_TRUE(
+        mensagens.mostradas[0].texto.startsWith(QStringLiteral("Erro iniciação Diário:  ")));
     EXPECT_EQ(mensagens.mostradas[0].titulo, QStringLiteral("Vantor 64"));
 }
 

@@ -32,8 +32,9 @@ void BaseTeste::conta(const QVariant& sigla) {
 
 void BaseTeste::cheque(const Cheque& c) {
     talvex::BaseDados.execute(
-        QStringLiteral("insert into Tabela1 (Banco, ncheque, Chave, Date, quantia, Ordem, impresso) "
-                       "values (?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "insert into Tabela1 (Banco, ncheque, Chave, Date, quantia, Ordem, impresso) "
+            "values (?, ?, ?, ?, ?, ?, ?)"),
         {c.banco, c.ncheque, c.chave, c.data, c.quantia, c.ordem, c.impresso});
 }
 

@@ -16,8 +16,13 @@ namespace {
 constexpr double kLargura = 11906;
 
 LinhaGrelha linha(const QString& numero, const QString& quantia) {
-    return {numero, QStringLiteral("Ruduv"), QStringLiteral("14-03-2026"), QStringLiteral("S"),
-            QStringLiteral("BANCO1"), quantia, QStringLiteral("K")};
+    return {numero,
+            QStringLiteral("Ruduv"),
+            QStringLiteral("14-03-2026"),
+            QStringLiteral("S"),
+            QStringLiteral("BANCO1"),
+            quantia,
+            QStringLiteral("K")};
 }
 
 ConteudoLista conteudo(std::vector<LinhaGrelha> grelha) {
@@ -39,7 +44,9 @@ TEST(ImpressaoListaCheques, HeadingTitlesAndRowAtTheirPlaces) {
     ImprimeListaCheques(p, conteudo({linha("101", "1.000,00")}), kLargura);
     const auto t = p.texts();
     ASSERT_GE(t.size(), 3u);
-    EXPECT_EQ(t[0].text, QStringLiteral("Oficina Exemplo                            *    Listagem de Cheques"));
+    EXPECT_EQ(
+        t[0].text,
+        QStringLiteral("Oficina Exemplo                            *    Listagem de Cheques"));
     EXPECT_EQ(t[0].fontSize, 12);
     EXPECT_TRUE(t[0].bold);
     EXPECT_EQ(t[1].text, QStringLiteral("Página Nº  1"));
@@ -55,19 +62,18 @@ TEST(ImpressaoListaCheques, HeadingTitlesAndRowAtTheirPlaces) {
     EXPECT_EQ(rect->x2, kLargura - 400);
     EXPECT_EQ(rect->y2, 300);
 
-    const std::pair<const char*, double> titulos[] = {{" Número", 0}, {"Ordem de", 1500},
-                                                      {"Data (*)", 5300}, {"Chave", 6700},
-                                                      {"Banco", 8300}, {"Quantia", 10000},
-                                                      {"Imp", 11000}};
+    const std::pair<const char*, double> titulos[] = {
+        {" Número", 0},  {"Ordem de", 1500}, {"Data (*)", 5300}, {"Chave", 6700},
+        {"Banco", 8300}, {"Quantia", 10000}, {"Imp", 11000}};
     for (const auto& [titulo, x] : titulos) {
         const PrintOp* op = texto(p, QString::fromUtf8(titulo));
         ASSERT_NE(op, nullptr) << titulo;
         EXPECT_EQ(op->x, x) << titulo;
         EXPECT_EQ(op->y, 440) << titulo;
     }
-    const std::pair<const char*, double> celulas[] = {{"101", 0},    {"Ruduv", 1500},
+    const std::pair<const char*, double> celulas[] = {{"101", 0},           {"Ruduv", 1500},
                                                       {"14-03-2026", 5300}, {"K", 6700},
-                                                      {"BANCO1", 8300}, {"S", 11100}};
+                                                      {"BANCO1", 8300},     {"S", 11100}};
     const double yLinha = texto(p, QStringLiteral("101"))->y;
     for (const auto& [celula, x] : celulas) {
         const PrintOp* op = texto(p, QString::fromUtf8(celula));
@@ -123,7 +129,8 @@ TEST(ImpressaoListaCheques, EmptyListPrintsOnePageWithHeadingRulesAndCaptions) {
 
 TEST(ImpressaoListaCheques, LongListBreaksPagesEachItsOwnDocument) {
     std::vector<LinhaGrelha> grelha;
-    for (int i = 1; i <= 200; ++i) grelha.push_back(linha(QString::number(i), "1,00"));
+    for (int i = 1; i <= 200; ++i)
+        grelha.push_back(linha(QString::number(i), "1,00"));
     RecordingPrinter p;
     ImprimeListaCheques(p, conteudo(grelha), kLargura);
     ASSERT_GE(p.documents(), 2);

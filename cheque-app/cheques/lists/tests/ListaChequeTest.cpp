@@ -1,8 +1,8 @@
 // The form ListaCheque offscreen over a fixture database: loading, a
 // listing of one cheque with its panels, the printout from what the grid
 // shows, the pre-dated switch and the help box.
-#include "Fixture.h"
 #include "ListaCheque.h"
+#include "Fixture.h"
 
 #include "EstadoAcesso.h"
 #include "Instalacao.h"
@@ -57,7 +57,8 @@ TEST_F(FormLista, WithoutAccountsTheBoxesKeepTodosAndTheLoadSaysSo) {
     ListaCheque f;
     EXPECT_EQ(f.ui.ContaX->currentText(), QStringLiteral("Todos"));
     ASSERT_EQ(base.mensagens.mostradas.size(), 1u);
-    EXPECT_EQ(base.mensagens.mostradas[0].texto, QStringLiteral("Erro Lista Cheques(Load) nº  380"));
+    EXPECT_EQ(base.mensagens.mostradas[0].texto,
+              QStringLiteral("Erro Lista Cheques(Load) nº  380"));
 }
 
 TEST_F(FormLista, OneChequeOf1000ListsCountAndTotalsAndPrintsThem) {
@@ -66,7 +67,8 @@ TEST_F(FormLista, OneChequeOf1000ListsCountAndTotalsAndPrintsThem) {
     ListaCheque f;
     QTest::mouseClick(f.ui.Visualizar, Qt::LeftButton);
     EXPECT_EQ(f.ui.SSPanel3->text(), QStringLiteral("Número de Cheques: 1"));
-    EXPECT_EQ(f.ui.Informa->text(), QStringLiteral("Total Euros: 1.000,00 -  Total PTE: 200.482,00"));
+    EXPECT_EQ(f.ui.Informa->text(),
+              QStringLiteral("Total Euros: 1.000,00 -  Total PTE: 200.482,00"));
     EXPECT_EQ(celula(f, 0, 0), QStringLiteral("101"));
     EXPECT_EQ(celula(f, 0, 5), QStringLiteral("1.000,00"));
     EXPECT_EQ(celula(f, 0, 6), QStringLiteral("K"));
@@ -75,7 +77,8 @@ TEST_F(FormLista, OneChequeOf1000ListsCountAndTotalsAndPrintsThem) {
     QTest::mouseClick(f.ui.Imprimir, Qt::LeftButton);
     EXPECT_EQ(impressora.documents(), 1);
     QStringList textos;
-    for (const auto& op : impressora.texts()) textos << op.text;
+    for (const auto& op : impressora.texts())
+        textos << op.text;
     EXPECT_TRUE(textos.contains(QStringLiteral("1.000,00")));
     EXPECT_TRUE(textos.contains(QStringLiteral("Número de Cheques: 1")));
     EXPECT_TRUE(textos.contains(QStringLiteral("Total Euros: 1.000,00 -  Total PTE: 200.482,00")));
@@ -90,7 +93,8 @@ TEST_F(FormLista, HalfAEuroShowsAsCommaFiftyAndPrintsAsZeroCommaFifty) {
     EXPECT_EQ(celula(f, 0, 5), QStringLiteral(",50"));
     f.imprime();
     QStringList textos;
-    for (const auto& op : impressora.texts()) textos << op.text;
+    for (const auto& op : impressora.texts())
+        textos << op.text;
     EXPECT_TRUE(textos.contains(QStringLiteral("0,50")));
     EXPECT_FALSE(textos.contains(QStringLiteral(",50")));
 }

@@ -1,8 +1,8 @@
 // The cheque listing against a fixture database: selection by dates,
 // accounts, payee pattern and pre-dating, the four orders, blank rows for
 // cheques without an amount, count and totals in euros and escudos.
-#include "Fixture.h"
 #include "ListagemCheques.h"
+#include "Fixture.h"
 
 #include "database/BaseDados.h"
 
@@ -27,7 +27,8 @@ CriteriosListagem todos() {
 
 QStringList numeros(const ResultadoListagem& r) {
     QStringList l;
-    for (const auto& linha : r.linhas) l << linha[0];
+    for (const auto& linha : r.linhas)
+        l << linha[0];
     return l;
 }
 
@@ -119,11 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoSeleccao{"StarLeavesOutNullPayees", [](CriteriosListagem&) {}, {"10", "1"}},
         CasoSeleccao{"EmptyPatternTakesNullPayees",
-                     [](CriteriosListagem& c) { c.ordem.clear(); }, {"10", "1", "2"}},
+                     [](CriteriosListagem& c) { c.ordem.clear(); },
+                     {"10", "1", "2"}},
         CasoSeleccao{"PatternIgnoresCaseAndAccents",
-                     [](CriteriosListagem& c) { c.ordem = QStringLiteral("*RUDUV*"); }, {"1"}},
+                     [](CriteriosListagem& c) { c.ordem = QStringLiteral("*RUDUV*"); },
+                     {"1"}},
         CasoSeleccao{"QuestionMarks",
-                     [](CriteriosListagem& c) { c.ordem = QStringLiteral("Ed?????"); }, {"10"}},
+                     [](CriteriosListagem& c) { c.ordem = QStringLiteral("Ed?????"); },
+                     {"10"}},
         CasoSeleccao{"QuoteInPattern",
                      [](CriteriosListagem& c) {
                          c.ordem = QStringLiteral("*'*");
@@ -143,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                          c.contaAte = QStringLiteral("A");
                      },
                      {}},
-        CasoSeleccao{"InvertedDates",
-                     [](CriteriosListagem& c) { std::swap(c.desde, c.ate); }, {}},
+        CasoSeleccao{"InvertedDates", [](CriteriosListagem& c) { std::swap(c.desde, c.ate); }, {}},
         CasoSeleccao{"PreDatedTakesOnlyLaterThanTheWorkingDate",
                      [](CriteriosListagem& c) {
                          c.ordem.clear();

@@ -32,8 +32,8 @@ class FormConfigura : public ::testing::Test {
         cfg = talvex::ConfiguracaoPadrao(4321);
         cfg.reservado = {1, 2, 3, 4, 5};
         grava(cfg);
-        ASSERT_TRUE(talvex::GravaDriverImpressora(talvex::DriverImpressoraPadrao(),
-                                                  u"Generica.DRV", QDir(base.pasta.path())));
+        ASSERT_TRUE(talvex::GravaDriverImpressora(talvex::DriverImpressoraPadrao(), u"Generica.DRV",
+                                                  QDir(base.pasta.path())));
         auto& s = servicosConfigura();
         s.impressoras = [] { return QStringList{"Laser", "Jacto"}; };
         s.impressoraActual = [] { return QStringLiteral("Laser"); };
@@ -106,8 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoByte{"Disposicao", [](Configura& f) { f.ui.Disposicao_4->setChecked(true); }, 525, 4},
         CasoByte{"Orientacao", [](Configura& f) { f.ui.Orientacao_2->setChecked(true); }, 533, 2},
         CasoByte{"SimbValorEmptyIsASpace", [](Configura& f) { f.ui.SimbValor->clear(); }, 44, ' '},
-        CasoByte{"SimbExtensoFirstOfTwo", [](Configura& f) { f.ui.SimbExtenso->setText("*#"); }, 45, '*'},
-        CasoByte{"DiasVencimento", [](Configura& f) { f.ui.DiasVencimento->setText("7 dias"); }, 517, 7}),
+        CasoByte{"SimbExtensoFirstOfTwo", [](Configura& f) { f.ui.SimbExtenso->setText("*#"); }, 45,
+                 '*'},
+        CasoByte{"DiasVencimento", [](Configura& f) { f.ui.DiasVencimento->setText("7 dias"); },
+                 517, 7}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(FormConfigura, StoredPostDatingOptionIsShownAgain) {
@@ -119,7 +121,8 @@ TEST_F(FormConfigura, StoredPostDatingOptionIsShownAgain) {
     cfg.Datado = 0;
     grava(cfg);
     Configura g;
-    for (QPushButton* b : {g.ui.Datado_1, g.ui.Datado_2, g.ui.Datado_3, g.ui.Datado_4, g.ui.Datado_5})
+    for (QPushButton* b :
+         {g.ui.Datado_1, g.ui.Datado_2, g.ui.Datado_3, g.ui.Datado_4, g.ui.Datado_5})
         EXPECT_FALSE(b->isChecked());
 }
 
@@ -150,7 +153,7 @@ TEST_F(FormConfigura, LayoutGravarWritesA50ByteFile) {
         return static_cast<std::int16_t>(static_cast<std::uint8_t>(d[offset]) |
                                          (static_cast<std::uint8_t>(d[offset + 1]) << 8));
     };
-    EXPECT_EQ(valor(4), 158);  // 10,5 x 15 = 157,5, to the even neighbour
+    EXPECT_EQ(valor(4), 158);   // 10,5 x 15 = 157,5, to the even neighbour
     EXPECT_EQ(valor(24), 4800); // "320" as shown
     EXPECT_EQ(valor(48), -30);
     EXPECT_EQ(talvex::DriverImpressoraPrograma().InicioH(1), 158);
@@ -176,7 +179,8 @@ TEST_F(FormConfigura, ClickingALayoutFileNamesItAndReadsIt) {
     ASSERT_TRUE(talvex::GravaDriverImpressora(d, u"Outro.DRV", QDir(base.pasta.path())));
     Configura f;
     QStringList lista;
-    for (int i = 0; i < f.ui.File1->count(); ++i) lista << f.ui.File1->item(i)->text();
+    for (int i = 0; i < f.ui.File1->count(); ++i)
+        lista << f.ui.File1->item(i)->text();
     EXPECT_EQ(lista, (QStringList{"Generica.DRV", "Outro.DRV"}));
     f.escolheLayout(QStringLiteral("Outro.DRV"));
     EXPECT_EQ(f.ui.impressora->text(), QStringLiteral("Outro"));

@@ -25,12 +25,15 @@ BaseTeste::~BaseTeste() {
     QDir::setCurrent(anterior);
 }
 
-QString BaseTeste::caminho(const QString& nome) const { return QDir(pasta.path()).filePath(nome); }
+QString BaseTeste::caminho(const QString& nome) const {
+    return QDir(pasta.path()).filePath(nome);
+}
 
 int BaseTeste::tabela(int tipo, const QVariant& designacao, const QVariant& valor,
                       const QVariant& permissoes) {
     talvex::BaseDados.execute(
-        QStringLiteral("insert into Tabelas (Tipo, Designação, Valor, permissões) values (?, ?, ?, ?)"),
+        QStringLiteral(
+            "insert into Tabelas (Tipo, Designação, Valor, permissões) values (?, ?, ?, ?)"),
         {tipo, designacao, valor, permissoes});
     return talvex::BaseDados.scalar(QStringLiteral("select max(Item) from Tabelas")).toInt();
 }
@@ -39,7 +42,8 @@ std::vector<Linha> BaseTeste::linhas() const {
     std::vector<Linha> l;
     auto rs = talvex::BaseDados.snapshot(QStringLiteral("Select * from Tabelas order by Item"));
     for (; !rs.eof(); rs.moveNext())
-        l.push_back({rs.value(QStringLiteral("Item")).toInt(), rs.value(QStringLiteral("Tipo")).toInt(),
+        l.push_back({rs.value(QStringLiteral("Item")).toInt(),
+                     rs.value(QStringLiteral("Tipo")).toInt(),
                      rs.textOr(QStringLiteral("Designação")), rs.textOr(QStringLiteral("Valor")),
                      rs.textOr(QStringLiteral("permissões"))});
     return l;

@@ -1,8 +1,8 @@
 // The lookup tables form offscreen over a fixture database: opening on one
 // list, a value that exists already refused with a beep, the text cleaned
 // before it is stored, saving, and the question on closing.
-#include "Fixture.h"
 #include "Form_Tabelas.h"
+#include "Fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@ using namespace talvex::admin;
 namespace {
 QStringList itens(const Form_Tabelas& f) {
     QStringList l;
-    for (int i = 0; i < f.ui.Listagem->count(); ++i) l << f.ui.Listagem->item(i)->text();
+    for (int i = 0; i < f.ui.Listagem->count(); ++i)
+        l << f.ui.Listagem->item(i)->text();
     return l;
 }
 } // namespace

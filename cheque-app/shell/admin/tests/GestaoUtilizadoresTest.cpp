@@ -1,8 +1,8 @@
 // The users of the log-in in Tabelas: codes stored only as hashes the log-in
 // accepts, one row per name whatever its letter case, the reserved names
 // refused, lookup rows of the same text never touched.
-#include "Fixture.h"
 #include "GestaoUtilizadores.h"
+#include "Fixture.h"
 
 #include "CodigoAcesso.h"
 
@@ -13,7 +13,8 @@ using talvex::shellui::confereCodigo;
 
 namespace {
 
-PedidoGravacao pedido(const QString& nome, const QString& codigo, const QString& direitos = "110011") {
+PedidoGravacao pedido(const QString& nome, const QString& codigo,
+                      const QString& direitos = "110011") {
     PedidoGravacao p;
     p.nome = nome;
     p.codigo = p.confirmacao = codigo;
@@ -61,7 +62,8 @@ class Recusas : public ::testing::TestWithParam<CasoRecusa> {};
 
 TEST_P(Recusas, WriteNothing) {
     teste::BaseTeste b;
-    PedidoGravacao p = pedido(QString::fromUtf8(GetParam().nome), QString::fromUtf8(GetParam().codigo));
+    PedidoGravacao p =
+        pedido(QString::fromUtf8(GetParam().nome), QString::fromUtf8(GetParam().codigo));
     p.confirmacao = QString::fromUtf8(GetParam().confirmacao);
     EXPECT_EQ(GravaUtilizador(p), GetParam().esperado);
     EXPECT_TRUE(b.linhas().empty());

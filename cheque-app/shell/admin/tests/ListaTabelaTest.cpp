@@ -1,8 +1,8 @@
 // A lookup list in memory and its save: letter order, duplicates refused
 // ignoring case, key states, pending deletions, the unsaved-changes mark,
 // and the rows the save leaves in Tabelas.
-#include "Fixture.h"
 #include "ListaTabela.h"
+#include "Fixture.h"
 
 #include "database/BaseDados.h"
 
@@ -14,7 +14,8 @@ namespace {
 
 QStringList textos(const ListaTabela& l) {
     QStringList t;
-    for (const auto& e : l.entradas()) t << e.texto;
+    for (const auto& e : l.entradas())
+        t << e.texto;
     return t;
 }
 
@@ -29,9 +30,9 @@ TEST(ListaTabela, LoadsItsOwnRowsInLetterOrderIgnoringCase) {
     const int amadora = b.tabela(15, "2700 Amadora");
     ListaTabela l(15);
     l.carrega();
-    EXPECT_EQ(l.entradas(), (std::vector<EntradaTabela>{{"1000 Lisboa", lisboa},
-                                                        {"2700 Amadora", amadora},
-                                                        {"4700 braga", braga}}));
+    EXPECT_EQ(l.entradas(),
+              (std::vector<EntradaTabela>{
+                  {"1000 Lisboa", lisboa}, {"2700 Amadora", amadora}, {"4700 braga", braga}}));
     EXPECT_FALSE(l.alterada());
     EXPECT_EQ(l.cabecalho(), QStringLiteral("Tabela de Códigos Postais"));
 }
@@ -108,13 +109,14 @@ TEST(ListaTabela, SaveDeletesThenWritesChangesAndAdditionsAndClearsTheMark) {
     ListaTabela l(30);
     l.carrega();
     bool dup;
-    l.elimina(2);                                  // Velho
-    l.altera(1, QStringLiteral("A prazo"), &dup);  // Prazo -> A prazo
+    l.elimina(2);                                 // Velho
+    l.altera(1, QStringLiteral("A prazo"), &dup); // Prazo -> A prazo
     l.adiciona(QStringLiteral("Jovem"), &dup);
     l.grava();
     EXPECT_FALSE(l.alterada());
     EXPECT_TRUE(l.eliminacoes().empty());
-    for (const auto& e : l.entradas()) EXPECT_GT(e.chave, 0) << e.texto.toStdString();
+    for (const auto& e : l.entradas())
+        EXPECT_GT(e.chave, 0) << e.texto.toStdString();
     const auto linhas = b.linhasDoTipo(30);
     ASSERT_EQ(linhas.size(), 3u);
     EXPECT_EQ(linhas[0].item, ordem);
@@ -146,8 +148,9 @@ TEST(ListaTabela, ChangedRowDeletedMeanwhileIsStoredAgainNotWrittenOverAnother) 
 TEST(ListaTabela, FailureMessages) {
     const auto bloqueio = MensagemFalhaTabela(3260);
     EXPECT_TRUE(bloqueio.bloqueio);
-    EXPECT_EQ(bloqueio.texto, QStringLiteral("Outro utilizador está a utilizar os mesmo registos.\n\r"
-                                             "Aguarde uns segundos, e tente a operação novamente"));
+    EXPECT_EQ(bloqueio.texto,
+              QStringLiteral("Outro utilizador está a utilizar os mesmo registos.\n\r"
+                             "Aguarde uns segundos, e tente a operação novamente"));
     EXPECT_EQ(bloqueio.titulo, QStringLiteral("Mensagem do control de utilizadores"));
     const auto outra = MensagemFalhaTabela(3022);
     EXPECT_FALSE(outra.bloqueio);

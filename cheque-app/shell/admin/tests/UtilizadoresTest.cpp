@@ -1,8 +1,8 @@
 // The users form offscreen over a fixture database: the list, choosing a
 // user (its code never shown), saving by name whatever the letter case,
 // refusals, and deleting after the question.
-#include "Fixture.h"
 #include "Utilizadores.h"
+#include "Fixture.h"
 
 #include "CodigoAcesso.h"
 
