@@ -5,6 +5,7 @@
 #include "talvex/runtime/Configuracao.h"
 
 #include <QMdiSubWindow>
+#include <QTimer>
 
 namespace talvex::journal {
 
@@ -17,18 +18,25 @@ constexpr int kTopo = 369;
 Diario::Diario(QWidget* pai, ServicosDiario servicos)
     : QWidget(pai), servicos_(std::move(servicos)) {
     ui.setupUi(this);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setFixedSize(sizeHint().expandedTo(size()));
     ui.DataX->setDate(DataTrabalho);
     IniciaDiario();
     connect(ui.DataX, &QDateEdit::dateChanged, this, &Diario::IniciaDiario);
 }
 
-void Diario::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (colocado_) return;
-    colocado_ = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(kEsquerda, kTopo);
+// Placed in its MDI window: fixed border without maximise button, at its
+// place once the main window has shown it.
+bool Diario::event(QEvent* e) {
+    if (e->type() == QEvent::ParentChange && !colocado_) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            colocado_ = true;
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                Qt::WindowCloseButtonHint);
+            QTimer::singleShot(0, sub, [sub] { sub->move(kEsquerda, kTopo); });
+        }
+    }
+    return QWidget::event(e);
 }
 
 void Diario::IniciaDiario() {

@@ -23,7 +23,7 @@ class Diario : public QWidget {
     Ui::Diario ui;
 
   protected:
-    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
 
   private:
     ServicosDiario servicos_;

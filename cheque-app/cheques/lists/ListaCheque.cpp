@@ -55,7 +55,6 @@ QString TextoAjudaFiltro() {
 
 ListaCheque::ListaCheque(QWidget* pai) : QWidget(pai) {
     ui.setupUi(this);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     ui.listagem->setHorizontalHeaderLabels(
         {QStringLiteral("Número"), QStringLiteral("A ordem de"), QStringLiteral("Data"),
          QStringLiteral("√"), QStringLiteral("Banco"), QStringLiteral("Quantia"), QString()});
@@ -65,6 +64,19 @@ ListaCheque::ListaCheque(QWidget* pai) : QWidget(pai) {
     connect(ui.SSCommand1, &QPushButton::clicked, this, &ListaCheque::ajudaFiltro);
     connect(ui.Sair, &QPushButton::clicked, this, &ListaCheque::sair);
     carrega();
+}
+
+// Placed in its MDI window: minimise and close buttons, no maximise.
+bool ListaCheque::event(QEvent* e) {
+    if (e->type() == QEvent::ParentChange && !colocado_) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            colocado_ = true;
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                Qt::WindowCloseButtonHint);
+        }
+    }
+    return QWidget::event(e);
 }
 
 void ListaCheque::carrega() {

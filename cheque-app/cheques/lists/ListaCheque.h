@@ -36,10 +36,15 @@ class ListaCheque : public QWidget {
 
     Ui::ListaCheque ui;
 
+  protected:
+    bool event(QEvent* e) override;
+
   private:
     void carrega();
     void limpaGrelha();
     void escreveLinha(int linha, const LinhaGrelha& celulas);
+
+    bool colocado_ = false;
 };
 
 } // namespace talvex::lists

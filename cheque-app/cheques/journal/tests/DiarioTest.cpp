@@ -9,6 +9,8 @@
 #include "database/Esquema.h"
 
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -45,6 +47,17 @@ TEST(FormDiario, OpensWithTheWorkingDayAndAddsADayPerDateChange) {
         EXPECT_EQ(todo.count(QStringLiteral("Diário do dia ")), 3);
         EXPECT_TRUE(todo.contains(QStringLiteral("Diário do dia 16-03-2026")));
         EXPECT_TRUE(clipboard.empty()); // the voice setting is off
+    }
+    {
+        QMdiArea area;
+        area.resize(800, 700);
+        area.show();
+        auto* d = new Diario(nullptr, s);
+        QMdiSubWindow* sub = area.addSubWindow(d);
+        sub->show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_EQ(sub->pos(), QPoint(0, 369));
     }
     EXPECT_TRUE(mensagens.mostradas.empty());
     talvex::AbreBaseDados(0);

@@ -8,6 +8,8 @@
 #include "Instalacao.h"
 #include "print/RecordingPrinter.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -149,4 +151,14 @@ TEST_F(FormLista, PatternHelpBox) {
     ASSERT_EQ(linhas.size(), 13);
     EXPECT_EQ(linhas[6], QStringLiteral("              o nome Ruduv."));
     EXPECT_EQ(linhas[12], QStringLiteral("PODE UTILIZAR MINÚSCULAS OU MAIÚSCULAS"));
+}
+
+TEST_F(FormLista, InTheMainWindowItHasNoMaximiseButton) {
+    base.conta("BANCO1");
+    QMdiArea area;
+    auto* f = new ListaCheque;
+    QMdiSubWindow* sub = area.addSubWindow(f);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Listagens de Cheques"));
 }
