@@ -25,18 +25,18 @@ const int32_t kMasterModeDescriptor[MASTER_MODE_COUNT][MASTER_DESCRIPTOR_WORDS] 
 };
 
 const int32_t kMasterNextMode[MASTER_MODE_COUNT] = {
-    MMD_FREE,     MMD_HOLD,     MMD_HOLD,         MMD_STANDARD,     MMD_STANDARD,    MMD_STANDARD,
+    MMD_FREE,     MMD_HOLD,         MMD_HOLD,         MMD_STANDARD,     MMD_STANDARD, MMD_STANDARD,
     MMD_STANDARD, MMD_REPLAY_AFTER, MMD_REPLAY_AFTER, MMD_REPLAY_AFTER, MMD_STANDARD,
 };
 
 namespace {
 
 constexpr const char* kStateWord[MASTER_STATE_COUNT] = {
-    " INIT,",    " BASE,",    " REPLAY,",   " SPELL,",  " HOLD,",     " REPLAY_1,",
+    " INIT,",    " BASE,",     " REPLAY,",  " SPELL,", " HOLD,",     " REPLAY_1,",
     " SPELL_1,", " REPLAY_2,", " SPELL_2,", " GUIDE,", " NO_FACLT,", " FIN,"};
 constexpr const char* kModeWord[MASTER_MODE_COUNT] = {
-    " FREE",   " HOLD",      " STANDARD",  " PASS",       " PAUSE",        " REPLAY",
-    " JUMP",   " RAPIDE_AV", " RAPIDE_AR", " EPELLATION", " REPLAY_AFTER"};
+    " FREE", " HOLD",      " STANDARD",  " PASS",       " PAUSE",       " REPLAY",
+    " JUMP", " RAPIDE_AV", " RAPIDE_AR", " EPELLATION", " REPLAY_AFTER"};
 
 // ---- handlers of the tables ----
 enum H : uint8_t {
@@ -148,8 +148,8 @@ constexpr int kMaxNames = 8;
 struct Slot {
     int count = 0;
     int current = -1;
-    int lastPath = -1;     // the slot's most recent path, for a null name
-    int linkIn = -1;       // the two link words of the slot
+    int lastPath = -1; // the slot's most recent path, for a null name
+    int linkIn = -1;   // the two link words of the slot
     int linkOut = -1;
 };
 

@@ -186,11 +186,13 @@ TaskLineResult BuildTaskCommandLine(const sonaro::wire::EngineInitBlock& block, 
         s.customCmdLine = Cut("/d \"" + cwd + "/" + row->dataFile + "\"", 512);
     } else {
         if (selector.empty() || EqualNoCase(selector, "default"))
-            s.voiceSection = settings::read_engine_string(settings::kToolsKey, "Kestra", "DefVoice");
+            s.voiceSection =
+                settings::read_engine_string(settings::kToolsKey, "Kestra", "DefVoice");
         else if (selector.size() <= VOICE_SECTION_MAX)
             s.voiceSection = std::string(selector);
         if (s.voiceSection == kNoVoice) {
-            s.dataDir = settings::read_engine_string(settings::kToolsKey, "KestraPath", "DataCommon");
+            s.dataDir =
+                settings::read_engine_string(settings::kToolsKey, "KestraPath", "DataCommon");
             s.customCmdLine =
                 settings::read_engine_string(settings::kToolsKey, "Kestra", "CustomCmdLine");
         } else {
@@ -202,17 +204,17 @@ TaskLineResult BuildTaskCommandLine(const sonaro::wire::EngineInitBlock& block, 
     }
     s.dicoFreq16 = settings::read_engine_int(settings::kToolsKey, "SpeechParam", "DicoFreq") == 16;
 
-    const std::string channels = Cut(s.dataDir + (s.dicoFreq16 ? "/canaux16.dsc" : "/canaux.dsc"),
-                                     TASK_ARG_SIZE);
+    const std::string channels =
+        Cut(s.dataDir + (s.dicoFreq16 ? "/canaux16.dsc" : "/canaux.dsc"), TASK_ARG_SIZE);
     const std::string voices =
         Cut(s.dataDir + (s.dicoFreq16 ? "/voix16.dsc" : "/voix.dsc"), TASK_ARG_SIZE);
     out.clear();
     out.push_back(TASK_NAME);
     if (s.customCmdLine.empty()) {
-        for (const std::string& w : {std::string("/c"), channels, std::string("/v"), voices,
-                                     std::string("/e"), s.errorFile, std::string("/m"),
-                                     std::string("/r"), s.dataDir, std::string("/a"),
-                                     std::string()})
+        for (const std::string& w :
+             {std::string("/c"), channels, std::string("/v"), voices, std::string("/e"),
+              s.errorFile, std::string("/m"), std::string("/r"), s.dataDir, std::string("/a"),
+              std::string()})
             out.push_back(Cut(w, TASK_ARG_SIZE));
         return TaskLineResult::Ok;
     }

@@ -32,8 +32,9 @@ EngineInitBlock Block(const std::string& selector, uint32_t length = 260) {
 class TaskLine : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("sonaro_start_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("sonaro_start_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ::setenv("SONARO_CONFIG_DIR", dir_.c_str(), 1);
@@ -51,9 +52,20 @@ class TaskLine : public ::testing::Test {
         return out;
     }
 
-    static Words Default(const std::string& dir, const std::string& suffix, const std::string& err) {
-        return {"VUDU32", "/c", dir + "/canaux" + suffix + ".dsc", "/v",  dir + "/voix" + suffix + ".dsc",
-                "/e",     err,  "/m",  "/r", dir, "/a", ""};
+    static Words Default(const std::string& dir, const std::string& suffix,
+                         const std::string& err) {
+        return {"VUDU32",
+                "/c",
+                dir + "/canaux" + suffix + ".dsc",
+                "/v",
+                dir + "/voix" + suffix + ".dsc",
+                "/e",
+                err,
+                "/m",
+                "/r",
+                dir,
+                "/a",
+                ""};
     }
 
     fs::path dir_;
@@ -137,13 +149,13 @@ TEST_P(Split, Words) {
               static_cast<int>(GetParam().words.size()));
     EXPECT_EQ(w, GetParam().words);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Lines, Split,
-    ::testing::Values(SplitCase{"a  b\tc", 19, {"a", "b", "c"}},
-                      SplitCase{"/d \"/x y/z.dat\"", 19, {"/d", "/x y/z.dat"}},
-                      // a quote after two blanks is not seen: cut at the blank
-                      SplitCase{"/d  \"/x y\"", 19, {"/d", "/x", "y\""}},
-                      SplitCase{"one two three", 2, {"one", "two"}},
-                      SplitCase{"   ", 19, {}}, SplitCase{"last", 19, {"last"}}));
+INSTANTIATE_TEST_SUITE_P(Lines, Split,
+                         ::testing::Values(SplitCase{"a  b\tc", 19, {"a", "b", "c"}},
+                                           SplitCase{"/d \"/x y/z.dat\"", 19, {"/d", "/x y/z.dat"}},
+                                           // a quote after two blanks is not seen: cut at the blank
+                                           SplitCase{"/d  \"/x y\"", 19, {"/d", "/x", "y\""}},
+                                           SplitCase{"one two three", 2, {"one", "two"}},
+                                           SplitCase{"   ", 19, {}},
+                                           SplitCase{"last", 19, {"last"}}));
 
 } // namespace

@@ -36,7 +36,8 @@ class EngineProtocol : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir_ = fs::temp_directory_path() / ("sonaro_protocol_" + std::to_string(::getpid()) + "_" + name);
+        dir_ = fs::temp_directory_path() /
+               ("sonaro_protocol_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         WriteSettings(0);
@@ -83,6 +84,10 @@ class EngineProtocol : public ::testing::Test {
         auto r = c.init(voice, 0, kWait);
         EXPECT_TRUE(r.ok());
         EXPECT_EQ(r.value, wire::kInitDone);
+        // (0, 2) comes at the end of the init phase; the run takes commands
+        // once text input asks for its first text.
+        Message m;
+        EXPECT_TRUE(WindowMessage(c, wire::MSG_NEED_TEXT, m));
         return c;
     }
 
@@ -128,6 +133,7 @@ TEST_F(EngineProtocol, AttachNamingAnotherProcessIsRefused) {
 
 TEST_F(EngineProtocol, InitWithTheTestVoiceStartsTheRunAndSpeakWithoutTextIsBusy) {
     EngineClient& c = Running();
+    EXPECT_EQ(Ask(c, wire::REQ_STATUS), 2); // running, nothing to do
     auto none = c.speak("", kWait);
     ASSERT_TRUE(none.ok());
     EXPECT_EQ(none.value, -5);
@@ -190,6 +196,8 @@ TEST_F(EngineProtocol, ParametersAreKeptAndRefusedWhileNotRunning) {
     auto r = c.init("TestVoice", 0, kWait);
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(r.value, wire::kInitDone);
+    Message m;
+    ASSERT_TRUE(WindowMessage(c, wire::MSG_NEED_TEXT, m));
     EXPECT_EQ(Ask(c, wire::REQ_SET_PITCH, 80), 1);
     EXPECT_EQ(Ask(c, wire::REQ_GET_PITCH), 80);
     EXPECT_EQ(Ask(c, wire::REQ_SET_GAIN, 70), 1);
@@ -217,7 +225,6 @@ TEST_F(EngineProtocol, TextReachesTheChannelAsWords) {
     ASSERT_EQ(spoken.value, 1);
     // Wait until the text was taken (the engine asks for the next one).
     Message m;
-    ASSERT_TRUE(WindowMessage(c, wire::MSG_NEED_TEXT, m));
     ASSERT_TRUE(WindowMessage(c, wire::MSG_NEED_TEXT, m));
     ASSERT_EQ(c.post_request(wire::REQ_CLOSE), Status::Ok);
     auto ended = c.wait_status(1, kWait);
