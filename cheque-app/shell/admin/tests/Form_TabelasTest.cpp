@@ -4,6 +4,7 @@
 #include "Form_Tabelas.h"
 #include "Fixture.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace talvex::admin;
@@ -114,4 +115,26 @@ TEST(FormTabelas, EmptyListOpensWithAnEmptyTextBox) {
     f.activa();
     EXPECT_EQ(f.ui.Listagem->count(), 0);
     EXPECT_TRUE(f.ui.Texto->text().isEmpty());
+}
+
+TEST(FormTabelas, ButtonsFollowTheFocusAndLeavingTheTextCleansIt) {
+    teste::BaseTeste b;
+    b.tabela(30, "Ordem");
+    Form_Tabelas f(30);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.ui.Texto->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.ui.Comando_1->isEnabled());
+    EXPECT_TRUE(f.ui.Comando_2->isEnabled());
+    EXPECT_FALSE(f.ui.Comando_3->isEnabled());
+    f.ui.Texto->setText(QStringLiteral("\"Prazo\""));
+    f.ui.Listagem->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.ui.Texto->text(), QStringLiteral("Prazo"));
+    EXPECT_FALSE(f.ui.Comando_1->isEnabled());
+    EXPECT_FALSE(f.ui.Comando_2->isEnabled());
+    EXPECT_TRUE(f.ui.Comando_3->isEnabled());
+    f.hide();
 }

@@ -118,3 +118,20 @@ TEST(FormUtilizadores, DoubleClickAsksThenDeletesOnYes) {
     EXPECT_EQ(l[0].designacao, QStringLiteral("Rui"));
     EXPECT_EQ(nomeNaLinha(f, 0), QStringLiteral("Rui"));
 }
+
+TEST(FormUtilizadores, LeavingAConfirmationThatDiffersBeepsAndReturnsToTheCode) {
+    teste::BaseTeste b;
+    Utilizadores f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.ui.Pass->setText(QStringLiteral("12"));
+    f.ui.Cpass->setFocus();
+    QCoreApplication::processEvents();
+    f.ui.Cpass->setText(QStringLiteral("13"));
+    f.ui.Nome->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b.mensagens.bips, 1);
+    EXPECT_EQ(QApplication::focusWidget(), f.ui.Pass);
+    f.hide();
+}
