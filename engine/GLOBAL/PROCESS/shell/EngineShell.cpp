@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "AudioOut.h"
 #include "ClientLink.h"
 #include "EngineStart.h"
 #include "SycMaster.h"
@@ -259,6 +260,14 @@ int EngineMain() {
     ipc::MessageLoop loop(&channel);
     EngineShellBind(&channel, &loop);
     ClientLinkSetPoster(PostToWindow);
+    // The audio output sends to the client window over the same channel,
+    // waits for the client through the link and runs from every SykGo.
+    AudioOutHost audio;
+    audio.waitForClient = [](void*) { WaitForClient(); };
+    audio.dropText = [](void*) { DropText(); };
+    SetAudioOutHost(&audio);
+    AudioOutUseChannel(&channel);
+    ClientLinkSetAudioPump(PopSigToWaveOut);
     MasterSetClientSink([](const SycMasterMessage* m) { NotifyParam(m); });
     MasterSetCommandSource(TakeCommand);
     if (!loop.valid() || !loop.set_timer(PING_TIMER, static_cast<uint32_t>(WatchdogPeriodMs())))
@@ -281,6 +290,8 @@ int EngineMain() {
     // left to the process's exit.
     const bool ended = EngineStopThread(5000);
     gView.reset();
+    ClientLinkSetAudioPump(nullptr);
+    SetAudioOutHost(nullptr);
     ClientLinkSetPoster(nullptr);
     EngineShellBind(nullptr, nullptr);
     std::fflush(nullptr);
