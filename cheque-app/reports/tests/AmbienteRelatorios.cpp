@@ -1,0 +1,74 @@
+// The report tests' fixture; see AmbienteRelatorios.h.
+#include "AmbienteRelatorios.h"
+
+#include "EstadoAcesso.h"
+#include "Instalacao.h"
+#include "database/BaseDados.h"
+#include "database/Esquema.h"
+
+#include <QDir>
+#include <stdexcept>
+
+namespace teste {
+
+using namespace talvex;
+
+QVariant euros(const char* valor) {
+    const auto c = db::Currency::parse(QString::fromLatin1(valor));
+    return c ? QVariant::fromValue(*c) : QVariant();
+}
+
+AmbienteRelatorios::AmbienteRelatorios() : anterior(QDir::currentPath()) {
+    QDir::setCurrent(pasta.path());
+    CriaBaseDados(pasta.filePath(QStringLiteral("talvex64.mdb")));
+    repoeServicos();
+    Servicos().pasta = pasta.path();
+    Servicos().terminaPrograma = [](int) { throw std::runtime_error("the program would end"); };
+    shellui::instalaPonteMensagens();
+    NomeUtilizador = QStringLiteral("[Supervisor]");
+    PermissoesUtilizador = QStringLiteral("11110001");
+    DataTrabalho = kDataTrabalho;
+    NomeEmpresa = QStringLiteral("Empresa Teste").leftJustified(40);
+    AbreBaseDados(1);
+    auto& s = reports::servicosRelatorios();
+    s.impressora = [this]() -> print::Printer& { return impressora; };
+    s.larguraPagina_twips = [] { return kLarguraPagina; };
+    s.procuraConta = [](QWidget*) { return false; };
+}
+
+AmbienteRelatorios::~AmbienteRelatorios() {
+    AbreBaseDados(0);
+    reports::repoeServicosRelatorios();
+    repoeServicos();
+    instalaMensagens(nullptr);
+    QDir::setCurrent(anterior);
+}
+
+void AmbienteRelatorios::conta(const Conta& c) {
+    BaseDados.execute(QStringLiteral("insert into clientes (Sigla, Nome, Cpostal, Chave, Telefone, Email, "
+                                     "TipoConta, morada, localidade, TipoDeposito) values (?,?,?,?,?,?,?,?,?,?)"),
+                      {c.sigla, c.nome.isEmpty() ? QVariant() : QVariant(c.nome), c.cpostal, c.chave, c.telefone,
+                       c.email, c.tipoConta, c.morada, c.localidade, c.tipoDeposito});
+}
+
+void AmbienteRelatorios::conta(const QString& sigla, const QString& nome) {
+    Conta c;
+    c.sigla = sigla;
+    c.nome = nome.isEmpty() ? QStringLiteral("Nome ") + sigla : nome;
+    conta(c);
+}
+
+void AmbienteRelatorios::movimento(const QString& banco, const QDate& data, const char* debito,
+                                   const char* credito, const QString& descricao, const QVariant& pica) {
+    BaseDados.execute(QStringLiteral("insert into contas (Banco, Date, \"descrição\", \"débito\", \"Crédito\", pica) "
+                                     "values (?,?,?,?,?,?)"),
+                      {banco, data, descricao.isEmpty() ? QVariant() : QVariant(descricao), euros(debito),
+                       euros(credito), pica});
+}
+
+void AmbienteRelatorios::refresca() {
+    AbreBaseDados(0);
+    AbreBaseDados(2);
+}
+
+} // namespace teste
