@@ -14,12 +14,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "engine/GLOBAL/PROCESS/wire/kestra_param.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
 
@@ -106,6 +108,30 @@ class EngineProtocol : public ::testing::Test {
         auto r = c.request(code, value, kWait);
         EXPECT_TRUE(r.ok()) << "request " << code;
         return r.value;
+    }
+
+    // REQ_SPEAK with a record written by hand: text offset and length as
+    // given, whatever the mapping holds.
+    static std::int32_t RawSpeak(EngineClient& c, std::uint32_t offset, std::int32_t length) {
+        auto view = c.mapping().bytes();
+        wire::kestraParam p = *wire::decode_kestra_param(view);
+        p.value = length;
+        p.offsets = {offset, 0, 0, 0};
+        wire::encode_kestra_param(p, view);
+        EXPECT_EQ(c.channel().post(0, wire::MSG_REQUEST_REPLY, wire::REQ_SPEAK, 0), Status::Ok);
+        auto r = c.wait_status(wire::REQ_SPEAK, kWait);
+        EXPECT_TRUE(r.ok());
+        return r.value;
+    }
+
+    std::string ItemsAfterClose(EngineClient& c) {
+        EXPECT_EQ(c.post_request(wire::REQ_CLOSE), Status::Ok);
+        auto ended = c.wait_status(1, kWait);
+        EXPECT_TRUE(ended.ok());
+        std::ifstream in(dir_ / "out.items");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     fs::path dir_;
@@ -236,6 +262,34 @@ TEST_F(EngineProtocol, TextReachesTheChannelAsWords) {
     EXPECT_NE(items.find("example"), std::string::npos) << items;
     EXPECT_NE(items.find("is"), std::string::npos) << items;
     EXPECT_NE(items.find("SYC_FIN"), std::string::npos) << items;
+}
+
+TEST_F(EngineProtocol, SpeakRecordsReachingPastTheMappingAreRefused) {
+    EngineClient& c = Running();
+    const auto size = static_cast<std::uint32_t>(c.mapping().size());
+    EXPECT_EQ(RawSpeak(c, size, 4), -5);                              // offset at the end
+    EXPECT_EQ(RawSpeak(c, 128, static_cast<std::int32_t>(size)), -5); // length past the end
+    EXPECT_EQ(RawSpeak(c, 128, -1), -5);                              // negative length
+    auto tail = c.mapping().bytes().last(8);
+    std::memset(tail.data(), 'a', tail.size());
+    EXPECT_EQ(RawSpeak(c, size - 8, 0), -5); // no terminator inside the mapping
+    // The engine still takes a sound record.
+    EXPECT_EQ(RawSpeak(c, 128, 0), 1);
+}
+
+TEST_F(EngineProtocol, SpeakHandsOnExactlyTheGivenLength) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    EngineClient& c = Running("ItemsVoice");
+    fs::current_path(before);
+    const char text[] = "example is";
+    std::memcpy(c.mapping().bytes().data() + 128, text, sizeof text);
+    ASSERT_EQ(RawSpeak(c, 128, 7), 1);
+    Message m;
+    ASSERT_TRUE(WindowMessage(c, wire::MSG_NEED_TEXT, m));
+    const std::string items = ItemsAfterClose(c);
+    EXPECT_NE(items.find("{example}"), std::string::npos) << items;
+    EXPECT_EQ(items.find("{is}"), std::string::npos) << items;
 }
 
 TEST_F(EngineProtocol, WithoutAttachedClientTheFirstFailedPingEndsTheEngine) {
