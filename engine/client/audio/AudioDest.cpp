@@ -1,0 +1,198 @@
+// ALSA and WAV file output of the audio library. See AudioDest.h.
+#include "AudioDest.h"
+
+#include <alsa/asoundlib.h>
+
+#include <cstring>
+
+#include "platform/settings/profile.h"
+#include "platform/settings/registry.h"
+
+namespace sonaro::audio {
+
+namespace {
+
+void put32(unsigned char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+void put16(unsigned char* p, std::uint16_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+constexpr unsigned kAlsaLatencyUs = 200000;
+
+} // namespace
+
+std::filesystem::path configured_wave_file() {
+    const auto dir = platform::settings::engine_config_dir();
+    if (dir.empty()) return {};
+    const std::string v =
+        platform::settings::get_profile_string(dir / "Audrel.ini", "Output", "WaveFile", "");
+    return std::filesystem::path(v);
+}
+
+void wave_header(const WaveFormat& f, std::uint32_t data_bytes, unsigned char out[44]) {
+    const std::uint16_t align = static_cast<std::uint16_t>(f.channels * f.bits_per_sample / 8);
+    std::memcpy(out, "RIFF", 4);
+    put32(out + 4, 36 + data_bytes);
+    std::memcpy(out + 8, "WAVEfmt ", 8);
+    put32(out + 16, 16);
+    put16(out + 20, 1); // PCM
+    put16(out + 22, f.channels);
+    put32(out + 24, f.samples_per_sec);
+    put32(out + 28, f.samples_per_sec * align);
+    put16(out + 32, align);
+    put16(out + 34, f.bits_per_sample);
+    std::memcpy(out + 36, "data", 4);
+    put32(out + 40, data_bytes);
+}
+
+AudioDest::AudioDest(std::filesystem::path wave_file) : wave_file_(std::move(wave_file)) {}
+
+AudioDest::~AudioDest() {
+    close();
+}
+
+HRESULT AudioDest::QueryInterface(const GUID& iid, void** out) {
+    if (out == nullptr) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IAudioDest) {
+        *out = static_cast<IAudioDest*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG AudioDest::AddRef() {
+    return ++refs_;
+}
+
+ULONG AudioDest::Release() {
+    const ULONG n = --refs_;
+    if (n == 0) delete this;
+    return n;
+}
+
+void AudioDest::close() {
+    if (file_ != nullptr) {
+        patch_header();
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (pcm_ != nullptr) {
+        snd_pcm_drain(pcm_);
+        snd_pcm_close(pcm_);
+        pcm_ = nullptr;
+    }
+}
+
+bool AudioDest::patch_header() {
+    unsigned char h[44];
+    wave_header(format_, data_bytes_, h);
+    long end = std::ftell(file_);
+    if (end < 44) end = 44;
+    if (std::fseek(file_, 0, SEEK_SET) != 0) return false;
+    const bool ok = std::fwrite(h, 1, sizeof h, file_) == sizeof h;
+    std::fseek(file_, end, SEEK_SET);
+    return ok && std::fflush(file_) == 0;
+}
+
+HRESULT AudioDest::WaveFormatSet(const WaveFormat& format) {
+    std::lock_guard lk(mu_);
+    if (format.bits_per_sample != 16 || format.channels < 1 || format.channels > 2 ||
+        format.samples_per_sec == 0)
+        return E_INVALIDARG;
+    close();
+    format_ = format;
+    data_bytes_ = 0;
+    if (!wave_file_.empty()) {
+        file_ = std::fopen(wave_file_.c_str(), "wb");
+        if (file_ == nullptr) return E_FAIL;
+        if (!patch_header()) {
+            std::fclose(file_);
+            file_ = nullptr;
+            return E_FAIL;
+        }
+        return S_OK;
+    }
+    if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+        pcm_ = nullptr;
+        return E_FAIL;
+    }
+    if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED,
+                           format.channels, format.samples_per_sec, 1, kAlsaLatencyUs) < 0) {
+        snd_pcm_close(pcm_);
+        pcm_ = nullptr;
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT AudioDest::FreeSpace(DWORD* bytes, BOOL* eof) {
+    std::lock_guard lk(mu_);
+    if (bytes == nullptr) return E_POINTER;
+    if (eof != nullptr) *eof = 0;
+    *bytes = 0;
+    if (file_ != nullptr) {
+        *bytes = kFileRoomBytes;
+        return S_OK;
+    }
+    if (pcm_ == nullptr) return E_FAIL;
+    snd_pcm_sframes_t avail = snd_pcm_avail_update(pcm_);
+    if (avail < 0) {
+        if (snd_pcm_recover(pcm_, static_cast<int>(avail), 1) < 0) return E_FAIL;
+        avail = snd_pcm_avail_update(pcm_);
+        if (avail < 0) return E_FAIL;
+    }
+    const std::uint64_t b = static_cast<std::uint64_t>(avail) * format_.channels * 2;
+    *bytes = b > 0xFFFFFFu ? 0xFFFFFFu : static_cast<DWORD>(b);
+    return S_OK;
+}
+
+HRESULT AudioDest::DataSet(const void* data, DWORD bytes) {
+    std::lock_guard lk(mu_);
+    if (data == nullptr && bytes != 0) return E_POINTER;
+    const DWORD frame = format_.channels * 2u;
+    if (bytes % frame != 0) return E_INVALIDARG;
+    if (file_ != nullptr) {
+        if (std::fwrite(data, 1, bytes, file_) != bytes) return E_FAIL;
+        data_bytes_ += bytes;
+        return S_OK;
+    }
+    if (pcm_ == nullptr) return E_FAIL;
+    const auto* p = static_cast<const unsigned char*>(data);
+    snd_pcm_uframes_t left = bytes / frame;
+    while (left > 0) {
+        const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, p, left);
+        if (n < 0) {
+            if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) return E_FAIL;
+            continue;
+        }
+        left -= static_cast<snd_pcm_uframes_t>(n);
+        p += static_cast<std::size_t>(n) * frame;
+    }
+    return S_OK;
+}
+
+HRESULT AudioDest::Flush() {
+    std::lock_guard lk(mu_);
+    if (pcm_ != nullptr) {
+        snd_pcm_drop(pcm_);
+        snd_pcm_prepare(pcm_);
+    }
+    return S_OK;
+}
+
+HRESULT AudioDest::Drain() {
+    std::lock_guard lk(mu_);
+    if (file_ != nullptr) return patch_header() ? S_OK : E_FAIL;
+    if (pcm_ == nullptr) return E_FAIL;
+    snd_pcm_drain(pcm_);
+    snd_pcm_prepare(pcm_);
+    return S_OK;
+}
+
+} // namespace sonaro::audio
