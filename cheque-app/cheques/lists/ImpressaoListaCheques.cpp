@@ -1,13 +1,10 @@
 // The printed cheque list; see ImpressaoListaCheques.h.
 #include "ImpressaoListaCheques.h"
 
-#include "Base.h"
 #include "db/DbError.h"
 #include "talvex/printing/ServicosImpressao.h"
 #include "talvex/runtime/Formatos.h"
 
-#include <QPageSize>
-#include <QPrinterInfo>
 
 namespace talvex::lists {
 
@@ -36,7 +33,9 @@ void cabecalho(print::Printer& p, const ConteudoLista& c, int pagina, double lar
     p.setFontSize(8);
     p.print(QStringLiteral("Página Nº ") + TextoComSinal(pagina), true);
     p.print(QString(), true);
+    p.setDrawColor(QColor(4, 0, 0));
     p.rectangle(0, 400, largura - 400, 300);
+    p.setDrawColor(Qt::black);
     p.setCurrentX(0);
     p.setCurrentY(440);
     const int n = static_cast<int>(std::size(kTitulos));
@@ -98,14 +97,7 @@ namespace {
 ServicosLista padrao() {
     ServicosLista s;
     s.impressora = []() -> print::Printer& { return printing::servicosImpressao().impressora(); };
-    s.larguraPagina_twips = [] {
-        const QString nome = shellui::impressoraPrograma().trimmed();
-        const QPrinterInfo info =
-            nome.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(nome);
-        QPageSize pagina = info.isNull() ? QPageSize(QPageSize::A4) : info.defaultPageSize();
-        if (!pagina.isValid()) pagina = QPageSize(QPageSize::A4);
-        return pagina.sizePoints().width() * print::kTwipsPerPoint;
-    };
+    s.larguraPagina_twips = [] { return printing::servicosImpressao().impressora().pageWidth(); };
     return s;
 }
 

@@ -69,8 +69,13 @@ void PainterPrinter::beginDocument(Orientation o) {
     painter_->setRenderHint(QPainter::Antialiasing, true);
 }
 
+double PainterPrinter::pageWidth() const {
+    const int dpi = printer_->resolution();
+    return printer_->pageLayout().paintRectPixels(dpi).width() * kTwipsPerInch / dpi;
+}
+
 void PainterPrinter::applyPen() {
-    QPen pen(Qt::black);
+    QPen pen(drawColor());
     pen.setWidthF(drawWidth() * kTwipsPerInch / printer_->resolution());
     painter_->setPen(pen);
     painter_->setBrush(Qt::NoBrush);

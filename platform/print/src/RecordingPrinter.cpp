@@ -12,6 +12,7 @@ PrintOp RecordingPrinter::base(PrintOp::Kind k) const {
     op.fontSize = fontSize();
     op.bold = fontBold();
     op.drawWidth = drawWidth();
+    op.drawColor = drawColor();
     return op;
 }
 

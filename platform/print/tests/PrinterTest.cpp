@@ -123,6 +123,28 @@ TEST(PainterPrinter, PdfHoldsTheTextAndLaterDocumentsGoToNumberedFiles) {
     EXPECT_TRUE(pdfText(dir.filePath("cheque-2.pdf")).contains("Segunda folha"));
 }
 
+TEST(PainterPrinter, PdfPageWidthIsThePrintableWidthOfItsPage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto p = PainterPrinter::forPdf(dir.filePath("largura.pdf"));
+    // An A4 page is 11906 twips wide; the printable area is narrower but
+    // still most of it.
+    EXPECT_LE(p->pageWidth(), 11906.0 + 1);
+    EXPECT_GT(p->pageWidth(), 9000.0);
+}
+
+TEST(RecordingPrinter, LinesAndOutlinesCarryTheDrawColourTextsDoNot) {
+    RecordingPrinter p;
+    p.setDrawColor(QColor(4, 0, 0));
+    p.rectangle(0, 400, 11000, 300);
+    p.print("Texto", true);
+    p.setDrawColor(Qt::black);
+    p.line(0, 1000, 2000, 1000);
+    ASSERT_EQ(p.ops.size(), 4u); // Begin, Rectangle, Text, Line
+    EXPECT_EQ(p.ops[1].drawColor, QColor(4, 0, 0));
+    EXPECT_EQ(p.ops[3].drawColor, QColor(Qt::black));
+}
+
 TEST(PainterPrinter, AnUnknownPrinterIsRefused) {
     EXPECT_THROW(PainterPrinter::forPrinter("no such printer here 42"), PrintError);
 }

@@ -61,6 +61,7 @@ TEST(ImpressaoListaCheques, HeadingTitlesAndRowAtTheirPlaces) {
     EXPECT_EQ(rect->y, 400);
     EXPECT_EQ(rect->x2, kLargura - 400);
     EXPECT_EQ(rect->y2, 300);
+    EXPECT_EQ(rect->drawColor, QColor(4, 0, 0));
 
     const std::pair<const char*, double> titulos[] = {
         {" Número", 0},  {"Ordem de", 1500}, {"Data (*)", 5300}, {"Chave", 6700},

@@ -35,6 +35,7 @@ class PainterPrinter final : public Printer {
     ~PainterPrinter() override; // ends an open document
     // Files written by a PDF printer so far.
     QStringList pdfFiles() const { return written_; }
+    double pageWidth() const override;
 
   protected:
     void beginDocument(Orientation o) override;

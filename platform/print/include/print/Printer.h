@@ -26,6 +26,7 @@
 // Failures of the device throw PrintError.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -70,6 +71,12 @@ class Printer {
     // Line width in printer dots (1 the thinnest the device draws).
     void setDrawWidth(int dots) { drawWidth_ = dots < 1 ? 1 : dots; }
     int drawWidth() const { return drawWidth_; }
+    // Colour of lines and outlines (texts stay black).
+    void setDrawColor(const QColor& c) { drawColor_ = c; }
+    QColor drawColor() const { return drawColor_; }
+
+    // Width of the printable area of the page, twips.
+    virtual double pageWidth() const = 0;
 
     void setCurrentX(double x_twips) { x_ = x_twips; }
     void setCurrentY(double y_twips) { y_ = y_twips; }
@@ -108,6 +115,7 @@ class Printer {
     double fontSize_ = 10;
     bool fontBold_ = false;
     int drawWidth_ = 1;
+    QColor drawColor_ = Qt::black;
     double x_ = 0, y_ = 0;
     bool open_ = false;
 };

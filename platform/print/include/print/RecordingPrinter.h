@@ -24,6 +24,7 @@ struct PrintOp {
     double fontSize = 0;
     bool bold = false;
     int drawWidth = 1;
+    QColor drawColor = Qt::black; // lines and outlines
     Orientation orientation = Orientation::Portrait; // Begin only
     QSize pictureSize;                               // picture only
 };
@@ -31,6 +32,9 @@ struct PrintOp {
 class RecordingPrinter final : public Printer {
   public:
     std::vector<PrintOp> ops;
+    // What pageWidth() answers: an A4 page by default.
+    double pageWidth_twips = 11906;
+    double pageWidth() const override { return pageWidth_twips; }
 
     // The Text ops only, in order.
     std::vector<PrintOp> texts() const;
