@@ -288,7 +288,7 @@ int EngineMain() {
     loop.kill_timers();
     // The pipeline is told to end; a thread that does not end in time is
     // left to the process's exit.
-    const bool ended = EngineStopThread(5000);
+    const bool ended = EngineStopThread(1000);
     gView.reset();
     ClientLinkSetAudioPump(nullptr);
     SetAudioOutHost(nullptr);
