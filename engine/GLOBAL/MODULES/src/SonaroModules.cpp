@@ -8,9 +8,11 @@
 #include "Ini.h"
 #include "Predoc.h"
 #include "UserExcept.h"
+#include "Waveout.h"
 #include "Wininput.h"
 #include "itemtext/ItemText.h"
 #include "syk/SycMessage.h"
+#include "tds/Tds.h"
 
 namespace {
 
@@ -66,8 +68,8 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<13>("sorb 1.3.4 14/12/95 (phrasing and transcription - spanish)"),
     NotBuilt<14>("appr 1.0.5 26/11/96 (acoustic-unit matcher)"),
     NotBuilt<15>("rgl 1.0.3 16/04/97 (pitch and duration regulator)"),
-    NotBuilt<16>("tds 1.0.3 24/02/97 (psola synthesis)"),
-    NotBuilt<17>("waveout"),
+    TdsRow(),
+    WaveoutRow(),
     NotBuilt<18>("daravel 1.1.0 1er Mai 1996 (main task - russian)"),
     NotBuilt<19>("rppr 1.0 11/27/99 (pre-processing - russian)"),
     NotBuilt<20>("enlp 2.0 21/04/98 (parser - english)"),
