@@ -140,7 +140,9 @@ class EngineProtocol : public ::testing::Test {
 
 TEST_F(EngineProtocol, AttachAndConnectAnswerOneAndAnotherThreadIsRefused) {
     EngineClient& c = Connected();
-    auto other = c.connect(kWait, c.thread_id() + 1);
+    Result<std::int32_t> other;
+    std::thread second([&] { other = c.connect(kWait, static_cast<std::uint32_t>(::gettid())); });
+    second.join();
     ASSERT_TRUE(other.ok());
     EXPECT_EQ(other.value, -1);
     // The connected thread may connect again.
