@@ -1,6 +1,6 @@
 // The numbered errors of the correspondence windows, with the numbers their
 // messages show (the old runtime's: 6 overflow, 13 type mismatch, 53 file
-// not found, 75 path or file access error, 482 printer error).
+// not found, 75 path or file access error, 321 invalid file format, 482 printer error).
 #pragma once
 
 #include <QString>
@@ -12,6 +12,7 @@ inline constexpr int kErroOverflow = 6;
 inline constexpr int kErroTipo = 13;
 inline constexpr int kErroFicheiroInexistente = 53;
 inline constexpr int kErroAcessoFicheiro = 75;
+inline constexpr int kErroFormatoFicheiro = 321;
 inline constexpr int kErroImpressora = 482;
 
 class ErroCorrespondencia : public std::runtime_error {

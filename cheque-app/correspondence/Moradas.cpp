@@ -1,0 +1,47 @@
+// The payee table of the payment notice. See Moradas.h.
+#include "Moradas.h"
+
+namespace talvex::correspondence {
+
+namespace {
+
+std::vector<Morada> linhas(db::Recordset rs) {
+    std::vector<Morada> r;
+    for (; !rs.eof(); rs.moveNext())
+        r.push_back({rs.textOr(QStringLiteral("Nome")), rs.textOr(QStringLiteral("morada1")),
+                     rs.textOr(QStringLiteral("morada2")), rs.textOr(QStringLiteral("Cpostal"))});
+    return r;
+}
+
+} // namespace
+
+std::vector<Morada> Moradas::todas() const {
+    return linhas(bd_.snapshot(QStringLiteral("Select * from moradas")));
+}
+
+std::vector<Morada> Moradas::comNome(const QString& nome) const {
+    return linhas(bd_.snapshot(QStringLiteral("Select * from moradas where Nome = ?"), {nome}));
+}
+
+std::vector<Morada> Moradas::comecadasPor(const QString& inicio) const {
+    // a prefix compared as text, so no character of the name acts as a wildcard
+    return linhas(bd_.snapshot(
+        QStringLiteral("Select * from moradas where substr(Nome, 1, ?) = ? COLLATE JET"),
+        {static_cast<int>(inicio.size()), inicio}));
+}
+
+void Moradas::grava(const Morada& m) const {
+    db::Recordset rs =
+        bd_.dynaset(QStringLiteral("Select * from moradas where Nome = ?"), {m.nome});
+    if (rs.eof())
+        rs.addNew();
+    else
+        rs.edit();
+    rs.setValue(QStringLiteral("Nome"), m.nome.left(kTamanhoNomeMorada));
+    rs.setValue(QStringLiteral("morada1"), m.morada1);
+    rs.setValue(QStringLiteral("morada2"), m.morada2);
+    rs.setValue(QStringLiteral("Cpostal"), m.cpostal);
+    rs.update();
+}
+
+} // namespace talvex::correspondence

@@ -1,0 +1,111 @@
+// The default services of the correspondence windows. See
+// ServicosCorrespondencia.h.
+#include "ServicosCorrespondencia.h"
+
+#include "ProTexto.h"
+
+#include "Base.h"
+#include "Talvex64.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace talvex::correspondence {
+
+namespace {
+
+ServicosCorrespondencia padrao() {
+    ServicosCorrespondencia s;
+    s.impressora = []() -> ImpressoraTexto& {
+        static std::unique_ptr<ImpressoraPagina> p;
+        static QString nome;
+        const QString agora = shellui::impressoraPrograma();
+        if (!p || agora != nome) {
+            p = ImpressoraPagina::paraImpressora(agora);
+            nome = agora;
+        }
+        return *p;
+    };
+    s.formCheque = [] {
+        ValoresFormCheque v;
+        if (auto* f = entry::Talvex64::instancia(true)) {
+            v.ordem = f->ordem()->currentText();
+            v.ncheque = f->ncheque()->text();
+            v.quantia = f->quantia()->text();
+            v.banco = f->banco()->currentText();
+        }
+        return v;
+    };
+    s.processadorTextos = []() -> ProTexto* {
+        if (auto* base = shellui::janelaPrincipal())
+            if (auto* p = dynamic_cast<ProTexto*>(base->abreJanela(shellui::Janela::ProTexto)))
+                return p;
+        static QPointer<ProTexto> propria;
+        if (!propria) {
+            propria = new ProTexto();
+            propria->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        propria->show();
+        return propria;
+    };
+    s.escolheFicheiro = [](QWidget* pai, bool gravar) {
+        const QString inicio = ultimoFicheiroDialogo();
+        const QString f = gravar ? QFileDialog::getSaveFileName(pai, {}, inicio, kFiltroRtf)
+                                 : QFileDialog::getOpenFileName(pai, {}, inicio, kFiltroRtf);
+        if (!f.isEmpty()) ultimoFicheiroDialogo() = f;
+        return f;
+    };
+    s.escolheFonte = [](QWidget* pai, const QFont& inicial) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, inicial, pai, QStringLiteral("Tipos de Letra"));
+        if (!ok) return std::nullopt;
+        return f;
+    };
+    s.escolheCor = [](QWidget* pai, const QColor& inicial) {
+        return QColorDialog::getColor(inicial, pai, QStringLiteral("Cor das letras"));
+    };
+    s.pastaPrograma = QDir::current();
+    return s;
+}
+
+} // namespace
+
+ServicosCorrespondencia& servicosCorrespondencia() {
+    static ServicosCorrespondencia s = padrao();
+    return s;
+}
+
+void repoeServicosCorrespondencia() { servicosCorrespondencia() = padrao(); }
+
+QString& ultimoFicheiroDialogo() {
+    static QString nome;
+    return nome;
+}
+
+std::optional<QString> CaminhoTexto(const QString& nome, const QStringList& aceites, QString* erro) {
+    const QString n = nome.trimmed();
+    const QDir& pasta = servicosCorrespondencia().pastaPrograma;
+    if (n.isEmpty()) {
+        if (erro) *erro = QStringLiteral("Não foi indicado o nome do texto.");
+        return std::nullopt;
+    }
+    for (const QString& a : aceites)
+        if (!a.trimmed().isEmpty() && a.trimmed() == n) return pasta.absoluteFilePath(n);
+    const QString limpo = QDir::cleanPath(QString(n).replace(u'\\', u'/'));
+    if (QDir::isAbsolutePath(limpo) || limpo == QStringLiteral("..") ||
+        limpo.startsWith(QStringLiteral("../")) || limpo.contains(QStringLiteral("/../"))) {
+        if (erro)
+            *erro = QStringLiteral("O nome \"%1\" não é um texto da pasta do programa; "
+                                   "escolha o texto com o botão de procura.")
+                        .arg(n);
+        return std::nullopt;
+    }
+    return pasta.absoluteFilePath(limpo);
+}
+
+} // namespace talvex::correspondence
