@@ -12,9 +12,9 @@ namespace talvex::accounts {
 void registaJanelasContas() {
     using shellui::Janela;
     shellui::registaJanela(Janela::Clientes,
-                           [](QWidget* pai, const QString&) { return new Clientes(pai); });
+                           [](QWidget*, const QString&) { return new Clientes; });
     shellui::registaJanela(Janela::ContasBancos,
-                           [](QWidget* pai, const QString&) { return new ContasBancos(pai); });
+                           [](QWidget*, const QString&) { return new ContasBancos; });
     entry::Talvex64::defineProcuraBeneficiario([](QWidget* pai) {
         ProcClienteTmp dialogo(pai);
         dialogo.exec();
