@@ -7,11 +7,14 @@
 // the list is answered by the main window with "ainda não está disponível".
 #include "RegistoJanelas.h"
 
+#include "Avisopaga.h"
 #include "Configura.h"
 #include "Diario.h"
 #include "Form_Tabelas.h"
 #include "JanelasPrograma.h"
 #include "ListaCheque.h"
+#include "ProTexto.h"
+#include "RegistoContas.h"
 #include "SaldoUp.h"
 #include "Talvex64.h"
 #include "Utilizadores.h"
@@ -44,6 +47,11 @@ void registaJanelasPrograma() {
     registaJanela(Janela::FormTabelas, [](QWidget* pai, const QString& lista) {
         return fechaEApaga(new talvex::admin::Form_Tabelas(lista.toInt(), pai));
     });
+    registaJanela(Janela::AvisoPaga,
+                  [](QWidget*, const QString&) { return new talvex::correspondence::Avisopaga; });
+    registaJanela(Janela::ProTexto,
+                  [](QWidget*, const QString&) { return new talvex::correspondence::ProTexto; });
+    talvex::accounts::registaJanelasContas();
 }
 
 } // namespace talvex::app
