@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QTextDocument>
 
 namespace talvex::correspondence {
@@ -286,12 +287,20 @@ bool Avisopaga::guardaMorada(const QString& modulo) {
     }
 }
 
+void Avisopaga::fecha() {
+    // inside the main window the frame closes with the form
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
 void Avisopaga::gravar() {
-    if (guardaMorada(QStringLiteral("Gravar"))) close();
+    if (guardaMorada(QStringLiteral("Gravar"))) fecha();
 }
 
 void Avisopaga::sair() {
-    if (guardaMorada(QStringLiteral("Sair"))) close();
+    if (guardaMorada(QStringLiteral("Sair"))) fecha();
 }
 
 // ---- the text ----------------------------------------------------------------------------

@@ -56,6 +56,7 @@ class Avisopaga : public QWidget {
 
   private:
     void abertura();
+    void fecha();
     void mostraLinhas();
     void mostraMorada(const QString& nome, const QString& m1, const QString& m2, const QString& cp);
     bool guardaMorada(const QString& modulo);
