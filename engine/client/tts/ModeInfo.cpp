@@ -1,0 +1,101 @@
+// Mode records of the engine library from the engine's voice mode table.
+// See ModeInfo.h.
+#include "ModeInfo.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "APPL/VOX/Voice.h"
+#include "platform/settings/engine_settings.h"
+#include "platform/settings/profile.h"
+#include "platform/settings/registry.h"
+
+namespace sonaro::tts {
+
+namespace {
+
+struct LanguageName {
+    std::string_view word; // after "Orvane " in the display name
+    WORD id;
+};
+
+// Longest words first, so "US English" is not taken for "English".
+constexpr LanguageName kLanguages[] = {
+    {"Latin American Spanish", LANG_SPANISH_LATAM},
+    {"US English", LANG_ENGLISH_US},
+    {"Brazilian", LANG_PORTUGUESE_BR},
+    {"English", LANG_ENGLISH_UK},
+    {"French", LANG_FRENCH},
+    {"German", LANG_GERMAN},
+    {"Spanish", LANG_SPANISH},
+    {"Russian", LANG_RUSSIAN},
+    {"Italian", LANG_ITALIAN},
+    {"Polish", LANG_POLISH},
+};
+
+} // namespace
+
+int mode_count() {
+    return VOICE_MODE_COUNT;
+}
+
+WORD mode_language(int row) {
+    const VoiceModeEntry* e = VoiceModeGet(row);
+    if (e == nullptr) return 0;
+    std::string_view name = e->displayName;
+    constexpr std::string_view prefix = "Orvane ";
+    if (name.substr(0, prefix.size()) != prefix) return 0;
+    name.remove_prefix(prefix.size());
+    for (const LanguageName& l : kLanguages)
+        if (name.substr(0, l.word.size()) == l.word && name.size() > l.word.size() &&
+            name[l.word.size()] == ' ')
+            return l.id;
+    return 0;
+}
+
+std::uint32_t mode_rate(int row) {
+    const VoiceModeEntry* e = VoiceModeGet(row);
+    if (e == nullptr) return 0;
+    const std::string_view id = e->voiceId;
+    if (id.find("08") != std::string_view::npos) return 8000;
+    if (id.find("11") != std::string_view::npos) return 11025;
+    return 16000;
+}
+
+bool mode_info(int row, TTSMODEINFOA& out) {
+    const VoiceModeEntry* e = VoiceModeGet(row);
+    if (e == nullptr) return false;
+    const auto id = parse_guid(e->modeId);
+    if (!id) return false;
+    out = TTSMODEINFOA{};
+    out.gEngineID = kEngineId;
+    set_field(out.szMfgName, kMfgName);
+    set_field(out.szProductName, kProductName);
+    out.gModeID = *id;
+    set_field(out.szModeName, e->displayName);
+    out.language.LanguageID = mode_language(row);
+    set_field(out.szSpeaker, e->shortName);
+    set_field(out.szStyle, e->voiceId);
+    return true;
+}
+
+int mode_row(const GUID& mode) {
+    for (int row = 0; row < VOICE_MODE_COUNT; ++row) {
+        const auto id = parse_guid(VoiceModeTable[row].modeId);
+        if (id && *id == mode) return row;
+    }
+    return -1;
+}
+
+std::string mode_selector(int row) {
+    const VoiceModeEntry* e = VoiceModeGet(row);
+    if (e == nullptr) return {};
+    const auto file = platform::settings::key_file(platform::settings::kToolsKey);
+    if (!file.empty()) {
+        const auto p = platform::settings::Profile::load(file);
+        if (p && p->has_section(e->voiceId)) return e->voiceId;
+    }
+    return "@" + std::to_string(row) + "|" + e->voiceId;
+}
+
+} // namespace sonaro::tts

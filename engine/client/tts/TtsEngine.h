@@ -1,0 +1,107 @@
+// The engine library's objects: the mode enumerator (ITTSEnumA) that the
+// class factory creates, and the engine object of a selected mode
+// (ITTSCentralA with ITTSAttributesA), which starts its own Sonaro engine
+// process from the library's folder and drives it through the client
+// protocol (platform/ipc/client).
+//
+// Speaking state of an engine object, as the notify sink sees it:
+//
+//   idle --TextData ok--> speaking --MSG_AUDIO_END (drained)--> idle, AudioStop
+//                            |      --MSG_PURGED (after AudioReset)--> idle, AudioStop
+//                            |      --engine gone (hang-up)--> idle, AudioStop
+//                            +-- first samples: AudioStart; each phoneme: Visual
+//
+// TextData while speaking is refused (E_FAIL). Every accepted text ends in
+// exactly one AudioStop. Samples that arrive while idle (after a reset)
+// are dropped, not played.
+//
+// Threads: calls come from the owner's thread; the engine's messages to
+// the client window arrive on the client's pump thread, which answers the
+// audio protocol and calls the sink. The sink is never called with the
+// object's lock held.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/ipc/client/engine_client.h"
+#include "platform/sapi/sapi.h"
+
+namespace sonaro::tts {
+
+using namespace platform::sapi;
+
+inline constexpr int kConnectTimeoutMs = 10000;
+inline constexpr int kInitTimeoutMs = 20000;
+inline constexpr int kRequestTimeoutMs = 5000;
+inline constexpr int kShutdownTimeoutMs = 3000;
+inline constexpr const char* kEngineProgram = "Sonaro";
+
+// Where the engine program is looked for: the library's own folder.
+std::filesystem::path engine_program();
+
+// Objects alive in this library (for DllCanUnloadNow).
+int live_objects();
+
+// A new enumerator with one reference; null without memory.
+ITTSEnumA* create_enum();
+
+class TtsCentral final : public ITTSCentralA, public ITTSAttributesA {
+  public:
+    // Starts the engine for table row `row` with `audio` as its output.
+    // Null with the reason in `hr` when any step fails.
+    static TtsCentral* start(int row, IAudioDest* audio, const std::filesystem::path& program,
+                             HRESULT& hr);
+
+    HRESULT QueryInterface(const GUID& iid, void** out) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    HRESULT TextData(DWORD charset, DWORD flags, SDATA text, IUnknown* notify,
+                     GUID notify_iid) override;
+    HRESULT AudioPause() override;
+    HRESULT AudioResume() override;
+    HRESULT AudioReset() override;
+    HRESULT Register(IUnknown* sink, GUID sink_iid, DWORD* key) override;
+    HRESULT UnRegister(DWORD key) override;
+
+    HRESULT PitchGet(WORD* pitch) override;
+    HRESULT PitchSet(WORD pitch) override;
+    HRESULT SpeedGet(DWORD* speed) override;
+    HRESULT SpeedSet(DWORD speed) override;
+    HRESULT VolumeGet(DWORD* volume) override;
+    HRESULT VolumeSet(DWORD volume) override;
+
+    // The bytes TextData hands the engine for a text of this mode: the
+    // code-page sequence, then the text up to its first zero byte.
+    static std::string engine_text(int row, const char* text, std::size_t size);
+
+  private:
+    TtsCentral(int row, IAudioDest* audio);
+    ~TtsCentral();
+    std::int64_t on_window(const platform::ipc::Message& m);
+    HRESULT get(std::uint32_t code, std::int32_t& value);
+    HRESULT set(std::uint32_t code, std::int32_t value);
+    void end_text();
+    ITTSNotifySinkA* sink_ref(); // with a reference, or null
+    void watch_main();
+
+    std::atomic<ULONG> refs_{1};
+    int row_;
+    IAudioDest* audio_;
+    std::unique_ptr<platform::ipc::client::EngineClient> client_;
+
+    std::mutex mu_;
+    ITTSNotifySinkA* sink_ = nullptr;
+    bool speaking_ = false;
+    bool audio_started_ = false;
+
+    std::atomic<bool> stop_watch_{false};
+    std::thread watch_;
+};
+
+} // namespace sonaro::tts

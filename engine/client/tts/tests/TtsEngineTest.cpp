@@ -1,0 +1,230 @@
+// The engine library as the reader loads it (Sonaro.so and Audrel.so from
+// the program's folder), against the real Sonaro engine process with the
+// test voice of tests/data: the modes it offers, the refusal of a mode the
+// engine cannot start, a text handed over and stopped with exactly one
+// AudioStop, the attributes, and the text bytes with their code page.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "ModeInfo.h"
+#include "Mouth.h"
+#include "TtsEngine.h"
+#include "platform/sapi/library.h"
+
+namespace fs = std::filesystem;
+using namespace platform::sapi;
+using sonaro::tts::TtsCentral;
+
+namespace {
+
+// Records the engine's calls; limited to these tests.
+class RecordingSink final : public ITTSNotifySinkA {
+  public:
+    HRESULT QueryInterface(const GUID& iid, void** out) override {
+        if (iid == IID_ITTSNotifySinkA) {
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 0; }
+    HRESULT AttribChanged(DWORD) override { return 0; }
+    HRESULT AudioStart(QWORD) override {
+        std::lock_guard lk(mu);
+        ++starts;
+        return 0;
+    }
+    HRESULT AudioStop(QWORD) override {
+        std::lock_guard lk(mu);
+        ++stops;
+        cv.notify_all();
+        return 0;
+    }
+    HRESULT Visual(QWORD, char, char, DWORD, const TTSMOUTH*) override { return 0; }
+    bool WaitStops(int n, int ms) {
+        std::unique_lock lk(mu);
+        return cv.wait_for(lk, std::chrono::milliseconds(ms), [&] { return stops >= n; });
+    }
+    std::mutex mu;
+    std::condition_variable cv;
+    int starts = 0, stops = 0;
+};
+
+// The reader's 18 mode ids.
+constexpr const char* kReaderModes[] = {
+    "{1B9AC531-526D-11D4-9AFA-00105A40EA60}", "{1B9AC535-526D-11D4-9AFA-00105A40EA60}",
+    "{1B9AC537-526D-11D4-9AFA-00105A40EA60}", "{1B9AC53B-526D-11D4-9AFA-00105A40EA60}",
+    "{1B9AC54B-526D-11D4-9AFA-00105A40EA60}", "{1B9AC54F-526D-11D4-9AFA-00105A40EA60}",
+    "{1B9AC53D-526D-11D4-9AFA-00105A40EA60}", "{1B9AC547-526D-11D4-9AFA-00105A40EA60}",
+    "{1B9AC543-526D-11D4-9AFA-00105A40EA60}", "{1B9AC551-526D-11D4-9AFA-00105A40EA60}",
+    "{1B9AC555-526D-11D4-9AFA-00105A40EA60}", "{2A0EF83C-ED18-4564-BA6E-C1B04398093E}",
+    "{55EC51DF-3B28-4E4C-A459-3ABDF61FB163}", "{1B9AC562-526D-11D4-9AFA-00105A40EA60}",
+    "{70DA88F3-5277-11D4-9AFA-00105A40EA60}", "{70DA88F7-5277-11D4-9AFA-00105A40EA60}",
+    "{8C824CC3-1AE5-4037-858C-63CF91C80591}", "{C82DD157-5308-478C-AF60-770209A3C3AB}",
+};
+
+constexpr GUID kLuiza = guid("{2A0EF83C-ED18-4564-BA6E-C1B04398093E}");
+constexpr GUID kTiago = guid("{55EC51DF-3B28-4E4C-A459-3ABDF61FB163}");
+
+class EngineLibrary : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("sonaro_lib_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / "Orvane TTS Tools.ini")
+            << "[KestraPath]\nError=null\n[LUIZA16CT]\nData=" << VANTOR_TEST_DATA << "\n";
+        std::ofstream(dir_ / "Audrel.ini") << "[Output]\nWaveFile=" << (dir_ / "out.wav").string() << "\n";
+        ::setenv("SONARO_CONFIG_DIR", dir_.c_str(), 1);
+        ASSERT_TRUE(engine_.load(program_folder(), "Sonaro.so")) << engine_.error();
+        ASSERT_TRUE(audio_.load(program_folder(), "Audrel.so")) << audio_.error();
+        auto eget = reinterpret_cast<DllGetClassObjectFn>(engine_.symbol(kGetClassObjectName));
+        auto aget = reinterpret_cast<DllGetClassObjectFn>(audio_.symbol(kGetClassObjectName));
+        ASSERT_NE(eget, nullptr);
+        ASSERT_NE(aget, nullptr);
+        ASSERT_EQ(eget(&CLSID_EngineEnum, &IID_IClassFactory, efac_.put_void()), S_OK);
+        ASSERT_EQ(aget(&CLSID_AudioDest, &IID_IClassFactory, afac_.put_void()), S_OK);
+        ASSERT_EQ(efac_->CreateInstance(nullptr, IID_ITTSEnumA, enum_.put_void()), S_OK);
+    }
+    void TearDown() override {
+        ::unsetenv("SONARO_CONFIG_DIR");
+        fs::remove_all(dir_);
+    }
+    HRESULT Select(const GUID& mode, Ref<ITTSCentralA>& central) {
+        Ref<IAudioDest> dest;
+        EXPECT_EQ(afac_->CreateInstance(nullptr, IID_IAudioDest, dest.put_void()), S_OK);
+        return enum_->Select(mode, central.put(), reinterpret_cast<IUnknown*>(dest.get()));
+    }
+
+    fs::path dir_;
+    Library engine_, audio_;
+    Ref<IClassFactory> efac_, afac_;
+    Ref<ITTSEnumA> enum_;
+};
+
+TEST_F(EngineLibrary, OffersEveryModeOfTheEngineTableWithItsSpeaker) {
+    ASSERT_EQ(enum_->Reset(), S_OK);
+    std::vector<TTSMODEINFOA> modes;
+    TTSMODEINFOA m;
+    ULONG got = 0;
+    while (enum_->Next(1, &m, &got) == S_OK)
+        modes.push_back(m);
+    EXPECT_EQ(got, 0u);
+    ASSERT_EQ(modes.size(), 70u);
+    for (const char* text : kReaderModes) {
+        const GUID id = guid(text);
+        const auto it = std::find_if(modes.begin(), modes.end(),
+                                     [&](const TTSMODEINFOA& x) { return x.gModeID == id; });
+        ASSERT_NE(it, modes.end()) << text;
+        EXPECT_FALSE(field_text(it->szSpeaker).empty());
+    }
+    const int luiza = sonaro::tts::mode_row(kLuiza);
+    ASSERT_GE(luiza, 0);
+    EXPECT_EQ(field_text(modes[luiza].szSpeaker), "Luiza");
+    EXPECT_EQ(modes[luiza].language.LanguageID, LANG_PORTUGUESE_BR);
+    EXPECT_EQ(sonaro::tts::mode_rate(luiza), 16000u);
+}
+
+struct LanguageCase {
+    const char* mode;
+    WORD language;
+    const char* prefix;
+};
+
+class TextBytes : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(TextBytes, CarryTheCodePageOfTheModeAndStopAtTheZero) {
+    const int row = sonaro::tts::mode_row(guid(GetParam().mode));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(sonaro::tts::mode_language(row), GetParam().language);
+    const char text[] = "Conta 12\0rest";
+    EXPECT_EQ(TtsCentral::engine_text(row, text, sizeof text), std::string(GetParam().prefix) + "Conta 12");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TextBytes,
+    ::testing::Values(LanguageCase{"{2A0EF83C-ED18-4564-BA6E-C1B04398093E}", LANG_PORTUGUESE_BR, "\\alpha{cp1252}"},
+                      LanguageCase{"{8C824CC3-1AE5-4037-858C-63CF91C80591}", LANG_POLISH, "\\alpha{cp1250}"},
+                      LanguageCase{"{1B9AC562-526D-11D4-9AFA-00105A40EA60}", LANG_RUSSIAN, "\\alpha{cp1251}"},
+                      LanguageCase{"{1B9AC53D-526D-11D4-9AFA-00105A40EA60}", LANG_ENGLISH_US, "\\alpha{cp1252}"},
+                      LanguageCase{"{C82DD157-5308-478C-AF60-770209A3C3AB}", LANG_SPANISH_LATAM, "\\alpha{cp1252}"}));
+
+TEST_F(EngineLibrary, SelectorIsTheVoiceSectionWhenConfiguredElseTheTableRow) {
+    EXPECT_EQ(sonaro::tts::mode_selector(sonaro::tts::mode_row(kLuiza)), "LUIZA16CT");
+    const int tiago = sonaro::tts::mode_row(kTiago);
+    EXPECT_EQ(sonaro::tts::mode_selector(tiago), "@" + std::to_string(tiago) + "|TIAGO16CT");
+}
+
+TEST_F(EngineLibrary, AModeTheEngineCannotStartIsRefused) {
+    Ref<ITTSCentralA> central;
+    // No section and no static-data image: the engine's init fails.
+    EXPECT_NE(Select(kTiago, central), S_OK);
+    EXPECT_FALSE(central);
+    EXPECT_EQ(Select(guid("{00000000-0000-0000-0000-000000000001}"), central), E_INVALIDARG);
+}
+
+TEST_F(EngineLibrary, ATextIsTakenAndAResetEndsItWithOneAudioStop) {
+    Ref<ITTSCentralA> central;
+    ASSERT_EQ(Select(kLuiza, central), S_OK);
+    RecordingSink sink;
+    DWORD key = 0;
+    ASSERT_EQ(central->Register(reinterpret_cast<IUnknown*>(static_cast<ITTSNotifySinkA*>(&sink)),
+                                IID_ITTSNotifySinkA, &key),
+              S_OK);
+    EXPECT_NE(key, 0u);
+
+    Ref<ITTSAttributesA> attrs;
+    ASSERT_EQ(central->QueryInterface(IID_ITTSAttributesA, attrs.put_void()), S_OK);
+    ASSERT_EQ(attrs->PitchSet(120), S_OK);
+    WORD pitch = 0;
+    ASSERT_EQ(attrs->PitchGet(&pitch), S_OK);
+    EXPECT_EQ(pitch, 120);
+    ASSERT_EQ(attrs->SpeedSet(150), S_OK);
+    DWORD speed = 0;
+    ASSERT_EQ(attrs->SpeedGet(&speed), S_OK);
+    EXPECT_EQ(speed, 150u);
+    ASSERT_EQ(attrs->VolumeSet(0x7FFF), S_OK);
+    DWORD volume = 0;
+    ASSERT_EQ(attrs->VolumeGet(&volume), S_OK);
+    EXPECT_EQ(volume, 0x7FFFu);
+
+    const char text[] = "Emiss\xE3o em Lisboa";
+    ASSERT_EQ(central->TextData(CHARSET_TEXT, 0, SDATA{text, sizeof text}, nullptr, IID_ITTSNotifySinkA), S_OK);
+    // One text at a time.
+    EXPECT_EQ(central->TextData(CHARSET_TEXT, 0, SDATA{text, sizeof text}, nullptr, IID_ITTSNotifySinkA), E_FAIL);
+    ASSERT_EQ(central->AudioReset(), S_OK);
+    ASSERT_TRUE(sink.WaitStops(1, 20000));
+    // A reset without a text owes no stop.
+    ASSERT_EQ(central->AudioReset(), S_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(sink.stops, 1);
+    EXPECT_EQ(central->UnRegister(key), S_OK);
+    EXPECT_EQ(central->UnRegister(key), E_INVALIDARG);
+    central.reset();
+    attrs.reset();
+    enum_.reset();
+    auto can = reinterpret_cast<DllCanUnloadNowFn>(engine_.symbol(kCanUnloadNowName));
+    efac_.reset();
+    EXPECT_EQ(can(), S_OK);
+}
+
+TEST(Mouth, ShapesByPhonemeClass) {
+    using sonaro::tts::mouth_for_phoneme;
+    EXPECT_EQ(mouth_for_phoneme('p', 0).bMouthHeight, 0);
+    EXPECT_GT(mouth_for_phoneme('a', 0).bMouthHeight, mouth_for_phoneme('i', 0).bMouthHeight);
+    EXPECT_LT(mouth_for_phoneme('u', 0).bMouthWidth, mouth_for_phoneme('e', 0).bMouthWidth);
+    const TTSMOUTH rest = mouth_for_phoneme('#', 0);
+    EXPECT_EQ(rest.bMouthWidth, 192);
+    EXPECT_EQ(rest.bMouthUpturn, 128);
+}
+
+} // namespace
