@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <optional>
 
 #include "AudioOut.h"
@@ -40,6 +41,9 @@ pid_t gAttachedPid = 0;
 ipc::Process gAttached;
 bool gInitPending = false;
 std::atomic<int64_t> gClientWindow{0};
+// Messages the engine posts to its own window: taken once the messages
+// already queued from the client have been handled.
+std::deque<ipc::Message> gWindowQueue;
 
 void PostToClientThread(uint32_t thread, uint32_t message, int64_t wparam, int64_t lparam) {
     ipc::Channel* c = gChannel.load();
@@ -116,7 +120,7 @@ int64_t Request(ipc::Message& m) {
     again.message = wire::MSG_REQUEST_REPLY;
     again.wparam = wire::REQ_INIT;
     again.lparam = m.lparam;
-    gLoop->post(std::move(again));
+    gWindowQueue.push_back(std::move(again));
     gInitPending = true;
     return 1;
 }
@@ -274,7 +278,13 @@ int EngineMain() {
         return 0;
 
     ipc::Message m;
-    while (loop.get(m)) {
+    for (;;) {
+        if (!gWindowQueue.empty() && channel.inbox_empty()) {
+            m = std::move(gWindowQueue.front());
+            gWindowQueue.pop_front();
+        } else if (!loop.get(m)) {
+            break;
+        }
         int64_t r = 0;
         if (m.message == ipc::kWmTimer) {
             if (m.wparam == PING_TIMER) EngineWatchdogTick();
@@ -286,6 +296,7 @@ int EngineMain() {
     }
     const int code = loop.exit_code();
     loop.kill_timers();
+    gWindowQueue.clear();
     // The pipeline is told to end; a thread that does not end in time is
     // left to the process's exit.
     const bool ended = EngineStopThread(1000);
