@@ -33,8 +33,10 @@ using shellui::numeroErro;
 
 namespace {
 
-// The VB error of an unreadable picture.
+// The error number of an unreadable picture.
 constexpr int kErroFigura = 481;
+
+Clientes* aberto = nullptr;
 
 QString pastaPrograma() { return QCoreApplication::applicationDirPath(); }
 
@@ -84,7 +86,10 @@ std::function<void(QWidget*)>& Clientes::mostraProcura() {
     return f;
 }
 
+Clientes* Clientes::aberta() { return aberto; }
+
 Clientes::Clientes(QWidget* parent) : QWidget(parent) {
+    aberto = this;
     ui.setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     ui.Nmeses->setText(QStringLiteral("3"));
@@ -113,7 +118,25 @@ Clientes::Clientes(QWidget* parent) : QWidget(parent) {
     carrega();
 }
 
-Clientes::~Clientes() = default;
+Clientes::~Clientes() {
+    if (aberto == this) aberto = nullptr;
+}
+
+void Clientes::actualizaListaConsulta(int tipo) {
+    QComboBox* lista = tipo == 15 ? ui.Cpostal : tipo == 31 ? ui.TipoDeposito : nullptr;
+    if (!lista) return;
+    try {
+        const ListasConsulta l = LeListasConsulta();
+        const QString texto = lista->currentText();
+        lista->clear();
+        preencheLista(lista, tipo == 15 ? l.postais : l.tiposDeposito);
+        lista->setCurrentIndex(-1);
+        lista->setEditText(texto);
+    } catch (const db::DbError& e) {
+        if (e.number() != db::erro::NoCurrentRecord)
+            msgBox(QStringLiteral("Erro Clientes nº ") + numeroErro(e.number()));
+    }
+}
 
 void Clientes::closeEvent(QCloseEvent* e) {
     if (shellui::Base* base = shellui::janelaPrincipal()) base->setEnabled(true);

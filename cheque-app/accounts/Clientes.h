@@ -36,6 +36,12 @@ class Clientes : public QWidget {
 
     void ApresentaContas();
     void ActualizaListasContas();
+    // The lookup-table window, after the user edited list 15 (postal codes)
+    // or 31 (deposit types): the list is refilled from Tabelas and no entry
+    // is chosen (the window's lists carry no item number to choose by).
+    void actualizaListaConsulta(int tipo);
+    // The open window, or null.
+    static Clientes* aberta();
 
     void novo();
     void gravar();

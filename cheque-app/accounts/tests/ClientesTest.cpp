@@ -320,6 +320,19 @@ TEST_F(ClientesTest, SemPastaFotosCGravaAContaEAvisa) {
     EXPECT_EQ(a.mensagens.mostradas.back().titulo, QStringLiteral("Mensagem de Erro"));
 }
 
+TEST_F(ClientesTest, ListaDeConsultaReenchidaGuardaOTextoDaConta) {
+    Clientes w;
+    EXPECT_EQ(Clientes::aberta(), &w);
+    auto& ui = w.controlos();
+    ui.Cpostal->setEditText(QStringLiteral("1000 Lisboa"));
+    a.tabela(15, QStringLiteral("4000 Porto"));
+    w.actualizaListaConsulta(15);
+    EXPECT_EQ(ui.Cpostal->count(), 2);
+    EXPECT_EQ(ui.Cpostal->itemText(1), QStringLiteral("4000 Porto"));
+    EXPECT_EQ(ui.Cpostal->currentText(), QStringLiteral("1000 Lisboa"));
+    EXPECT_EQ(ui.TipoDeposito->count(), 1);
+}
+
 // ---- period balances ----------------------------------------------------------------
 
 struct Movimento {
