@@ -9,7 +9,9 @@
 
 #include "Avisopaga.h"
 #include "Configura.h"
+#include "ContasBancos.h"
 #include "Diario.h"
+#include "ExportaGrelhaExcel.h"
 #include "Form_Tabelas.h"
 #include "JanelasPrograma.h"
 #include "ListaCheque.h"
@@ -52,6 +54,9 @@ void registaJanelasPrograma() {
     registaJanela(Janela::ProTexto,
                   [](QWidget*, const QString&) { return new talvex::correspondence::ProTexto; });
     talvex::accounts::registaJanelasContas();
+    talvex::accounts::ContasBancos::exportaGrelha() = [](const QTableWidget* grelha) {
+        talvex::reports::ExportaGrelhaExcel(*grelha);
+    };
 }
 
 } // namespace talvex::app
