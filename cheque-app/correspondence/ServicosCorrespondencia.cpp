@@ -9,6 +9,7 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,17 +20,21 @@ namespace talvex::correspondence {
 
 namespace {
 
+// The program's printer, made on first use; freed before the application
+// object goes, as a printer needs it.
+std::unique_ptr<ImpressoraPagina> impressoraPrograma;
+QString nomeImpressora;
+
 ServicosCorrespondencia padrao() {
     ServicosCorrespondencia s;
     s.impressora = []() -> ImpressoraTexto& {
-        static std::unique_ptr<ImpressoraPagina> p;
-        static QString nome;
         const QString agora = shellui::impressoraPrograma();
-        if (!p || agora != nome) {
-            p = ImpressoraPagina::paraImpressora(agora);
-            nome = agora;
+        if (!impressoraPrograma || agora != nomeImpressora) {
+            if (!impressoraPrograma) qAddPostRoutine([] { impressoraPrograma.reset(); });
+            impressoraPrograma = ImpressoraPagina::paraImpressora(agora);
+            nomeImpressora = agora;
         }
-        return *p;
+        return *impressoraPrograma;
     };
     s.formCheque = [] {
         ValoresFormCheque v;

@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace talvex::correspondence;
 
 namespace {
@@ -202,4 +204,34 @@ TEST(Rtf, FicheirosInexistentesEInvalidos) {
     EXPECT_EQ(lido.toPlainText(), QStringLiteral("fica"));
     EXPECT_EQ(GravaFicheiroRtf(pasta.filePath(QStringLiteral("nao/existe.rtf")), doc),
               ResultadoFicheiro::Ilegivel);
+}
+
+TEST(Rtf, CadaPrefixoDoFicheiroLidoOuRecusado) {
+    QFile f(dados("aviso.rtf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray tudo = f.readAll();
+    const qsizetype fecho = tudo.lastIndexOf('}');
+    for (qsizetype n = 0; n < tudo.size(); ++n) {
+        QTextDocument doc;
+        const bool lido = LeRtf(tudo.left(n), doc);
+        EXPECT_EQ(lido, n > fecho) << n;
+    }
+}
+
+TEST(Rtf, BytesAlteradosNuncaRebentam) {
+    QFile f(dados("aviso.rtf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray tudo = f.readAll();
+    std::mt19937 gerador(20070305);
+    const char trocas[] = {'{', '}', '\\', '\'', '*', 'u', '-', '9', '\0', '\xff'};
+    for (int i = 0; i < 500; ++i) {
+        QByteArray b = tudo;
+        for (int k = 0; k < 4; ++k)
+            b[static_cast<qsizetype>(gerador() % b.size())] = trocas[gerador() % sizeof(trocas)];
+        QTextDocument doc;
+        QString erro;
+        if (!LeRtf(b, doc, &erro)) {
+            EXPECT_FALSE(erro.isEmpty()) << i;
+        }
+    }
 }
