@@ -1,0 +1,250 @@
+// The test client's audio window: its playback buffer drains at the sample
+// rate, its replies, the WAV file it writes, and the whole audio protocol
+// over a real ipc channel with the waveout task on the other end, paced in
+// real time, the client waking the waiting engine.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "AudioSink.h"
+#include "Waveout.h"
+#include "WaveoutTestSupport.h"
+#include "platform/ipc/sync.h"
+#include "syk/SycItemRing.h"
+#include "syk/SykTask.h"
+
+namespace {
+
+using platform::ipc::Message;
+
+Message Sent(uint32_t message) {
+    Message m;
+    m.message = message;
+    m.reply_seq = 1;
+    return m;
+}
+
+Message Block(uint32_t kind, size_t bytes, uint8_t fill = 0) {
+    Message m = Sent(wire::WM_COPYDATA_MSG);
+    m.lparam = kind;
+    m.data.assign(bytes, std::byte{fill});
+    return m;
+}
+
+std::string TempPath(const char* name) {
+    return "/tmp/e9wave_" + std::to_string(::getpid()) + "_" + name;
+}
+
+TEST(Sink, RoomShrinksWithSamplesAndComesBackAtThePaceOfPlayback) {
+    int64_t t = 1000;
+    SinkOptions o;
+    o.rate = 8000;
+    o.bufferBytes = 8000; // half a second
+    AudioSink sink(o, {}, [&t] { return t; });
+    EXPECT_EQ(sink.handle(Sent(wire::MSG_AUDIO_STATE)), wire::kClientAcceptsData);
+    EXPECT_EQ(sink.handle(Sent(wire::MSG_AUDIO_ROOM)), wire::room_reply(8000, 2));
+    sink.handle(Block(wire::COPYDATA_SAMPLES, 8000));
+    EXPECT_EQ(sink.room(), 0u);
+    t += 125; // 2000 bytes played
+    EXPECT_EQ(sink.room(), 2000u);
+    sink.handle(Block(wire::COPYDATA_SAMPLES, 2000));
+    EXPECT_EQ(sink.room(), 0u);
+    t += 1000; // all played: the buffer is empty
+    EXPECT_EQ(sink.handle(Sent(wire::MSG_AUDIO_ROOM)), wire::room_reply(8000, 2));
+    t += 5000; // an idle gap does not count as played audio later
+    sink.handle(Block(wire::COPYDATA_SAMPLES, 4000));
+    EXPECT_EQ(sink.room(), 4000u);
+    EXPECT_EQ(sink.sampleBytes(), 14000u);
+}
+
+TEST(Sink, KeepsRecordsEndsAndAnswersThePing) {
+    AudioSink sink(SinkOptions{});
+    sink.handle(Block(wire::COPYDATA_SAMPLES, 100));
+    sink.handle(Block(wire::COPYDATA_NOTIFY, 12, 1));
+    EXPECT_EQ(sink.handle(Sent(wire::MSG_PING)), 1);
+    sink.handle(Sent(wire::MSG_AUDIO_END));
+    EXPECT_EQ(sink.ends(), 1);
+    auto ev = sink.events();
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].kind, wire::COPYDATA_NOTIFY);
+    EXPECT_EQ(ev[0].samplesBefore, 100u);
+    EXPECT_EQ(ev[0].data, std::vector<uint8_t>(12, 1));
+    EXPECT_EQ(ev[1].message, wire::MSG_AUDIO_END);
+}
+
+TEST(Sink, WavFileHoldsTheSamplesWithTheirFormat) {
+    SinkOptions o;
+    o.rate = 16000;
+    o.wavPath = TempPath("format.wav");
+    AudioSink sink(o);
+    ASSERT_TRUE(sink.open());
+    sink.handle(Block(wire::COPYDATA_SAMPLES, 6, 0x11));
+    sink.handle(Block(wire::COPYDATA_SAMPLES, 4, 0x22));
+    ASSERT_TRUE(sink.close());
+    WavContent w;
+    ASSERT_TRUE(ReadWav(o.wavPath, w));
+    std::remove(o.wavPath.c_str());
+    EXPECT_EQ(w.format, 1);
+    EXPECT_EQ(w.channels, 1);
+    EXPECT_EQ(w.rate, 16000u);
+    EXPECT_EQ(w.bits, 16);
+    EXPECT_EQ(w.samples, std::string(6, '\x11') + std::string(4, '\x22'));
+}
+
+TEST(Sink, UnclosedWavIsNotTakenForComplete) {
+    const std::string path = TempPath("open.wav");
+    {
+        WavWriter w;
+        ASSERT_TRUE(w.open(path, 8000));
+        const uint8_t b[4] = {1, 2, 3, 4};
+        ASSERT_TRUE(w.append(b));
+        WavContent c;
+        EXPECT_FALSE(ReadWav(path, c));
+    }
+    WavContent c;
+    EXPECT_TRUE(ReadWav(path, c)); // the destructor closed it
+    EXPECT_EQ(c.samples.size(), 4u);
+    std::remove(path.c_str());
+}
+
+TEST(Sink, AWaitingEngineIsWokenOnceHalfTheBufferHasPlayed) {
+    std::atomic<int> wakes{0};
+    SinkOptions o;
+    o.rate = 8000;
+    o.bufferBytes = 1600; // 100 ms
+    AudioSink sink(o, [&] { ++wakes; });
+    sink.handle(Sent(wire::MSG_NEED_TEXT)); // idle: nothing due, no wake
+    sink.handle(Block(wire::COPYDATA_SAMPLES, 1600));
+    const auto start = std::chrono::steady_clock::now();
+    sink.handle(Sent(wire::MSG_NEED_TEXT));
+    sink.handle(Sent(wire::MSG_NEED_TEXT)); // one wake for both
+    while (wakes.load() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(wakes.load(), 1);
+    EXPECT_GE(waited, std::chrono::milliseconds(45)); // 800 bytes had to play first
+}
+
+// ---- the protocol over a real channel, with the waveout task ----
+
+constexpr SycModule kWaveoutRow = WaveoutRow();
+const SycModule kUpRow{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "up 1.0"};
+
+std::unique_ptr<platform::ipc::Channel> gEngineEnd;
+platform::ipc::AutoResetEvent gWake;
+
+class OverChannel : public ::testing::Test {
+  protected:
+    TestPacing tp;
+    std::unique_ptr<platform::ipc::Channel> clientEnd;
+    std::thread pump;
+    std::unique_ptr<AudioSink> sink; // outlives the pump that calls it
+    SykTask up, down;
+
+    void SetUp() override {
+        int sv[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
+        gEngineEnd = std::move(platform::ipc::Channel::adopt(platform::ipc::UniqueFd(sv[0])).value);
+        clientEnd = std::move(platform::ipc::Channel::adopt(platform::ipc::UniqueFd(sv[1])).value);
+        tp.pacing->setClockSource(nullptr); // real time
+        AudioOutHost h;
+        h.clientWindow = [](void*) -> int64_t { return FakeClient::kWindow; };
+        // The client link's wait: tell the client, then wait for its wake.
+        h.waitForClient = [](void*) {
+            gEngineEnd->post(FakeClient::kWindow, wire::MSG_NEED_TEXT, 0, 0);
+            gWake.wait(wire::kWaitForClientMs);
+        };
+        h.pacing = tp.pacing.get();
+        SetAudioOutHost(&h);
+        AudioOutUseChannel(gEngineEnd.get());
+
+        up.taskName = "up";
+        up.module = &kUpRow;
+        down.taskName = "waveout";
+        down.module = &kWaveoutRow;
+        down.inMethod = SYC_ITF_BUFT;
+        ASSERT_EQ(SycOpenInput(&down, ""), 1);
+        SykWireRing(&up, &down);
+        char name[] = "waveout";
+        char* argv[] = {name};
+        ASSERT_EQ(WaveoutInit(&down, nullptr, 1, argv, nullptr), 1);
+    }
+    void TearDown() override {
+        WaveoutClose(&down);
+        SycCloseInput(&down);
+        SetAudioOutHost(nullptr);
+        AudioOutUseChannel(nullptr);
+        clientEnd->shut_down();
+        if (pump.joinable()) pump.join();
+        sink.reset();
+        gEngineEnd.reset();
+    }
+    void serve(SinkOptions o) {
+        sink = std::make_unique<AudioSink>(o, [] { gWake.set(); });
+        ASSERT_TRUE(sink->open());
+        pump = std::thread([this] {
+            Message m;
+            while (clientEnd->receive(m, -1) == platform::ipc::Status::Ok)
+                clientEnd->reply(m, sink->handle(m));
+        });
+    }
+    void put(int kind, uint32_t value) {
+        SycItem it;
+        it.kind = static_cast<int16_t>(kind);
+        it.value = value;
+        SycPut(&up, &it);
+    }
+    void putSamples(const std::vector<uint8_t>& bytes) {
+        SycItem it;
+        it.kind = SYC_SIG;
+        it.length = static_cast<int16_t>(bytes.size());
+        it.data = const_cast<uint8_t*>(bytes.data());
+        SycPut(&up, &it);
+    }
+    void runUntilDry() {
+        down.goCount = 0;
+        down.maxGo = -1;
+        down.maxNext = -1;
+        WaveoutExec(&down);
+    }
+};
+
+TEST_F(OverChannel, SamplesReachTheWavFileAtThePaceOfPlayback) {
+    SinkOptions o;
+    o.rate = 8000;
+    o.bufferBytes = 4000; // 250 ms
+    o.wavPath = TempPath("channel.wav");
+    serve(o);
+
+    std::vector<int16_t> tone;
+    for (int i = 0; i < 1600; ++i)
+        tone.push_back(static_cast<int16_t>(8000 * std::sin(i * 0.3)));
+    const std::vector<uint8_t> toneBytes = Samples16(tone);
+    put(SYC_SIL, 300);
+    putSamples(toneBytes);
+    put(SYC_SIL, 200);
+    put(SYC_FLUSH, 0);
+    runUntilDry();
+    ASSERT_TRUE(sink->waitForEnds(1, 10000));
+    ASSERT_TRUE(sink->close());
+
+    WavContent w;
+    ASSERT_TRUE(ReadWav(o.wavPath, w));
+    std::remove(o.wavPath.c_str());
+    ASSERT_EQ(w.samples.size(), 4800u + 3200u + 3200u); // 300 ms, the tone, 200 ms
+    EXPECT_EQ(w.samples.substr(0, 4800), std::string(4800, '\0'));
+    EXPECT_EQ(w.samples.substr(4800, 3200),
+              std::string(reinterpret_cast<const char*>(toneBytes.data()), toneBytes.size()));
+    EXPECT_EQ(w.samples.substr(8000), std::string(3200, '\0'));
+    EXPECT_EQ(sink->ends(), 1);
+    // 700 ms of audio through a 250 ms buffer: the end cannot come before
+    // about 450 ms of playback.
+    EXPECT_GE(sink->lastEndMs() - sink->firstSampleMs(), 400);
+}
+
+} // namespace
