@@ -5,7 +5,10 @@
 
 #include "Clientes.h"
 #include "FicheiroContas.h"
+#include "ContasBancos.h"
 #include "ProcCliente.h"
+#include "SaldoUp.h"
+#include "Talvex64.h"
 #include "database/BaseDados.h"
 #include "db/Database.h"
 
@@ -331,6 +334,29 @@ TEST_F(ClientesTest, ListaDeConsultaReenchidaGuardaOTextoDaConta) {
     EXPECT_EQ(ui.Cpostal->itemText(1), QStringLiteral("4000 Porto"));
     EXPECT_EQ(ui.Cpostal->currentText(), QStringLiteral("1000 Lisboa"));
     EXPECT_EQ(ui.TipoDeposito->count(), 1);
+}
+
+TEST_F(ClientesTest, GravarReencheAsListasDasOutrasJanelas) {
+    entry::Talvex64 cheque;
+    balances::SaldoUp painel;
+    ContasBancos movimentos;
+    cheque.banco()->setEditText(QStringLiteral("CGD"));
+    Clientes w;
+    w.novo();
+    w.controlos().Sigla->setText(QStringLiteral("AAA"));
+    w.controlos().Nome->setText(QStringLiteral("Primeira"));
+    w.gravar();
+    auto itens = [](const QComboBox* c) {
+        QStringList r;
+        for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+        return r;
+    };
+    EXPECT_EQ(itens(cheque.banco()), (QStringList{"AAA", "BPI", "CGD"}));
+    EXPECT_EQ(cheque.banco()->currentText(), QStringLiteral("CGD"));
+    EXPECT_EQ(itens(painel.titular()), (QStringList{"AAA", "BPI", "CGD", "Todos"}));
+    EXPECT_EQ(painel.titular()->currentText(), QStringLiteral("Todos"));
+    EXPECT_EQ(itens(movimentos.banco()), (QStringList{"AAA", "BPI", "CGD", "Todas"}));
+    EXPECT_EQ(movimentos.banco()->currentText(), QStringLiteral("Todas"));
 }
 
 // ---- period balances ----------------------------------------------------------------

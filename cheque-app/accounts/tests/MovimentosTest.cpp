@@ -452,6 +452,18 @@ TEST_F(ContasBancosTest, GravarBloqueadoMostraAMensagemENaoEscreve) {
     EXPECT_EQ(w->extracto().proximaLinha, 5); // the user's line stays in the grid
 }
 
+TEST_F(ContasBancosTest, ExcelRecebeAGrelhaInteiraComOsIds) {
+    ContasBancos w;
+    const QTableWidget* recebida = nullptr;
+    ContasBancos::exportaGrelha() = [&](const QTableWidget* g) { recebida = g; };
+    w.excel();
+    ContasBancos::exportaGrelha() = {};
+    ASSERT_EQ(recebida, w.controlos().Listagem);
+    EXPECT_EQ(recebida->columnCount(), 8);
+    EXPECT_EQ(recebida->item(1, 7)->text(), QString::number(id1));
+    EXPECT_EQ(recebida->rowCount(), w.extracto().linhasGrelha() - 1);
+}
+
 TEST_F(ContasBancosTest, DireitoDeContasFechaAJanelaAoActivar) {
     PermissoesUtilizador = QStringLiteral("10110001");
     NomeUtilizador = QStringLiteral("Ana");
