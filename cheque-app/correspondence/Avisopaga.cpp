@@ -33,7 +33,9 @@ constexpr int kTamanhoNomeTexto = 150;
 const QString kInserir = QStringLiteral("&Inserir");
 const QString kAlterar = QStringLiteral("&Alterar");
 
-void bip() { QApplication::beep(); }
+void bip() {
+    QApplication::beep();
+}
 
 QString mensagemTextoInvalido(const QString& nome) {
     return QStringLiteral("Terá que configurar um nome de texto para o Aviso de Pagamento.") +
@@ -43,10 +45,14 @@ QString mensagemTextoInvalido(const QString& nome) {
 
 int numeroDe(ResultadoFicheiro r) {
     switch (r) {
-    case ResultadoFicheiro::CaminhoInvalido: return kErroFicheiroInexistente;
-    case ResultadoFicheiro::Ilegivel: return kErroAcessoFicheiro;
-    case ResultadoFicheiro::Malformado: return kErroFormatoFicheiro;
-    case ResultadoFicheiro::Ok: return 0;
+    case ResultadoFicheiro::CaminhoInvalido:
+        return kErroFicheiroInexistente;
+    case ResultadoFicheiro::Ilegivel:
+        return kErroAcessoFicheiro;
+    case ResultadoFicheiro::Malformado:
+        return kErroFormatoFicheiro;
+    case ResultadoFicheiro::Ok:
+        return 0;
     }
     return 0;
 }
@@ -77,7 +83,8 @@ Avisopaga::Avisopaga(QWidget* parent) : QWidget(parent) {
     connect(ui.Listagem, &QTableWidget::cellDoubleClicked, this,
             [this](int r, int) { duploCliqueLinha(r); });
 
-    for (QLineEdit* e : {ui.Designacao_mov, ui.Debito_mov, ui.Credito_mov}) InstalaCoresFoco(e, true);
+    for (QLineEdit* e : {ui.Designacao_mov, ui.Debito_mov, ui.Credito_mov})
+        InstalaCoresFoco(e, true);
     ui.Debito_mov->installEventFilter(this);
     ui.Credito_mov->installEventFilter(this);
 
@@ -98,7 +105,8 @@ void Avisopaga::abertura() {
     try {
         resize(9255 / kTwipsPorPixel, 7215 / kTwipsPorPixel);
         const Moradas moradas(BaseDados);
-        for (const Morada& m : moradas.todas()) ui.Nome->addItem(m.nome);
+        for (const Morada& m : moradas.todas())
+            ui.Nome->addItem(m.nome);
 
         const ValoresFormCheque cheque = servicosCorrespondencia().formCheque();
         const std::vector<Morada> encontradas = moradas.comNome(cheque.ordem);
@@ -118,7 +126,8 @@ void Avisopaga::abertura() {
         ui.Listagem->setEditTriggers(QAbstractItemView::NoEditTriggers);
         ui.Listagem->setSelectionBehavior(QAbstractItemView::SelectRows);
         ui.Listagem->setSelectionMode(QAbstractItemView::SingleSelection);
-        for (int c = 0; c < 5; ++c) ui.Listagem->setColumnWidth(c, larguras_twips[c] / kTwipsPorPixel);
+        for (int c = 0; c < 5; ++c)
+            ui.Listagem->setColumnWidth(c, larguras_twips[c] / kTwipsPorPixel);
         linhas_.defineProximaLinha(1);
 
         linhas_.insereLinhaCheque(cheque.ncheque, cheque.banco, cheque.quantia);
@@ -126,7 +135,8 @@ void Avisopaga::abertura() {
         ui.Banco->setText(cheque.banco);
 
         const Configuracao& cfg = ConfiguracaoPrograma();
-        ui.NomeTexto->setEditText(Aparado(OrigemCheque == 1 ? cfg.NomeCartaCheque : cfg.NomeAvisoPaga));
+        ui.NomeTexto->setEditText(
+            Aparado(OrigemCheque == 1 ? cfg.NomeCartaCheque : cfg.NomeAvisoPaga));
         calculaExtracto();
     } catch (const db::DbError& e) {
         MsgBox(QStringLiteral("Erro Módulo: AvisoPaga(FormLoad) nº ") + TextoComSinal(e.number()),
@@ -150,7 +160,8 @@ void Avisopaga::mostraLinhas() {
     ui.Listagem->setRowCount(static_cast<int>(ls.size()));
     for (int r = 0; r < static_cast<int>(ls.size()); ++r)
         for (int c = 0; c < 5; ++c) {
-            auto* it = new QTableWidgetItem(ls[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+            auto* it =
+                new QTableWidgetItem(ls[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
             it->setTextAlignment(c == 0   ? Qt::AlignLeft | Qt::AlignVCenter
                                  : c == 4 ? Qt::AlignCenter
                                           : Qt::AlignRight | Qt::AlignVCenter);
@@ -204,8 +215,8 @@ void Avisopaga::duploCliqueLinha(int linha) {
         bip();
         return;
     }
-    const Resposta r = MsgBox(QStringLiteral("Deseja eliminar a linha do Documento?"), Botoes::SimNao,
-                              Icone::Questao, QStringLiteral("Mensagem de Aviso"));
+    const Resposta r = MsgBox(QStringLiteral("Deseja eliminar a linha do Documento?"),
+                              Botoes::SimNao, Icone::Questao, QStringLiteral("Mensagem de Aviso"));
     ui.Designacao_mov->setFocus();
     if (r != Resposta::Sim) return;
     linhas_.eliminaLinha(linha);
@@ -230,17 +241,22 @@ bool Avisopaga::eventFilter(QObject* o, QEvent* e) {
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             const QString t = k->text();
-            if (!t.isEmpty() && t.at(0).unicode() >= 32 && !(k->modifiers() & Qt::ControlModifier)) {
+            if (!t.isEmpty() && t.at(0).unicode() >= 32 &&
+                !(k->modifiers() & Qt::ControlModifier)) {
                 // a point is typed as the decimal comma
                 std::uint16_t codigo = t.at(0) == u'.' ? u',' : t.at(0).unicode();
                 codigo = FiltraTeclaValor(codigo);
-                if (codigo == 0) bip();
-                else caixa->insert(QString(QChar(codigo)));
+                if (codigo == 0)
+                    bip();
+                else
+                    caixa->insert(QString(QChar(codigo)));
                 return true;
             }
         } else if (e->type() == QEvent::FocusOut) {
-            if (caixa == ui.Debito_mov) saiDebito();
-            else saiCredito();
+            if (caixa == ui.Debito_mov)
+                saiDebito();
+            else
+                saiCredito();
         }
     }
     return QWidget::eventFilter(o, e);
@@ -263,7 +279,8 @@ void Avisopaga::procura() {
         const std::vector<Morada> ms = Moradas(BaseDados).comecadasPor(ui.Nome->currentText());
         if (ms.empty()) return;
         ui.Nome->clear();
-        for (const Morada& m : ms) ui.Nome->addItem(m.nome);
+        for (const Morada& m : ms)
+            ui.Nome->addItem(m.nome);
         ui.Nome->setFocus();
         ui.Nome->setCurrentIndex(0);
         mostraMorada(ms.front().nome, ms.front().morada1, ms.front().morada2, ms.front().cpostal);
@@ -277,7 +294,8 @@ bool Avisopaga::guardaMorada(const QString& modulo) {
         const QString nome = ui.Nome->currentText();
         // a payee without a name is never stored
         if (!nome.trimmed().isEmpty())
-            Moradas(BaseDados).grava({nome, ui.morada->text(), ui.localidade->text(), ui.cp->text()});
+            Moradas(BaseDados).grava(
+                {nome, ui.morada->text(), ui.localidade->text(), ui.cp->text()});
         return true;
     } catch (const db::DbError& e) {
         MsgBox(QStringLiteral("Erro Módulo: AvisoPaga(") + modulo + QStringLiteral(") nº ") +
@@ -358,7 +376,8 @@ void Avisopaga::imprime() {
     if (OrigemCheque == 1) {
         try {
             const QString nome = ui.NomeTexto->currentText();
-            const std::optional<QString> caminho = CaminhoTexto(nome, nomesAceites(textoEscolhido_));
+            const std::optional<QString> caminho =
+                CaminhoTexto(nome, nomesAceites(textoEscolhido_));
             if (!caminho) {
                 MsgBox(mensagemTextoInvalido(nome), Botoes::Ok, Icone::Informacao,
                        QStringLiteral("Erro na abertura do Texto"));
@@ -379,7 +398,8 @@ void Avisopaga::imprime() {
         } catch (const ErroCorrespondencia& e) {
             MsgBox(QStringLiteral("Erro IMPcartaCheque, código: ") + QString::number(e.numero()));
         } catch (const print::PrintError&) {
-            MsgBox(QStringLiteral("Erro IMPcartaCheque, código: ") + QString::number(kErroImpressora));
+            MsgBox(QStringLiteral("Erro IMPcartaCheque, código: ") +
+                   QString::number(kErroImpressora));
         } catch (const db::DbError& e) {
             MsgBox(QStringLiteral("Erro IMPcartaCheque, código: ") + QString::number(e.number()));
         }

@@ -55,7 +55,8 @@ void DesenhaCamposCarta(print::Printer& p, const DriverImpressora& d, const Camp
     const double xValor = d.CinicioH(1), yValor = d.CinicioV(1);
     escreve(p, xValor + kCaixasValor_twips[0], yValor, QStringLiteral("0"));
     for (int i = 0; i < 7; ++i)
-        escreve(p, xValor + kCaixasValor_twips[static_cast<std::size_t>(i + 1)], yValor, c.valor10.mid(i, 1));
+        escreve(p, xValor + kCaixasValor_twips[static_cast<std::size_t>(i + 1)], yValor,
+                c.valor10.mid(i, 1));
     escreve(p, xValor + kCaixasValor_twips[8], yValor, c.valor10.mid(8, 1));
     escreve(p, xValor + kCaixasValor_twips[9], yValor, c.valor10.mid(9, 1));
 

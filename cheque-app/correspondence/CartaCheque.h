@@ -30,11 +30,11 @@ inline constexpr std::array<int, 8> kCaixasData_twips = {0, 285, 600, 900, 1200,
 
 struct CamposCarta {
     Moeda quantia = 0;
-    QString valor10;  // "0002468.50": seven integer figures, separator, two decimals
-    QString local;    // place of issue without surrounding blanks
-    QString data8;    // "20070305"
-    QString ordem;    // payee
-    QString extenso;  // amount in words, first letter a capital
+    QString valor10; // "0002468.50": seven integer figures, separator, two decimals
+    QString local;   // place of issue without surrounding blanks
+    QString data8;   // "20070305"
+    QString ordem;   // payee
+    QString extenso; // amount in words, first letter a capital
 };
 
 // Throws ErroCorrespondencia (6 when the amount is 10,000,000 or more or

@@ -71,8 +71,8 @@ QStringList LinhasNoRecorte(const QTextDocument& doc, const QRectF& recorte) {
 
 std::unique_ptr<ImpressoraPagina> ImpressoraPagina::paraImpressora(const QString& nome) {
     const QString procurado = nome.trimmed();
-    QPrinterInfo info = procurado.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                            : QPrinterInfo::printerInfo(procurado);
+    QPrinterInfo info =
+        procurado.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(procurado);
     if (info.isNull())
         throw print::PrintError(procurado.isEmpty()
                                     ? "no default printer is installed"
@@ -226,7 +226,8 @@ void ImpressoraTextoGravada::novaPagina() {
 
 void ImpressoraTextoGravada::abortaDocumento() {
     if (!documentOpen()) return;
-    while (!paginas.empty() && paginas.back().documento == terminados_) paginas.pop_back();
+    while (!paginas.empty() && paginas.back().documento == terminados_)
+        paginas.pop_back();
     ++abortados;
     // the base class's document is closed without an EndDoc being recorded
     const std::size_t n = ops.size();
@@ -235,7 +236,9 @@ void ImpressoraTextoGravada::abortaDocumento() {
     --terminados_;
 }
 
-int ImpressoraTextoGravada::documentos() const { return terminados_; }
+int ImpressoraTextoGravada::documentos() const {
+    return terminados_;
+}
 
 void ImpressoraTextoGravada::desenhaRecorte(const QTextDocument& doc, const QRectF& recorte,
                                             const QPointF& destino) {

@@ -30,7 +30,7 @@ namespace talvex::correspondence {
 
 struct MedidasPagina {
     double larguraPapel = 11906, alturaPapel = 16838; // A4
-    double deslocamentoX = 0, deslocamentoY = 0;     // paper edge to printable area
+    double deslocamentoX = 0, deslocamentoY = 0;      // paper edge to printable area
     double larguraImprimivel = 11906, alturaImprimivel = 16838;
 };
 
@@ -84,9 +84,9 @@ class ImpressoraPagina final : public ImpressoraTexto {
 class ImpressoraTextoGravada final : public ImpressoraTexto {
   public:
     struct Pagina {
-        int documento = 0;        // documents ended before this page
-        QRectF destino;           // where the document part went, twips
-        QStringList linhas;       // the document's lines drawn on the page
+        int documento = 0;                  // documents ended before this page
+        QRectF destino;                     // where the document part went, twips
+        QStringList linhas;                 // the document's lines drawn on the page
         std::vector<print::PrintOp> textos; // twips texts drawn on the page
     };
     explicit ImpressoraTextoGravada(MedidasPagina m = {}) : medidas_(m) {}

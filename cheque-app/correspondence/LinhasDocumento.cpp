@@ -6,13 +6,17 @@
 
 namespace talvex::correspondence {
 
-Moeda ValorMostrado(const QString& texto) { return LeMoedaRegional(texto).value_or(0); }
+Moeda ValorMostrado(const QString& texto) {
+    return LeMoedaRegional(texto).value_or(0);
+}
 
 QString FormataValorCaixa(const QString& texto) {
     return FormataMoeda(ValorMostrado(texto), QString::fromLatin1(kFormatoTotal));
 }
 
-LinhasDocumento::LinhasDocumento() { linhas_.resize(kLinhasIniciais); }
+LinhasDocumento::LinhasDocumento() {
+    linhas_.resize(kLinhasIniciais);
+}
 
 bool LinhasDocumento::temLinha(int linha) const {
     return linha >= 0 && linha < static_cast<int>(linhas_.size()) &&
@@ -22,12 +26,14 @@ bool LinhasDocumento::temLinha(int linha) const {
 bool LinhasDocumento::insereLinhaCheque(const QString& ncheque, const QString& banco,
                                         const QString& quantia) {
     // The cheque form writes its amount with a point before the decimals.
-    static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
+    static const QRegularExpression numero(
+        QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
     if (!numero.match(quantia).hasMatch()) return false;
     const std::optional<Moeda> valor = MoedaInicial(quantia);
     if (!valor) return false;
     LinhaGrelha l;
-    l[ColDescricao] = QStringLiteral("N/ Cheque Nº") + ncheque + QStringLiteral(" sobre o Banco ") + banco;
+    l[ColDescricao] =
+        QStringLiteral("N/ Cheque Nº") + ncheque + QStringLiteral(" sobre o Banco ") + banco;
     l[ColCredito] = FormataMoeda(*valor, QString::fromLatin1(kFormatoTotal));
     linhas_.insert(linhas_.begin(), l);
     return true;
@@ -60,7 +66,8 @@ bool LinhasDocumento::eliminaLinha(int linha) {
     linhas_.erase(linhas_.begin() + linha);
     --proxima_;
     // the grid never shrinks below its first rows
-    while (static_cast<int>(linhas_.size()) < kLinhasIniciais) linhas_.emplace_back();
+    while (static_cast<int>(linhas_.size()) < kLinhasIniciais)
+        linhas_.emplace_back();
     calculaExtracto();
     return true;
 }
@@ -93,8 +100,10 @@ void LinhasDocumento::calculaExtracto() {
 }
 
 void LinhasDocumento::limpa() {
-    while (static_cast<int>(linhas_.size()) > kLinhasIniciais) linhas_.erase(linhas_.begin() + 1);
-    for (LinhaGrelha& l : linhas_) l.fill(QStringLiteral(" "));
+    while (static_cast<int>(linhas_.size()) > kLinhasIniciais)
+        linhas_.erase(linhas_.begin() + 1);
+    for (LinhaGrelha& l : linhas_)
+        l.fill(QStringLiteral(" "));
     while (static_cast<int>(linhas_.size()) < kLinhasIniciais) {
         linhas_.emplace_back();
         linhas_.back().fill(QStringLiteral(" "));

@@ -29,10 +29,14 @@ const QString kSemNome = QStringLiteral("sem nome");
 
 int numeroDoResultado(ResultadoFicheiro r) {
     switch (r) {
-    case ResultadoFicheiro::CaminhoInvalido: return kErroFicheiroInexistente;
-    case ResultadoFicheiro::Ilegivel: return kErroAcessoFicheiro;
-    case ResultadoFicheiro::Malformado: return kErroFormatoFicheiro;
-    case ResultadoFicheiro::Ok: return 0;
+    case ResultadoFicheiro::CaminhoInvalido:
+        return kErroFicheiroInexistente;
+    case ResultadoFicheiro::Ilegivel:
+        return kErroAcessoFicheiro;
+    case ResultadoFicheiro::Malformado:
+        return kErroFormatoFicheiro;
+    case ResultadoFicheiro::Ok:
+        return 0;
     }
     return 0;
 }
@@ -44,9 +48,9 @@ struct ItemMenu {
 
 // "&Variáveis": item number and caption, in kVariaveis order.
 const ItemMenu kItensVariaveis[] = {
-    {1, "&Nº Av.Pagamento"}, {2, "&Nome"},   {3, "&Morada"},        {4, "&Localidade"},
+    {1, "&Nº Av.Pagamento"}, {2, "&Nome"},   {3, "&Morada"},           {4, "&Localidade"},
     {5, "Código &Postal"},   {7, "&Data"},   {8, "Linhas &Documento"}, {9, "Total &Débito"},
-    {10, "Total &Crédito"},  {11, "&Total"}, {13, "&Assunto"},      {14, "Nossa &Referência"},
+    {10, "Total &Crédito"},  {11, "&Total"}, {13, "&Assunto"},         {14, "Nossa &Referência"},
     {16, "Cheque Nº"},       {17, "Banco"},
 };
 
@@ -75,15 +79,23 @@ ProTexto::ProTexto(QWidget* parent) : QMainWindow(parent) {
 
 ProTexto::~ProTexto() = default;
 
-QString ProTexto::nomeTexto() const { return paineis[0]->text(); }
-void ProTexto::defineNomeTexto(const QString& nome) { paineis[0]->setText(nome); }
-QString ProTexto::painel(int i) const { return i >= 1 && i <= 3 ? paineis[i - 1]->text() : QString(); }
+QString ProTexto::nomeTexto() const {
+    return paineis[0]->text();
+}
+void ProTexto::defineNomeTexto(const QString& nome) {
+    paineis[0]->setText(nome);
+}
+QString ProTexto::painel(int i) const {
+    return i >= 1 && i <= 3 ? paineis[i - 1]->text() : QString();
+}
 
 QAction* ProTexto::accao(Menu m, int item) const {
     auto it = accoes.find({m, item});
     return it == accoes.end() ? nullptr : it->second;
 }
-QMenu* ProTexto::menu(Menu m) const { return menus.at(m); }
+QMenu* ProTexto::menu(Menu m) const {
+    return menus.at(m);
+}
 QAction* ProTexto::botao(const QString& chave) const {
     auto it = botoes.find(chave);
     return it == botoes.end() ? nullptr : it->second;
@@ -99,12 +111,13 @@ void ProTexto::abertura() {
                              kMargemAlvo_twips, kMargemAlvo_twips, largura, altura);
         const QDateTime agora = QDateTime::currentDateTime();
         paineis[2]->setText(QStringLiteral("Ligado em: ") + FormataData(agora.date()) +
-                            QStringLiteral(" às ") + agora.time().toString(QStringLiteral("HH:mm:ss")) +
-                            u' ');
+                            QStringLiteral(" às ") +
+                            agora.time().toString(QStringLiteral("HH:mm:ss")) + u' ');
         const QString nome = Aparado(ConfiguracaoPrograma().NomeAvisoPaga);
         QString erro;
         const ResultadoFicheiro r = carrega(
-            nome.isEmpty() ? nome : servicosCorrespondencia().pastaPrograma.absoluteFilePath(nome), &erro);
+            nome.isEmpty() ? nome : servicosCorrespondencia().pastaPrograma.absoluteFilePath(nome),
+            &erro);
         if (r == ResultadoFicheiro::CaminhoInvalido)
             MsgBox(QStringLiteral("O caminho ou nome do último texto editado está incorrecto."),
                    Botoes::Ok, Icone::Exclamacao);
@@ -112,8 +125,8 @@ void ProTexto::abertura() {
             throw ErroCorrespondencia(numeroDoResultado(r), erro);
         defineNomeTexto(nome);
     } catch (const ErroCorrespondencia& e) {
-        MsgBox(QStringLiteral("Erro de iniciação PCT nº ") + QString::number(e.numero()), Botoes::Ok,
-               Icone::Critico);
+        MsgBox(QStringLiteral("Erro de iniciação PCT nº ") + QString::number(e.numero()),
+               Botoes::Ok, Icone::Critico);
     } catch (const print::PrintError&) {
         MsgBox(QStringLiteral("Erro de iniciação PCT nº ") + QString::number(kErroImpressora),
                Botoes::Ok, Icone::Critico);
@@ -129,9 +142,11 @@ ResultadoFicheiro ProTexto::carrega(const QString& caminho, QString* erro) {
 
 void ProTexto::carregaTexto(const QString& caminho) {
     defineNomeTexto(caminho);
-    const ResultadoFicheiro r = carrega(servicosCorrespondencia().pastaPrograma.absoluteFilePath(caminho));
+    const ResultadoFicheiro r =
+        carrega(servicosCorrespondencia().pastaPrograma.absoluteFilePath(caminho));
     if (r != ResultadoFicheiro::Ok)
-        MsgBox(QStringLiteral("Erro Menu (correspondência): ") + QString::number(numeroDoResultado(r)));
+        MsgBox(QStringLiteral("Erro Menu (correspondência): ") +
+               QString::number(numeroDoResultado(r)));
 }
 
 // ---- menus and toolbar -----------------------------------------------------------
@@ -232,8 +247,10 @@ void ProTexto::constroiBarra() {
         QColor cor;
     };
     const BotaoCor cores[] = {
-        {"Vermelho", "Cor vermelha", QColor(128, 0, 0)}, {"Verde", "Cor verde", QColor(0, 128, 0)},
-        {"Azul", "Cor azul", QColor(0, 0, 128)},          {"Branco", "Cor Branca", QColor(255, 255, 255)},
+        {"Vermelho", "Cor vermelha", QColor(128, 0, 0)},
+        {"Verde", "Cor verde", QColor(0, 128, 0)},
+        {"Azul", "Cor azul", QColor(0, 0, 128)},
+        {"Branco", "Cor Branca", QColor(255, 255, 255)},
         {"Preto", "Cor preta", QColor(0, 0, 0)},
     };
     for (const BotaoCor& b : cores) {
@@ -249,7 +266,9 @@ void ProTexto::constroiBarra() {
 
 // ---- actions -------------------------------------------------------------------------
 
-void ProTexto::novo() { ui.RichTextBox1->clear(); }
+void ProTexto::novo() {
+    ui.RichTextBox1->clear();
+}
 
 void ProTexto::abre() {
     const QString f = servicosCorrespondencia().escolheFicheiro(this, false);
@@ -307,9 +326,13 @@ void ProTexto::copia() {
     cb->setText(textoSimples(ui.RichTextBox1->textCursor()));
 }
 
-void ProTexto::cola() { ui.RichTextBox1->insertPlainText(QGuiApplication::clipboard()->text()); }
+void ProTexto::cola() {
+    ui.RichTextBox1->insertPlainText(QGuiApplication::clipboard()->text());
+}
 
-void ProTexto::seleccionaTudo() { ui.RichTextBox1->selectAll(); }
+void ProTexto::seleccionaTudo() {
+    ui.RichTextBox1->selectAll();
+}
 
 void ProTexto::insereVariavel(int indice) {
     if (indice < 0 || indice >= static_cast<int>(kVariaveis.size())) return;
@@ -320,9 +343,12 @@ void ProTexto::alterna(Atributo a) {
     QTextCursor c = ui.RichTextBox1->textCursor();
     auto ligado = [a](const QTextCharFormat& f) {
         switch (a) {
-        case Atributo::Negrito: return f.fontWeight() >= QFont::DemiBold;
-        case Atributo::Italico: return f.fontItalic();
-        case Atributo::Sublinhado: return f.fontUnderline();
+        case Atributo::Negrito:
+            return f.fontWeight() >= QFont::DemiBold;
+        case Atributo::Italico:
+            return f.fontItalic();
+        case Atributo::Sublinhado:
+            return f.fontUnderline();
         }
         return false;
     };
@@ -339,16 +365,28 @@ void ProTexto::alterna(Atributo a) {
     }
     QTextCharFormat f;
     switch (a) {
-    case Atributo::Negrito: f.setFontWeight(algumLigado ? QFont::Normal : QFont::Bold); break;
-    case Atributo::Italico: f.setFontItalic(!algumLigado); break;
-    case Atributo::Sublinhado: f.setFontUnderline(!algumLigado); break;
+    case Atributo::Negrito:
+        f.setFontWeight(algumLigado ? QFont::Normal : QFont::Bold);
+        break;
+    case Atributo::Italico:
+        f.setFontItalic(!algumLigado);
+        break;
+    case Atributo::Sublinhado:
+        f.setFontUnderline(!algumLigado);
+        break;
     }
     ui.RichTextBox1->mergeCurrentCharFormat(f);
 }
 
-void ProTexto::alternaNegrito() { alterna(Atributo::Negrito); }
-void ProTexto::alternaItalico() { alterna(Atributo::Italico); }
-void ProTexto::alternaSublinhado() { alterna(Atributo::Sublinhado); }
+void ProTexto::alternaNegrito() {
+    alterna(Atributo::Negrito);
+}
+void ProTexto::alternaItalico() {
+    alterna(Atributo::Italico);
+}
+void ProTexto::alternaSublinhado() {
+    alterna(Atributo::Sublinhado);
+}
 
 void ProTexto::tipoLetra() {
     const QTextCursor c = ui.RichTextBox1->textCursor();
@@ -369,7 +407,9 @@ void ProTexto::corDialogo() {
     if (c.isValid()) defineCor(c);
 }
 
-void ProTexto::defineCor(const QColor& cor) { ui.RichTextBox1->setTextColor(cor); }
+void ProTexto::defineCor(const QColor& cor) {
+    ui.RichTextBox1->setTextColor(cor);
+}
 
 QString ProTexto::cartaExemplo() {
     return QStringLiteral(

@@ -36,7 +36,7 @@ struct Estado {
     bool negrito = false, italico = false, sublinhado = false;
     int fonte = -1; // -1: the document's default font
     int tamanhoMeiosPontos = kTamanhoPadraoMeiosPontos;
-    int cor = 0;    // 0: automatic
+    int cor = 0; // 0: automatic
     Qt::Alignment alinhamento = Qt::AlignLeft;
     int saltoUnicode = 1; // \ucN
 };
@@ -52,8 +52,12 @@ struct Paragrafo {
     QTextCharFormat formatoFinal;
 };
 
-bool ehLetra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool ehAlgarismo(char c) { return c >= '0' && c <= '9'; }
+bool ehLetra(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool ehAlgarismo(char c) {
+    return c >= '0' && c <= '9';
+}
 int valorHex(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -63,13 +67,48 @@ int valorHex(char c) {
 
 // Destinations whose content is never text of the letter.
 bool destinoIgnorado(const QByteArray& p) {
-    static const char* const nomes[] = {
-        "stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf",
-        "footer", "footerl", "footerr", "footerf", "footnote", "filetbl", "listtable",
-        "listoverridetable", "revtbl", "pntext", "listtext", "themedata", "colorschememapping",
-        "latentstyles", "datastore", "xmlnstbl", "rsidtbl", "generator", "pgdsctbl", "fldinst",
-        "bkmkstart", "bkmkend", "annotation", "atnid", "atnauthor", "nonshppict", "shppict",
-        "template", "userprops", "docvar", "mmathPr", "wgrffmtfilter", "pnseclvl", "comment"};
+    static const char* const nomes[] = {"stylesheet",
+                                        "info",
+                                        "pict",
+                                        "object",
+                                        "header",
+                                        "headerl",
+                                        "headerr",
+                                        "headerf",
+                                        "footer",
+                                        "footerl",
+                                        "footerr",
+                                        "footerf",
+                                        "footnote",
+                                        "filetbl",
+                                        "listtable",
+                                        "listoverridetable",
+                                        "revtbl",
+                                        "pntext",
+                                        "listtext",
+                                        "themedata",
+                                        "colorschememapping",
+                                        "latentstyles",
+                                        "datastore",
+                                        "xmlnstbl",
+                                        "rsidtbl",
+                                        "generator",
+                                        "pgdsctbl",
+                                        "fldinst",
+                                        "bkmkstart",
+                                        "bkmkend",
+                                        "annotation",
+                                        "atnid",
+                                        "atnauthor",
+                                        "nonshppict",
+                                        "shppict",
+                                        "template",
+                                        "userprops",
+                                        "docvar",
+                                        "mmathPr",
+                                        "wgrffmtfilter",
+                                        "pnseclvl",
+                                        "comment"};
     for (const char* n : nomes)
         if (p == n) return true;
     return false;
@@ -82,8 +121,8 @@ class Leitor {
     std::optional<QString> le() {
         if (bytes.size() > kTamanhoMaximo) return QStringLiteral("o ficheiro é demasiado grande");
         qsizetype i = 0;
-        while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\r' || bytes[i] == '\n' ||
-                                    bytes[i] == '\t'))
+        while (i < bytes.size() &&
+               (bytes[i] == ' ' || bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] == '\t'))
             ++i;
         if (!bytes.sliced(i).startsWith("{\\rtf"))
             return QStringLiteral("não é um ficheiro em formato Rich Text");
@@ -139,7 +178,8 @@ class Leitor {
             } else {
                 cursor.insertBlock(fb, p.formatoFinal);
             }
-            for (const Troco& t : p.trocos) cursor.insertText(t.texto, t.formato);
+            for (const Troco& t : p.trocos)
+                cursor.insertText(t.texto, t.formato);
         }
     }
 
@@ -171,30 +211,40 @@ class Leitor {
             switch (c) {
             case '\\':
             case '{':
-            case '}': caracter(QChar(c)); break;
-            case '~': caracter(QChar(0x00A0)); break;
-            case '_': caracter(QChar(0x2011)); break;
-            case '-': break; // optional hyphen
+            case '}':
+                caracter(QChar(c));
+                break;
+            case '~':
+                caracter(QChar(0x00A0));
+                break;
+            case '_':
+                caracter(QChar(0x2011));
+                break;
+            case '-':
+                break; // optional hyphen
             case '\r':
-            case '\n': paragrafo(); break;
+            case '\n':
+                paragrafo();
+                break;
             case '*':
                 if (eraPrimeiro) estado.destino = Destino::Ignora;
                 break;
             case '\'': {
-                if (pos + 2 > bytes.size())
-                    return erroEm(QStringLiteral("código \\' incompleto"));
+                if (pos + 2 > bytes.size()) return erroEm(QStringLiteral("código \\' incompleto"));
                 const int a = valorHex(bytes[pos]), b = valorHex(bytes[pos + 1]);
                 if (a < 0 || b < 0) return erroEm(QStringLiteral("código \\' inválido"));
                 pos += 2;
                 caracterDoFicheiro(static_cast<unsigned char>(a * 16 + b));
                 break;
             }
-            default: break; // other symbols (\| \: ...) carry nothing here
+            default:
+                break; // other symbols (\| \: ...) carry nothing here
             }
             return std::nullopt;
         }
         const qsizetype inicio = pos;
-        while (pos < bytes.size() && ehLetra(bytes[pos]) && pos - inicio < 32) ++pos;
+        while (pos < bytes.size() && ehLetra(bytes[pos]) && pos - inicio < 32)
+            ++pos;
         if (pos < bytes.size() && ehLetra(bytes[pos]))
             return erroEm(QStringLiteral("palavra de controlo demasiado longa"));
         const QByteArray palavra = bytes.sliced(inicio, pos - inicio).toByteArray();
@@ -249,15 +299,21 @@ class Leitor {
         if (estado.destino == Destino::TabelaCores) {
             if (!corAberta.isValid()) corAberta = QColor(0, 0, 0);
             const int c = std::clamp(v, 0, 255);
-            if (p == "red") corAberta.setRed(c);
-            else if (p == "green") corAberta.setGreen(c);
-            else if (p == "blue") corAberta.setBlue(c);
+            if (p == "red")
+                corAberta.setRed(c);
+            else if (p == "green")
+                corAberta.setGreen(c);
+            else if (p == "blue")
+                corAberta.setBlue(c);
             return;
         }
         if (p == "ansicpg") {
-            if (v == 1250) pagina = platform::text::CodePage::Windows1250;
-            else if (v == 1251) pagina = platform::text::CodePage::Windows1251;
-            else pagina = platform::text::CodePage::Windows1252;
+            if (v == 1250)
+                pagina = platform::text::CodePage::Windows1250;
+            else if (v == 1251)
+                pagina = platform::text::CodePage::Windows1251;
+            else
+                pagina = platform::text::CodePage::Windows1252;
         } else if (p == "deff") {
             fontePadrao = v;
         } else if (p == "par" || p == "page" || p == "sect" || p == "row") {
@@ -334,7 +390,8 @@ class Leitor {
 
     void caracter(QChar c) {
         switch (estado.destino) {
-        case Destino::Ignora: return;
+        case Destino::Ignora:
+            return;
         case Destino::TabelaFontes:
             if (c == u';') {
                 if (fonteActual >= 0) fontes[fonteActual] = nomeFonte.trimmed();
@@ -349,7 +406,8 @@ class Leitor {
                 corAberta = QColor();
             }
             return;
-        case Destino::Texto: break;
+        case Destino::Texto:
+            break;
         }
         QTextCharFormat f = formatoActual();
         Paragrafo& p = paragrafos.back();
@@ -373,7 +431,8 @@ class Leitor {
         QTextCharFormat f;
         const int indice = estado.fonte >= 0 ? estado.fonte : fontePadrao;
         auto it = fontes.find(indice);
-        const QString familia = it != fontes.end() && !it->second.isEmpty() ? it->second : kFontePadrao;
+        const QString familia =
+            it != fontes.end() && !it->second.isEmpty() ? it->second : kFontePadrao;
         f.setFontFamilies(QStringList{familia});
         f.setFontPointSize(estado.tamanhoMeiosPontos / 2.0);
         f.setFontWeight(estado.negrito ? QFont::Bold : QFont::Normal);
@@ -468,10 +527,14 @@ QByteArray EscreveRtf(const QTextDocument& doc) {
         primeiro = false;
         corpo += "\\pard";
         const Qt::Alignment a = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-        if (a & Qt::AlignHCenter) corpo += "\\qc";
-        else if (a & Qt::AlignRight) corpo += "\\qr";
-        else if (a & Qt::AlignJustify) corpo += "\\qj";
-        else corpo += "\\ql";
+        if (a & Qt::AlignHCenter)
+            corpo += "\\qc";
+        else if (a & Qt::AlignRight)
+            corpo += "\\qr";
+        else if (a & Qt::AlignJustify)
+            corpo += "\\qj";
+        else
+            corpo += "\\ql";
         auto formato = [&](const QTextCharFormat& f) {
             const QFont fonte = f.font().resolve(doc.defaultFont());
             const QStringList familias = f.fontFamilies().toStringList();

@@ -10,9 +10,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFontDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -85,14 +85,17 @@ ServicosCorrespondencia& servicosCorrespondencia() {
     return s;
 }
 
-void repoeServicosCorrespondencia() { servicosCorrespondencia() = padrao(); }
+void repoeServicosCorrespondencia() {
+    servicosCorrespondencia() = padrao();
+}
 
 QString& ultimoFicheiroDialogo() {
     static QString nome;
     return nome;
 }
 
-std::optional<QString> CaminhoTexto(const QString& nome, const QStringList& aceites, QString* erro) {
+std::optional<QString> CaminhoTexto(const QString& nome, const QStringList& aceites,
+                                    QString* erro) {
     const QString n = nome.trimmed();
     const QDir& pasta = servicosCorrespondencia().pastaPrograma;
     if (n.isEmpty()) {

@@ -13,9 +13,9 @@ namespace talvex::correspondence {
 
 namespace {
 
-const char* const kMeses[] = {"janeiro", "fevereiro", "março",    "abril",
-                              "maio",    "junho",     "julho",    "agosto",
-                              "setembro", "outubro",  "novembro", "dezembro"};
+const char* const kMeses[] = {"janeiro",  "fevereiro", "março",    "abril",
+                              "maio",     "junho",     "julho",    "agosto",
+                              "setembro", "outubro",   "novembro", "dezembro"};
 
 const QString kEuro = QStringLiteral("€");
 
@@ -65,20 +65,34 @@ QString DataPorExtenso(const QDate& data) {
 
 QString ValorVariavel(int i, const DadosAviso& d) {
     switch (i) {
-    case 0: return d.numero;
-    case 1: return d.nome;
-    case 2: return d.morada;
-    case 3: return d.localidade;
-    case 4: return d.cp;
-    case 5: return DataPorExtenso(d.data);
-    case 7: return d.totalDebito + kEuro;
-    case 8: return d.totalCredito + kEuro;
-    case 9: return d.quantia + kEuro;
-    case 10: return d.assunto;
-    case 11: return d.referencia;
-    case 12: return d.chequeN;
-    case 13: return d.banco;
-    default: return {};
+    case 0:
+        return d.numero;
+    case 1:
+        return d.nome;
+    case 2:
+        return d.morada;
+    case 3:
+        return d.localidade;
+    case 4:
+        return d.cp;
+    case 5:
+        return DataPorExtenso(d.data);
+    case 7:
+        return d.totalDebito + kEuro;
+    case 8:
+        return d.totalCredito + kEuro;
+    case 9:
+        return d.quantia + kEuro;
+    case 10:
+        return d.assunto;
+    case 11:
+        return d.referencia;
+    case 12:
+        return d.chequeN;
+    case 13:
+        return d.banco;
+    default:
+        return {};
     }
 }
 

@@ -38,20 +38,20 @@ inline const std::array<QString, 14> kVariaveis = {
 // What the merge reads of the payment notice (and, for the total, of the
 // cheque form), each as its box shows it.
 struct DadosAviso {
-    QString numero;       // numero
-    QString nome;         // Nome
-    QString morada;       // morada
-    QString localidade;   // localidade
-    QString cp;           // cp
-    QDate data;           // DataAv
+    QString numero;                  // numero
+    QString nome;                    // Nome
+    QString morada;                  // morada
+    QString localidade;              // localidade
+    QString cp;                      // cp
+    QDate data;                      // DataAv
     std::vector<LinhaGrelha> linhas; // Listagem, row 0 being the cheque line
-    QString totalDebito;  // Tdébito
-    QString totalCredito; // Tcrédito
-    QString quantia;      // the cheque form's quantia
-    QString assunto;      // Nassunto
-    QString referencia;   // Nreferencia
-    QString chequeN;      // ChequeN
-    QString banco;        // Banco
+    QString totalDebito;             // Tdébito
+    QString totalCredito;            // Tcrédito
+    QString quantia;                 // the cheque form's quantia
+    QString assunto;                 // Nassunto
+    QString referencia;              // Nreferencia
+    QString chequeN;                 // ChequeN
+    QString banco;                   // Banco
 };
 
 // "dd mmmm yyyy" with the month's name in Portuguese ("05 março 2007").

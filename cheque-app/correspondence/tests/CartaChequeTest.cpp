@@ -41,10 +41,10 @@ std::vector<print::PrintOp> naLinha(const std::vector<print::PrintOp>& ops, doub
 
 struct CasoValor {
     const char* quantia;
-    const char* caixas;  // the ten box figures
-    double tamanho;      // words' size
+    const char* caixas; // the ten box figures
+    double tamanho;     // words' size
     bool negrito;
-    double desvio;       // words' shift down
+    double desvio; // words' shift down
 };
 
 class CartaValor : public ::testing::TestWithParam<CasoValor> {};
@@ -132,7 +132,8 @@ TEST(CartaCheque, DataDeUmaSeleccaoTambemSeLe) {
 TEST(CartaCheque, CamposNaUltimaPaginaDaCarta) {
     QTextDocument doc;
     QStringList linhas;
-    for (int i = 0; i < 120; ++i) linhas << QStringLiteral("Linha %1 da carta").arg(i);
+    for (int i = 0; i < 120; ++i)
+        linhas << QStringLiteral("Linha %1 da carta").arg(i);
     doc.setPlainText(linhas.join(u'\n'));
     ImpressoraTextoGravada p;
     const DadosChequeImpressao antes = cheque("2468.5");

@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 using namespace talvex::correspondence;
@@ -18,7 +18,8 @@ namespace {
 
 QString linhas(int n) {
     QStringList l;
-    for (int i = 0; i < n; ++i) l << QStringLiteral("Linha %1").arg(i);
+    for (int i = 0; i < n; ++i)
+        l << QStringLiteral("Linha %1").arg(i);
     return l.join(u'\n');
 }
 
@@ -43,7 +44,8 @@ TEST(ImpressaoTexto, DocumentoVazioImprimeUmaPagina) {
 
 TEST(ImpressaoTexto, UmaLinhaAMaisDaUmaSegundaPaginaSoComEla) {
     int n = 1;
-    while (paginasDe(linhas(n + 1)) == 1) ++n; // n lines fill the first page
+    while (paginasDe(linhas(n + 1)) == 1)
+        ++n; // n lines fill the first page
     ASSERT_GT(n, 10);
     QTextDocument doc;
     doc.setPlainText(linhas(n + 1));
@@ -92,8 +94,9 @@ TEST(ImpressaoTexto, AvisoFundidoEmPdf) {
     d.numero = QStringLiteral("0042");
     d.nome = QStringLiteral("Joana Brites");
     d.data = QDate(2007, 3, 5);
-    d.linhas = {{QStringLiteral("cheque"), {}, QStringLiteral("500,00"), {}, {}},
-                {QStringLiteral("Factura 12"), QStringLiteral("200,00"), QStringLiteral("0,00"), {}, {}}};
+    d.linhas = {
+        {QStringLiteral("cheque"), {}, QStringLiteral("500,00"), {}, {}},
+        {QStringLiteral("Factura 12"), QStringLiteral("200,00"), QStringLiteral("0,00"), {}, {}}};
     d.totalDebito = QStringLiteral("200,00");
     d.quantia = QStringLiteral("500.00");
     d.chequeN = QStringLiteral("0042");

@@ -14,7 +14,10 @@
 #include "talvex/runtime/DriverImpressora.h"
 
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -76,7 +79,8 @@ class Janelas : public ::testing::Test {
 
     QStringList textos() const {
         QStringList r;
-        for (const auto& c : mensagens.caixas) r << c.texto;
+        for (const auto& c : mensagens.caixas)
+            r << c.texto;
         return r;
     }
     // The text processor opened first, its own opening messages forgotten.
@@ -222,15 +226,17 @@ TEST_F(Janelas, AvisoAbreComOChequeEUmBeneficiarioNovo) {
     EXPECT_EQ(ui.Banco->text(), QStringLiteral("BCP"));
     EXPECT_EQ(ui.DataAv->date(), QDate(2007, 3, 5));
     EXPECT_EQ(ui.Nome->count(), 3);
-    EXPECT_EQ(ui.Listagem->item(0, 0)->text(), QStringLiteral("N/ Cheque Nº0042 sobre o Banco BCP"));
+    EXPECT_EQ(ui.Listagem->item(0, 0)->text(),
+              QStringLiteral("N/ Cheque Nº0042 sobre o Banco BCP"));
     EXPECT_EQ(ui.Listagem->item(0, 3)->text(), QStringLiteral("-500,00"));
     EXPECT_EQ(ui.Tcredito->text(), QStringLiteral("500,00"));
     EXPECT_EQ(av.linhas().proximaLinha(), 1);
 
     const_cast<QLineEdit*>(ui.morada)->setText(QStringLiteral("Rua Nova"));
     av.sair();
-    const QVariant m = BaseDados.scalar(QStringLiteral("select morada1 from moradas where Nome = ?"),
-                                        {QStringLiteral("Carlos Vaz")});
+    const QVariant m =
+        BaseDados.scalar(QStringLiteral("select morada1 from moradas where Nome = ?"),
+                         {QStringLiteral("Carlos Vaz")});
     EXPECT_EQ(m.toString(), QStringLiteral("Rua Nova"));
 }
 
@@ -238,7 +244,8 @@ TEST_F(Janelas, NomeLongoGuardadoCortado) {
     cheque.ordem = QString(60, u'x');
     Avisopaga av;
     av.gravar();
-    EXPECT_EQ(BaseDados.scalar(QStringLiteral("select Nome from moradas where length(Nome) = 50")).toString(),
+    EXPECT_EQ(BaseDados.scalar(QStringLiteral("select Nome from moradas where length(Nome) = 50"))
+                  .toString(),
               QString(50, u'x'));
 }
 
@@ -254,8 +261,9 @@ TEST_F(Janelas, BeneficiarioComApostrofo) {
     ui.cp->setText(QStringLiteral("4100-100"));
     av.gravar();
     EXPECT_EQ(BaseDados.scalar(QStringLiteral("select count(*) from moradas")).toInt(), 3);
-    EXPECT_EQ(BaseDados.scalar(QStringLiteral("select Cpostal from moradas where Nome = ?"),
-                               {QStringLiteral("O'Neill Lda")})
+    EXPECT_EQ(BaseDados
+                  .scalar(QStringLiteral("select Cpostal from moradas where Nome = ?"),
+                          {QStringLiteral("O'Neill Lda")})
                   .toString(),
               QStringLiteral("4100-100"));
 }
@@ -291,7 +299,8 @@ TEST_F(Janelas, CartaChequeMostraOSeuTextoMasEscolhaMudaOAviso) {
     // cancelling the dialog changes nothing
     ficheiroEscolhido.clear();
     av.escolheTexto();
-    EXPECT_EQ(Aparado(ConfiguracaoPrograma().NomeAvisoPaga), av.controlos().NomeTexto->currentText());
+    EXPECT_EQ(Aparado(ConfiguracaoPrograma().NomeAvisoPaga),
+              av.controlos().NomeTexto->currentText());
 }
 
 TEST_F(Janelas, PreVisualizarSemNomeAvisa) {
@@ -356,12 +365,14 @@ TEST_F(Janelas, LinhasPelaJanelaEImpressaoDoAviso) {
     EXPECT_EQ(impressora.documentos(), 1);
     ASSERT_FALSE(impressora.paginas.empty());
     const QString pagina = impressora.paginas[0].linhas.join(u'\n');
-    EXPECT_TRUE(pagina.contains(QStringLiteral("Factura 9 com o valor em débito de 12,50€"))) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QStringLiteral("Factura 9 com o valor em débito de 12,50€")))
+        << pagina.toStdString();
     EXPECT_TRUE(pagina.contains(QStringLiteral("Lisboa, 05 março 2007")));
 
     mensagens.respostas.push_back(Resposta::Sim);
     av.duploCliqueLinha(1);
-    EXPECT_EQ(mensagens.caixas.back().texto, QStringLiteral("Deseja eliminar a linha do Documento?"));
+    EXPECT_EQ(mensagens.caixas.back().texto,
+              QStringLiteral("Deseja eliminar a linha do Documento?"));
     EXPECT_EQ(mensagens.caixas.back().titulo, QStringLiteral("Mensagem de Aviso"));
     EXPECT_EQ(av.linhas().proximaLinha(), 1);
     EXPECT_EQ(ui.Tsaldo->text(), QStringLiteral("-500,00"));
@@ -386,6 +397,25 @@ TEST_F(Janelas, ImpressaoDaCartaCheque) {
     av.imprime();
     EXPECT_EQ(textos(), QStringList{QStringLiteral("Erro IMPcartaCheque, código: 6")});
     EXPECT_EQ(impressora.documentos(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Janelas, SairFechaAJanelaDentroDaAreaMdi) {
+    QMdiArea area;
+    auto* av = new Avisopaga;
+    av->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = area.addSubWindow(av);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    area.show();
+    sub->show();
+    QPointer<QMdiSubWindow> vigia(sub);
+    av->sair();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vigia.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
 } // namespace

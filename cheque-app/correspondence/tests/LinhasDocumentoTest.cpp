@@ -42,8 +42,8 @@ TEST(LinhasDocumento, ChequeEDebitoDaoSaldoCorrido) {
 
 TEST(LinhasDocumento, ValoresGrandesComSeparadores) {
     LinhasDocumento l;
-    ASSERT_TRUE(l.gravaLinha(QStringLiteral("Obra"), QStringLiteral("1234567,5"), QStringLiteral("0"),
-                             std::nullopt));
+    ASSERT_TRUE(l.gravaLinha(QStringLiteral("Obra"), QStringLiteral("1234567,5"),
+                             QStringLiteral("0"), std::nullopt));
     EXPECT_EQ(l.linhas()[0][ColDebito], QStringLiteral("1.234.567,50"));
     EXPECT_EQ(l.totalDebito(), QStringLiteral("1.234.567,50"));
 }
@@ -59,8 +59,8 @@ TEST(LinhasDocumento, DescricaoVaziaNaoInsere) {
 TEST(LinhasDocumento, InserirDuasVezesDaDuasLinhas) {
     LinhasDocumento l;
     for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(l.gravaLinha(QStringLiteral("Renda"), QStringLiteral("0,50"), QStringLiteral("0"),
-                                 std::nullopt));
+        ASSERT_TRUE(l.gravaLinha(QStringLiteral("Renda"), QStringLiteral("0,50"),
+                                 QStringLiteral("0"), std::nullopt));
     EXPECT_EQ(coluna(l, ColDescricao), (QStringList{"Renda", "Renda"}));
     EXPECT_EQ(coluna(l, ColDebito), (QStringList{"0,50", "0,50"}));
     EXPECT_EQ(l.totalDebito(), QStringLiteral("1,00"));
@@ -88,8 +88,10 @@ TEST(LinhasDocumento, EliminarAUnicaLinhaVoltaAoCheque) {
 
 TEST(LinhasDocumento, AlterarGuardaAUltimaColunaEOLugar) {
     LinhasDocumento l;
-    ASSERT_TRUE(l.gravaLinha(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0"), std::nullopt));
-    ASSERT_TRUE(l.gravaLinha(QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("0"), std::nullopt));
+    ASSERT_TRUE(
+        l.gravaLinha(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("0"), std::nullopt));
+    ASSERT_TRUE(
+        l.gravaLinha(QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("0"), std::nullopt));
     ASSERT_TRUE(l.gravaLinha(QStringLiteral("A2"), QStringLiteral("0"), QStringLiteral("5"), 0));
     EXPECT_EQ(coluna(l, ColDescricao), (QStringList{"A2", "B"}));
     EXPECT_EQ(coluna(l, ColSaldo), (QStringList{"-5,00", "-3,00"}));
@@ -99,12 +101,14 @@ TEST(LinhasDocumento, AlterarGuardaAUltimaColunaEOLugar) {
 TEST(LinhasDocumento, ChequeSemValorNumericoNaoEntra) {
     for (const char* q : {"", "abc", "12,50", "1.2.3"}) {
         LinhasDocumento l;
-        EXPECT_FALSE(l.insereLinhaCheque(QStringLiteral("1"), QStringLiteral("B"), QString::fromUtf8(q)))
+        EXPECT_FALSE(
+            l.insereLinhaCheque(QStringLiteral("1"), QStringLiteral("B"), QString::fromUtf8(q)))
             << q;
         EXPECT_FALSE(l.temLinha(0));
     }
     LinhasDocumento l;
-    EXPECT_TRUE(l.insereLinhaCheque(QStringLiteral("1"), QStringLiteral("B"), QStringLiteral("4567.5")));
+    EXPECT_TRUE(
+        l.insereLinhaCheque(QStringLiteral("1"), QStringLiteral("B"), QStringLiteral("4567.5")));
     EXPECT_EQ(l.linhas()[0][ColCredito], QStringLiteral("4.567,50"));
     EXPECT_EQ(l.linhas()[0][ColDebito], QString());
 }
@@ -112,8 +116,8 @@ TEST(LinhasDocumento, ChequeSemValorNumericoNaoEntra) {
 TEST(LinhasDocumento, LimpaVoltaASeteLinhasEmBranco) {
     LinhasDocumento l;
     for (int i = 0; i < 9; ++i)
-        ASSERT_TRUE(l.gravaLinha(QStringLiteral("L%1").arg(i), QStringLiteral("1"), QStringLiteral("0"),
-                                 std::nullopt));
+        ASSERT_TRUE(l.gravaLinha(QStringLiteral("L%1").arg(i), QStringLiteral("1"),
+                                 QStringLiteral("0"), std::nullopt));
     l.limpa();
     EXPECT_EQ(l.linhas().size(), 7u);
     EXPECT_FALSE(l.temLinha(0));

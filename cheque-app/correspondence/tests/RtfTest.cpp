@@ -14,7 +14,9 @@ using namespace talvex::correspondence;
 
 namespace {
 
-QString dados(const char* nome) { return QStringLiteral(VANTOR_TEST_DATA "/") + nome; }
+QString dados(const char* nome) {
+    return QStringLiteral(VANTOR_TEST_DATA "/") + nome;
+}
 
 // The character format at the first occurrence of `texto`.
 QTextCharFormat formatoEm(const QTextDocument& doc, const QString& texto) {
@@ -33,7 +35,8 @@ Qt::Alignment alinhamentoEm(const QTextDocument& doc, const QString& texto) {
 QStringList descreve(const QTextDocument& doc) {
     QStringList r;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        r << QStringLiteral("bloco %1").arg(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask));
+        r << QStringLiteral("bloco %1")
+                 .arg(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask));
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             r << QStringLiteral("%1|%2|%3%4%5|%6|%7")
@@ -42,8 +45,9 @@ QStringList descreve(const QTextDocument& doc) {
                      .arg(f.fontWeight() >= QFont::DemiBold)
                      .arg(f.fontItalic())
                      .arg(f.fontUnderline())
-                     .arg(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().name()
-                                                                      : QString())
+                     .arg(f.hasProperty(QTextFormat::ForegroundBrush)
+                              ? f.foreground().color().name()
+                              : QString())
                      .arg(it.fragment().text());
         }
     }
@@ -62,7 +66,8 @@ TEST(Rtf, LeOFicheiroDoProgramaOriginal) {
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("(#ChequeNúmero#)")));
     EXPECT_TRUE(texto.contains(QStringLiteral("para liquidação dos documentos:")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("Total em débito: (#TotalDébito#) Total em crédito: (#TotalCrédito#)")));
+    EXPECT_TRUE(texto.contains(
+        QStringLiteral("Total em débito: (#TotalDébito#) Total em crédito: (#TotalCrédito#)")));
     // the picture, the generator and the tables leave nothing in the text
     EXPECT_TRUE(texto.contains(QStringLiteral("\nCom os melhores cumprimentos")));
     EXPECT_FALSE(texto.contains(QStringLiteral("Msftedit")));
@@ -82,7 +87,8 @@ TEST(Rtf, LeOFicheiroDoProgramaOriginal) {
     EXPECT_TRUE(formatoEm(doc, QStringLiteral("(#Assunto#)")).fontItalic());
     EXPECT_FALSE(formatoEm(doc, QStringLiteral("- Ref")).fontItalic());
     EXPECT_TRUE(formatoEm(doc, QStringLiteral("(#NossaReferencia#)")).fontUnderline());
-    EXPECT_EQ(formatoEm(doc, QStringLiteral("(#TotalFinal#)")).foreground().color(), QColor(128, 0, 0));
+    EXPECT_EQ(formatoEm(doc, QStringLiteral("(#TotalFinal#)")).foreground().color(),
+              QColor(128, 0, 0));
     const QTextCharFormat saldo = formatoEm(doc, QStringLiteral("Saldo da conta"));
     EXPECT_EQ(saldo.fontFamilies().toStringList().value(0), QStringLiteral("Times New Roman"));
     EXPECT_EQ(saldo.fontPointSize(), 12);
@@ -112,7 +118,8 @@ TEST(Rtf, EscapesECaracteresForaDaPagina) {
                  f);
     const QByteArray rtf = EscreveRtf(doc);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
-    EXPECT_TRUE(rtf.contains("a\\{b\\}c\\\\d\\tab \\'80 \\'e7\\'e3o \\u321?\\'f3d\\u378? \\line fim"))
+    EXPECT_TRUE(
+        rtf.contains("a\\{b\\}c\\\\d\\tab \\'80 \\'e7\\'e3o \\u321?\\'f3d\\u378? \\line fim"))
         << rtf.toStdString();
     QTextDocument relido;
     ASSERT_TRUE(LeRtf(rtf, relido));
@@ -139,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoTexto{"unicode_salta_substituto", "{\\rtf1 \\u8364?x\\uc2\\u8364\\'80\\'80y}", "€x€y"},
         CasoTexto{"palavras_desconhecidas", "{\\rtf1\\foo123 a\\zzz b}", "ab"},
-        CasoTexto{"destino_marcado_ignorado", "{\\rtf1 a{\\*\\qualquer escondido {dentro}}b}", "ab"},
+        CasoTexto{"destino_marcado_ignorado", "{\\rtf1 a{\\*\\qualquer escondido {dentro}}b}",
+                  "ab"},
         // toPlainText shows the non-breaking space as a blank
         CasoTexto{"simbolos", "{\\rtf1 \\{\\}\\\\\\~x\\-y}", "{}\\ xy"},
         CasoTexto{"fim_de_linha_cru_ignorado", "{\\rtf1 a\r\nb\\par c}", "ab\nc"},
@@ -168,8 +176,7 @@ TEST_P(RtfMalformado, RecusadoSemTocarNoDocumento) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, RtfMalformado,
-    ::testing::Values(CasoMalformado{"texto_simples", "Caro cliente"},
-                      CasoMalformado{"vazio", ""},
+    ::testing::Values(CasoMalformado{"texto_simples", "Caro cliente"}, CasoMalformado{"vazio", ""},
                       CasoMalformado{"grupo_por_fechar", "{\\rtf1 {\\b a}"},
                       CasoMalformado{"hex_invalido", "{\\rtf1 \\'zz}"},
                       CasoMalformado{"hex_cortado", "{\\rtf1 \\'a"},

@@ -1,7 +1,7 @@
 // The placeholder merge: a table of texts before and after, the lines block,
 // the formats the values take, and the fixture letter merged whole.
-#include "Rtf.h"
 #include "Variaveis.h"
+#include "Rtf.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -60,7 +60,8 @@ TEST_P(Fusao, Texto) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, Fusao,
     ::testing::Values(
-        Caso{"sem_variaveis", "Caro cliente,\nnada a mudar.", "Caro cliente,\nnada a mudar.", nullptr},
+        Caso{"sem_variaveis", "Caro cliente,\nnada a mudar.", "Caro cliente,\nnada a mudar.",
+             nullptr},
         Caso{"cada_variavel",
              "(#AvpagaNº#)|(#Nome#)|(#Morada#)|(#Localidade#)|(#Cpostal#)|(#DataActual#)|"
              "(#TotalDébito#)|(#TotalCrédito#)|(#TotalFinal#)|(#Assunto#)|(#NossaReferencia#)|"
@@ -92,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
              [](DadosAviso& d) {
                  d.linhas = {linha("cheque", "", "9,00"), linha("A", "0,50", "0,00"),
                              linha("B", "0,00", "30,00"), linha("C", "1,00", "2,00"),
-                             linha("D", "0,00", "0,00"), linha("E", "3,00", ""),
-                             linha(" ", "", ""), linha("F", "4,00", "")};
+                             linha("D", "0,00", "0,00"),  linha("E", "3,00", ""),
+                             linha(" ", "", ""),          linha("F", "4,00", "")};
              }},
         Caso{"so_linha_do_cheque", "a (#LinhasDocumento#) b (#LinhasDocumento#)", "a  b ",
              [](DadosAviso& d) { d.linhas.resize(1); }},
@@ -132,10 +133,12 @@ TEST(Fusao, FicheiroComTodasAsVariaveis) {
               ResultadoFicheiro::Ok);
     SubstituiVariaveis(doc, avisoBase());
     const QString t = doc.toPlainText();
-    for (const QString& v : kVariaveis) EXPECT_FALSE(t.contains(v)) << v.toStdString();
+    for (const QString& v : kVariaveis)
+        EXPECT_FALSE(t.contains(v)) << v.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("(#SaldoCCorrente#)")));
     EXPECT_TRUE(t.contains(QStringLiteral("Lisboa, 05 março 2007")));
-    EXPECT_TRUE(t.contains(QStringLiteral("cheque nº 0042 sobre o banco BCP, no valor de 500.00€, para")));
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("cheque nº 0042 sobre o banco BCP, no valor de 500.00€, para")));
     EXPECT_TRUE(t.contains(b12 + QStringLiteral("Factura 12 com o valor em débito de 200,00€\n")));
 }
 
