@@ -343,6 +343,8 @@ class Leitor {
             estado.italico = v != 0;
         } else if (p == "ul") {
             estado.sublinhado = v != 0;
+        } else if (p == "uld" || p == "uldb" || p == "uldash" || p == "ulw" || p == "ulth") {
+            estado.sublinhado = v != 0; // other underline styles read as plain underline
         } else if (p == "ulnone") {
             estado.sublinhado = false;
         } else if (p == "f") {
