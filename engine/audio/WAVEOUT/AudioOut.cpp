@@ -94,7 +94,8 @@ void sendEnd(IAudioOut& o) {
 template <size_t N> void fixedRecord(uint8_t (&out)[N], const uint8_t* payload, int length) {
     std::memset(out, 0, N);
     if (payload != nullptr && length > 0)
-        std::memcpy(out, payload, static_cast<size_t>(length) < N ? static_cast<size_t>(length) : N);
+        std::memcpy(out, payload,
+                    static_cast<size_t>(length) < N ? static_cast<size_t>(length) : N);
 }
 
 int errnoOf(platform::ipc::Status s) {
@@ -209,7 +210,7 @@ int CreateAudioOutWith(int rate, int formatCode, const AudioOutSettings& s) {
     if (fill > fifoSize - 1) fill = fifoSize - 1;
     if (fill < 0) fill = 0;
     o->fillBound = static_cast<int32_t>(fill);
-    o->holdThreshold = s.ctrlPhoSync != 0     ? 0
+    o->holdThreshold = s.ctrlPhoSync != 0    ? 0
                        : s.optimDataSet != 0 ? static_cast<uint32_t>(s.optimDataSet)
                                              : static_cast<uint32_t>(capacity / 4);
 
@@ -234,7 +235,8 @@ void DestroyAudioOut() {
 // ---- intake ----
 
 uint32_t AudioItemSize(const IAudioOut& o, const SycItem& item) {
-    if (item.length != 0) return static_cast<uint32_t>(item.length < 0 ? -item.length : item.length);
+    if (item.length != 0)
+        return static_cast<uint32_t>(item.length < 0 ? -item.length : item.length);
     const uint64_t n = static_cast<uint64_t>(item.value) * o.format.avgBytesPerSec / 1000;
     uint64_t size = n + n % o.format.blockAlign;
     if (size == 0) size = 4;
@@ -392,10 +394,10 @@ void WaitDrained(uint32_t threshold, bool wait) {
     }
     int64_t reply = 0;
     const int64_t window = clientWindow();
-    o.clientFlags = (window != 0 &&
-                     SafeSendMessage(window, wire::MSG_AUDIO_STATE, 0, 0, &reply) == 0)
-                        ? static_cast<uint32_t>(reply)
-                        : 0;
+    o.clientFlags =
+        (window != 0 && SafeSendMessage(window, wire::MSG_AUDIO_STATE, 0, 0, &reply) == 0)
+            ? static_cast<uint32_t>(reply)
+            : 0;
     // What is left must go out whatever the hold threshold, or a rest below
     // it would never leave.
     if (o.fifo.count() > threshold) o.drainAll = 1;
@@ -438,10 +440,9 @@ int DrainStep() {
 uint32_t SafeSendMessage(int64_t window, uint32_t message, int64_t wparam, int64_t lparam,
                          int64_t* reply) {
     const int timeout = gOut ? gOut->sendTimeoutMs : wire::kAudioSendTimeoutMs;
-    const int err = gHost.sendMessage != nullptr
-                        ? gHost.sendMessage(gHost.ctx, window, message, wparam, lparam, timeout,
-                                            reply)
-                        : ENOTCONN;
+    const int err = gHost.sendMessage != nullptr ? gHost.sendMessage(gHost.ctx, window, message,
+                                                                     wparam, lparam, timeout, reply)
+                                                 : ENOTCONN;
     if (err != 0) {
         trace("IAudioOut SafeSendMessage Error (%d)\n", err);
         return AUDIO_E_FAIL;

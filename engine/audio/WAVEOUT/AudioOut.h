@@ -40,11 +40,11 @@ constexpr int AUDIO_ERROR_NO_MEMORY = -2;
 constexpr int AUDIO_TRACE_MAX = 500;
 
 // Notification types of Notif.
-constexpr int AUDIO_NOTIF_VALUE = 0;     // an inline SYC_NOTIF value
-constexpr int AUDIO_NOTIF_PHO_SYNC = 1;  // phoneme synchronisation payload
-constexpr int AUDIO_NOTIF_BOOKMARK = 2;  // a "KT:" bookmark number
-constexpr int AUDIO_NOTIF_END = 3;       // end of data (sets end pending, never sent)
-constexpr int AUDIO_NOTIF_PROSODY = 5;   // a SYC_PHO_PROSO payload
+constexpr int AUDIO_NOTIF_VALUE = 0;    // an inline SYC_NOTIF value
+constexpr int AUDIO_NOTIF_PHO_SYNC = 1; // phoneme synchronisation payload
+constexpr int AUDIO_NOTIF_BOOKMARK = 2; // a "KT:" bookmark number
+constexpr int AUDIO_NOTIF_END = 3;      // end of data (sets end pending, never sent)
+constexpr int AUDIO_NOTIF_PROSODY = 5;  // a SYC_PHO_PROSO payload
 
 // The tuning read once at creation (registry "WAVEOUT" and "Server
 // Configuration" under the SAPI engine key), with their defaults.
@@ -67,8 +67,8 @@ struct AudioOutHost {
     void* ctx = nullptr;
     int64_t (*clientWindow)(void* ctx) = nullptr;
     // SendMessageTimeout to `window`: 0 with *reply set, or a system error code.
-    int (*sendMessage)(void* ctx, int64_t window, uint32_t message, int64_t wparam,
-                       int64_t lparam, int timeoutMs, int64_t* reply) = nullptr;
+    int (*sendMessage)(void* ctx, int64_t window, uint32_t message, int64_t wparam, int64_t lparam,
+                       int timeoutMs, int64_t* reply) = nullptr;
     // WM_COPYDATA of `size` bytes of kind `kind`: 0 or a system error code.
     int (*copyData)(void* ctx, int64_t window, uint32_t kind, const uint8_t* data, uint32_t size,
                     int timeoutMs) = nullptr;

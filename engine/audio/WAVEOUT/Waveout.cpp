@@ -271,8 +271,8 @@ int WaveoutInit(SykTask* t, const uint8_t*, int argc, char** argv, void*) {
     if (!CreateAudioOut(w->rate, AUDIO_FORMAT_PCM16)) {
         SYC_WHERE(t);
         SycMessage(SYC_PERTE_CANAL,
-                   "Erreur d'initialisation Audio Destination Object(%d,%d), module %s \n",
-                   w->rate, AUDIO_FORMAT_PCM16, kTaskName);
+                   "Erreur d'initialisation Audio Destination Object(%d,%d), module %s \n", w->rate,
+                   AUDIO_FORMAT_PCM16, kTaskName);
         SycFreePrivateData(t);
         return 0;
     }

@@ -36,7 +36,7 @@ struct WaveoutState {
     int32_t waitActive = 0;
     int32_t waitMode = 0; // 1: below half, 2: empty
     char soundFile[WAVEOUT_NAME_MAX + 1] = {};
-    int32_t gainActive = 0; // ((factor x 100) >> 15) - 100; scaling while not 0
+    int32_t gainActive = 0;                  // ((factor x 100) >> 15) - 100; scaling while not 0
     uint16_t gainFactor = WAVEOUT_UNIT_GAIN; // in 1/32768
     SycItem held;                            // kind 0: none
 };

@@ -80,7 +80,8 @@ int64_t AudioSink::handle(const platform::ipc::Message& m) {
     case wire::MSG_AUDIO_STATE:
         return wire::kClientAcceptsData;
     case wire::MSG_AUDIO_ROOM: {
-        const uint64_t free = pending_ >= options_.bufferBytes ? 0 : options_.bufferBytes - pending_;
+        const uint64_t free =
+            pending_ >= options_.bufferBytes ? 0 : options_.bufferBytes - pending_;
         return wire::room_reply(static_cast<uint32_t>(free > 0xFFFFFF ? 0xFFFFFF : free),
                                 wire::kClientAcceptsData);
     }

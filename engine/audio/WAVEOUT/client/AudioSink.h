@@ -79,11 +79,11 @@ class AudioSink {
     mutable std::mutex mu_;
     std::condition_variable cv_;
     uint64_t received_ = 0;
-    uint64_t pending_ = 0;      // received, not played yet
-    int64_t anchorMs_ = 0;      // playback of the pending bytes runs from here
+    uint64_t pending_ = 0; // received, not played yet
+    int64_t anchorMs_ = 0; // playback of the pending bytes runs from here
     uint64_t playedSinceAnchor_ = 0;
     int ends_ = 0;
-    bool idle_ = true;          // the last thing seen was an end of data
+    bool idle_ = true; // the last thing seen was an end of data
     int64_t firstSampleMs_ = -1;
     int64_t lastEndMs_ = -1;
     std::vector<SinkEvent> events_;

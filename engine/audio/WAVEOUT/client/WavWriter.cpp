@@ -75,7 +75,8 @@ bool WavWriter::append(std::span<const uint8_t> bytes) {
 
 bool WavWriter::close() {
     if (file_ == nullptr) return false;
-    bool ok = !failed_ && writeHeader(static_cast<uint32_t>(dataBytes_), true) && std::fflush(file_) == 0;
+    bool ok =
+        !failed_ && writeHeader(static_cast<uint32_t>(dataBytes_), true) && std::fflush(file_) == 0;
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
     return ok;

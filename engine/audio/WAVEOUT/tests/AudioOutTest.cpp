@@ -72,19 +72,18 @@ TEST_P(Tuning, DerivedAtCreation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, Tuning,
-    ::testing::Values(TuningCase{"Defaults8k", 8000, AudioOutSettings{}, 32000, 8000, 0},
-                      TuningCase{"SmallBufferRaisedToOneSecond", 16000,
-                                 With(4096, -1, 1, 0, 0, 0), 32000, 8000, 0},
-                      TuningCase{"PlainBufferWithoutCyclic", 16000, With(4096, -1, 0, 0, 0, 0),
-                                 4096, 1024, 0},
-                      TuningCase{"FillBoundUnderDefaultFifoSize", 8000,
-                                 With(32768, -1, 1, 3, 0, 0), 32000, 8000, 3},
-                      TuningCase{"FillBoundCappedBelowFifoSize", 8000,
-                                 With(32768, 5, 1, 100, 0, 0), 32000, 8000, 4},
-                      TuningCase{"OptimDataSetGivesTheHold", 8000, With(32768, -1, 1, 0, 0, 1000),
-                                 32000, 1000, 0},
-                      TuningCase{"CtrlPhoSyncHoldsNothing", 8000, With(32768, -1, 1, 0, 1, 1000),
-                                 32000, 0, 0}),
+    ::testing::Values(
+        TuningCase{"Defaults8k", 8000, AudioOutSettings{}, 32000, 8000, 0},
+        TuningCase{"SmallBufferRaisedToOneSecond", 16000, With(4096, -1, 1, 0, 0, 0), 32000, 8000,
+                   0},
+        TuningCase{"PlainBufferWithoutCyclic", 16000, With(4096, -1, 0, 0, 0, 0), 4096, 1024, 0},
+        TuningCase{"FillBoundUnderDefaultFifoSize", 8000, With(32768, -1, 1, 3, 0, 0), 32000, 8000,
+                   3},
+        TuningCase{"FillBoundCappedBelowFifoSize", 8000, With(32768, 5, 1, 100, 0, 0), 32000, 8000,
+                   4},
+        TuningCase{"OptimDataSetGivesTheHold", 8000, With(32768, -1, 1, 0, 0, 1000), 32000, 1000,
+                   0},
+        TuningCase{"CtrlPhoSyncHoldsNothing", 8000, With(32768, -1, 1, 0, 1, 1000), 32000, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioOutFixture, SettingsComeFromTheSapiEngineKey) {
@@ -294,7 +293,7 @@ TEST_F(AudioOutFixture, GainReportCarriesTheGainInBothHalves) {
 }
 
 TEST_F(AudioOutFixture, BigBlockGrowsTheFifoSmallOneIsRefused) {
-    create(8000); // capacity 32000
+    create(8000);                              // capacity 32000
     client.roomReply = wire::room_reply(0, 2); // takes nothing
     push(20000);
     std::vector<uint8_t> small(13000); // more than the 12000 left, not above half

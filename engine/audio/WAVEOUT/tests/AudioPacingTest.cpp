@@ -92,8 +92,8 @@ TEST_F(Pacing, ADamagedSharedClockCannotMakeTheSenderSleepLong) {
     EXPECT_EQ(tp.pacing->pace(100, 0), 0);
     {
         bool created = false;
-        auto m = platform::ipc::SharedMapping::open_named(
-            TestPacing::name(tp.mappingFormat, 0), wire::kPacingClockSize, created);
+        auto m = platform::ipc::SharedMapping::open_named(TestPacing::name(tp.mappingFormat, 0),
+                                                          wire::kPacingClockSize, created);
         ASSERT_TRUE(m.ok());
         wire::encode_pacing_clock({tp.now.seconds + 86400 * 365, 0},
                                   std::span<std::byte, wire::kPacingClockSize>(

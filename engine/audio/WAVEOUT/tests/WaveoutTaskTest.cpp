@@ -24,7 +24,9 @@ struct Master {
     SykMasterHooks hooks;
     Master() {
         hooks.ctx = this;
-        hooks.input = [](void* c, SycMasterMessage* m) { static_cast<Master*>(c)->got.push_back(*m); };
+        hooks.input = [](void* c, SycMasterMessage* m) {
+            static_cast<Master*>(c)->got.push_back(*m);
+        };
         SykSetMaster(&hooks);
     }
     ~Master() { SykSetMaster(nullptr); }
@@ -63,8 +65,8 @@ class Task : public ::testing::Test {
         argv.push_back(const_cast<char*>("waveout"));
         for (const char* a : args)
             argv.push_back(const_cast<char*>(a));
-        const int r = WaveoutInit(&down, nullptr, static_cast<int>(argv.size()), argv.data(),
-                                  nullptr);
+        const int r =
+            WaveoutInit(&down, nullptr, static_cast<int>(argv.size()), argv.data(), nullptr);
         initialised = r == 1 || down.privateData != nullptr;
         return r;
     }
@@ -228,8 +230,8 @@ int16_t ReferenceScale(int16_t s, uint16_t g) {
 }
 
 TEST(Scale, MatchesTheWrapCheckingRuleForEverySample) {
-    for (uint16_t g : {uint16_t{1}, uint16_t{16384}, uint16_t{32767}, uint16_t{40000},
-                       uint16_t{65535}}) {
+    for (uint16_t g :
+         {uint16_t{1}, uint16_t{16384}, uint16_t{32767}, uint16_t{40000}, uint16_t{65535}}) {
         std::vector<int16_t> all;
         for (int s = -32768; s <= 32767; ++s)
             all.push_back(static_cast<int16_t>(s));
@@ -262,16 +264,15 @@ TEST_P(Gain, AppliedToTheSamples) {
     EXPECT_EQ(SampleAt(got, 1), c.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Samples, Gain,
-    ::testing::Values(GainCase{"HalfHalves", 16384, 20000, 10000},
-                      GainCase{"HalfHalvesNegative", 16384, -20001, -10001},
-                      GainCase{"MaxSaturatesHigh", 65535, 20000, 32767},
-                      GainCase{"MaxSaturatesLow", 65535, -20000, -32768},
-                      GainCase{"NearUnityLeftAlone", 32768, 20000, 20000},
-                      GainCase{"UpperEndOfUnityLeftAlone", 33095, -123, -123},
-                      GainCase{"JustAboveUnityScales", 33096, 20000, 20200}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Samples, Gain,
+                         ::testing::Values(GainCase{"HalfHalves", 16384, 20000, 10000},
+                                           GainCase{"HalfHalvesNegative", 16384, -20001, -10001},
+                                           GainCase{"MaxSaturatesHigh", 65535, 20000, 32767},
+                                           GainCase{"MaxSaturatesLow", 65535, -20000, -32768},
+                                           GainCase{"NearUnityLeftAlone", 32768, 20000, 20000},
+                                           GainCase{"UpperEndOfUnityLeftAlone", 33095, -123, -123},
+                                           GainCase{"JustAboveUnityScales", 33096, 20000, 20200}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Task, GainItemReportsToTheMaster) {
     Master master;

@@ -34,8 +34,9 @@ TEST(EngineRun, PauseItemsBecomeAWavFileOfTheirLengthAndEachTextEnds) {
               "IN  standard\nmdl  null\ni/o  plain  "
            << data << "/pauses.txt\nSYN  pass\nmdl  waveout\nOUT  pass\nmdl  null\ni/o  null\n";
         std::ofstream ini(dir / "Orvane TTS Tools.ini");
-        ini << "[KestraPath]\nError=null\n[WaveVoice]\nCustomCmdLine=/c " << (dir / "canaux_wave.dsc").string()
-            << " /v " << data << "/voix.dsc /e " << (dir / "trace.txt").string() << " /m\n";
+        ini << "[KestraPath]\nError=null\n[WaveVoice]\nCustomCmdLine=/c "
+            << (dir / "canaux_wave.dsc").string() << " /v " << data << "/voix.dsc /e "
+            << (dir / "trace.txt").string() << " /m\n";
     }
     platform::ipc::client::StartOptions o;
     o.engine_path = SONARO_PATH;
@@ -72,7 +73,9 @@ TEST(EngineRun, PauseItemsBecomeAWavFileOfTheirLengthAndEachTextEnds) {
     EXPECT_EQ(w.samples.size(), (250u + 700u + 300u) * 16u);
     EXPECT_EQ(w.samples, std::string(w.samples.size(), '\0'));
     EXPECT_EQ(sink.ends(), 2);
-    // The first end of text comes after its 950 ms, less the buffer.
+    // 1250 ms of audio through a 500 ms buffer, taken at the pace of playback.
+    EXPECT_GE(sink.lastEndMs() - sink.firstSampleMs(), 650);
+    // Each end of text comes after its own samples.
     auto events = sink.events();
     int ends = 0;
     for (const SinkEvent& e : events) {
