@@ -247,4 +247,20 @@ TEST_F(OverChannel, SamplesReachTheWavFileAtThePaceOfPlayback) {
     EXPECT_GE(sink->lastEndMs() - sink->firstSampleMs(), 400);
 }
 
+TEST_F(OverChannel, AfterTheClientHangsUpSendsFailAndTheTaskGoesOn) {
+    SinkOptions o;
+    serve(o);
+    clientEnd->shut_down();
+    putSamples(std::vector<uint8_t>(20000, 1));
+    put(SYC_NOTIF, 3);
+    down.goCount = 0;
+    down.maxGo = 4;
+    down.maxNext = -1;
+    WaveoutExec(&down);
+    EXPECT_EQ(AudioOut()->lastSendResult, AUDIO_E_FAIL);
+    EXPECT_EQ(AudioOut()->sentPos, 0u); // no room was ever reported
+    EXPECT_EQ(WaveoutInterrupt(&down, SYC_INT_CLEAR, nullptr), 1);
+    EXPECT_EQ(AudioOut()->fifo.count(), 0u);
+}
+
 } // namespace
