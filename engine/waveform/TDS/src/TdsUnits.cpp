@@ -136,7 +136,7 @@ int GetUnitSignal(TdsContext* ctx, TdsFrame* f) {
 }
 
 int AcceptSignalRef(TdsContext* ctx, SycItem* item) {
-    if (item->length > 0 && item->data == nullptr) SycKeep(ctx->task, item);
+    if (item->length != 0 && item->data == nullptr) SycKeep(ctx->task, item); // a pending payload
     if (!ctx->voiceReady) {
         TdsPut(ctx, item);
         return 0;
@@ -185,7 +185,7 @@ int AcceptSignalRef(TdsContext* ctx, SycItem* item) {
 }
 
 int AcceptUnitFrame(TdsContext* ctx, SycItem* item) {
-    if (item->length > 0 && item->data == nullptr) SycKeep(ctx->task, item);
+    if (item->length != 0 && item->data == nullptr) SycKeep(ctx->task, item); // a pending payload
     if (!ctx->voiceReady) {
         TdsPut(ctx, item);
         return 0;
