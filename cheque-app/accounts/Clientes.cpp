@@ -6,6 +6,7 @@
 #include "EstadoAcesso.h"
 #include "EventosCampo.h"
 #include "ImpressaoContas.h"
+#include "JanelaMdi.h"
 #include "Instalacao.h"
 #include "ListaOrdenada.h"
 #include "Mensagens.h"
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMdiSubWindow>
 #include <QSignalBlocker>
 
 namespace talvex::accounts {
@@ -109,7 +111,7 @@ Clientes::Clientes(QWidget* parent) : QWidget(parent) {
     connect(ui.Apagar, &QPushButton::clicked, this, &Clientes::apagar);
     connect(ui.Procurar, &QPushButton::clicked, this, &Clientes::procurar);
     connect(ui.Imprimir, &QPushButton::clicked, this, &Clientes::imprimir);
-    connect(ui.Sair, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui.Sair, &QPushButton::clicked, this, &Clientes::sair);
     connect(ui.Calcular, &QPushButton::clicked, this, &Clientes::calcular);
     connect(ui.FichPosic1, &QToolButton::pressed, this, [this] { fichPosic(1); });
     connect(ui.FichPosic2, &QToolButton::pressed, this, [this] { fichPosic(2); });
@@ -136,6 +138,18 @@ void Clientes::actualizaListaConsulta(int tipo) {
         if (e.number() != db::erro::NoCurrentRecord)
             msgBox(QStringLiteral("Erro Clientes nº ") + numeroErro(e.number()));
     }
+}
+
+void Clientes::sair() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+bool Clientes::event(QEvent* e) {
+    if (e->type() == QEvent::ParentChange && !colocado_) colocado_ = ColocaJanelaFixa(this, false);
+    return QWidget::event(e);
 }
 
 void Clientes::closeEvent(QCloseEvent* e) {

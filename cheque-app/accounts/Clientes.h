@@ -52,6 +52,7 @@ class Clientes : public QWidget {
     void carregaFoto();
     void fichPosic(int i); // 1 first, 2 previous, 3 next, 4 last
     void saiSigla();
+    void sair();
 
     const Ui::Clientes& controlos() const { return ui; }
     Ui::Clientes& controlos() { return ui; }
@@ -59,6 +60,7 @@ class Clientes : public QWidget {
     QString siglaNavegacao() const { return siglaNavegacao_; }
 
   protected:
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
@@ -73,6 +75,7 @@ class Clientes : public QWidget {
     Ui::Clientes ui;
     QImage foto_;
     QString siglaNavegacao_;
+    bool colocado_ = false;
 };
 
 } // namespace talvex::accounts

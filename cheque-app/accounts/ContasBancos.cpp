@@ -5,6 +5,7 @@
 #include "EstadoAcesso.h"
 #include "EventosCampo.h"
 #include "FicheiroContas.h"
+#include "JanelaMdi.h"
 #include "ImpressaoContas.h"
 #include "Instalacao.h"
 #include "ListaOrdenada.h"
@@ -144,7 +145,7 @@ ContasBancos::~ContasBancos() {
 }
 
 bool ContasBancos::event(QEvent* e) {
-    if (e->type() == QEvent::ParentChange && !colocado_) {
+    if (e->type() == QEvent::ParentChange && !colocado_ && ColocaJanelaFixa(this, true)) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             colocado_ = true;
             connect(sub, &QMdiSubWindow::windowStateChanged, this,
