@@ -42,7 +42,7 @@ class ImpressoraTexto : public print::Printer {
     // left at `destino`, on the current page; opens the document first.
     void desenhaDocumento(const QTextDocument& doc, const QRectF& recorte, const QPointF& destino);
     // Width of the printable area, twips (what the printer base reports).
-    double pageWidth() const { return medidas().larguraImprimivel; }
+    double pageWidth() const override { return medidas().larguraImprimivel; }
     // Starts a new page of the open document.
     virtual void novaPagina() = 0;
     // Drops the open document: nothing of it is printed.
