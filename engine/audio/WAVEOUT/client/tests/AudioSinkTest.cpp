@@ -135,6 +135,26 @@ TEST(Sink, AWaitingEngineIsWokenOnceHalfTheBufferHasPlayed) {
 constexpr SycModule kWaveoutRow = WaveoutRow();
 const SycModule kUpRow{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "up 1.0"};
 
+// SignalFormat: rate, 2 bytes a sample, 1, 16 bits, 1, linear coding 3, 1.
+std::vector<uint8_t> SignalFormat8k() {
+    std::vector<uint8_t> p;
+    for (uint32_t v : {8000u, 2u, 1u, 16u, 1u, 3u, 1u})
+        for (int i = 0; i < 4; ++i)
+            p.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    return p;
+}
+
+// PhoneSync of one code: phoneme, sample count, sync code, zero data.
+std::vector<uint8_t> Sync(char phoneme, uint16_t samples, uint16_t code) {
+    std::vector<uint8_t> p(28, 0);
+    p[0] = static_cast<uint8_t>(phoneme);
+    p[1] = ' ';
+    p[2] = static_cast<uint8_t>(samples);
+    p[3] = static_cast<uint8_t>(samples >> 8);
+    p[4] = static_cast<uint8_t>(code);
+    return p;
+}
+
 std::unique_ptr<platform::ipc::Channel> gEngineEnd;
 platform::ipc::AutoResetEvent gWake;
 
@@ -199,6 +219,13 @@ class OverChannel : public ::testing::Test {
         it.value = value;
         SycPut(&up, &it);
     }
+    void putPayload(int kind, const std::vector<uint8_t>& bytes) {
+        SycItem it;
+        it.kind = static_cast<int16_t>(kind);
+        it.length = static_cast<int16_t>(bytes.size());
+        it.data = const_cast<uint8_t*>(bytes.data());
+        SycPut(&up, &it);
+    }
     void putSamples(const std::vector<uint8_t>& bytes) {
         SycItem it;
         it.kind = SYC_SIG;
@@ -225,8 +252,14 @@ TEST_F(OverChannel, SamplesReachTheWavFileAtThePaceOfPlayback) {
     for (int i = 0; i < 1600; ++i)
         tone.push_back(static_cast<int16_t>(8000 * std::sin(i * 0.3)));
     const std::vector<uint8_t> toneBytes = Samples16(tone);
+    // As the synthesis sends them: the signal format, then each stretch's
+    // synchronisation record before its samples or its pause.
+    putPayload(SYC_C_SIG, SignalFormat8k());
+    putPayload(SYC_PHO_SYNC, Sync('#', 2400, 1));
     put(SYC_SIL, 300);
-    putSamples(toneBytes);
+    putPayload(SYC_PHO_SYNC, Sync('a', 1600, 2));
+    putPayload(SYC_SIG, toneBytes);
+    putPayload(SYC_PHO_SYNC, Sync('#', 1600, 1));
     put(SYC_SIL, 200);
     put(SYC_FLUSH, 0);
     runUntilDry();
@@ -242,6 +275,16 @@ TEST_F(OverChannel, SamplesReachTheWavFileAtThePaceOfPlayback) {
               std::string(reinterpret_cast<const char*>(toneBytes.data()), toneBytes.size()));
     EXPECT_EQ(w.samples.substr(8000), std::string(3200, '\0'));
     EXPECT_EQ(sink->ends(), 1);
+    // The phoneme positions fall where their samples lie in the stream.
+    std::vector<std::pair<char, uint32_t>> positions;
+    for (const SinkEvent& e : sink->events()) {
+        if (e.kind != wire::COPYDATA_PHONEME_POS) continue;
+        auto r = wire::decode_phoneme_pos(std::as_bytes(std::span(e.data)));
+        ASSERT_TRUE(r.has_value());
+        positions.emplace_back(r->phoneme[0], r->position);
+    }
+    EXPECT_EQ(positions,
+              (std::vector<std::pair<char, uint32_t>>{{'#', 0}, {'a', 4800}, {'#', 8000}}));
     // 700 ms of audio through a 250 ms buffer: the end cannot come before
     // about 450 ms of playback.
     EXPECT_GE(sink->lastEndMs() - sink->firstSampleMs(), 400);
