@@ -107,7 +107,8 @@ int SonaroRunMain(int argc, char** argv, std::span<const SycModule> modules) {
     ResolveShellFiles(words);
     const std::string& name = words[0];
     std::vector<char*> args;
-    for (std::string& w : words) args.push_back(w.data());
+    for (std::string& w : words)
+        args.push_back(w.data());
     args.push_back(nullptr);
 
     SykRunConfig cfg;
@@ -129,7 +130,8 @@ int SonaroRunMain(int argc, char** argv, std::span<const SycModule> modules) {
     const int n = static_cast<int>(args.size()) - 1;
     if (SykRun(&cfg, n, args.data(), 0, SYK_PHASE_INIT, 0) != 0) {
         // The reports went to the trace file of /e, if any.
-        std::fprintf(stderr, "%s: the run's init failed (reports in the /e trace file)\n", name.c_str());
+        std::fprintf(stderr, "%s: the run's init failed (reports in the /e trace file)\n",
+                     name.c_str());
         SycFreeInitStatic();
         SycFreeExecStatic();
         return SONARO_RUN_INIT_FAILED;

@@ -24,9 +24,14 @@ int PassExec(SykTask* t) {
             }
             break;
         }
-        case SYK_GO_NEXT: SykCallNext(t); break;
-        case SYK_GO_LEAVE: return SykStatus(t);
-        default: SykExit(t, SYK_EXIT_BAD_GO); break;
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
+        default:
+            SykExit(t, SYK_EXIT_BAD_GO);
+            break;
         }
     }
 }

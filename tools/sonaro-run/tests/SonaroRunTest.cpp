@@ -40,13 +40,16 @@ class Driver : public ::testing::Test {
         std::string leaf = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : leaf)
             if (c == '/') c = '_';
-        dir_ = fs::temp_directory_path() / ("sonaro_run_" + std::to_string(::getpid()) + "_" + leaf);
+        dir_ =
+            fs::temp_directory_path() / ("sonaro_run_" + std::to_string(::getpid()) + "_" + leaf);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    static std::string Data(const std::string& name) { return std::string(VANTOR_TEST_DATA) + "/" + name; }
+    static std::string Data(const std::string& name) {
+        return std::string(VANTOR_TEST_DATA) + "/" + name;
+    }
 
     std::string Write(const std::string& name, const std::string& text) {
         fs::path p = dir_ / name;
@@ -62,7 +65,8 @@ class Driver : public ::testing::Test {
         const std::string trace = (dir_ / "trace.txt").string();
         args.insert(args.begin(), {exe, "/e", trace});
         std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
+        for (std::string& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
@@ -92,7 +96,8 @@ class Driver : public ::testing::Test {
 
 TEST_F(Driver, PlainItemsPassThroughUnchanged) {
     const std::string items = ReadAll(Data("items.txt"));
-    Outcome o = Run(SONARO_RUN_PROBE, {"/c", Data("canaux_pass.dsc"), "/v", Data("voix.dsc"), "/P", "probe"},
+    Outcome o = Run(SONARO_RUN_PROBE,
+                    {"/c", Data("canaux_pass.dsc"), "/v", Data("voix.dsc"), "/P", "probe"},
                     Data("items.txt"));
     EXPECT_EQ(o.status, 0) << o.trace;
     // The plain text line comes back as the text item it was read into.
@@ -111,7 +116,7 @@ struct FileFault {
     const char* name;
     const char* channels; // fixture names; "" for a missing file
     const char* voices;
-    const char* report;   // with %s standing for the fixture's path
+    const char* report; // with %s standing for the fixture's path
     const char* closing;
 };
 
@@ -132,9 +137,12 @@ TEST_P(DriverFault, InitFailsWithTheFilesReport) {
     const std::string voices = *f.voices ? Data(f.voices) : (dir_ / "absent_voix.dsc").string();
     Outcome o = Run(SONARO_RUN_PROBE, {"/c", channels, "/v", voices, "/P", "probe"});
     EXPECT_EQ(o.status, 1);
-    const std::string path = std::string(f.report).find("voice") != std::string::npos ? voices : channels;
+    const std::string path =
+        std::string(f.report).find("voice") != std::string::npos ? voices : channels;
     EXPECT_NE(o.trace.find(Fill(f.report, path)), std::string::npos) << o.trace;
-    EXPECT_NE(o.trace.find(std::string(f.closing) + ", sonaro-run-probe aborted.\n"), std::string::npos) << o.trace;
+    EXPECT_NE(o.trace.find(std::string(f.closing) + ", sonaro-run-probe aborted.\n"),
+              std::string::npos)
+        << o.trace;
     EXPECT_EQ(o.out, "");
 }
 
@@ -142,38 +150,45 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DriverFault,
     ::testing::Values(
         FileFault{"period", "canaux_period.dsc", "voix.dsc",
-                  "\tERREUR FATALE  \tPeriodicite d'appel ( 49) incorrecte dans %s, ensemble IN. ( entre 50 et 1000 "
+                  "\tERREUR FATALE  \tPeriodicite d'appel ( 49) incorrecte dans %s, ensemble IN. ( "
+                  "entre 50 et 1000 "
                   "ms.)\n",
                   "Incorrect channel description"},
         FileFault{"unknownTask", "canaux_unknown.dsc", "voix.dsc",
-                  "Tache inconnue dans %s, ensemble SYN, canal #0: nosuchtask\n", "Incorrect channel description"},
-        FileFault{"noChannelFile", "", "voix.dsc", "impossible to find channel definition file %s\n",
+                  "Tache inconnue dans %s, ensemble SYN, canal #0: nosuchtask\n",
                   "Incorrect channel description"},
-        FileFault{"tooManyVoices", "canaux_pass.dsc", "voix37.dsc", "\tINTERVENTION   \tToo much voices in %s\n",
-                  "Incorrect voice description"},
-        FileFault{"badSex", "canaux_pass.dsc", "voix_sex.dsc", "incorrect sexe declaration  (h/f) : x\n",
-                  "Incorrect voice description"},
-        FileFault{"noVoiceFile", "canaux_pass.dsc", "", "impossible to open voice definition file %s\n",
-                  "Incorrect voice description"}),
+        FileFault{"noChannelFile", "", "voix.dsc",
+                  "impossible to find channel definition file %s\n",
+                  "Incorrect channel description"},
+        FileFault{"tooManyVoices", "canaux_pass.dsc", "voix37.dsc",
+                  "\tINTERVENTION   \tToo much voices in %s\n", "Incorrect voice description"},
+        FileFault{"badSex", "canaux_pass.dsc", "voix_sex.dsc",
+                  "incorrect sexe declaration  (h/f) : x\n", "Incorrect voice description"},
+        FileFault{"noVoiceFile", "canaux_pass.dsc", "",
+                  "impossible to open voice definition file %s\n", "Incorrect voice description"}),
     [](const ::testing::TestParamInfo<FileFault>& i) { return std::string(i.param.name); });
 
 TEST_F(Driver, VersionListingNamesTheKernelAndTheRows) {
-    Outcome v = Run(SONARO_RUN_PROBE, {"/w", "/c", Data("canaux_pass.dsc"), "/v", Data("voix.dsc"), "/P", "probe"});
+    Outcome v = Run(SONARO_RUN_PROBE,
+                    {"/w", "/c", Data("canaux_pass.dsc"), "/v", Data("voix.dsc"), "/P", "probe"});
     EXPECT_EQ(v.status, 0) << v.trace;
     EXPECT_NE(v.trace.find("kernel     \tversion 1.1\t28/11/94\n"), std::string::npos) << v.trace;
     EXPECT_NE(v.trace.find("tds     \tversion 1.0.3\t24/02/97"), std::string::npos) << v.trace;
 }
 
 TEST_F(Driver, UnknownOptionIsRefused) {
-    Outcome o = Run(SONARO_RUN_PROBE, {"/q", "/c", Data("canaux_pass.dsc"), "/v", Data("voix.dsc")});
+    Outcome o =
+        Run(SONARO_RUN_PROBE, {"/q", "/c", Data("canaux_pass.dsc"), "/v", Data("voix.dsc")});
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.trace.find("Unrecognized process option: \"-q\"\n"), std::string::npos) << o.trace;
-    EXPECT_NE(o.trace.find("Incorrect process options, sonaro-run-probe aborted.\n"), std::string::npos);
+    EXPECT_NE(o.trace.find("Incorrect process options, sonaro-run-probe aborted.\n"),
+              std::string::npos);
 }
 
 TEST_F(Driver, WordSplittingJoinsAWordHyphenatedAcrossTwoLines) {
-    Outcome o = Run(SONARO_RUN_EXE, {"/c", Data("canaux_ini.dsc"), "/v", Data("voix.dsc"), "/P", "words"},
-                    Data("hyphen.txt"));
+    Outcome o =
+        Run(SONARO_RUN_EXE, {"/c", Data("canaux_ini.dsc"), "/v", Data("voix.dsc"), "/P", "words"},
+            Data("hyphen.txt"));
     if (o.trace.find("Module ini (row 2) not built") != std::string::npos)
         GTEST_SKIP() << "the word-splitting task is not in this engine's table yet";
     EXPECT_EQ(o.status, 0) << o.trace;

@@ -70,7 +70,8 @@ int KeepOpen(SycStad entry, int fd) {
 uint32_t Block(int zone, uint64_t bytes) {
     if (bytes > UINT32_MAX - DICO_BLOCK_OFF_BYTES) return 0;
     const uint32_t off = SycStaticDataMalloc(zone, DICO_BLOCK_OFF_BYTES + bytes);
-    if (off != 0) DicoPut32(SycStaticPtr(zone, off), DICO_BLOCK_OFF_SIZE, static_cast<uint32_t>(bytes));
+    if (off != 0)
+        DicoPut32(SycStaticPtr(zone, off), DICO_BLOCK_OFF_SIZE, static_cast<uint32_t>(bytes));
     return off;
 }
 
@@ -82,8 +83,12 @@ int Loaded(SycStad entry, uint32_t off) {
 
 } // namespace
 
-void DicoSetOnDemand(bool on) { gOnDemand = on; }
-bool DicoOnDemand() { return gOnDemand; }
+void DicoSetOnDemand(bool on) {
+    gOnDemand = on;
+}
+bool DicoOnDemand() {
+    return gOnDemand;
+}
 
 int ReadCryptoList(int zone, SycStad entry, void* arg) {
     const CryptoListArg* dico = static_cast<const CryptoListArg*>(arg);
@@ -105,8 +110,9 @@ int ReadCryptoList(int zone, SycStad entry, void* arg) {
     const uint64_t bytes = n * static_cast<uint64_t>(recordSize);
     const uint32_t table = SycStaticDataMalloc(zone, bytes > 0 ? bytes : 4);
     if (table == 0) {
-        Fault(__LINE__, compressed ? "impossible memory allocation for crypto table \n"
-                                   : " impossible memory allocation for crypto-polyphones table \n");
+        Fault(__LINE__, compressed
+                            ? "impossible memory allocation for crypto table \n"
+                            : " impossible memory allocation for crypto-polyphones table \n");
         ::close(fd);
         return 0;
     }
@@ -132,7 +138,8 @@ int ReadCryptoList(int zone, SycStad entry, void* arg) {
     const uint8_t* records = SycStaticPtr(zone, table);
     for (uint64_t r = 0; r < n; ++r) {
         int len = 0;
-        while (len < slots && DicoI16(records + r * recordSize, unitOffset + 2 * len) >= 0) ++len;
+        while (len < slots && DicoI16(records + r * recordSize, unitOffset + 2 * len) >= 0)
+            ++len;
         length[r] = len;
         if (len > longest) longest = len;
     }
@@ -142,7 +149,8 @@ int ReadCryptoList(int zone, SycStad entry, void* arg) {
     int placed = 0;
     for (int j = 0; j <= longest; ++j)
         for (uint64_t r = 0; r < n; ++r)
-            if (length[r] == j) DicoPut32(ix, CRY_INDEX_OFF_ORDER + 4 * placed++, static_cast<uint32_t>(r));
+            if (length[r] == j)
+                DicoPut32(ix, CRY_INDEX_OFF_ORDER + 4 * placed++, static_cast<uint32_t>(r));
     return Loaded(entry, index);
 }
 
@@ -158,14 +166,16 @@ int ReadSegFile(int zone, SycStad entry, void* recordCheck) {
     const uint64_t bytes = records ? size / SEG_RECORD_SIZE * SEG_RECORD_SIZE : size;
     const uint32_t off = Block(zone, bytes);
     if (off == 0) {
-        Fault(__LINE__, records ? "impossible memory allocation fro .seg \n" : "impossible memory allocation for .seg \n");
+        Fault(__LINE__, records ? "impossible memory allocation fro .seg \n"
+                                : "impossible memory allocation for .seg \n");
         ::close(fd);
         return 0;
     }
     const uint64_t got = ReadFully(fd, SycStaticPtr(zone, off) + DICO_BLOCK_OFF_BYTES, bytes);
     ::close(fd);
     if (got != bytes) {
-        Fault(__LINE__, records ? " .seg read error : %s\n" : " .seg read error : %s \n", entry.name());
+        Fault(__LINE__, records ? " .seg read error : %s\n" : " .seg read error : %s \n",
+              entry.name());
         SycStaticDataFree(zone, off);
         return 0;
     }

@@ -23,28 +23,28 @@ struct Word {
 };
 
 constexpr Word kLanguagesFirst[] = {
-    {"fr", 0, 1},   {"FR", 0, 1},   {"fran", 4, 1}, {"fren", 4, 1}, {"de", 0, 2},
-    {"DE", 0, 2},   {"deut", 4, 2}, {"alle", 4, 2}, {"germ", 4, 2}, {"it", 0, 3},
-    {"IT", 0, 3},   {"ital", 4, 3}, {"du", 0, 13},  {"DU", 0, 13},  {"dutc", 4, 13},
-    {"en", 0, 4},   {"EN", 0, 4},   {"engl", 4, 4}, {"angl", 4, 4}, {"es", 0, 5},
-    {"ES", 0, 5},   {"espa", 4, 5}, {"span", 4, 5}, {"dn", 0, 8},   {"DN", 0, 8},
-    {"dano", 4, 8}, {"dani", 4, 8},
+    {"fr", 0, 1},   {"FR", 0, 1},   {"fran", 4, 1},  {"fren", 4, 1}, {"de", 0, 2},   {"DE", 0, 2},
+    {"deut", 4, 2}, {"alle", 4, 2}, {"germ", 4, 2},  {"it", 0, 3},   {"IT", 0, 3},   {"ital", 4, 3},
+    {"du", 0, 13},  {"DU", 0, 13},  {"dutc", 4, 13}, {"en", 0, 4},   {"EN", 0, 4},   {"engl", 4, 4},
+    {"angl", 4, 4}, {"es", 0, 5},   {"ES", 0, 5},    {"espa", 4, 5}, {"span", 4, 5}, {"dn", 0, 8},
+    {"DN", 0, 8},   {"dano", 4, 8}, {"dani", 4, 8},
 };
 constexpr Word kLanguagesMore[] = {
-    {"br", 0, 10},   {"BR", 0, 10},  {"bres", 4, 10}, {"braz", 4, 10}, {"bras", 4, 10},
-    {"ru", 0, 9},    {"RU", 0, 9},   {"russ", 4, 9},  {"pl", 0, 11},   {"PL", 0, 11},
-    {"polo", 4, 11}, {"ar", 0, 12},  {"AR", 0, 12},   {"arab", 4, 12},
+    {"br", 0, 10},   {"BR", 0, 10}, {"bres", 4, 10}, {"braz", 4, 10}, {"bras", 4, 10},
+    {"ru", 0, 9},    {"RU", 0, 9},  {"russ", 4, 9},  {"pl", 0, 11},   {"PL", 0, 11},
+    {"polo", 4, 11}, {"ar", 0, 12}, {"AR", 0, 12},   {"arab", 4, 12},
 };
 constexpr Word kSex[] = {
     {"homme", 0, 1}, {"HOMME", 0, 1}, {"masc", 3, 1}, {"MASC", 3, 1}, {"fem", 3, 0}, {"FEM", 3, 0},
 };
 constexpr Word kUnitsFirst[] = {
-    {"DIPHONE", 0, DICO_UNIT_DIPHONE}, {"diphone", 0, DICO_UNIT_DIPHONE},
+    {"DIPHONE", 0, DICO_UNIT_DIPHONE},   {"diphone", 0, DICO_UNIT_DIPHONE},
     {"TRIPHONE", 0, DICO_UNIT_TRIPHONE}, {"triphone", 0, DICO_UNIT_TRIPHONE},
-    {"CRYPTO", 0, DICO_UNIT_CRYPTO}, {"crypto", 0, DICO_UNIT_CRYPTO},
+    {"CRYPTO", 0, DICO_UNIT_CRYPTO},     {"crypto", 0, DICO_UNIT_CRYPTO},
 };
 constexpr Word kUnitsMore[] = {
-    {"POLYPHONE", 0, DICO_UNIT_POLYPHONE}, {"polyphone", 0, DICO_UNIT_POLYPHONE},
+    {"POLYPHONE", 0, DICO_UNIT_POLYPHONE},
+    {"polyphone", 0, DICO_UNIT_POLYPHONE},
 };
 constexpr Word kCodingsFirst[] = {
     {"NON_CODE", 0, DICO_CODING_LINEAR},  {"non_code", 0, DICO_CODING_LINEAR},
@@ -84,11 +84,11 @@ constexpr Version kVersions[] = {
     {"version Octobre 94", DicoVersion::Octobre94},
 };
 
-template <size_t N>
-bool Lookup(const Word (&words)[N], const char* line, int* value) {
+template <size_t N> bool Lookup(const Word (&words)[N], const char* line, int* value) {
     for (const Word& w : words) {
-        const bool hit = w.length == 0 ? std::strcmp(line, w.text) == 0
-                                       : std::strncmp(line, w.text, static_cast<size_t>(w.length)) == 0;
+        const bool hit = w.length == 0
+                             ? std::strcmp(line, w.text) == 0
+                             : std::strncmp(line, w.text, static_cast<size_t>(w.length)) == 0;
         if (hit) {
             *value = w.value;
             return true;
@@ -141,8 +141,7 @@ class DescriptorReader {
         DicoPutI32(rec_, offset, v);
         return true;
     }
-    template <size_t N>
-    bool Word1(const Word (&a)[N], int offset, const char* message) {
+    template <size_t N> bool Word1(const Word (&a)[N], int offset, const char* message) {
         int v = 0;
         if (!Lookup(a, line_, &v)) return Fail(message);
         DicoPutI32(rec_, offset, v);
@@ -160,7 +159,8 @@ class DescriptorReader {
         if (!Word2(kLanguagesFirst, kLanguagesFirst, false, DICO_OFF_LANGUAGE,
                    "dictionary descriptor  %s , unknown language : %s\n"))
             return false;
-        if (!Need() || !Word1(kSex, DICO_OFF_SEX, "dictionary descriptor  %s , incorrect sexe identification : %s\n"))
+        if (!Need() || !Word1(kSex, DICO_OFF_SEX,
+                              "dictionary descriptor  %s , incorrect sexe identification : %s\n"))
             return false;
         if (!Need() || !Word1(kUnitsFirst, DICO_OFF_UNIT,
                               "dictionary descriptor  %s , incorrect type of acoustic unit: %s\n"))
@@ -169,7 +169,8 @@ class DescriptorReader {
             if (!Need()) return false;
             Name(DICO_OFF_CRYPTO);
         }
-        if (!Need() || !Word1(kCodingsFirst, DICO_OFF_CODING, "dictionary descriptor  %s , incorrect coding : %s\n"))
+        if (!Need() || !Word1(kCodingsFirst, DICO_OFF_CODING,
+                              "dictionary descriptor  %s , incorrect coding : %s\n"))
             return false;
         PutSampleSize(rec_, DicoI32(rec_, DICO_OFF_CODING));
         if (!Need() || !Word1(kCompression, DICO_OFF_COMPRESSION,
@@ -181,10 +182,12 @@ class DescriptorReader {
         Frequency();
         if (!Need()) return false;
         const int low = Number(DICO_OFF_PITCH_MIN);
-        if (low < 0 || low > 100) Report("dictionary descriptor  %s ,incorrect minimum pitch : %s\n");
+        if (low < 0 || low > 100)
+            Report("dictionary descriptor  %s ,incorrect minimum pitch : %s\n");
         if (!Need()) return false;
         const int high = Number(DICO_OFF_PITCH_MAX);
-        if (high < 50 || high > 1000) Report("dictionary descriptor  %s ,incorrect maximum pitch : %s\n");
+        if (high < 50 || high > 1000)
+            Report("dictionary descriptor  %s ,incorrect maximum pitch : %s\n");
         if (!Need()) return false;
         const int med = Number(DICO_OFF_PITCH_MED);
         if (med < 0 || med > 250 || med < low || med > high)
@@ -211,7 +214,8 @@ class DescriptorReader {
 
     void Frequency() {
         const int hz = Number(DICO_OFF_FREQUENCY);
-        if (hz < 4000 || hz > 48000) Report("dictionary descriptor  %s ,incorrect sample frequency : %s\n");
+        if (hz < 4000 || hz > 48000)
+            Report("dictionary descriptor  %s ,incorrect sample frequency : %s\n");
     }
 
     bool ReadVersioned() {
@@ -221,14 +225,17 @@ class DescriptorReader {
         if (!Need() || !Word2(kLanguagesFirst, kLanguagesMore, true, DICO_OFF_LANGUAGE,
                               " dictionary descriptor  %s ,unknown language: %s\n"))
             return false;
-        if (!Need() || !Word1(kSex, DICO_OFF_SEX, "Dictionary descriptor %s, incorrect sexe identification: %s\n"))
+        if (!Need() || !Word1(kSex, DICO_OFF_SEX,
+                              "Dictionary descriptor %s, incorrect sexe identification: %s\n"))
             return false;
         if (!Need()) return false;
         const int low = Number(DICO_OFF_PITCH_MIN);
-        if (low < 0 || low > 100) Report("Dictionary descriptor %s, incorrect minimum pitch : %s\n");
+        if (low < 0 || low > 100)
+            Report("Dictionary descriptor %s, incorrect minimum pitch : %s\n");
         if (!Need()) return false;
         const int med = Number(DICO_OFF_PITCH_MED);
-        if (med < 0 || med > 250 || med < low) Report("Dictionary descriptor %s, incorrect medium pitch : %s\n");
+        if (med < 0 || med > 250 || med < low)
+            Report("Dictionary descriptor %s, incorrect medium pitch : %s\n");
         if (!Need()) return false;
         const int high = Number(DICO_OFF_PITCH_MAX);
         if (high < 50 || high > 1000 || high < med)
@@ -237,9 +244,11 @@ class DescriptorReader {
         const int speed = Number(DICO_OFF_SPEED);
         if (speed < 10 || speed > 500) Report("dictionary descriptor  %s , incorrect speed : %s\n");
         if (!Need()) return false;
-        if (Number(DICO_OFF_ENERGY) < 0) Report("dictionary descriptor  %s , incorrect energy dynamics \n");
-        if (!Need() || !Word2(kUnitsFirst, kUnitsMore, true, DICO_OFF_UNIT,
-                              " dictionary descriptor  %s , incorrect type of phonetic unit : %s\n"))
+        if (Number(DICO_OFF_ENERGY) < 0)
+            Report("dictionary descriptor  %s , incorrect energy dynamics \n");
+        if (!Need() ||
+            !Word2(kUnitsFirst, kUnitsMore, true, DICO_OFF_UNIT,
+                   " dictionary descriptor  %s , incorrect type of phonetic unit : %s\n"))
             return false;
         const int unit = DicoI32(rec_, DICO_OFF_UNIT);
         if (unit == DICO_UNIT_CRYPTO && !sept92) {
@@ -257,21 +266,24 @@ class DescriptorReader {
             return false;
         if (!Need()) return false;
         Frequency();
-        if (!Need() || !Word2(kCodingsFirst, kCodingsMore, true, DICO_OFF_CODING,
-                              "dictionary descriptor  %s , incorrect signal coding identification : %s\n"))
+        if (!Need() ||
+            !Word2(kCodingsFirst, kCodingsMore, true, DICO_OFF_CODING,
+                   "dictionary descriptor  %s , incorrect signal coding identification : %s\n"))
             return false;
         const int coding = DicoI32(rec_, DICO_OFF_CODING);
         PutSampleSize(rec_, coding);
-        if (!Need() || !Word1(kByteOrder, DICO_OFF_BYTE_ORDER,
-                              "dictionary descriptor  %s , incorrect byte order identification : %s\n"))
+        if (!Need() ||
+            !Word1(kByteOrder, DICO_OFF_BYTE_ORDER,
+                   "dictionary descriptor  %s , incorrect byte order identification : %s\n"))
             return false;
         DicoPutI32(rec_, DICO_OFF_ONE, 1);
         for (int g = 0; g < 7; ++g)
-            for (int k = 0; k < 4; ++k) DicoPutReal(rec_, DICO_OFF_COEFFS + (g * 4 + k) * 4, k == 2 ? 1.0f : 0.0f);
+            for (int k = 0; k < 4; ++k)
+                DicoPutReal(rec_, DICO_OFF_COEFFS + (g * 4 + k) * 4, k == 2 ? 1.0f : 0.0f);
         if (oct94) {
             for (int i = 0; i < 14; ++i) {
                 if (!Next()) {
-                                return Fail(i == 0 ? "The dictionary descriptor %s is incomplete\n"
+                    return Fail(i == 0 ? "The dictionary descriptor %s is incomplete\n"
                                        : "The dictionary descriptor  %s is incomplete\n");
                 }
                 float v = 0.0f;
@@ -314,7 +326,8 @@ class DescriptorReader {
         }
         int seg = oct94 ? DICO_OFF_SEG_94 : DICO_OFF_SEG;
         int signal = DICO_OFF_SIGNAL;
-        const char* bad = "The dictionary descriptor  %s is incorrect, definitions of .seg and .ana\n";
+        const char* bad =
+            "The dictionary descriptor  %s is incorrect, definitions of .seg and .ana\n";
         if (coding == DICO_CODING_HNM) {
             if (!Need()) return false;
             Name(DICO_OFF_HNM_BASE);
@@ -353,7 +366,8 @@ int ReadDicoDescriptor(int zone, SycStad entry, void*) {
     }
     const uint32_t off = SycStaticDataCalloc(zone, 1, DICO_DESCRIPTOR_SIZE);
     if (off == 0) {
-        SycMessage(SYC_ATTENTION, "Impossible to get static memoryfor dictionary descriptor %s\n", path);
+        SycMessage(SYC_ATTENTION, "Impossible to get static memoryfor dictionary descriptor %s\n",
+                   path);
         std::fclose(f);
         return 0;
     }

@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr const char* kVersionLines[] = {"version Avril 92", "version Septembre 92", "version Mars 93",
-                                         "version Octobre 94"};
+constexpr const char* kVersionLines[] = {"version Avril 92", "version Septembre 92",
+                                         "version Mars 93", "version Octobre 94"};
 
 struct Code {
     const char* word;
     int code;
 };
-constexpr Code kFeatures[] = {{"PS", 1}, {"PV", 2}, {"FS", 3},  {"FV", 4},  {"NA", 5},  {"LI", 6},
+constexpr Code kFeatures[] = {{"PS", 1}, {"PV", 2}, {"FS", 3}, {"FV", 4},  {"NA", 5},  {"LI", 6},
                               {"SV", 7}, {"OR", 8}, {"LO", 9}, {"HI", 10}, {"PL", 11}, {"FR", 12}};
 
 bool Parts(const char* line, int* parts) {
@@ -37,16 +37,19 @@ class PhonemeReader {
     bool Read() {
         if (!Next()) return Fail("phone definition file  %s is empty\n");
         bool versioned = false;
-        for (const char* v : kVersionLines) versioned = versioned || std::strcmp(line_, v) == 0;
+        for (const char* v : kVersionLines)
+            versioned = versioned || std::strcmp(line_, v) == 0;
         if (versioned ? !SkipToSection() : !SkipFirstHead()) return false;
         int count = 0;
         float largest = 0.0f;
         while (Next()) {
             if (count == PHO_MAX) {
-                SycMessage(SYC_ATTENTION, "Too much phones in %s : %d (max = %d)\n", path_, count + 1, PHO_MAX);
+                SycMessage(SYC_ATTENTION, "Too much phones in %s : %d (max = %d)\n", path_,
+                           count + 1, PHO_MAX);
                 return false;
             }
-            if (!Line(count, &largest)) return Fail("incorrect definition line phonemes in %s : %s\n");
+            if (!Line(count, &largest))
+                return Fail("incorrect definition line phonemes in %s : %s\n");
             ++count;
         }
         if (count < PHO_MIN) {
@@ -83,7 +86,8 @@ class PhonemeReader {
         if (!Parts(line_, &parts)) {
             if (!Next()) return Fail("No phone definition file in %s \n");
             if (!Parts(line_, &parts))
-                return Fail("Search for phone definition file in %s , incorrect number of parts : %s\n");
+                return Fail(
+                    "Search for phone definition file in %s , incorrect number of parts : %s\n");
         }
         for (int i = 0; i < 1 + 2 * parts; ++i)
             if (!Next()) return Fail("No phone definition file in %s \n");
@@ -100,21 +104,23 @@ class PhonemeReader {
         unsigned hex1 = static_cast<uint16_t>(DicoI16(rec_, PHO_OFF_HEX + i * 4 + 2));
         int b[16] = {};
         const int fields = std::sscanf(
-            line_, "%320s %320s %320s %d %f %x %x %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", code, type,
-            feature, &integer, &real, &hex0, &hex1, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7], &b[8],
-            &b[9], &b[10], &b[11], &b[12], &b[13], &b[14], &b[15]);
+            line_, "%320s %320s %320s %d %f %x %x %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d",
+            code, type, feature, &integer, &real, &hex0, &hex1, &b[0], &b[1], &b[2], &b[3], &b[4],
+            &b[5], &b[6], &b[7], &b[8], &b[9], &b[10], &b[11], &b[12], &b[13], &b[14], &b[15]);
         if (fields != 4 && fields != 5 && fields != 7 && fields != 23) return false;
         rec_[PHO_OFF_CODES + i * 2] = static_cast<uint8_t>(code[0]);
         rec_[PHO_OFF_CODES + i * 2 + 1] = static_cast<uint8_t>(code[1] ? code[1] : ' ');
         DicoPut16(rec_, PHO_OFF_TYPES + i * 2, static_cast<uint32_t>(PhonemeTypeCode(type)));
-        DicoPut16(rec_, PHO_OFF_FEATURES + i * 2, static_cast<uint32_t>(PhonemeFeatureCode(feature)));
+        DicoPut16(rec_, PHO_OFF_FEATURES + i * 2,
+                  static_cast<uint32_t>(PhonemeFeatureCode(feature)));
         DicoPut16(rec_, PHO_OFF_INTEGER + i * 2, static_cast<uint32_t>(integer));
         const float stored = fields == 5 ? real : 0.0f;
         DicoPutReal(rec_, PHO_OFF_REAL + i * 4, stored);
         if (stored > *largest) *largest = stored;
         DicoPut16(rec_, PHO_OFF_HEX + i * 4, hex0);
         DicoPut16(rec_, PHO_OFF_HEX + i * 4 + 2, hex1);
-        for (int k = 0; k < 16; ++k) rec_[PHO_OFF_BYTES + i * 16 + k] = static_cast<uint8_t>(b[k]);
+        for (int k = 0; k < 16; ++k)
+            rec_[PHO_OFF_BYTES + i * 16 + k] = static_cast<uint8_t>(b[k]);
         return true;
     }
 
@@ -156,7 +162,8 @@ int ReadPhonemeFile(int zone, SycStad entry, void*) {
     const char* path = entry.name();
     FILE* f = std::fopen(path, "r");
     if (f == nullptr) {
-        SycMessage(SYC_ATTENTION, "Impossible to open dictionary descriptor %s (for phonemes)\n", path);
+        SycMessage(SYC_ATTENTION, "Impossible to open dictionary descriptor %s (for phonemes)\n",
+                   path);
         return 0;
     }
     const uint32_t off = SycStaticDataCalloc(zone, 1, PHONEME_TABLE_SIZE);

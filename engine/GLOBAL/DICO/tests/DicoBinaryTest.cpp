@@ -16,7 +16,8 @@ namespace {
 std::string CryptoRecord(int size, int unitOffset, int length, uint8_t mark) {
     std::string r(static_cast<size_t>(size), '\0');
     r[0] = static_cast<char>(mark);
-    for (int i = 0; i < length; ++i) r[static_cast<size_t>(unitOffset + 2 * i)] = 7;
+    for (int i = 0; i < length; ++i)
+        r[static_cast<size_t>(unitOffset + 2 * i)] = 7;
     const int end = unitOffset + 2 * length;
     if (end + 1 < size) {
         r[static_cast<size_t>(end)] = static_cast<char>(0xff);
@@ -41,7 +42,8 @@ TEST_P(Crypto, IndexOrdersRecordsByUnitLength) {
     const int size = c.compression ? CRY_RECORD_SIZE_COMPRESSED : CRY_RECORD_SIZE;
     const int unit = c.compression ? CRY_UNIT_OFFSET_COMPRESSED : CRY_UNIT_OFFSET;
     std::string file;
-    for (size_t i = 0; i < c.lengths.size(); ++i) file += CryptoRecord(size, unit, c.lengths[i], static_cast<uint8_t>(i + 1));
+    for (size_t i = 0; i < c.lengths.size(); ++i)
+        file += CryptoRecord(size, unit, c.lengths[i], static_cast<uint8_t>(i + 1));
     CryptoListArg arg{DICO_UNIT_CRYPTO, c.compression};
     int ok = 0;
     SycStad e = Load(ReadCryptoList, Write("a.cry", file), &arg, &ok);
@@ -49,19 +51,23 @@ TEST_P(Crypto, IndexOrdersRecordsByUnitLength) {
     const uint8_t* ix = e.data();
     ASSERT_EQ(DicoI32(ix, CRY_INDEX_OFF_COUNT), static_cast<int32_t>(c.lengths.size()));
     for (size_t i = 0; i < c.order.size(); ++i)
-        EXPECT_EQ(static_cast<uint32_t>(DicoI32(ix, CRY_INDEX_OFF_ORDER + 4 * static_cast<int>(i))), c.order[i]) << i;
+        EXPECT_EQ(static_cast<uint32_t>(DicoI32(ix, CRY_INDEX_OFF_ORDER + 4 * static_cast<int>(i))),
+                  c.order[i])
+            << i;
     // The record table is an offset in the entry's zone holding the file.
-    const uint8_t* records = SycStaticPtr(e.zone(), static_cast<uint32_t>(DicoI32(ix, CRY_INDEX_OFF_TABLE)));
+    const uint8_t* records =
+        SycStaticPtr(e.zone(), static_cast<uint32_t>(DicoI32(ix, CRY_INDEX_OFF_TABLE)));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(records), file.size()), file);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Crypto,
-    ::testing::Values(CryptoCase{"lengths202", 0, {2, 0, 2}, {1, 0, 2}},
-                      CryptoCase{"compressed", 1, {3, 1, 0, 1}, {2, 1, 3, 0}},
-                      // No negative entry: the whole record is the unit.
-                      CryptoCase{"fullRecord", 0, {32, 5}, {1, 0}}),
-    [](const ::testing::TestParamInfo<CryptoCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Crypto,
+                         ::testing::Values(CryptoCase{"lengths202", 0, {2, 0, 2}, {1, 0, 2}},
+                                           CryptoCase{"compressed", 1, {3, 1, 0, 1}, {2, 1, 3, 0}},
+                                           // No negative entry: the whole record is the unit.
+                                           CryptoCase{"fullRecord", 0, {32, 5}, {1, 0}}),
+                         [](const ::testing::TestParamInfo<CryptoCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(DicoTest, CryptoListOfTooManyRecordsIsRefused) {
     CryptoListArg arg;
@@ -69,25 +75,30 @@ TEST_F(DicoTest, CryptoListOfTooManyRecordsIsRefused) {
     SycStad e = Load(ReadCryptoList, Write("big.cry", std::string(68u * 32768u, '\0')), &arg, &ok);
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(e.state(), SYC_STAD_FAILED); // SycLoadStad marks the failure
-    EXPECT_NE(Trace().find("error in file GLOBAL/DICO/DicoBinaryFiles line "), std::string::npos) << Trace();
+    EXPECT_NE(Trace().find("error in file GLOBAL/DICO/DicoBinaryFiles line "), std::string::npos)
+        << Trace();
     EXPECT_NE(Trace().find("Too much crypto-polyphone"), std::string::npos);
 }
 
 TEST_F(DicoTest, SegmentationWholeRecordsOrBytes) {
     std::string file(2 * SEG_RECORD_SIZE + 100, '\0');
-    for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i * 7);
+    for (size_t i = 0; i < file.size(); ++i)
+        file[i] = static_cast<char>(i * 7);
     const std::string path = Write("a.seg", file);
     int check = 1, ok = 0;
     SycStad rec = Load(ReadSegFile, path, &check, &ok);
     ASSERT_EQ(ok, 1) << Trace();
     EXPECT_EQ(DicoI32(rec.data(), DICO_BLOCK_OFF_SIZE), 2 * SEG_RECORD_SIZE);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec.data() + DICO_BLOCK_OFF_BYTES), 2 * SEG_RECORD_SIZE),
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec.data() + DICO_BLOCK_OFF_BYTES),
+                          2 * SEG_RECORD_SIZE),
               file.substr(0, 2 * SEG_RECORD_SIZE));
 
     SycStad bytes = Load(ReadSegFile, Write("b.seg", file), nullptr, &ok);
     ASSERT_EQ(ok, 1);
     EXPECT_EQ(DicoI32(bytes.data(), DICO_BLOCK_OFF_SIZE), static_cast<int32_t>(file.size()));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + DICO_BLOCK_OFF_BYTES), file.size()), file);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + DICO_BLOCK_OFF_BYTES),
+                          file.size()),
+              file);
 }
 
 TEST_F(DicoTest, SignalLoadedWholeOrLeftOpenOnDemand) {
@@ -97,7 +108,8 @@ TEST_F(DicoTest, SignalLoadedWholeOrLeftOpenOnDemand) {
     ASSERT_EQ(ok, 1);
     EXPECT_EQ(whole.state(), SYC_STAD_LOADED);
     EXPECT_EQ(DicoI32(whole.data(), DICO_BLOCK_OFF_SIZE), 5);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(whole.data() + DICO_BLOCK_OFF_BYTES), 5), signal);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(whole.data() + DICO_BLOCK_OFF_BYTES), 5),
+              signal);
 
     DicoSetOnDemand(true);
     SycStad open = Load(ReadAnaFile, Write("b.ana", signal), nullptr, &ok);
@@ -115,6 +127,6 @@ TEST_F(DicoTest, SignalLoadedWholeOrLeftOpenOnDemand) {
 
 TEST_F(DicoTest, MissingBinaryFilesAreNotFound) {
     // The standard search finds no such file: there is no entry to load.
-    EXPECT_FALSE(SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, (dir_ / "none.ana").c_str(), SYC_DEFAULT_DATA_DIR,
-                            nullptr));
+    EXPECT_FALSE(SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, (dir_ / "none.ana").c_str(),
+                            SYC_DEFAULT_DATA_DIR, nullptr));
 }

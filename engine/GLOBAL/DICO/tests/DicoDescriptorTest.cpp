@@ -72,7 +72,8 @@ TEST_F(Descriptor, VersionedFieldsAndParts) {
     EXPECT_EQ(DicoI32(d, DICO_OFF_UNIT), DICO_UNIT_CRYPTO);
     EXPECT_EQ(DicoI32(d, DICO_OFF_COMPRESSION), 0);
     for (int g = 0; g < 7; ++g)
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(DicoReal(d, DICO_OFF_COEFFS + (4 * g + k) * 4), k == 2 ? 1.0f : 0.0f);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(DicoReal(d, DICO_OFF_COEFFS + (4 * g + k) * 4), k == 2 ? 1.0f : 0.0f);
     EXPECT_STREQ(DicoName(d, DICO_OFF_CRYPTO), "ana.cry");
     EXPECT_STREQ(DicoName(d, DICO_OFF_RULES), "ana.rgl");
     EXPECT_STREQ(DicoName(d, DICO_OFF_ACCESS), "ana.axm");
@@ -112,8 +113,9 @@ TEST_F(Descriptor, OutOfRangeFrequencyIsReportedAndKept) {
     const uint8_t* d = LoadText(Edit(ReadText(Data("ana16.dsc")), {{"16000", "3000"}}), &ok);
     ASSERT_EQ(ok, 1) << Trace();
     EXPECT_EQ(DicoI32(d, DICO_OFF_FREQUENCY), 3000);
-    EXPECT_NE(Trace().find(Fill("dictionary descriptor  %s ,incorrect sample frequency : 3000\n", path_)),
-              std::string::npos)
+    EXPECT_NE(
+        Trace().find(Fill("dictionary descriptor  %s ,incorrect sample frequency : 3000\n", path_)),
+        std::string::npos)
         << Trace();
 }
 
@@ -124,7 +126,8 @@ TEST_F(Descriptor, FrameCodingPutsItsSegmentationByUnitType) {
                             "a.rgl\na.further\na.seg\na.ana\na.dec\n";
     for (const char* unit : {"polyphone", "diphone"}) {
         int ok = 0;
-        const uint8_t* d = LoadText(head + unit + "\n" + mid, &ok, nullptr, std::string(unit) + ".dsc");
+        const uint8_t* d =
+            LoadText(head + unit + "\n" + mid, &ok, nullptr, std::string(unit) + ".dsc");
         ASSERT_EQ(ok, 1) << unit << Trace();
         const bool poly = std::string(unit) == "polyphone";
         EXPECT_STREQ(DicoName(d, DICO_OFF_SEG_94), poly ? "a.seg" : "") << unit;
@@ -134,9 +137,9 @@ TEST_F(Descriptor, FrameCodingPutsItsSegmentationByUnitType) {
         EXPECT_STREQ(DicoName(d, DICO_OFF_FURTHER), "a.further");
         EXPECT_EQ(DicoI32(d, DICO_OFF_PARTS), 1);
         EXPECT_EQ(DicoI32(d, DICO_OFF_CODING), DICO_CODING_FRAME);
-        EXPECT_FLOAT_EQ(DicoReal(d, DICO_OFF_COEFFS), 1.5f);       // group 0, first value
-        EXPECT_FLOAT_EQ(DicoReal(d, DICO_OFF_COEFFS + 12), 8.0f);  // group 0, fourth value
-        EXPECT_FLOAT_EQ(DicoReal(d, DICO_OFF_COEFFS + 8), 1.0f);   // untouched third value
+        EXPECT_FLOAT_EQ(DicoReal(d, DICO_OFF_COEFFS), 1.5f);      // group 0, first value
+        EXPECT_FLOAT_EQ(DicoReal(d, DICO_OFF_COEFFS + 12), 8.0f); // group 0, fourth value
+        EXPECT_FLOAT_EQ(DicoReal(d, DICO_OFF_COEFFS + 8), 1.0f);  // untouched third value
         EXPECT_FLOAT_EQ(DicoReal(d, DICO_OFF_COEFFS + 6 * 16 + 12), 14.0f);
         EXPECT_STREQ(DicoName(d, DICO_OFF_ACCESS), ""); // this version names none
     }
@@ -144,10 +147,11 @@ TEST_F(Descriptor, FrameCodingPutsItsSegmentationByUnitType) {
 
 TEST_F(Descriptor, Mars93TakesTheAccessTableAfterTheSecondRules) {
     int ok = 0;
-    const uint8_t* d = LoadText("version Mars 93\nbr\nFEM\n60\n200\n320\n100\n3\ncrypto\nm.cry\nstand-in.axm\n"
-                                "NON_COMPRESSE\n16000\nLINEAIRE\nINTEL\nfirst.rgl\nsecond.rgl\nreal.axm\n"
-                                "m.seg\nm.ana\n",
-                                &ok);
+    const uint8_t* d =
+        LoadText("version Mars 93\nbr\nFEM\n60\n200\n320\n100\n3\ncrypto\nm.cry\nstand-in.axm\n"
+                 "NON_COMPRESSE\n16000\nLINEAIRE\nINTEL\nfirst.rgl\nsecond.rgl\nreal.axm\n"
+                 "m.seg\nm.ana\n",
+                 &ok);
     ASSERT_EQ(ok, 1) << Trace();
     EXPECT_STREQ(DicoName(d, DICO_OFF_ACCESS), "real.axm");
     EXPECT_STREQ(DicoName(d, DICO_OFF_RULES), "second.rgl");
@@ -177,22 +181,29 @@ TEST_P(DescriptorRefusal, FailsTheEntryWithItsMessage) {
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(e.state(), SYC_STAD_FAILED);
     EXPECT_EQ(e.handle(), 0u);
-    EXPECT_NE(Trace().find("\tATTENTION      \t" + Fill(r.message, path_)), std::string::npos) << Trace();
+    EXPECT_NE(Trace().find("\tATTENTION      \t" + Fill(r.message, path_)), std::string::npos)
+        << Trace();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DescriptorRefusal,
     ::testing::Values(
-        Refusal{"sixPairs",
-                {{"PHONEMES", "ana3.seg\nana3.ana\nana4.seg\nana4.ana\nana5.seg\nana5.ana\nana6.seg\nana6.ana"}},
-                kSegAna},
+        Refusal{
+            "sixPairs",
+            {{"PHONEMES",
+              "ana3.seg\nana3.ana\nana4.seg\nana4.ana\nana5.seg\nana5.ana\nana6.seg\nana6.ana"}},
+            kSegAna},
         Refusal{"pairWithoutSignal", {{"ana2.ana", ""}}, kSegAna},
-        Refusal{"noPair", {{"ana1.seg", ""}, {"ana1.ana", ""}, {"ana2.seg", ""}, {"ana2.ana", ""}}, kSegAna},
-        Refusal{"hnmSixPairs",
-                {{"LINEAIRE", "HNM"},
-                 {"ana.axm", "ana.axm\nana.hnm"},
-                 {"PHONEMES", "ana3.seg\nana3.ana\nana4.seg\nana4.ana\nana5.seg\nana5.ana\nana6.seg\nana6.ana"}},
-                "The dictionary descriptor  %s is incorrect, definitions of .seg and .hnm\n"},
+        Refusal{"noPair",
+                {{"ana1.seg", ""}, {"ana1.ana", ""}, {"ana2.seg", ""}, {"ana2.ana", ""}},
+                kSegAna},
+        Refusal{
+            "hnmSixPairs",
+            {{"LINEAIRE", "HNM"},
+             {"ana.axm", "ana.axm\nana.hnm"},
+             {"PHONEMES",
+              "ana3.seg\nana3.ana\nana4.seg\nana4.ana\nana5.seg\nana5.ana\nana6.seg\nana6.ana"}},
+            "The dictionary descriptor  %s is incorrect, definitions of .seg and .hnm\n"},
         Refusal{"motorola",
                 {{"INTEL", "MOTOROLA"}},
                 "dictionary descriptor  %s , incorrect byte order identification : MOTOROLA\n"},
@@ -200,12 +211,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"INTEL", "gros bout"}},
                 "dictionary descriptor  %s , incorrect byte order identification : gros bout\n"},
         Refusal{"language", {{"br", "xx"}}, " dictionary descriptor  %s ,unknown language: xx\n"},
-        Refusal{"sex", {{"FEM", "neutre"}}, "Dictionary descriptor %s, incorrect sexe identification: neutre\n"},
-        Refusal{"coding", {{"LINEAIRE", "lineal"}},
+        Refusal{"sex",
+                {{"FEM", "neutre"}},
+                "Dictionary descriptor %s, incorrect sexe identification: neutre\n"},
+        Refusal{"coding",
+                {{"LINEAIRE", "lineal"}},
                 "dictionary descriptor  %s , incorrect signal coding identification : lineal\n"},
         Refusal{"incomplete",
-                {{"INTEL", ""}, {"ana.rgl", ""}, {"ana.axm", ""}, {"ana1.seg", ""}, {"ana1.ana", ""},
-                 {"ana2.seg", ""}, {"ana2.ana", ""}, {"PHONEMES", ""}},
+                {{"INTEL", ""},
+                 {"ana.rgl", ""},
+                 {"ana.axm", ""},
+                 {"ana1.seg", ""},
+                 {"ana1.ana", ""},
+                 {"ana2.seg", ""},
+                 {"ana2.ana", ""},
+                 {"PHONEMES", ""}},
                 "The dictionary descriptor  %s is incomplete\n"}),
     [](const ::testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
 
@@ -213,14 +233,16 @@ TEST_F(Descriptor, EmptyFileIsRefused) {
     int ok = 1;
     LoadText("// nothing but a comment\n", &ok);
     EXPECT_EQ(ok, 0);
-    EXPECT_NE(Trace().find(Fill("The dictionary descriptor  %s is empty\n", path_)), std::string::npos);
+    EXPECT_NE(Trace().find(Fill("The dictionary descriptor  %s is empty\n", path_)),
+              std::string::npos);
 }
 
 TEST_F(Descriptor, FirstFormatPartCountBeyondTheSlotsIsRefused) {
     int ok = 1;
     LoadText(Edit(ReadText(Data("first.dsc")), {{"1", "6"}}), &ok);
     EXPECT_EQ(ok, 0);
-    EXPECT_NE(Trace().find(Fill("dictionary descriptor  %s ,incorrect number of audio parts : 6\n", path_)),
+    EXPECT_NE(Trace().find(
+                  Fill("dictionary descriptor  %s ,incorrect number of audio parts : 6\n", path_)),
               std::string::npos)
         << Trace();
 }

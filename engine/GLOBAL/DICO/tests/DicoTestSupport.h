@@ -29,7 +29,8 @@ class DicoTest : public ::testing::Test {
         std::string leaf = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : leaf)
             if (c == '/') c = '_';
-        dir_ = std::filesystem::temp_directory_path() / ("dico_test_" + std::to_string(::getpid()) + "_" + leaf);
+        dir_ = std::filesystem::temp_directory_path() /
+               ("dico_test_" + std::to_string(::getpid()) + "_" + leaf);
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -49,7 +50,8 @@ class DicoTest : public ::testing::Test {
         std::string all;
         char buf[4096];
         size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0) all.append(buf, n);
+        while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0)
+            all.append(buf, n);
         std::fseek(trace_, 0, SEEK_END);
         return all;
     }
@@ -64,7 +66,8 @@ class DicoTest : public ::testing::Test {
 
     // Finds the file's access entry and loads it with `reader`.
     SycStad Load(SycStadReader reader, const std::string& path, void* arg, int* result) {
-        SycStad e = SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, path.c_str(), SYC_DEFAULT_DATA_DIR, nullptr);
+        SycStad e =
+            SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, path.c_str(), SYC_DEFAULT_DATA_DIR, nullptr);
         EXPECT_TRUE(e) << path;
         *result = e ? SycLoadStad(reader, SYC_ZONE_INIT, e, arg) : 0;
         return e;

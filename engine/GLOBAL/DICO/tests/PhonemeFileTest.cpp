@@ -8,23 +8,29 @@
 
 namespace {
 
-const char* kVersionedHead = "version Avril 92\nbr\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
-                             "LINEAIRE\nINTEL\na.rgl\na.axm\na1.seg\na1.ana\nPHONEMES\n";
+const char* kVersionedHead =
+    "version Avril 92\nbr\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
+    "LINEAIRE\nINTEL\na.rgl\na.axm\na1.seg\na1.ana\nPHONEMES\n";
 // A crypto dictionary: its list file puts the part count one line later.
-const char* kFirstHead = "fr\nhomme\ncrypto\nf.cry\nlineaire\nnon compresse\nf.rgl\n16000\n70\n300\n120\n2\n"
-                         "f.axm\nf1.seg\nf1.ana\nf2.seg\nf2.ana\n";
+const char* kFirstHead =
+    "fr\nhomme\ncrypto\nf.cry\nlineaire\nnon compresse\nf.rgl\n16000\n70\n300\n120\n2\n"
+    "f.axm\nf1.seg\nf1.ana\nf2.seg\nf2.ana\n";
 
 // n phoneme lines of four fields, two-character codes "Aa", "Ab", ...
-std::string Code(int i) { return {static_cast<char>('A' + i / 26), static_cast<char>('a' + i % 26)}; }
+std::string Code(int i) {
+    return {static_cast<char>('A' + i / 26), static_cast<char>('a' + i % 26)};
+}
 std::string Phonemes(int n) {
     std::string s;
-    for (int i = 0; i < n; ++i) s += Code(i) + " CO PS " + std::to_string(i) + "\n";
+    for (int i = 0; i < n; ++i)
+        s += Code(i) + " CO PS " + std::to_string(i) + "\n";
     return s;
 }
 
 class Phoneme : public DicoTest {
   protected:
-    const uint8_t* LoadText(const std::string& text, int* result, const std::string& name = "voice.dsc.pho") {
+    const uint8_t* LoadText(const std::string& text, int* result,
+                            const std::string& name = "voice.dsc.pho") {
         path_ = Write(name, text);
         SycStad e = Load(ReadPhonemeFile, path_, nullptr, result);
         state_ = e.state();
@@ -81,7 +87,7 @@ namespace {
 struct CountCase {
     const char* name;
     int phonemes;
-    std::string extra; // a line added after them
+    std::string extra;   // a line added after them
     const char* message; // null: loads
 };
 
@@ -105,7 +111,8 @@ TEST_P(PhonemeCount, BoundsAndLineForms) {
     }
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(state_, SYC_STAD_FAILED);
-    EXPECT_NE(Trace().find("\tATTENTION      \t" + Fill(c.message, path_)), std::string::npos) << Trace();
+    EXPECT_NE(Trace().find("\tATTENTION      \t" + Fill(c.message, path_)), std::string::npos)
+        << Trace();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"twentyFive", 25, "", nullptr},
                       CountCase{"all128", 128, "", nullptr},
                       // The 129th line fails, whatever follows.
-                      CountCase{"line129", 129, "junk\n", "Too much phones in %s : 129 (max = 128)\n"},
+                      CountCase{"line129", 129, "junk\n",
+                                "Too much phones in %s : 129 (max = 128)\n"},
                       CountCase{"sixFields", 30, "x CO PS 1 2.0 ff\n",
                                 "incorrect definition line phonemes in %s : x CO PS 1 2.0 ff\n"},
                       CountCase{"threeFields", 30, "x CO PS\n",
@@ -127,7 +135,8 @@ TEST_F(Phoneme, VersionedFileWithoutSection) {
     head.erase(head.find("PHONEMES\n"));
     LoadText(head + Phonemes(30), &ok);
     EXPECT_EQ(ok, 0);
-    EXPECT_NE(Trace().find(Fill("No phone definition file in %s \n", path_)), std::string::npos) << Trace();
+    EXPECT_NE(Trace().find(Fill("No phone definition file in %s \n", path_)), std::string::npos)
+        << Trace();
 }
 
 TEST_F(Phoneme, FirstFormatBadPartCount) {
@@ -136,14 +145,17 @@ TEST_F(Phoneme, FirstFormatBadPartCount) {
     head.replace(head.find("120\n2\n"), 6, "120\n9\n");
     LoadText(head + Phonemes(30), &ok);
     EXPECT_EQ(ok, 0);
-    EXPECT_NE(Trace().find(Fill("Search for phone definition file in %s , incorrect number of parts : 9\n", path_)),
-              std::string::npos)
+    EXPECT_NE(
+        Trace().find(Fill(
+            "Search for phone definition file in %s , incorrect number of parts : 9\n", path_)),
+        std::string::npos)
         << Trace();
 }
 
 TEST_F(Phoneme, IndexMatchesOneCharacterCodesWithABlank) {
     int ok = 0;
-    const uint8_t* t = LoadText(kVersionedHead + std::string("a VO LI 1\nab VO LI 2\nb CO PS 3\n") + Phonemes(22), &ok);
+    const uint8_t* t = LoadText(
+        kVersionedHead + std::string("a VO LI 1\nab VO LI 2\nb CO PS 3\n") + Phonemes(22), &ok);
     ASSERT_EQ(ok, 1) << Trace();
     EXPECT_EQ(PhonemeIndex("a", t), 0);
     EXPECT_EQ(PhonemeIndex("ab", t), 1);
@@ -160,7 +172,8 @@ TEST(PhonemeCodes, TypeAndFeatureWords) {
     EXPECT_EQ(PhonemeTypeCode("SI"), 1);
     EXPECT_EQ(PhonemeTypeCode("co"), 1);
     const char* words[] = {"PS", "PV", "FS", "FV", "NA", "LI", "SV", "OR", "LO", "HI", "PL", "FR"};
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(PhonemeFeatureCode(words[i]), i + 1) << words[i];
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(PhonemeFeatureCode(words[i]), i + 1) << words[i];
     EXPECT_EQ(PhonemeFeatureCode("XX"), 9);
 }
 
@@ -168,7 +181,8 @@ TEST(PhonemeCodes, IndexGoesPastTheCountWhileSlotsAreFilled) {
     uint8_t table[PHONEME_TABLE_SIZE] = {};
     table[PHO_OFF_COUNT] = 2;
     const char* codes[] = {"a ", "b ", "c ", "d "};
-    for (int i = 0; i < 4; ++i) std::memcpy(table + PHO_OFF_CODES + 2 * i, codes[i], 2);
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(table + PHO_OFF_CODES + 2 * i, codes[i], 2);
     EXPECT_EQ(PhonemeIndex("d", table), 3);
     std::memset(table + PHO_OFF_CODES + 2 * 2, 0, 2); // an empty slot ends the search
     EXPECT_EQ(PhonemeIndex("d", table), -1);

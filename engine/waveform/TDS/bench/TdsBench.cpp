@@ -24,7 +24,8 @@ int Sink(TdsContext* ctx, SycItem* it) {
 }
 
 void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-    for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(x >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        v[at + i] = static_cast<uint8_t>(x >> (8 * i));
 }
 
 SycItem Owned(int kind, const std::vector<uint8_t>& bytes) {
@@ -49,7 +50,8 @@ std::vector<uint8_t> Frame(int first, int n, int period, float duration, float p
         std::memcpy(&b, &pitch, 4);
         Put32(v, 16 + 4 * (n - 1) + 4 * i, b);
     }
-    for (int i = 0; i < n; ++i) Put32(v, 8 * n + 8 + 4 * i, static_cast<uint32_t>(first + i * period));
+    for (int i = 0; i < n; ++i)
+        Put32(v, 8 * n + 8 + 4 * i, static_cast<uint32_t>(first + i * period));
     v[14 * n + 8] = static_cast<uint8_t>(n / 2);
     std::memcpy(v.data() + 14 * n + 10, "a b ", 4);
     return v;
@@ -74,7 +76,8 @@ void BM_TdsPhrase(benchmark::State& state) {
     ctx.voiceReady = 1;
     TdsTakeBlock(&ctx);
 
-    // 1 s of a voiced signal (an item payload stays below 32,767 bytes) with a 160-sample (100 Hz) period.
+    // 1 s of a voiced signal (an item payload stays below 32,767 bytes) with a 160-sample (100 Hz)
+    // period.
     const int period = 160;
     std::vector<uint8_t> ref(8 + 2 * 16000);
     ref[0] = 4;
@@ -82,7 +85,8 @@ void BM_TdsPhrase(benchmark::State& state) {
     Put32(ref, 4, 16000);
     for (int i = 0; i < 16000; ++i) {
         const int phase = i % period;
-        const int16_t s = static_cast<int16_t>(phase < 12 ? 9000 - phase * 700 : ((i * 37) % 400) - 200);
+        const int16_t s =
+            static_cast<int16_t>(phase < 12 ? 9000 - phase * 700 : ((i * 37) % 400) - 200);
         std::memcpy(ref.data() + 8 + 2 * i, &s, 2);
     }
     const int pieces = static_cast<int>(state.range(0));
@@ -90,7 +94,8 @@ void BM_TdsPhrase(benchmark::State& state) {
     for (int p = 0; p < pieces; ++p) {
         const float pitch = 0.8f + 0.05f * static_cast<float>(p % 9);
         const float duration = 0.7f + 0.1f * static_cast<float>(p % 7);
-        frames.push_back(Frame(160 * (1 + (p * 7) % 80), 12, period, duration, pitch, p + 1 == pieces ? 0 : 1));
+        frames.push_back(
+            Frame(160 * (1 + (p * 7) % 80), 12, period, duration, pitch, p + 1 == pieces ? 0 : 1));
     }
     gSamples = 0;
     for (auto _ : state) {
@@ -102,8 +107,10 @@ void BM_TdsPhrase(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(gSamples);
-    state.counters["samples"] = benchmark::Counter(static_cast<double>(gSamples), benchmark::Counter::kIsRate);
-    state.counters["rtf_16k"] = benchmark::Counter(static_cast<double>(gSamples) / 16000.0, benchmark::Counter::kIsRate);
+    state.counters["samples"] =
+        benchmark::Counter(static_cast<double>(gSamples), benchmark::Counter::kIsRate);
+    state.counters["rtf_16k"] =
+        benchmark::Counter(static_cast<double>(gSamples) / 16000.0, benchmark::Counter::kIsRate);
     TdsReleaseFrame(&ctx, ctx.newFrame);
     TdsReleaseFrame(&ctx, ctx.prevFrame);
     TdsReleaseSlot(&ctx, ctx.curRef);

@@ -15,7 +15,9 @@
 #define TDS_SOURCE "waveform/TDS/TdsDictionary.cpp"
 
 const uint8_t* TdsVoiceDict::phonemeTable() const {
-    return phonemes && phonemes.state() == SYC_STAD_LOADED && phonemes.handle() != 0 ? phonemes.data() : nullptr;
+    return phonemes && phonemes.state() == SYC_STAD_LOADED && phonemes.handle() != 0
+               ? phonemes.data()
+               : nullptr;
 }
 
 TdsVoiceDict* TdsOpenDictionary(TdsContext* ctx, const char* name) {
@@ -24,15 +26,18 @@ TdsVoiceDict* TdsOpenDictionary(TdsContext* ctx, const char* name) {
     const char* res = GetResource(nullptr, "Syc", "Synthe", "V1", "DescDir", nullptr);
     if (res == nullptr) res = GetResource(nullptr, "Syc", "Synthe", "DescDir", nullptr);
     if (res == nullptr) res = "";
-    SycStad entry = SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, name, VoiceDirectory(), "", res, nullptr);
+    SycStad entry =
+        SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, name, VoiceDirectory(), "", res, nullptr);
     if (!entry) {
-        SycMessage(SYC_INTERVENTION, "Impossible de localiser le descripteur de dicophone %s,", name);
+        SycMessage(SYC_INTERVENTION, "Impossible de localiser le descripteur de dicophone %s,",
+                   name);
         SycMessage(SYC_INTERVENTION, " module %s.\n", taskName);
         return nullptr;
     }
     SycMessage(SYC_TRACE, "\tdescript. de dicophone\t%s\n", entry.name());
     if (!SycLoadStad(ReadDicoDescriptor, SYC_ZONE_INIT, entry, nullptr)) {
-        SycMessage(SYC_PERTE_CANAL, "Impossible de lire le descripteur de dicophone %s, ", entry.name());
+        SycMessage(SYC_PERTE_CANAL, "Impossible de lire le descripteur de dicophone %s, ",
+                   entry.name());
         return nullptr;
     }
     const std::string path = entry.name();
@@ -71,8 +76,9 @@ TdsVoiceDict* TdsOpenDictionary(TdsContext* ctx, const char* name) {
         const char* part = DicoName(rec, DICO_OFF_SIGNAL, i);
         d->signal[i] = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, part, dir.c_str(), nullptr);
         if (!d->signal[i]) {
-            SycMessage(SYC_PERTE_CANAL, "Impossible de localiser le signal de parole[%d] %s, descripteur %s, ", i, part,
-                       path.c_str());
+            SycMessage(SYC_PERTE_CANAL,
+                       "Impossible de localiser le signal de parole[%d] %s, descripteur %s, ", i,
+                       part, path.c_str());
             return nullptr;
         }
         SycMessage(SYC_TRACE, "\tsignal de parole[%d]\t%s\n", i, d->signal[i].name());
@@ -83,7 +89,8 @@ TdsVoiceDict* TdsOpenDictionary(TdsContext* ctx, const char* name) {
 
 int TdsLoadVoice(TdsContext* ctx, int voice) {
     if (voice < 0 || voice >= VoiceCount() || voice >= TDS_MAX_VOICES) {
-        SycMessage(SYC_INTERVENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1, TDS_SOURCE, __LINE__);
+        SycMessage(SYC_INTERVENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1,
+                   TDS_SOURCE, __LINE__);
         return 0;
     }
     TdsVoiceDict* d = ctx->voiceDict[voice];
@@ -96,8 +103,9 @@ int TdsLoadVoice(TdsContext* ctx, int voice) {
     if (d->onDemand)
         for (int i = 0; i < d->parts && i < ctx->residentParts && i < DICO_MAX_PARTS; ++i)
             if (!SycLoadStad(ReadAnaFile, SYC_ZONE_EXEC, d->signal[i], nullptr)) {
-                SycMessage(SYC_ATTENTION, "Chargement du signal de parole pour la voix %d impossible (%s).\n", voice + 1,
-                           d->signal[i].name());
+                SycMessage(SYC_ATTENTION,
+                           "Chargement du signal de parole pour la voix %d impossible (%s).\n",
+                           voice + 1, d->signal[i].name());
                 return 0;
             }
     return 1;
@@ -105,14 +113,17 @@ int TdsLoadVoice(TdsContext* ctx, int voice) {
 
 int TdsUnloadVoice(TdsContext* ctx, int voice, int force) {
     if (voice < 0 || voice >= VoiceCount() || voice >= TDS_MAX_VOICES) {
-        SycMessage(SYC_ATTENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1, TDS_SOURCE, __LINE__);
+        SycMessage(SYC_ATTENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1,
+                   TDS_SOURCE, __LINE__);
         return 0;
     }
     if (ctx->holdVoices) return 1;
     TdsVoiceDict* d = ctx->voiceDict[voice];
     if (d == nullptr) return 0;
-    if (force) SycUnloadStad(1, nullptr, SYC_ZONE_EXEC, d->phonemes, nullptr);
-    else if (!d->onDemand) return 1;
+    if (force)
+        SycUnloadStad(1, nullptr, SYC_ZONE_EXEC, d->phonemes, nullptr);
+    else if (!d->onDemand)
+        return 1;
     for (int i = 0; i < d->parts && i < ctx->residentParts && i < DICO_MAX_PARTS; ++i)
         SycUnloadStad(force, nullptr, SYC_ZONE_EXEC, d->signal[i], nullptr);
     return 1;

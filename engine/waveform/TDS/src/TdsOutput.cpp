@@ -63,7 +63,8 @@ void SendEntry(TdsContext* ctx, TdsSyncEntry& e);
 int TdsPutSignalFormat(TdsContext* ctx, int32_t rate) {
     uint8_t rec[TDS_SIGNAL_FORMAT_SIZE];
     const int32_t fields[7] = {rate, 2, 1, 16, 1, 3, 1}; // output coding 3: 16-bit linear
-    for (int i = 0; i < 7; ++i) TdsPut32(rec + 4 * i, static_cast<uint32_t>(fields[i]));
+    for (int i = 0; i < 7; ++i)
+        TdsPut32(rec + 4 * i, static_cast<uint32_t>(fields[i]));
     return PutRecord(ctx, SYC_C_SIG, rec, TDS_SIGNAL_FORMAT_SIZE);
 }
 
@@ -187,7 +188,8 @@ int FlushBlock(TdsContext* ctx, int final) {
     if (b.write < b.syncPosition) TdsClipRing(ctx);
     TdsSendSyncs(ctx);
     const int32_t keep = b.write - b.syncPosition;
-    if (keep > 0) std::memcpy(fresh.data, b.samples + b.syncPosition, static_cast<size_t>(keep) * 2);
+    if (keep > 0)
+        std::memcpy(fresh.data, b.samples + b.syncPosition, static_cast<size_t>(keep) * 2);
     PutSamples(ctx, &b.item, b.syncPosition);
     b.item = fresh;
     b.samples = reinterpret_cast<int16_t*>(fresh.data);
@@ -200,7 +202,8 @@ int FlushBlock(TdsContext* ctx, int final) {
     b.savedLastStart = b.lastStart;
     b.savedPrevStart = 0;
     // Any earlier sync end points lie in the block that went out.
-    for (int i = ctx->ringRead; i != ctx->ringWrite; i = (i + 1) % TDS_SYNC_RING) ctx->ring[i].endAt = 0;
+    for (int i = ctx->ringRead; i != ctx->ringWrite; i = (i + 1) % TDS_SYNC_RING)
+        ctx->ring[i].endAt = 0;
     return 1;
 }
 

@@ -23,8 +23,10 @@ struct Maker {
     bool Period(int P, const TdsPulse& x, int Lg, const TdsPulse& y, int Ld) {
         if (failed) return false;
         if (P < 0 || Lg < 0 || Ld < 0) {
-            SycMessage(SYC_ATTENTION, "erreur interne module %s (dicophone douteux ?).\n", ctx->task->taskName);
-            SycMessage(SYC_ATTENTION, "periode_synt : %d, len_fen_g : %d, len_fen_d : %d\n", P, Lg, Ld);
+            SycMessage(SYC_ATTENTION, "erreur interne module %s (dicophone douteux ?).\n",
+                       ctx->task->taskName);
+            SycMessage(SYC_ATTENTION, "periode_synt : %d, len_fen_g : %d, len_fen_d : %d\n", P, Lg,
+                       Ld);
             if (P <= 0) return true; // nothing to write
             Lg = std::max(Lg, 0);
             Ld = std::max(Ld, 0);
@@ -91,9 +93,11 @@ void Fade(TdsContext* ctx, int32_t from, int32_t len, bool in) {
     if (w.w != nullptr) {
         for (int32_t j = 0; j < len && j < w.usable; ++j) {
             const float g = in ? w.w[len - 1 - j] : w.w[j];
-            b.samples[from + j] = static_cast<int16_t>(std::trunc(static_cast<float>(b.samples[from + j]) * g));
+            b.samples[from + j] =
+                static_cast<int16_t>(std::trunc(static_cast<float>(b.samples[from + j]) * g));
         }
-        for (int32_t j = w.usable; j < len; ++j) b.samples[from + j] = 0;
+        for (int32_t j = w.usable; j < len; ++j)
+            b.samples[from + j] = 0;
     }
     ReleaseWindow(w);
 }
@@ -106,7 +110,8 @@ void Regular(Maker& m, const TdsFrame& c, int i, const PeriodPlan& R) {
     if (!m.Period(R.period, c.pulse(c.mark(from)), Lg, c.pulse(c.mark(i + 1)), c.a(i))) return;
     const int after = i == c.n - 2 ? c.a(i) : c.a(i + 1);
     for (int k = 1; k < R.count; ++k)
-        if (!m.Period(Further(R, k), c.pulse(c.mark(i + 1)), after, c.pulse(c.mark(i + 1)), c.a(i))) return;
+        if (!m.Period(Further(R, k), c.pulse(c.mark(i + 1)), after, c.pulse(c.mark(i + 1)), c.a(i)))
+            return;
 }
 
 void ContinuingJoin(Maker& m, const TdsFrame& p, const TdsFrame& c, int i, const PeriodPlan& R0,
@@ -126,13 +131,15 @@ void ContinuingJoin(Maker& m, const TdsFrame& p, const TdsFrame& c, int i, const
     const int ld = p.a(R0.index);
     if (!m.Period(R0.period, p.pulse(p.mark(t + 1)), lgBridge, y, ld)) return;
     const TdsPulse join = b.fromCurrent ? c.pulse(c.mark(0)) : y;
-    const int lgJoin = b.fromCurrent ? c.a(0) : (R0.index + 1 > p.n - 2 ? p.a(R0.index) : p.a(R0.index + 1));
+    const int lgJoin =
+        b.fromCurrent ? c.a(0) : (R0.index + 1 > p.n - 2 ? p.a(R0.index) : p.a(R0.index + 1));
     for (int k = 1; k < R0.count; ++k)
         if (!m.Period(Further(R0, k), join, lgJoin, y, ld)) return;
     if (!m.Period(R.period, join, lgJoin, c.pulse(c.mark(i + 1)), c.a(i))) return;
     const int after = i == c.n - 2 ? c.a(i) : c.a(i + 1);
     for (int k = 1; k < R.count; ++k)
-        if (!m.Period(Further(R, k), c.pulse(c.mark(i + 1)), after, c.pulse(c.mark(i + 1)), c.a(i))) return;
+        if (!m.Period(Further(R, k), c.pulse(c.mark(i + 1)), after, c.pulse(c.mark(i + 1)), c.a(i)))
+            return;
 }
 
 void CrossFadeJoin(Maker& m, const TdsFrame& p, const TdsFrame& c, int i, const PeriodPlan& R0,
@@ -253,8 +260,10 @@ int SynthesizePiece(TdsContext* ctx, TdsFrame* previous, TdsFrame* frame) {
         PeriodPlan R;
         R.index = static_cast<int16_t>(i);
         const int a2 = i < last ? c.a(i + 1) : c.a(i);
-        const float b2 = i < last ? c.pitch[static_cast<size_t>(i) + 1] : c.pitch[static_cast<size_t>(i)];
-        PlanPeriods(c.a(i), c.pitch[static_cast<size_t>(i)], c.duration[static_cast<size_t>(i)], a2, b2, carry, &R);
+        const float b2 =
+            i < last ? c.pitch[static_cast<size_t>(i) + 1] : c.pitch[static_cast<size_t>(i)];
+        PlanPeriods(c.a(i), c.pitch[static_cast<size_t>(i)], c.duration[static_cast<size_t>(i)], a2,
+                    b2, carry, &R);
         carry = R.carry;
         bool joined = false;
         bool rolledBack = false;
@@ -320,7 +329,8 @@ int SynthesizePiece(TdsContext* ctx, TdsFrame* previous, TdsFrame* frame) {
         Boundary(ctx, c, last);
         const int from = b.skipped ? b.lastUsed + 1 : last;
         const int Lg = b.skipped ? c.a(b.lastUsed + 1) : c.a(last);
-        if (m.Period(b.cur->period, c.pulse(c.mark(from)), Lg, c.pulse(c.mark(last + 1)), c.a(last))) {
+        if (m.Period(b.cur->period, c.pulse(c.mark(from)), Lg, c.pulse(c.mark(last + 1)),
+                     c.a(last))) {
             if (b.write > b.lastStart) Fade(ctx, b.lastStart, b.write - b.lastStart, false);
             made = 1;
         }

@@ -37,7 +37,8 @@ void PlanPeriods(int a, float b, float c, int a2, float b2, float carry, PeriodP
     int count = 1;
     // A mark that does not move forward ends the plan (periods of 0 or less).
     while (static_cast<float>(t) < T - 0.33f * T && count < 32767) {
-        const int next = static_cast<int>(static_cast<float>(t) + static_cast<float>(P) + s * static_cast<float>(t));
+        const int next = static_cast<int>(static_cast<float>(t) + static_cast<float>(P) +
+                                          s * static_cast<float>(t));
         if (next <= t) break;
         t = next;
         ++count;
@@ -60,8 +61,8 @@ inline int16_t Saturate(float v) {
 
 } // namespace
 
-void OverlapAddPeriod(int16_t* out, const TdsPulse& left, const TdsPulse& right, int P, const float* wl, int Lg,
-                      const float* wr, int Ld) {
+void OverlapAddPeriod(int16_t* out, const TdsPulse& left, const TdsPulse& right, int P,
+                      const float* wl, int Lg, const float* wr, int Ld) {
     if (wl == nullptr) Lg = 0;
     if (wr == nullptr) Ld = 0;
     const int M = P - Ld;

@@ -10,9 +10,12 @@ static_assert(std::endian::native == std::endian::little,
 
 inline int32_t TdsI32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+                                static_cast<uint32_t>(p[2]) << 16 |
+                                static_cast<uint32_t>(p[3]) << 24);
 }
-inline int16_t TdsI16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8)); }
+inline int16_t TdsI16(const uint8_t* p) {
+    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+}
 inline float TdsF32(const uint8_t* p) {
     const uint32_t bits = static_cast<uint32_t>(TdsI32(p));
     float f;

@@ -16,7 +16,9 @@
 
 namespace {
 
-TdsContext* Ctx(SykTask* t) { return static_cast<TdsContext*>(SycGetPrivateData(t)); }
+TdsContext* Ctx(SykTask* t) {
+    return static_cast<TdsContext*>(SycGetPrivateData(t));
+}
 
 void Destroy(SykTask* t) {
     if (TdsContext* ctx = Ctx(t)) ctx->~TdsContext();
@@ -53,7 +55,9 @@ int Exit(SykTask* t, int code, const char* text) {
     return code;
 }
 
-const char* Name(int v) { return VoiceGet(v); }
+const char* Name(int v) {
+    return VoiceGet(v);
+}
 
 } // namespace
 
@@ -96,9 +100,10 @@ int TdsSelectVoice(TdsContext* ctx, int v) {
         const char* okText[3] = {"on conserve la voix courante, voix #%d (%s)\n",
                                  "retour a la voix standard du canal, voix #%d (%s)\n",
                                  "retour a la voix de base du processus, voix #%d (%s)\n"};
-        const char* badText[3] = {"impossible de retrouver la voix courante, voix #%d (%s)\n",
-                                  "impossible de retrouver la voix standard du canal, voix #%d (%s)\n",
-                                  "impossible de retrouver la voix de base du processus, voix #%d (%s)\n"};
+        const char* badText[3] = {
+            "impossible de retrouver la voix courante, voix #%d (%s)\n",
+            "impossible de retrouver la voix standard du canal, voix #%d (%s)\n",
+            "impossible de retrouver la voix de base du processus, voix #%d (%s)\n"};
         taken = -1;
         for (int k = 0; k < 3 && taken < 0; ++k) {
             const int f = fallback[k];
@@ -150,7 +155,8 @@ void TdsAccountPause(TdsContext* ctx, uint32_t ms) {
     SampleBlock& b = ctx->blk;
     b.followingCode[0] = ctx->silenceCode[0];
     b.followingCode[1] = ctx->silenceCode[1];
-    uint64_t pending = static_cast<uint64_t>(static_cast<uint32_t>(ctx->currentDict->rate)) * ms / 1000u;
+    uint64_t pending =
+        static_cast<uint64_t>(static_cast<uint32_t>(ctx->currentDict->rate)) * ms / 1000u;
     while (pending > 32767) {
         b.cutFlag = 1;
         RegisterSync(ctx, b.currentCode, 32767, b.followingCode);
@@ -179,17 +185,19 @@ int TdsInit(SykTask* task, const uint8_t* voiceCodes, int argc, char** argv, voi
         if (VoiceRecord(i, &rec)) ctx->languageOfVoice[i] = rec.language;
         const int code = voiceCodes ? voiceCodes[i] : 0;
         if (code == 0) continue;
-        SycMessage(SYC_TRACE, "Module %s, Acces a la voix #%d (%s):\n", task->taskName, i + 1, VoiceGet(i));
+        SycMessage(SYC_TRACE, "Module %s, Acces a la voix #%d (%s):\n", task->taskName, i + 1,
+                   VoiceGet(i));
         TdsVoiceDict* d = TdsOpenDictionary(ctx, rec.descriptor);
         if (d == nullptr) {
-            SycMessage(SYC_INTERVENTION, "Acces impossible a la voix #%d (%s), module %s.\n", i + 1, VoiceGet(i),
-                       task->taskName);
+            SycMessage(SYC_INTERVENTION, "Acces impossible a la voix #%d (%s), module %s.\n", i + 1,
+                       VoiceGet(i), task->taskName);
             return fail();
         }
         ctx->voiceDict[i] = d;
         if (code != 3) {
             if (!TdsLoadVoice(ctx, i)) {
-                SycMessage(SYC_INTERVENTION, "Chargement du dicophone impossible pour la voix #%d (%s), module %s.\n",
+                SycMessage(SYC_INTERVENTION,
+                           "Chargement du dicophone impossible pour la voix #%d (%s), module %s.\n",
                            i + 1, VoiceGet(i), task->taskName);
                 return fail();
             }
@@ -203,7 +211,8 @@ int TdsInit(SykTask* task, const uint8_t* voiceCodes, int argc, char** argv, voi
     }
     SycMessage(SYC_TRACE, "\tfenetrage\t\t%s\n", "Hanning");
     int range[2] = {TDS_WINDOW_MIN, TDS_WINDOW_MAX};
-    if (!SycLoadStad(BuildWindowTable, SYC_ZONE_EXEC, windows, range) || !TdsAttachWindows(ctx, windows)) {
+    if (!SycLoadStad(BuildWindowTable, SYC_ZONE_EXEC, windows, range) ||
+        !TdsAttachWindows(ctx, windows)) {
         SycMessage(SYC_INTERVENTION, "Impossible de calculer les fenetres de Hanning.\n");
         return fail();
     }
@@ -215,18 +224,21 @@ int TdsInit(SykTask* task, const uint8_t* voiceCodes, int argc, char** argv, voi
     }
     if (ctx->standardVoice < 0) ctx->standardVoice = VoiceFind(nullptr);
     if (!TdsTakeBlock(ctx)) {
-        SycMessage(SYC_INTERVENTION, "SycTake() initial de sortie impossible, fichier %s, ligne %d", SYC_SOURCE,
-                   __LINE__);
+        SycMessage(SYC_INTERVENTION, "SycTake() initial de sortie impossible, fichier %s, ligne %d",
+                   SYC_SOURCE, __LINE__);
         return fail();
     }
     const int lastLanguage = voices > 0 ? ctx->languageOfVoice[voices - 1] : 0;
-    const char* silence = lastLanguage == SYC_LANG_GERMAN ? ": " : lastLanguage == SYC_LANG_BRAZILIAN ? "##" : "# ";
+    const char* silence = lastLanguage == SYC_LANG_GERMAN      ? ": "
+                          : lastLanguage == SYC_LANG_BRAZILIAN ? "##"
+                                                               : "# ";
     std::memcpy(ctx->silenceCode, silence, 2);
     std::memcpy(ctx->blk.currentCode, silence, 2);
     std::memcpy(ctx->blk.followingCode, silence, 2);
     ctx->ringRead = ctx->ringWrite = 0;
     if (!TdsReset(ctx, ctx->holdVoices ? -1 : ctx->standardVoice)) {
-        SycMessage(SYC_INTERVENTION, "Impossible de parametrer la voix standard #%i.\n", ctx->standardVoice + 1);
+        SycMessage(SYC_INTERVENTION, "Impossible de parametrer la voix standard #%i.\n",
+                   ctx->standardVoice + 1);
         return fail();
     }
     return 1;
@@ -239,7 +251,9 @@ int TdsExec(SykTask* t) {
         case SYK_GO_READ: {
             SycItem it = SycGet(t);
             switch (it.kind) {
-            case SYC_NULL: SykNullSeen(t); break;
+            case SYC_NULL:
+                SykNullSeen(t);
+                break;
             case SYC_VOX: {
                 RegisterPending(ctx);
                 const int rc = EndOutput(ctx, 1);
@@ -252,7 +266,8 @@ int TdsExec(SykTask* t) {
                 break;
             }
             case SYC_C_UAC:
-                if (it.value != 3) Exit(t, TDS_EXIT, "Code d'UAC incorrect: desaccord Regulateur-Tds.\n");
+                if (it.value != 3)
+                    Exit(t, TDS_EXIT, "Code d'UAC incorrect: desaccord Regulateur-Tds.\n");
                 break;
             case SYC_FLUSH:
             case SYC_NIP: {
@@ -272,7 +287,8 @@ int TdsExec(SykTask* t) {
             case SYC_UAC_REF:
             case SYC_UAC_FAC: {
                 if (it.length == 0) break; // no payload: dropped
-                const int rc = it.kind == SYC_UAC_REF ? AcceptSignalRef(ctx, &it) : AcceptUnitFrame(ctx, &it);
+                const int rc =
+                    it.kind == SYC_UAC_REF ? AcceptSignalRef(ctx, &it) : AcceptUnitFrame(ctx, &it);
                 if (rc != 0) Exit(t, rc, nullptr);
                 break;
             }
@@ -293,8 +309,11 @@ int TdsExec(SykTask* t) {
             }
             break;
         }
-        case SYK_GO_NEXT: SykCallNext(t); break;
-        case SYK_GO_LEAVE: return SykStatus(t);
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
         default:
             SYC_WHERE(t);
             SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
@@ -308,7 +327,9 @@ int TdsInterrupt(SykTask* t, int kind, void* arg) {
     TdsContext* ctx = Ctx(t);
     if (SycMasterTraceLevel() > 7)
         SycMessage(SYC_TRACE, "Interruption requete %s\n",
-                   kind == SYC_INT_CLEAR ? "SYC_INT_CLEAR" : kind == SYC_INT_RESET ? "SYC_INT_RESET" : "non traitee");
+                   kind == SYC_INT_CLEAR   ? "SYC_INT_CLEAR"
+                   : kind == SYC_INT_RESET ? "SYC_INT_RESET"
+                                           : "non traitee");
     if (ctx == nullptr) return 0;
     if (kind == SYC_INT_CLEAR) {
         TdsClear(ctx);
@@ -327,7 +348,8 @@ int TdsInterrupt(SykTask* t, int kind, void* arg) {
 int TdsClose(SykTask* t) {
     TdsContext* ctx = Ctx(t);
     if (ctx == nullptr) return 0;
-    if (ctx->currentVoice >= 0 && ctx->currentVoice < VoiceCount()) TdsUnloadVoice(ctx, ctx->currentVoice, 0);
+    if (ctx->currentVoice >= 0 && ctx->currentVoice < VoiceCount())
+        TdsUnloadVoice(ctx, ctx->currentVoice, 0);
     ctx->voiceReady = 0;
     ctx->currentVoice = -1;
     ctx->currentDict = nullptr;

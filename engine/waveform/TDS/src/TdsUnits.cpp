@@ -16,14 +16,16 @@ namespace {
 
 // Magnitudes of the 8-bit log coding 1 (code c: -m[c]; 128 + c: +m[c]).
 constexpr int16_t kMuMagnitude[128] = {
-    32256, 31228, 30200, 29172, 28143, 27115, 26087, 25059, 24031, 23002, 21974, 20946, 19918, 18889, 17861, 16833,
-    16062, 15548, 15033, 14519, 14005, 13491, 12977, 12463, 11949, 11435, 10920, 10406, 9892,  9378,  8864,  8350,
-    7964,  7707,  7450,  7193,  6936,  6679,  6422,  6165,  5908,  5651,  5394,  5137,  4880,  4623,  4365,  4108,
-    3916,  3787,  3659,  3530,  3402,  3273,  3144,  3016,  2887,  2759,  2630,  2502,  2373,  2245,  2116,  1988,
-    1891,  1827,  1763,  1698,  1634,  1570,  1506,  1441,  1377,  1313,  1249,  1184,  1120,  1056,  992,   927,
-    879,   847,   815,   783,   751,   718,   686,   654,   622,   590,   558,   526,   494,   461,   429,   397,
-    373,   357,   341,   325,   309,   293,   277,   261,   245,   228,   212,   196,   180,   164,   148,   132,
-    120,   112,   104,   96,    88,    80,    72,    64,    56,    48,    40,    32,    24,    16,    8,     0};
+    32256, 31228, 30200, 29172, 28143, 27115, 26087, 25059, 24031, 23002, 21974, 20946, 19918,
+    18889, 17861, 16833, 16062, 15548, 15033, 14519, 14005, 13491, 12977, 12463, 11949, 11435,
+    10920, 10406, 9892,  9378,  8864,  8350,  7964,  7707,  7450,  7193,  6936,  6679,  6422,
+    6165,  5908,  5651,  5394,  5137,  4880,  4623,  4365,  4108,  3916,  3787,  3659,  3530,
+    3402,  3273,  3144,  3016,  2887,  2759,  2630,  2502,  2373,  2245,  2116,  1988,  1891,
+    1827,  1763,  1698,  1634,  1570,  1506,  1441,  1377,  1313,  1249,  1184,  1120,  1056,
+    992,   927,   879,   847,   815,   783,   751,   718,   686,   654,   622,   590,   558,
+    526,   494,   461,   429,   397,   373,   357,   341,   325,   309,   293,   277,   261,
+    245,   228,   212,   196,   180,   164,   148,   132,   120,   112,   104,   96,    88,
+    80,    72,    64,    56,    48,    40,    32,    24,    16,    8,     0};
 
 int16_t MuLaw(uint8_t code) {
     const int16_t m = kMuMagnitude[code & 0x7f];
@@ -35,8 +37,10 @@ int16_t ALaw(uint8_t code) {
     const int a = code ^ 0x55;
     int t = (a & 0x0f) << 4;
     const int seg = (a & 0x70) >> 4;
-    if (seg == 0) t += 8;
-    else t = (t + 0x108) << (seg - 1);
+    if (seg == 0)
+        t += 8;
+    else
+        t = (t + 0x108) << (seg - 1);
     return static_cast<int16_t>(a & 0x80 ? t : -t);
 }
 
@@ -48,8 +52,12 @@ int Fatal(TdsContext* ctx, const char* text) {
 
 } // namespace
 
-int16_t TdsMuLawSample(uint8_t code) { return MuLaw(code); }
-int16_t TdsALawSample(uint8_t code) { return ALaw(code); }
+int16_t TdsMuLawSample(uint8_t code) {
+    return MuLaw(code);
+}
+int16_t TdsALawSample(uint8_t code) {
+    return ALaw(code);
+}
 
 bool TdsParseFrame(const uint8_t* p, int length, TdsFrame* f) {
     if (p == nullptr || length < FAC_OFF_FACTORS) return false;
@@ -71,7 +79,8 @@ bool TdsParseFrame(const uint8_t* p, int length, TdsFrame* f) {
         f->duration[static_cast<size_t>(i)] = TdsF32(p + FAC_OFF_FACTORS + 4 * i);
         f->pitch[static_cast<size_t>(i)] = TdsF32(p + FAC_OFF_FACTORS + 4 * (n - 1) + 4 * i);
     }
-    for (int i = 0; i < n; ++i) f->marks[static_cast<size_t>(i)] = TdsI32(p + 8 * n + 8 + 4 * i);
+    for (int i = 0; i < n; ++i)
+        f->marks[static_cast<size_t>(i)] = TdsI32(p + 8 * n + 8 + 4 * i);
     int at = 14 * n + 8;
     f->boundary = boundary ? TdsI16(p + at) : 0;
     if (boundary) at += 2;
@@ -85,7 +94,8 @@ int GetUnitSignal(TdsContext* ctx, TdsFrame* f) {
     TdsVoiceDict* dict = ctx->currentDict;
     const uint8_t* raw = nullptr;
     int64_t rawBytes = 0;
-    if (ref == nullptr || ref->empty() || dict == nullptr) return Fatal(ctx, "reference tds incorrecte (erreur interne)\n");
+    if (ref == nullptr || ref->empty() || dict == nullptr)
+        return Fatal(ctx, "reference tds incorrecte (erreur interne)\n");
     switch (ref->refType) {
     case TDS_REF_PART: {
         if (f->part < 0 || f->part >= dict->parts || f->part >= 5 || !dict->signal[f->part] ||
@@ -171,8 +181,10 @@ int AcceptSignalRef(TdsContext* ctx, SycItem* item) {
     }
     std::swap(ctx->curRef, ctx->prevRef);
     if (!ctx->prevRef->empty()) {
-        if (ctx->prevFrame->empty() || ctx->prevFrame->ref != ctx->prevRef) TdsReleaseSlot(ctx, ctx->prevRef);
-        else ctx->prevRef->releaseWithFrame = true;
+        if (ctx->prevFrame->empty() || ctx->prevFrame->ref != ctx->prevRef)
+            TdsReleaseSlot(ctx, ctx->prevRef);
+        else
+            ctx->prevRef->releaseWithFrame = true;
     }
     TdsRefSlot& s = *ctx->curRef;
     s.item = *item;

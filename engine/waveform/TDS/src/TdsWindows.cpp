@@ -45,7 +45,8 @@ int BuildWindowTable(int zone, SycStad entry, void* rangeArg) {
     const uint32_t size = static_cast<uint32_t>((sum + lengths) * 4 + 8);
     const uint32_t off = SycStaticDataMalloc(zone, size);
     if (off == 0) {
-        SycMessage(SYC_ATTENTION, "allocation de memoire pour la table des fenetres de Hanning impossible.\n");
+        SycMessage(SYC_ATTENTION,
+                   "allocation de memoire pour la table des fenetres de Hanning impossible.\n");
         return 0;
     }
     uint8_t* table = SycStaticPtr(zone, off);
@@ -63,7 +64,9 @@ int BuildWindowTable(int zone, SycStad entry, void* rangeArg) {
             at = o;
             const int u = L;
             if (o + u > dataSamples) {
-                SycMessage(SYC_ATTENTION, "Depassement de la zone d'allocation des fenetres (%d %d %d),ligne %d, fichier %s\n",
+                SycMessage(SYC_ATTENTION,
+                           "Depassement de la zone d'allocation des fenetres (%d %d %d),ligne %d, "
+                           "fichier %s\n",
                            min, k, max, __LINE__, TDS_SOURCE);
                 SycStaticDataFree(zone, off);
                 return 0;
@@ -72,20 +75,25 @@ int BuildWindowTable(int zone, SycStad entry, void* rangeArg) {
             const int ones = (u - m) / 2;
             const float step = static_cast<float>(std::numbers::pi / m);
             int j = 0;
-            for (; j < ones; ++j) TdsPutF32(w + j * 4, 1.0f);
+            for (; j < ones; ++j)
+                TdsPutF32(w + j * 4, 1.0f);
             for (int q = 0; q < m && j < u; ++q, ++j)
                 TdsPutF32(w + j * 4, (std::cos(static_cast<float>(q) * step) + 1.0f) * 0.5f);
-            for (; j < u; ++j) TdsPutF32(w + j * 4, 0.0f);
+            for (; j < u; ++j)
+                TdsPutF32(w + j * 4, 0.0f);
             o += u;
             m = u;
             between = 0;
-            for (int n = k + 1; n < lengths && !pre[static_cast<size_t>(n)]; ++n) ++between;
+            for (int n = k + 1; n < lengths && !pre[static_cast<size_t>(n)]; ++n)
+                ++between;
             seen = 0;
         } else {
             at = o + between / 2 - seen / 2;
             ++seen;
             if (at < 0 || at + L > dataSamples) {
-                SycMessage(SYC_ATTENTION, "Depassement de la zone d'allocation des fenetres (%d %d %d),ligne %d, fichier %s\n",
+                SycMessage(SYC_ATTENTION,
+                           "Depassement de la zone d'allocation des fenetres (%d %d %d),ligne %d, "
+                           "fichier %s\n",
                            min, k, max, __LINE__, TDS_SOURCE);
                 SycStaticDataFree(zone, off);
                 return 0;
@@ -110,12 +118,14 @@ bool TdsAttachWindows(TdsContext* ctx, SycStad entry) {
     if (size < dataAt || TdsI32(table + 4) != 2) return false;
     const uint32_t samples = (size - dataAt) / 4;
     ctx->windowSamples.resize(samples);
-    for (uint32_t i = 0; i < samples; ++i) ctx->windowSamples[i] = TdsF32(table + dataAt + i * 4);
+    for (uint32_t i = 0; i < samples; ++i)
+        ctx->windowSamples[i] = TdsF32(table + dataAt + i * 4);
     for (int k = 0; k < lengths; ++k) {
         const uint32_t at = static_cast<uint32_t>(TdsI32(table + 8 + k * 4));
         const uint32_t index = (at - dataAt) / 4;
         // An image could be damaged: every window must lie inside the data.
-        if (at < dataAt || (at - dataAt) % 4 != 0 || index + ctx->windowMin + k > samples) return false;
+        if (at < dataAt || (at - dataAt) % 4 != 0 || index + ctx->windowMin + k > samples)
+            return false;
         ctx->windowStart.push_back(static_cast<int32_t>(index));
     }
     ctx->windowEntry = entry;
@@ -126,14 +136,16 @@ TdsWindow GetWindow(TdsContext* ctx, int length) {
     TdsWindow w;
     if (length <= 0) return w;
     if (length >= ctx->windowMin && length < ctx->windowMax && !ctx->windowStart.empty()) {
-        w.w = ctx->windowSamples.data() + ctx->windowStart[static_cast<size_t>(length - ctx->windowMin)];
+        w.w = ctx->windowSamples.data() +
+              ctx->windowStart[static_cast<size_t>(length - ctx->windowMin)];
         w.usable = length;
         return w;
     }
     w.owned = new (std::nothrow) float[static_cast<size_t>(length)];
     if (w.owned == nullptr) {
         if (!ctx->windowStart.empty() && 21 >= ctx->windowMin && 21 < ctx->windowMax) {
-            w.w = ctx->windowSamples.data() + ctx->windowStart[static_cast<size_t>(21 - ctx->windowMin)];
+            w.w = ctx->windowSamples.data() +
+                  ctx->windowStart[static_cast<size_t>(21 - ctx->windowMin)];
             w.usable = length < 21 ? length : 21;
         }
         return w;
@@ -141,7 +153,8 @@ TdsWindow GetWindow(TdsContext* ctx, int length) {
     w.owned[0] = 1.0f;
     if (length > 1) {
         const float step = static_cast<float>(std::numbers::pi / (length - 1));
-        for (int j = 1; j < length; ++j) w.owned[j] = (std::cos(static_cast<float>(j) * step) + 1.0f) * 0.5f;
+        for (int j = 1; j < length; ++j)
+            w.owned[j] = (std::cos(static_cast<float>(j) * step) + 1.0f) * 0.5f;
     }
     w.w = w.owned;
     w.usable = length;

@@ -29,7 +29,8 @@ TEST_P(Phrase, SamplesFollowDurationsAndRecordsLeadThem) {
     const PhraseCase& k = GetParam();
     ASSERT_EQ(Feed(SYC_UAC_REF, InlineRef(16000, PulseTrain(400, 100, 12000))), 0);
     for (const Piece& p : k.pieces)
-        ASSERT_EQ(Feed(SYC_UAC_FAC, Frame(Marks(p.marks, 100, 100), p.duration, p.pitch, p.link, p.codes, p.boundary)),
+        ASSERT_EQ(Feed(SYC_UAC_FAC, Frame(Marks(p.marks, 100, 100), p.duration, p.pitch, p.link,
+                                          p.codes, p.boundary)),
                   0)
             << Trace();
     ASSERT_FALSE(out_.empty());
@@ -51,14 +52,18 @@ TEST_P(Phrase, SamplesFollowDurationsAndRecordsLeadThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Phrase,
-    ::testing::Values(PhraseCase{"onePiece", {{20, 1.0f, 1.0f, 0, "a ##", -1}}, 1900},
-                      PhraseCase{"slower", {{20, 2.0f, 1.0f, 0, "a ##", -1}}, 3800},
-                      PhraseCase{"lowerPitch", {{20, 1.0f, 0.8f, 0, "a ##", -1}}, 1900},
-                      PhraseCase{"higherPitch", {{20, 1.0f, 1.25f, 0, "a ##", -1}}, 1900},
-                      PhraseCase{"crossFade", {{12, 1.0f, 1.0f, 1, "a b ", 5}, {12, 1.0f, 1.0f, 0, "b ##", 4}}, 2200},
-                      PhraseCase{"continuing", {{12, 1.0f, 1.0f, 2, "a b ", 5}, {12, 1.0f, 1.0f, 0, "a b ", -1}}, 2200},
-                      PhraseCase{"longerThanABlock", {{150, 1.5f, 1.0f, 1, "a b ", 70}, {150, 1.5f, 1.0f, 0, "b ##", 70}},
-                                 44700}),
+    ::testing::Values(
+        PhraseCase{"onePiece", {{20, 1.0f, 1.0f, 0, "a ##", -1}}, 1900},
+        PhraseCase{"slower", {{20, 2.0f, 1.0f, 0, "a ##", -1}}, 3800},
+        PhraseCase{"lowerPitch", {{20, 1.0f, 0.8f, 0, "a ##", -1}}, 1900},
+        PhraseCase{"higherPitch", {{20, 1.0f, 1.25f, 0, "a ##", -1}}, 1900},
+        PhraseCase{
+            "crossFade", {{12, 1.0f, 1.0f, 1, "a b ", 5}, {12, 1.0f, 1.0f, 0, "b ##", 4}}, 2200},
+        PhraseCase{
+            "continuing", {{12, 1.0f, 1.0f, 2, "a b ", 5}, {12, 1.0f, 1.0f, 0, "a b ", -1}}, 2200},
+        PhraseCase{"longerThanABlock",
+                   {{150, 1.5f, 1.0f, 1, "a b ", 70}, {150, 1.5f, 1.0f, 0, "b ##", 70}},
+                   44700}),
     [](const ::testing::TestParamInfo<PhraseCase>& i) { return std::string(i.param.name); });
 
 TEST_F(TdsTest, SignalFormatFirstThenOnARateChange) {
@@ -98,7 +103,8 @@ TEST_F(TdsTest, MalformedUnitItemsEndTheRun) {
     std::vector<uint8_t> ref = InlineRef(16000, PulseTrain(4, 100, 8000));
     Put16(ref, 2, 7); // an unknown coding
     EXPECT_EQ(Feed(SYC_UAC_REF, ref), TDS_EXIT);
-    EXPECT_NE(Trace().find("tds ne traite que du signal code lineairement, loi A ou loi u!\n"), std::string::npos);
+    EXPECT_NE(Trace().find("tds ne traite que du signal code lineairement, loi A ou loi u!\n"),
+              std::string::npos);
     ASSERT_EQ(Feed(SYC_UAC_REF, InlineRef(16000, PulseTrain(4, 100, 8000))), 0);
     std::vector<uint8_t> fac = Frame(Marks(4, 100), 1.0f, 1.0f, 0, "a ##");
     fac.resize(fac.size() - 3); // cut before its codes

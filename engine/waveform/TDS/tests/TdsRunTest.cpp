@@ -24,12 +24,14 @@
 
 namespace {
 
-std::vector<SycItem> gScript;    // what the source sends, in order
-std::vector<Collected> gSink;    // what reached the sink
+std::vector<SycItem> gScript; // what the source sends, in order
+std::vector<Collected> gSink; // what reached the sink
 size_t gNext = 0;
 int gExited = 0;
 
-int SrcInit(SykTask* t, const uint8_t*, int, char**, void*) { return SycOpen(t, 8, 0) != nullptr; }
+int SrcInit(SykTask* t, const uint8_t*, int, char**, void*) {
+    return SycOpen(t, 8, 0) != nullptr;
+}
 int SrcExec(SykTask* t) {
     for (;;) {
         switch (SykGo(t)) {
@@ -51,9 +53,14 @@ int SrcExec(SykTask* t) {
                 SykNullSeen(t);
             }
             break;
-        case SYK_GO_NEXT: SykCallNext(t); break;
-        case SYK_GO_LEAVE: return SykStatus(t);
-        default: SykExit(t, SYK_EXIT_BAD_GO); break;
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
+        default:
+            SykExit(t, SYK_EXIT_BAD_GO);
+            break;
         }
     }
 }
@@ -80,9 +87,14 @@ int SinkExec(SykTask* t) {
             if (it.kind == SYC_FIN) SykExit(t, static_cast<int>(it.value));
             break;
         }
-        case SYK_GO_NEXT: SykCallNext(t); break;
-        case SYK_GO_LEAVE: return SykStatus(t);
-        default: SykExit(t, SYK_EXIT_BAD_GO); break;
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
+        default:
+            SykExit(t, SYK_EXIT_BAD_GO);
+            break;
         }
     }
 }
@@ -168,10 +180,11 @@ class TdsRun : public ::testing::Test {
         cfg.loaders.finishStatic = SycFreeInitStatic;
         cfg.loaders.releaseStatic = SycFreeExecStatic;
         cfg.master.input = MasterInput;
-        std::vector<std::string> args = {"VUDU32", "/e", trace_, "/g", "1", "/v",
-                                         std::string(VANTOR_TEST_DATA) + "/voix.dsc"};
+        std::vector<std::string> args = {
+            "VUDU32", "/e", trace_, "/g", "1", "/v", std::string(VANTOR_TEST_DATA) + "/voix.dsc"};
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         VoiceReset();
         const int rc = SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0,
@@ -244,7 +257,8 @@ TEST_F(TdsRun, UnitsBecomeSamplesWithTheirRecordsAhead) {
 TEST_F(TdsRun, WrongProtocolCodeEndsTheRun) {
     Script(SYC_C_UAC, 2);
     ASSERT_EQ(Run(), 0);
-    EXPECT_NE(Trace().find("Code d'UAC incorrect: desaccord Regulateur-Tds.\n"), std::string::npos) << Trace();
+    EXPECT_NE(Trace().find("Code d'UAC incorrect: desaccord Regulateur-Tds.\n"), std::string::npos)
+        << Trace();
     ASSERT_FALSE(gSink.empty());
     EXPECT_EQ(gSink.back().kind, SYC_FIN);
     EXPECT_EQ(gSink.back().value, static_cast<uint32_t>(TDS_EXIT));
@@ -254,7 +268,9 @@ TEST_F(TdsRun, VoiceWithoutItsDictionaryFailsTheInit) {
     gVoiceFlags[1] = 2; // Bia names a descriptor that does not exist
     EXPECT_EQ(Run(), 1);
     const std::string t = Trace();
-    EXPECT_NE(t.find("Impossible de localiser le descripteur de dicophone nowhere.dsc,"), std::string::npos) << t;
+    EXPECT_NE(t.find("Impossible de localiser le descripteur de dicophone nowhere.dsc,"),
+              std::string::npos)
+        << t;
     EXPECT_NE(t.find("Acces impossible a la voix #2 (Bia), module tds.\n"), std::string::npos) << t;
 }
 
@@ -264,6 +280,7 @@ TEST_F(TdsRun, UnhandledVoicePassesUnitItemsThrough) {
     Script(SYC_UAC_FAC, 0, Frame(Marks(4, 100), 1.0f, 1.0f, 0, "a ##"));
     ASSERT_EQ(Run(), 0) << Trace();
     std::vector<int> kinds;
-    for (const Collected& c : gSink) kinds.push_back(c.kind);
+    for (const Collected& c : gSink)
+        kinds.push_back(c.kind);
     EXPECT_EQ(kinds, (std::vector<int>{SYC_UAC_REF, SYC_UAC_FAC, SYC_FIN})) << Trace();
 }

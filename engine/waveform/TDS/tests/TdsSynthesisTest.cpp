@@ -21,7 +21,8 @@ uint32_t Offset(const uint8_t* table, int length) {
 } // namespace
 
 TEST_F(TdsTest, WindowTableHoldsSeventeenWindows) {
-    EXPECT_NE(Trace().find("\t         \t\t17 fenetres pre-calculees\n"), std::string::npos) << Trace();
+    EXPECT_NE(Trace().find("\t         \t\t17 fenetres pre-calculees\n"), std::string::npos)
+        << Trace();
     EXPECT_NE(Trace().find("\t         \t\t11328 octets\n"), std::string::npos);
     const uint8_t* t = ctx_.windowEntry.data();
     EXPECT_EQ(t[0] | t[1] << 8, 11328);
@@ -33,9 +34,11 @@ TEST_F(TdsTest, WindowTableHoldsSeventeenWindows) {
     EXPECT_EQ(Offset(t, 23), Offset(t, 24));
     TdsWindow w20 = GetWindow(&ctx_, 20), w21 = GetWindow(&ctx_, 21);
     EXPECT_EQ(w20.w[0], 1.0f);
-    for (int j = 1; j < 20; ++j) EXPECT_LT(w20.w[j], w20.w[j - 1]) << j;
+    for (int j = 1; j < 20; ++j)
+        EXPECT_LT(w20.w[j], w20.w[j - 1]) << j;
     EXPECT_EQ(w21.w[0], 1.0f);
-    for (int j = 0; j < 20; ++j) EXPECT_EQ(w21.w[j + 1], w20.w[j]) << j;
+    for (int j = 0; j < 20; ++j)
+        EXPECT_EQ(w21.w[j + 1], w20.w[j]) << j;
     EXPECT_EQ(w20.owned, nullptr);
     // 400 and longer are computed for the period.
     TdsWindow w400 = GetWindow(&ctx_, 400);
@@ -70,17 +73,20 @@ TEST_P(Plan, PeriodsAndCarry) {
     EXPECT_EQ(p.count, k.count);
     EXPECT_EQ(p.period, k.period);
     EXPECT_FLOAT_EQ(p.carry, k.carryOut);
-    EXPECT_EQ(Trace().find("\tATTENTION      \ttds: pitch trop bas\n") != std::string::npos, k.tooLow) << Trace();
+    EXPECT_EQ(Trace().find("\tATTENTION      \ttds: pitch trop bas\n") != std::string::npos,
+              k.tooLow)
+        << Trace();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Plan,
-    ::testing::Values(PlanCase{"extremePitch", 400, 0.1f, 1.0f, 400, 0.1f, 7.0f, 1, 3200, 7.0f, true},
-                      PlanCase{"identity", 100, 1.0f, 1.0f, 100, 1.0f, 0.0f, 1, 100, 0.0f, false},
-                      PlanCase{"doubleLength", 100, 1.0f, 2.0f, 100, 1.0f, 0.0f, 2, 100, 0.0f, false},
-                      // T x 1.33 below P: nothing now, the duration is carried.
-                      PlanCase{"skipped", 100, 1.0f, 0.5f, 100, 1.0f, 10.0f, 0, 100, 60.0f, false},
-                      PlanCase{"halfPitch", 100, 0.5f, 2.0f, 100, 0.5f, 0.0f, 1, 200, 0.0f, false}),
+    ::testing::Values(
+        PlanCase{"extremePitch", 400, 0.1f, 1.0f, 400, 0.1f, 7.0f, 1, 3200, 7.0f, true},
+        PlanCase{"identity", 100, 1.0f, 1.0f, 100, 1.0f, 0.0f, 1, 100, 0.0f, false},
+        PlanCase{"doubleLength", 100, 1.0f, 2.0f, 100, 1.0f, 0.0f, 2, 100, 0.0f, false},
+        // T x 1.33 below P: nothing now, the duration is carried.
+        PlanCase{"skipped", 100, 1.0f, 0.5f, 100, 1.0f, 10.0f, 0, 100, 60.0f, false},
+        PlanCase{"halfPitch", 100, 0.5f, 2.0f, 100, 0.5f, 0.0f, 1, 200, 0.0f, false}),
     [](const ::testing::TestParamInfo<PlanCase>& i) { return std::string(i.param.name); });
 
 TEST(TdsPlan, FurtherPeriodsFollowTheNextPitch) {
@@ -91,14 +97,16 @@ TEST(TdsPlan, FurtherPeriodsFollowTheNextPitch) {
 }
 
 // The direct formula of one synthesis period, in double precision.
-static std::vector<int> Reference(const std::vector<int16_t>& l, int lat, const std::vector<int16_t>& r, int rat,
-                                  int P, const float* wl, int Lg, const float* wr, int Ld) {
+static std::vector<int> Reference(const std::vector<int16_t>& l, int lat,
+                                  const std::vector<int16_t>& r, int rat, int P, const float* wl,
+                                  int Lg, const float* wr, int Ld) {
     std::vector<int> out(static_cast<size_t>(P));
     const int M = P - Ld;
     for (int j = 0; j < P; ++j) {
         double v = 0;
         if (j < Lg) v += l[static_cast<size_t>(lat + j)] * static_cast<double>(wl[j]);
-        if (j >= M) v += r[static_cast<size_t>(rat + j - M)] * static_cast<double>(wr[Ld - 1 - (j - M)]);
+        if (j >= M)
+            v += r[static_cast<size_t>(rat + j - M)] * static_cast<double>(wr[Ld - 1 - (j - M)]);
         const double t = std::trunc(v);
         out[static_cast<size_t>(j)] = static_cast<int>(std::clamp(t, -32768.0, 32767.0));
     }
@@ -109,7 +117,8 @@ TEST_F(TdsTest, OverlapAddMatchesTheDirectFormula) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> sample(-20000, 20000);
     std::vector<int16_t> sig(2000);
-    for (auto& s : sig) s = static_cast<int16_t>(sample(rng));
+    for (auto& s : sig)
+        s = static_cast<int16_t>(sample(rng));
     struct Shape {
         int P, Lg, Ld;
     } shapes[] = {{100, 100, 100}, {120, 50, 40}, {80, 80, 30}, {64, 20, 20}, {200, 150, 199}};
@@ -119,11 +128,15 @@ TEST_F(TdsTest, OverlapAddMatchesTheDirectFormula) {
         const TdsPulse left{sig.data(), static_cast<int32_t>(sig.size()), 500};
         const TdsPulse right{sig.data(), static_cast<int32_t>(sig.size()), 900 - s.Ld};
         OverlapAddPeriod(out.data(), left, right, s.P, wl.w, s.Lg, wr.w, s.Ld);
-        const std::vector<int> want = Reference(sig, 500, sig, 900 - s.Ld, s.P, wl.w, s.Lg, wr.w, s.Ld);
-        for (int j = 0; j < s.P; ++j) EXPECT_NEAR(out[static_cast<size_t>(j)], want[static_cast<size_t>(j)], 1) << s.P << " " << j;
+        const std::vector<int> want =
+            Reference(sig, 500, sig, 900 - s.Ld, s.P, wl.w, s.Lg, wr.w, s.Ld);
+        for (int j = 0; j < s.P; ++j)
+            EXPECT_NEAR(out[static_cast<size_t>(j)], want[static_cast<size_t>(j)], 1)
+                << s.P << " " << j;
         // A gap between the windows is silent.
         if (s.Lg + s.Ld < s.P) {
-            for (int j = s.Lg; j < s.P - s.Ld; ++j) EXPECT_EQ(out[static_cast<size_t>(j)], 0);
+            for (int j = s.Lg; j < s.P - s.Ld; ++j)
+                EXPECT_EQ(out[static_cast<size_t>(j)], 0);
         }
         ReleaseWindow(wl);
         ReleaseWindow(wr);
@@ -132,17 +145,20 @@ TEST_F(TdsTest, OverlapAddMatchesTheDirectFormula) {
 
 TEST_F(TdsTest, OverlapAddSaturatesInsteadOfWrapping) {
     std::vector<int16_t> loud(400, 30000), quiet(400, -30000);
-    const float ones[100] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const float ones[100] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     std::vector<int16_t> out(100);
-    OverlapAddPeriod(out.data(), TdsPulse{loud.data(), 400, 0}, TdsPulse{loud.data(), 400, 0}, 100, ones, 100, ones,
-                     100);
-    for (int16_t s : out) EXPECT_EQ(s, 32767);
-    OverlapAddPeriod(out.data(), TdsPulse{quiet.data(), 400, 0}, TdsPulse{quiet.data(), 400, 0}, 100, ones, 100,
-                     ones, 100);
-    for (int16_t s : out) EXPECT_EQ(s, -32768);
+    OverlapAddPeriod(out.data(), TdsPulse{loud.data(), 400, 0}, TdsPulse{loud.data(), 400, 0}, 100,
+                     ones, 100, ones, 100);
+    for (int16_t s : out)
+        EXPECT_EQ(s, 32767);
+    OverlapAddPeriod(out.data(), TdsPulse{quiet.data(), 400, 0}, TdsPulse{quiet.data(), 400, 0},
+                     100, ones, 100, ones, 100);
+    for (int16_t s : out)
+        EXPECT_EQ(s, -32768);
 }
 
 TEST_F(TdsTest, LongPauseIsCutIntoRecordsOfAtMost32767) {

@@ -45,7 +45,8 @@ inline void Put16(std::vector<uint8_t>& v, size_t at, int x) {
     v[at + 1] = static_cast<uint8_t>(x >> 8);
 }
 inline void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-    for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(x >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        v[at + i] = static_cast<uint8_t>(x >> (8 * i));
 }
 inline void PutF(std::vector<uint8_t>& v, size_t at, float f) {
     uint32_t b;
@@ -74,8 +75,8 @@ inline std::vector<uint8_t> InlineRef(int32_t rate, const std::vector<int16_t>& 
 }
 
 // SYC_UAC_FAC for marks with one duration and pitch factor for every period.
-inline std::vector<uint8_t> Frame(const std::vector<int32_t>& marks, float duration, float pitch, int link,
-                                  const char* codes, int boundary = -1) {
+inline std::vector<uint8_t> Frame(const std::vector<int32_t>& marks, float duration, float pitch,
+                                  int link, const char* codes, int boundary = -1) {
     const int n = static_cast<int>(marks.size());
     std::vector<uint8_t> v(static_cast<size_t>(FacLength(n, boundary >= 0)));
     v[4] = 5;
@@ -86,7 +87,8 @@ inline std::vector<uint8_t> Frame(const std::vector<int32_t>& marks, float durat
         PutF(v, 16 + 4 * i, duration);
         PutF(v, 16 + 4 * (n - 1) + 4 * i, pitch);
     }
-    for (int i = 0; i < n; ++i) Put32(v, 8 * n + 8 + 4 * i, static_cast<uint32_t>(marks[i]));
+    for (int i = 0; i < n; ++i)
+        Put32(v, 8 * n + 8 + 4 * i, static_cast<uint32_t>(marks[i]));
     size_t at = 14 * n + 8;
     if (boundary >= 0) {
         Put16(v, at, boundary);
@@ -101,14 +103,16 @@ inline std::vector<int16_t> PulseTrain(int periods, int period, int amplitude) {
     std::vector<int16_t> s(static_cast<size_t>(periods * period + period));
     for (size_t i = 0; i < s.size(); ++i) {
         const int phase = static_cast<int>(i % static_cast<size_t>(period));
-        s[i] = static_cast<int16_t>(phase < 8 ? amplitude - phase * (amplitude / 8) : (phase % 5) * 40 - 80);
+        s[i] = static_cast<int16_t>(phase < 8 ? amplitude - phase * (amplitude / 8)
+                                              : (phase % 5) * 40 - 80);
     }
     return s;
 }
 
 inline std::vector<int32_t> Marks(int count, int period, int first = 0) {
     std::vector<int32_t> m;
-    for (int i = 0; i < count; ++i) m.push_back(first + i * period);
+    for (int i = 0; i < count; ++i)
+        m.push_back(first + i * period);
     return m;
 }
 
@@ -155,7 +159,8 @@ class TdsTest : public ::testing::Test {
         std::string all;
         char buf[4096];
         size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0) all.append(buf, n);
+        while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0)
+            all.append(buf, n);
         std::fseek(trace_, 0, SEEK_END);
         return all;
     }

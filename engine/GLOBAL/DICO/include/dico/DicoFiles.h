@@ -29,13 +29,13 @@ constexpr int DICO_MAX_PARTS = 5;
 constexpr int DICO_LINE_MAX = 320;
 
 constexpr int DICO_OFF_LANGUAGE = 0;
-constexpr int DICO_OFF_SEX = 4;         // 1 male, 0 female
+constexpr int DICO_OFF_SEX = 4; // 1 male, 0 female
 constexpr int DICO_OFF_PITCH_MIN = 8;
 constexpr int DICO_OFF_PITCH_MED = 12;
 constexpr int DICO_OFF_PITCH_MAX = 16;
 constexpr int DICO_OFF_SPEED = 20;
 constexpr int DICO_OFF_ENERGY = 24;
-constexpr int DICO_OFF_FREQUENCY = 28;  // Hz
+constexpr int DICO_OFF_FREQUENCY = 28; // Hz
 constexpr int DICO_OFF_SAMPLE_BYTES = 32;
 constexpr int DICO_OFF_CODING_SET = 36; // 1 once a sample coding is known
 constexpr int DICO_OFF_SAMPLE_BITS = 40;
@@ -44,7 +44,7 @@ constexpr int DICO_OFF_CODING = 48;
 constexpr int DICO_OFF_ONE = 52;
 constexpr int DICO_OFF_UNIT = 56;
 constexpr int DICO_OFF_COMPRESSION = 60;
-constexpr int DICO_OFF_COEFFS = 64;      // 7 groups of 4 32-bit reals
+constexpr int DICO_OFF_COEFFS = 64; // 7 groups of 4 32-bit reals
 constexpr int DICO_OFF_RULES = 176;
 constexpr int DICO_OFF_ACCESS = 436;
 constexpr int DICO_OFF_CRYPTO = 696;
@@ -85,8 +85,8 @@ constexpr int PHO_OFF_FEATURES = 520; // 16-bit
 constexpr int PHO_OFF_INTEGER = 776;  // 16-bit
 constexpr int PHO_OFF_REAL = 1032;    // 32-bit real
 constexpr int PHO_OFF_REAL_MAX = 1544;
-constexpr int PHO_OFF_HEX = 1548;     // two 16-bit words each
-constexpr int PHO_OFF_BYTES = 2060;   // 16 bytes each
+constexpr int PHO_OFF_HEX = 1548;   // two 16-bit words each
+constexpr int PHO_OFF_BYTES = 2060; // 16 bytes each
 constexpr int PHONEME_TABLE_SIZE = 4108;
 static_assert(PHO_OFF_CODES + PHO_MAX * 2 == PHO_OFF_TYPES);
 static_assert(PHO_OFF_REAL + PHO_MAX * 4 == PHO_OFF_REAL_MAX);
@@ -96,7 +96,7 @@ static_assert(PHO_OFF_BYTES + PHO_MAX * 16 == PHONEME_TABLE_SIZE);
 constexpr int PHO_TYPE_SILENCE = 1, PHO_TYPE_CONSONANT = 2, PHO_TYPE_VOWEL = 3;
 
 // --- Binary files -----------------------------------------------------------
-constexpr int CRY_RECORD_SIZE = 68;            // compression flag 0
+constexpr int CRY_RECORD_SIZE = 68;             // compression flag 0
 constexpr int CRY_RECORD_SIZE_COMPRESSED = 132; // compression flag 1
 constexpr int CRY_UNIT_OFFSET = 4;
 constexpr int CRY_UNIT_OFFSET_COMPRESSED = 66;
@@ -149,7 +149,8 @@ bool DicoPhonemeFileName(const char* descriptorPath, char* out, size_t size);
 inline int32_t DicoI32(const uint8_t* rec, int offset) {
     const uint8_t* p = rec + offset;
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+                                static_cast<uint32_t>(p[2]) << 16 |
+                                static_cast<uint32_t>(p[3]) << 24);
 }
 inline int16_t DicoI16(const uint8_t* rec, int offset) {
     return static_cast<int16_t>(static_cast<uint16_t>(rec[offset] | rec[offset + 1] << 8));

@@ -48,7 +48,9 @@ constexpr int FAC_OFF_FIRST_FRAME = 8;
 constexpr int FAC_OFF_SKIP = 12;
 constexpr int FAC_OFF_HAS_BOUNDARY = 14;
 constexpr int FAC_OFF_FACTORS = 16;
-inline int FacLength(int n, bool boundary) { return 14 * n + (boundary ? 14 : 12); }
+inline int FacLength(int n, bool boundary) {
+    return 14 * n + (boundary ? 14 : 12);
+}
 
 // SignalFormat and PhoneSync records (28 bytes each).
 constexpr int TDS_SIGNAL_FORMAT_SIZE = 28;
@@ -90,8 +92,8 @@ struct TdsPulse {
 // Writes out[0, P): the right half of `left` under wl (Lg samples) and the
 // left half of the pulse after `right` (right.at is Ld samples before it)
 // under wr read backwards; sums are truncated and saturated to 16 bits.
-void OverlapAddPeriod(int16_t* out, const TdsPulse& left, const TdsPulse& right, int P, const float* wl, int Lg,
-                      const float* wr, int Ld);
+void OverlapAddPeriod(int16_t* out, const TdsPulse& left, const TdsPulse& right, int P,
+                      const float* wl, int Lg, const float* wr, int Ld);
 
 // One reference slot (the SYC_UAC_REF in force for the frames after it).
 struct TdsRefSlot {
@@ -170,7 +172,8 @@ struct TdsVoiceDict {
     SycStad descriptor;
     std::string path; // the descriptor's full path
     bool onDemand = true;
-    int32_t rate = 0, sampleBytes = 0, codingSet = 0, sampleBits = 0, byteOrder = 0, coding = 0, one = 0;
+    int32_t rate = 0, sampleBytes = 0, codingSet = 0, sampleBits = 0, byteOrder = 0, coding = 0,
+            one = 0;
     int32_t unitType = 0, compression = 0, parts = 0;
     SycStad signal[5];
     SycStad phonemes;
@@ -202,8 +205,8 @@ struct TdsContext {
     int residentParts = 0;
     int windowMin = TDS_WINDOW_MIN, windowMax = TDS_WINDOW_MAX;
     SycStad windowEntry;
-    std::vector<float> windowSamples;  // the table's windows, decoded
-    std::vector<int32_t> windowStart;  // per length, index into windowSamples
+    std::vector<float> windowSamples; // the table's windows, decoded
+    std::vector<int32_t> windowStart; // per length, index into windowSamples
     TdsSyncEntry ring[TDS_SYNC_RING];
     int ringWrite = 0, ringRead = 0;
     char silenceCode[3] = {'#', ' ', 0};
