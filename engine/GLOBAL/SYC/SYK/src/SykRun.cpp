@@ -254,6 +254,29 @@ void buildTaskArgs(SykRunState& st, int s) {
     gArgv[s].push_back(nullptr);
 }
 
+// Opens the first SYN and first OUT tasks' input rings and wires the last
+// task of the set before into them; a ring already open is kept.
+bool openSetRings(SykRunState& st) {
+    const SykSet& in = st.sets[SYK_SET_IN];
+    const SykSet& syn = st.sets[SYK_SET_SYN];
+    const SykSet& out = st.sets[SYK_SET_OUT];
+    auto wire = [](SykTask* up, SykTask* down) {
+        if (down->inPending == -1) {
+            down->inMethod = SYC_ITF_BUFT;
+            if (!SycOpenInput(down, "")) {
+                fatal("SykOpenIn() interne impossible, %s aborte.\n");
+                return false;
+            }
+        }
+        SykWireRing(up, down);
+        return true;
+    };
+    if (syn.tasks.empty()) return true;
+    if (!in.tasks.empty() && !wire(in.tasks.back(), syn.tasks.front())) return false;
+    if (!out.tasks.empty() && !wire(syn.tasks.back(), out.tasks.front())) return false;
+    return true;
+}
+
 bool init(SykRunState& st, int argc, char** argv) {
     const SykRunConfig& cfg = *st.config;
     SycResetReporting();
@@ -437,6 +460,9 @@ bool init(SykRunState& st, int argc, char** argv) {
     if (!st.sets[SYK_SET_OUT].tasks.empty())
         st.sets[SYK_SET_OUT].tasks.back()->outMethod = st.sets[SYK_SET_OUT].lineMethod;
     st.tasksBuilt = true;
+    // The rings between sets exist before task init, so that what a task
+    // puts from its init hook reaches the next set first, in order.
+    if (!openSetRings(st)) return failAfterRows();
 
     SycMessage(SYC_FONCTION, "TASK INITIALISATION \n\n");
     std::vector<SykTask*> ready;
@@ -547,7 +573,7 @@ int SykOpenIn(const char* inName, const char* outName) {
             return 0;
         }
         firstSyn->inMethod = SYC_ITF_BUFT;
-        if (!SycOpenInput(firstSyn, "")) {
+        if (firstSyn->inPending == -1 && !SycOpenInput(firstSyn, "")) {
             fatal("SykOpenIn() interne impossible, %s aborte.\n");
             return 0;
         }
@@ -569,7 +595,7 @@ int SykOpenIn(const char* inName, const char* outName) {
             return 0;
         }
         out.tasks.front()->inMethod = SYC_ITF_BUFT;
-        if (!SycOpenInput(out.tasks.front(), "")) {
+        if (out.tasks.front()->inPending == -1 && !SycOpenInput(out.tasks.front(), "")) {
             fatal("SykOpenIn() interne impossible, %s aborte.\n");
             return 0;
         }

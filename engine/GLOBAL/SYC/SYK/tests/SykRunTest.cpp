@@ -168,7 +168,36 @@ int failInit(SykTask*, const uint8_t*, int, char**, void*) {
     return 0;
 }
 
+// Puts what a task's init hook announces: an inline SYC_VOX 7 and a
+// SYC_TXT whose payload is 1000 plus the task's set.
+void putInitItems(SykTask* t) {
+    SycItem vox;
+    vox.kind = SYC_VOX;
+    vox.value = 7;
+    SycPut(t, &vox);
+    SycItem txt;
+    txt.kind = SYC_TXT;
+    txt.length = 4;
+    SycTake(t, &txt);
+    const int v = 1000 + t->set;
+    std::memcpy(txt.data, &v, 4);
+    SycPut(t, &txt);
+}
+int announcingSrcInit(SykTask* t, const uint8_t* f, int argc, char** argv, void* x) {
+    if (!srcInit(t, f, argc, argv, x)) return 0;
+    putInitItems(t);
+    return 1;
+}
+int announcingPassInit(SykTask* t, const uint8_t*, int, char**, void*) {
+    putInitItems(t);
+    return 1;
+}
+
 constexpr SycModule kTestModules[] = {
+    {nullptr, announcingSrcInit, srcExec, SycFreePrivateData, nullptr, nullptr,
+     "isrc 1.0 (test source announcing from its init)"},
+    {nullptr, announcingPassInit, passExec, nullptr, nullptr, nullptr,
+     "ipass 1.0 (test pass announcing from its init)"},
     {countingGinit, srcInit, srcExec, SycFreePrivateData, countingGclose, nullptr,
      "src 1.0 (test source)"},
     {countingGinit, nullptr, passExec, nullptr, countingGclose, nullptr, "pass 1.0 (test pass)"},
@@ -374,6 +403,38 @@ TEST_F(Run, PeriodicSetRunsAtMostOncePerPeriod) {
     for (size_t i = 1; i < gLog.srcCalls.size(); ++i)
         EXPECT_GE(gLog.srcCalls[i] - gLog.srcCalls[i - 1], 50) << i;
 }
+
+// What a task puts from its init hook crosses into the next set ahead of
+// everything it puts later.
+struct InitPutCase {
+    const char* label;
+    std::vector<const char*> in, syn, out;
+    int announcingSet;
+};
+void PrintTo(const InitPutCase& c, std::ostream* os) {
+    *os << c.label;
+}
+class RunInitPut : public Run, public ::testing::WithParamInterface<InitPutCase> {};
+
+TEST_P(RunInitPut, SinkSeesInitItemsFirst) {
+    const InitPutCase& c = GetParam();
+    gLog.items = 4;
+    gPlan = makePlan({SYK_SCHED_STANDARD, c.in}, {SYK_SCHED_PASS, c.syn}, {SYK_SCHED_PASS, c.out});
+    ASSERT_EQ(run(kAll), 0) << trace();
+    ASSERT_EQ(gLog.sinkSaw.size(), 2u + static_cast<size_t>(gLog.items) + 1) << trace();
+    EXPECT_EQ(gLog.sinkSaw[0], std::make_pair(SYC_VOX, 7u));
+    EXPECT_EQ(gLog.sinkSaw[1], std::make_pair(SYC_TXT, 1000u + c.announcingSet));
+    for (int i = 0; i < gLog.items; ++i)
+        EXPECT_EQ(gLog.sinkSaw[2 + static_cast<size_t>(i)].second, static_cast<uint32_t>(i)) << i;
+    EXPECT_EQ(gLog.sinkSaw.back(), std::make_pair(SYC_FIN, 2u));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Channels, RunInitPut,
+    ::testing::Values(InitPutCase{"FirstTaskIntoSyn", {"isrc"}, {"pass"}, {"sink"}, SYK_SET_IN},
+                      InitPutCase{"LastSynIntoOut", {"src"}, {"ipass"}, {"sink"}, SYK_SET_SYN},
+                      InitPutCase{"InsideSyn", {"src"}, {"ipass", "pass"}, {"sink"}, SYK_SET_SYN}),
+    [](const ::testing::TestParamInfo<InitPutCase>& i) { return std::string(i.param.label); });
 
 struct RefusalCase {
     const char* label;
