@@ -6,8 +6,8 @@
 #include "EstadoAcesso.h"
 #include "EventosCampo.h"
 #include "ImpressaoContas.h"
-#include "JanelaMdi.h"
 #include "Instalacao.h"
+#include "JanelaMdi.h"
 #include "ListaOrdenada.h"
 #include "Mensagens.h"
 #include "MovimentosConta.h"
@@ -40,7 +40,9 @@ constexpr int kErroFigura = 481;
 
 Clientes* aberto = nullptr;
 
-QString pastaPrograma() { return QCoreApplication::applicationDirPath(); }
+QString pastaPrograma() {
+    return QCoreApplication::applicationDirPath();
+}
 
 void mostraErroGravacao(int numero) {
     msgBox(QStringLiteral("Erro Nº ") + numeroErro(numero) +
@@ -88,7 +90,9 @@ std::function<void(QWidget*)>& Clientes::mostraProcura() {
     return f;
 }
 
-Clientes* Clientes::aberta() { return aberto; }
+Clientes* Clientes::aberta() {
+    return aberto;
+}
 
 Clientes::Clientes(QWidget* parent) : QWidget(parent) {
     aberto = this;
@@ -168,7 +172,8 @@ bool Clientes::eventFilter(QObject* alvo, QEvent* e) {
 // ---- load and display ---------------------------------------------------------
 
 void Clientes::preencheLista(QComboBox* lista, const std::vector<EntradaLista>& entradas) {
-    for (const EntradaLista& e : entradas) lista->addItem(e.designacao, e.item);
+    for (const EntradaLista& e : entradas)
+        lista->addItem(e.designacao, e.item);
 }
 
 void Clientes::carrega() {
@@ -294,7 +299,9 @@ void Clientes::ApresentaContas() {
 void Clientes::fichPosic(int i) {
     try {
         switch (i) {
-        case 1: RsClientes.moveFirst(); break;
+        case 1:
+            RsClientes.moveFirst();
+            break;
         case 2:
             RsClientes.movePrevious();
             if (RsClientes.bof()) RsClientes.moveFirst();
@@ -303,7 +310,9 @@ void Clientes::fichPosic(int i) {
             RsClientes.moveNext();
             if (RsClientes.eof()) RsClientes.moveLast();
             break;
-        default: RsClientes.moveLast(); break;
+        default:
+            RsClientes.moveLast();
+            break;
         }
         const QString sigla = RsClientes.textOr(QStringLiteral("Sigla"));
         if (sigla != siglaNavegacao_) {
@@ -332,9 +341,9 @@ void Clientes::saiSigla() {
 // ---- buttons ---------------------------------------------------------------------
 
 void Clientes::novo() {
-    for (QLineEdit* c : {ui.Sigla, ui.Nome, ui.NConta, ui.Morada, ui.Localidade, ui.Telefone,
-                         ui.Telefax, ui.Movel, ui.Contacto, ui.Internet, ui.Email, ui.ChaveConta,
-                         ui.Nmeses, ui.Contacreditar})
+    for (QLineEdit* c :
+         {ui.Sigla, ui.Nome, ui.NConta, ui.Morada, ui.Localidade, ui.Telefone, ui.Telefax, ui.Movel,
+          ui.Contacto, ui.Internet, ui.Email, ui.ChaveConta, ui.Nmeses, ui.Contacreditar})
         c->clear();
     ui.Cpostal->setCurrentIndex(-1);
     ui.Cpostal->setEditText(QString());

@@ -5,9 +5,9 @@
 #include "EstadoAcesso.h"
 #include "EventosCampo.h"
 #include "FicheiroContas.h"
-#include "JanelaMdi.h"
 #include "ImpressaoContas.h"
 #include "Instalacao.h"
+#include "JanelaMdi.h"
 #include "ListaOrdenada.h"
 #include "Mensagens.h"
 #include "SaldoUp.h"
@@ -41,13 +41,15 @@ struct Coluna {
     Qt::Alignment alinhamento;
 };
 constexpr Coluna kColunas[7] = {
-    {1180, Qt::AlignHCenter | Qt::AlignTop},  {2345, Qt::AlignLeft | Qt::AlignBottom},
-    {1230, Qt::AlignHCenter | Qt::AlignTop},  {1185, Qt::AlignRight | Qt::AlignVCenter},
+    {1180, Qt::AlignHCenter | Qt::AlignTop},   {2345, Qt::AlignLeft | Qt::AlignBottom},
+    {1230, Qt::AlignHCenter | Qt::AlignTop},   {1185, Qt::AlignRight | Qt::AlignVCenter},
     {1185, Qt::AlignRight | Qt::AlignVCenter}, {1290, Qt::AlignRight | Qt::AlignVCenter},
     {400, Qt::AlignHCenter | Qt::AlignTop},
 };
 
-int px(int twips) { return twips / 15; }
+int px(int twips) {
+    return twips / 15;
+}
 
 // Stand-ins for the main window's hidden pictures when it is not there.
 QPixmap desenhaVisto() {
@@ -99,10 +101,17 @@ ContasBancos::ContasBancos(QWidget* parent) : QWidget(parent) {
     AoTeclar(ui.Designacao_mov, [this](QKeyEvent* k) {
         if (ui.Designacao_mov->text().size() >= 2 || k->text().size() != 1) return false;
         switch (k->text().at(0).toUpper().unicode()) {
-        case u'C': ui.Designacao_mov->setText(QStringLiteral("Cheque Nº ")); return true;
-        case u'D': ui.Designacao_mov->setText(QStringLiteral("Depósito Nº ")); return true;
-        case u'E': ui.Designacao_mov->setText(QStringLiteral("Estorno ")); return true;
-        default: return false;
+        case u'C':
+            ui.Designacao_mov->setText(QStringLiteral("Cheque Nº "));
+            return true;
+        case u'D':
+            ui.Designacao_mov->setText(QStringLiteral("Depósito Nº "));
+            return true;
+        case u'E':
+            ui.Designacao_mov->setText(QStringLiteral("Estorno "));
+            return true;
+        default:
+            return false;
         }
     });
     for (QLineEdit* valor : {ui.Debito_mov, ui.Credito_mov}) {
@@ -177,7 +186,8 @@ void ContasBancos::carrega() {
     ui.DataX->setDate(QDate(hoje.year(), hoje.month(), 1));
     ui.DataY->setDate(hoje);
     ui.Data_Mov->setDate(hoje);
-    for (int c = 0; c < 7; ++c) ui.Listagem->setColumnWidth(c, px(kColunas[c].largura_twips));
+    for (int c = 0; c < 7; ++c)
+        ui.Listagem->setColumnWidth(c, px(kColunas[c].largura_twips));
     try {
         const QStringList siglas = SiglasContas();
         for (const QString& s : siglas) {
@@ -211,7 +221,8 @@ void ContasBancos::mostraExtracto() {
     for (int r = 1; r < extracto_.linhasGrelha(); ++r) {
         const LinhaExtracto& l = extracto_.linha(r);
         for (int c = 0; c < kColunasExtracto; ++c) {
-            auto* i = new QTableWidgetItem(c == 6 ? QString() : l.celulas[static_cast<std::size_t>(c)]);
+            auto* i =
+                new QTableWidgetItem(c == 6 ? QString() : l.celulas[static_cast<std::size_t>(c)]);
             if (c < 7) i->setTextAlignment(kColunas[c].alinhamento);
             if (c == 6 && l.visto) i->setData(Qt::DecorationRole, visto());
             g->setItem(r - 1, c, i);
@@ -314,9 +325,9 @@ void ContasBancos::clicaLinha() {
     const bool altera = ui.Bot_Linha->text() == kAlterar && linhaAlterada_ >= 1 &&
                         linhaAlterada_ < extracto_.linhasGrelha();
     const QString id = altera ? extracto_.linha(linhaAlterada_).id() : QString();
-    LinhaExtracto l = LinhaDaEntrada(ui.Data_Mov->date(), ui.Designacao_mov->text(),
-                                     ui.BancoL->currentText(), ui.Debito_mov->text(),
-                                     ui.Credito_mov->text(), id);
+    LinhaExtracto l =
+        LinhaDaEntrada(ui.Data_Mov->date(), ui.Designacao_mov->text(), ui.BancoL->currentText(),
+                       ui.Debito_mov->text(), ui.Credito_mov->text(), id);
     if (altera) {
         extracto_.remove(linhaAlterada_);
         extracto_.insere(linhaAlterada_, std::move(l));
@@ -437,9 +448,8 @@ void ContasBancos::excel() {
 }
 
 void ContasBancos::sair() {
-    if (alterado_ &&
-        msgBox(QStringLiteral("Deseja abandonar as Contas sem gravar"), Botoes::SimNao,
-               Icone::Nenhum, QStringLiteral("Mensagem de alerta")) != Resposta::Sim)
+    if (alterado_ && msgBox(QStringLiteral("Deseja abandonar as Contas sem gravar"), Botoes::SimNao,
+                            Icone::Nenhum, QStringLiteral("Mensagem de alerta")) != Resposta::Sim)
         return;
     fecha();
 }

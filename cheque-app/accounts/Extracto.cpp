@@ -9,7 +9,8 @@ namespace talvex::accounts {
 
 LinhaExtracto LinhaExtracto::emBranco() {
     LinhaExtracto l;
-    for (int c = 0; c <= 6; ++c) l.celulas[static_cast<std::size_t>(c)] = QStringLiteral(" ");
+    for (int c = 0; c <= 6; ++c)
+        l.celulas[static_cast<std::size_t>(c)] = QStringLiteral(" ");
     return l;
 }
 
@@ -24,7 +25,9 @@ QString FormataSaldo(Currency valor) {
     return FormataMoeda(valor.ten_thousandths, kFormatoSaldo);
 }
 
-Extracto::Extracto() { limpa(); }
+Extracto::Extracto() {
+    limpa();
+}
 
 LinhaExtracto& Extracto::linha(int r) {
     assert(r >= 1 && r < linhasGrelha());

@@ -158,10 +158,17 @@ ListasConsulta LeListasConsulta() {
         const EntradaLista e{RsTabelas.textOr(QStringLiteral("Designação")),
                              RsTabelas.value(QStringLiteral("Item")).toInt()};
         switch (RsTabelas.value(QStringLiteral("Tipo")).toInt()) {
-        case 15: l.postais.push_back(e); break;
-        case 30: l.tiposConta.push_back(e); break;
-        case 31: l.tiposDeposito.push_back(e); break;
-        default: break;
+        case 15:
+            l.postais.push_back(e);
+            break;
+        case 30:
+            l.tiposConta.push_back(e);
+            break;
+        case 31:
+            l.tiposDeposito.push_back(e);
+            break;
+        default:
+            break;
         }
         RsTabelas.moveNext();
     }
@@ -181,7 +188,8 @@ bool codigoSeguro(const QString& sigla) {
 
 QString CaminhoFotoConta(const QString& sigla) {
     if (!codigoSeguro(sigla)) return {};
-    return db::resolveFileName(db::resolveFileName({}, kPastaFotos), sigla + QStringLiteral(".bmp"));
+    return db::resolveFileName(db::resolveFileName({}, kPastaFotos),
+                               sigla + QStringLiteral(".bmp"));
 }
 
 QImage LeFotoConta(const QString& sigla) {

@@ -39,12 +39,12 @@ void regua(print::Printer& p, double largura) {
 
 // ---- holders listing ---------------------------------------------------------
 
-void cabecalhoTitulares(print::Printer& p, const QString& nomeEmpresa, int pagina,
-                        double largura) {
+void cabecalhoTitulares(print::Printer& p, const QString& nomeEmpresa, int pagina, double largura) {
     p.setFontName(QStringLiteral("Arial"));
     p.setFontSize(12);
     p.setFontBold(true);
-    p.print(nome40(nomeEmpresa) + QStringLiteral("   *    Listagem dos titulares de contas"), false);
+    p.print(nome40(nomeEmpresa) + QStringLiteral("   *    Listagem dos titulares de contas"),
+            false);
     p.setCurrentX(10300);
     p.setFontSize(8);
     p.print(QStringLiteral("Página Nº ") + TextoComSinal(pagina), true);
@@ -97,8 +97,7 @@ void linhaCabecalho(print::Printer& p, double y, double largura) {
     p.line(0, y, largura - 400, y);
 }
 
-void cabecalhoExtracto(print::Printer& p, const ConteudoExtracto& c, int pagina,
-                       double largura) {
+void cabecalhoExtracto(print::Printer& p, const ConteudoExtracto& c, int pagina, double largura) {
     p.setFontName(QStringLiteral("Arial"));
     p.setFontSize(14);
     p.setFontBold(true);
@@ -201,6 +200,8 @@ ServicosImpressaoContas& servicosImpressaoContas() {
     return s;
 }
 
-void repoeServicosImpressaoContas() { servicosImpressaoContas() = padrao(); }
+void repoeServicosImpressaoContas() {
+    servicosImpressaoContas() = padrao();
+}
 
 } // namespace talvex::accounts

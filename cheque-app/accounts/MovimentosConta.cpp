@@ -94,9 +94,9 @@ void InsereMovimentos(Extracto& e, const FiltroMovimentos& f) {
     QVariantList v;
     const QString onde = CondicaoMovimentos(f, false, v);
     RsContas.close();
-    RsContas = BaseDados.snapshot(
-        QStringLiteral("Select * from contas where ") + onde + QStringLiteral(" order by Date, ID"),
-        v);
+    RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where ") + onde +
+                                      QStringLiteral(" order by Date, ID"),
+                                  v);
     e.proximaLinha = 2;
     while (!RsContas.eof()) {
         LinhaExtracto l;
@@ -155,7 +155,8 @@ void GravaMovimentos(const Extracto& e, const QString& banco) {
     if (banco.isEmpty() || banco == kTodasContas)
         RsContas = BaseDados.dynaset(QStringLiteral("Select * from contas"));
     else
-        RsContas = BaseDados.dynaset(QStringLiteral("Select * from contas where Banco = ?"), {banco});
+        RsContas =
+            BaseDados.dynaset(QStringLiteral("Select * from contas where Banco = ?"), {banco});
     for (int r = 2; r < e.linhasGrelha(); ++r) {
         const LinhaExtracto& l = e.linha(r);
         if (l.terminaExtracto()) break;

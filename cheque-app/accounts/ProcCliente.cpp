@@ -119,7 +119,8 @@ void ProcCliente::escolhe() {
     close();
     try {
         switch (EscolheConta(texto, c)) {
-        case Escolha::Encontrada: break;
+        case Escolha::Encontrada:
+            break;
         case Escolha::Invalida:
             msgBox(QStringLiteral("Conta inválido"), Botoes::Ok, Icone::Nenhum,
                    QStringLiteral("Problemas na Procura"));

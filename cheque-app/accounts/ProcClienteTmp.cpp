@@ -36,7 +36,9 @@ ProcClienteTmp::ProcClienteTmp(QWidget* parent) : QDialog(parent) {
     carrega();
 }
 
-QRadioButton* ProcClienteTmp::tipo(int i) const { return i == 2 ? ui.Tipo2 : ui.Tipo1; }
+QRadioButton* ProcClienteTmp::tipo(int i) const {
+    return i == 2 ? ui.Tipo2 : ui.Tipo1;
+}
 
 void ProcClienteTmp::mostra(const QStringList& nomes) {
     ui.Listagem->setRowCount(static_cast<int>(nomes.size()));

@@ -12,9 +12,12 @@ const QString kAsterisco = QStringLiteral("*");
 // The column of each option, spelled as the table spells it.
 QString colunaDe(CampoProcura campo) {
     switch (campo) {
-    case CampoProcura::Sigla: return QStringLiteral("sigla");
-    case CampoProcura::Designacao: return QStringLiteral("Nome");
-    case CampoProcura::Conta: return QStringLiteral("conta");
+    case CampoProcura::Sigla:
+        return QStringLiteral("sigla");
+    case CampoProcura::Designacao:
+        return QStringLiteral("Nome");
+    case CampoProcura::Conta:
+        return QStringLiteral("conta");
     }
     return QStringLiteral("Nome");
 }
@@ -28,9 +31,12 @@ QString PadraoProcura(const QString& texto) {
 
 QString PadraoProcura(const QString& texto, CampoProcura campo) {
     switch (campo) {
-    case CampoProcura::Sigla: return PadraoProcura(texto.left(13));
-    case CampoProcura::Conta: return PadraoProcura(texto.left(15));
-    case CampoProcura::Designacao: break;
+    case CampoProcura::Sigla:
+        return PadraoProcura(texto.left(13));
+    case CampoProcura::Conta:
+        return PadraoProcura(texto.left(15));
+    case CampoProcura::Designacao:
+        break;
     }
     return PadraoProcura(texto);
 }
@@ -56,8 +62,8 @@ std::vector<LinhaProcura> ProcuraContas(const QString& texto, CampoProcura campo
 
 Escolha EscolheConta(const QString& texto, CampoProcura campo) {
     if (texto.trimmed().isEmpty()) return Escolha::Invalida;
-    const QString criterio = campo == CampoProcura::Conta ? QStringLiteral("Conta = ?")
-                                                         : QStringLiteral("Sigla = ?");
+    const QString criterio =
+        campo == CampoProcura::Conta ? QStringLiteral("Conta = ?") : QStringLiteral("Sigla = ?");
     RsClientes.findFirst(criterio, {texto});
     if (RsClientes.noMatch()) return Escolha::NaoEncontrada;
     EncontrouRegisto = 1;
@@ -79,9 +85,9 @@ QStringList CarregaBeneficiarios() {
 
 ResultadoBeneficiarios ProcuraBeneficiarios(const QString& texto) {
     RsMoradas.close();
-    RsMoradas = BaseDados.snapshot(
-        QStringLiteral("Select * from moradas where Nome like ? order by Nome"),
-        {PadraoProcura(texto)});
+    RsMoradas =
+        BaseDados.snapshot(QStringLiteral("Select * from moradas where Nome like ? order by Nome"),
+                           {PadraoProcura(texto)});
     ResultadoBeneficiarios r;
     const QString nome = QStringLiteral("Nome");
     while (!RsMoradas.eof()) {

@@ -11,8 +11,7 @@ namespace talvex::accounts {
 
 void registaJanelasContas() {
     using shellui::Janela;
-    shellui::registaJanela(Janela::Clientes,
-                           [](QWidget*, const QString&) { return new Clientes; });
+    shellui::registaJanela(Janela::Clientes, [](QWidget*, const QString&) { return new Clientes; });
     shellui::registaJanela(Janela::ContasBancos,
                            [](QWidget*, const QString&) { return new ContasBancos; });
     entry::Talvex64::defineProcuraBeneficiario([](QWidget* pai) {

@@ -40,7 +40,9 @@ Ambiente::~Ambiente() {
     QDir::setCurrent(anterior);
 }
 
-QString Ambiente::caminho(const QString& nome) const { return QDir(pasta.path()).filePath(nome); }
+QString Ambiente::caminho(const QString& nome) const {
+    return QDir(pasta.path()).filePath(nome);
+}
 
 void Ambiente::conta(const QString& sigla, const QString& nome, const QVariant& numero,
                      const QVariant& telefone) {
@@ -70,8 +72,8 @@ void Ambiente::beneficiario(const QVariant& nome) {
 }
 
 void Ambiente::tabela(int tipo, const QString& designacao) {
-    talvex::BaseDados.execute(QStringLiteral("insert into Tabelas (Tipo, Designação) values (?, ?)"),
-                              {tipo, designacao});
+    talvex::BaseDados.execute(
+        QStringLiteral("insert into Tabelas (Tipo, Designação) values (?, ?)"), {tipo, designacao});
 }
 
 void Ambiente::refresca() {

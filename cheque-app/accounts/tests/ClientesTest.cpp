@@ -4,8 +4,8 @@
 #include "Ambiente.h"
 
 #include "Clientes.h"
-#include "FicheiroContas.h"
 #include "ContasBancos.h"
+#include "FicheiroContas.h"
 #include "ProcCliente.h"
 #include "SaldoUp.h"
 #include "Talvex64.h"
@@ -33,9 +33,10 @@ class ClientesTest : public ::testing::Test {
         a.refresca();
     }
     QString campo(const char* nome, const QString& sigla) const {
-        return a.valor(QStringLiteral("select \"%1\" from clientes where Sigla = ?")
-                           .arg(QString::fromUtf8(nome)),
-                       {sigla})
+        return a
+            .valor(QStringLiteral("select \"%1\" from clientes where Sigla = ?")
+                       .arg(QString::fromUtf8(nome)),
+                   {sigla})
             .toString();
     }
     bool nulo(const char* nome, const QString& sigla) const {
@@ -128,8 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Respostas, AlteracaoTest,
 
 TEST_F(ClientesTest, LocalidadeVaziaGuardaOValorAnterior) {
     a.valor(QStringLiteral("select 1")); // keep the fixture's connection warm
-    BaseDados.execute(QStringLiteral("update clientes set localidade = ?, Telefone = ? where Sigla = ?"),
-                      {QStringLiteral("Porto"), QStringLiteral("22"), QStringLiteral("CGD")});
+    BaseDados.execute(
+        QStringLiteral("update clientes set localidade = ?, Telefone = ? where Sigla = ?"),
+        {QStringLiteral("Porto"), QStringLiteral("22"), QStringLiteral("CGD")});
     Clientes w;
     auto& ui = w.controlos();
     ui.Localidade->clear();
@@ -215,8 +217,8 @@ TEST_F(ClientesTest, NavegacaoApitaQuandoNaoMuda) {
         const char* sigla;
         int bips;
     };
-    const Passo passos[] = {{1, "BPI", 0}, {2, "BPI", 1}, {3, "CGD", 1}, {4, "MONT", 1},
-                            {3, "MONT", 2}, {2, "CGD", 2}};
+    const Passo passos[] = {{1, "BPI", 0},  {2, "BPI", 1},  {3, "CGD", 1},
+                            {4, "MONT", 1}, {3, "MONT", 2}, {2, "CGD", 2}};
     for (const Passo& p : passos) {
         w.fichPosic(p.botao);
         EXPECT_EQ(ui.Sigla->text(), QString::fromUtf8(p.sigla)) << p.botao;
@@ -288,7 +290,8 @@ TEST_F(ClientesTest, FotoGravadaComAContaELidaDeNovo) {
     w.carregaFoto();
     Clientes::escolheFoto() = [&](QWidget*) { return std::optional<QString>(lixo.fileName()); };
     w.carregaFoto();
-    EXPECT_EQ(a.mensagens.mostradas.back().texto, QStringLiteral("Erro ao carregar a Foto Cod:  481"));
+    EXPECT_EQ(a.mensagens.mostradas.back().texto,
+              QStringLiteral("Erro ao carregar a Foto Cod:  481"));
     EXPECT_FALSE(w.foto().isNull());
 }
 
@@ -348,7 +351,8 @@ TEST_F(ClientesTest, GravarReencheAsListasDasOutrasJanelas) {
     w.gravar();
     auto itens = [](const QComboBox* c) {
         QStringList r;
-        for (int i = 0; i < c->count(); ++i) r << c->itemText(i);
+        for (int i = 0; i < c->count(); ++i)
+            r << c->itemText(i);
         return r;
     };
     EXPECT_EQ(itens(cheque.banco()), (QStringList{"AAA", "BPI", "CGD"}));

@@ -43,8 +43,8 @@ TEST(TitularesTest, TabelaVaziaImprimeUmaPaginaComCabecalhoERegua) {
     print::RecordingPrinter p;
     ImprimeTitulares(p, kEmpresa, kLargura);
     EXPECT_EQ(p.documents(), 1);
-    const PrintOp* titulo = texto(p, kEmpresa.leftJustified(40) +
-                                         QStringLiteral("   *    Listagem dos titulares de contas"));
+    const PrintOp* titulo = texto(
+        p, kEmpresa.leftJustified(40) + QStringLiteral("   *    Listagem dos titulares de contas"));
     ASSERT_NE(titulo, nullptr);
     EXPECT_EQ(titulo->fontSize, 12);
     EXPECT_TRUE(titulo->bold);
@@ -55,7 +55,8 @@ TEST(TitularesTest, TabelaVaziaImprimeUmaPaginaComCabecalhoERegua) {
     struct Col {
         const char* t;
         double x;
-    } cols[] = {{" Sigla", 0}, {"Nome", 1500}, {"Morada", 5200}, {"Localidade", 8100}, {"Telefone", 10400}};
+    } cols[] = {
+        {" Sigla", 0}, {"Nome", 1500}, {"Morada", 5200}, {"Localidade", 8100}, {"Telefone", 10400}};
     for (const Col& c : cols) {
         const PrintOp* op = texto(p, QString::fromUtf8(c.t));
         ASSERT_NE(op, nullptr) << c.t;
@@ -77,16 +78,18 @@ TEST(TitularesTest, NomeEmpresaCortadoA40) {
     print::RecordingPrinter p;
     const QString longo(50, u'N');
     ImprimeTitulares(p, longo, kLargura);
-    EXPECT_NE(texto(p, QString(40, u'N') + QStringLiteral("   *    Listagem dos titulares de contas")),
-              nullptr);
+    EXPECT_NE(
+        texto(p, QString(40, u'N') + QStringLiteral("   *    Listagem dos titulares de contas")),
+        nullptr);
 }
 
 TEST(TitularesTest, LinhasNasColunasENulosVazios) {
     teste::Ambiente a;
     a.conta(QStringLiteral("BPI"), QStringLiteral("Banco"), {}, QStringLiteral("213"));
     a.conta(QStringLiteral("CGD"), QStringLiteral("Caixa"));
-    BaseDados.execute(QStringLiteral("update clientes set morada = ?, localidade = ? where Sigla = ?"),
-                      {QStringLiteral("Rua A"), QStringLiteral("Lisboa"), QStringLiteral("BPI")});
+    BaseDados.execute(
+        QStringLiteral("update clientes set morada = ?, localidade = ? where Sigla = ?"),
+        {QStringLiteral("Rua A"), QStringLiteral("Lisboa"), QStringLiteral("BPI")});
     a.refresca();
     print::RecordingPrinter p;
     ImprimeTitulares(p, kEmpresa, kLargura);
@@ -206,7 +209,8 @@ TEST_F(ExtractoImpressoTest, CabecalhoLinhasETotais) {
     }
     int linhasCabecalho = 0;
     for (const PrintOp& op : p.ops)
-        if (op.kind == PrintOp::Kind::Line && op.x2 == kLargura - 400 && (op.y == 400 || op.y == 700))
+        if (op.kind == PrintOp::Kind::Line && op.x2 == kLargura - 400 &&
+            (op.y == 400 || op.y == 700))
             ++linhasCabecalho;
     EXPECT_EQ(linhasCabecalho, 2);
 
@@ -227,7 +231,8 @@ TEST_F(ExtractoImpressoTest, CabecalhoLinhasETotais) {
     const PrintOp* data = texto(p, QStringLiteral("02-12-2026"));
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->x, 0);
-    EXPECT_DOUBLE_EQ(texto(p, QStringLiteral("BPI"))->x, 5300 - medida.textWidth(QStringLiteral("BPI")));
+    EXPECT_DOUBLE_EQ(texto(p, QStringLiteral("BPI"))->x,
+                     5300 - medida.textWidth(QStringLiteral("BPI")));
     const PrintOp* debito = texto(p, QStringLiteral("1.234,50"));
     ASSERT_NE(debito, nullptr);
     EXPECT_DOUBLE_EQ(debito->x, 7200 - medida.textWidth(QStringLiteral("1.234,50")));
@@ -280,7 +285,8 @@ TEST_F(ExtractoImpressoTest, QuebraDePaginaComAvisoECabecalhoNumerado) {
     EXPECT_NE(texto(p, QStringLiteral("Página Nº  2 ")), nullptr);
     EXPECT_EQ(conta(p, QStringLiteral("O Extracto continua na próxima página")), p.documents() - 1);
     // Every movement is printed once, across the pages.
-    for (int i = 0; i < 80; ++i) EXPECT_EQ(conta(p, QStringLiteral("Mov %1").arg(i)), 1) << i;
+    for (int i = 0; i < 80; ++i)
+        EXPECT_EQ(conta(p, QStringLiteral("Mov %1").arg(i)), 1) << i;
 }
 
 // ---- from the windows ------------------------------------------------------------------
@@ -305,7 +311,8 @@ TEST(ImpressaoJanelasTest, BotoesImprimemNaImpressoraDoPrograma) {
         w.imprimir();
     }
     EXPECT_EQ(p.documents(), 2);
-    EXPECT_NE(texto(p, QStringLiteral(" Extrato da conta corrente - Todas - Manutenção de Contas Correntes")),
+    EXPECT_NE(texto(p, QStringLiteral(
+                           " Extrato da conta corrente - Todas - Manutenção de Contas Correntes")),
               nullptr);
     EXPECT_NE(texto(p, QStringLiteral("3,00")), nullptr);
     repoeServicosImpressaoContas();

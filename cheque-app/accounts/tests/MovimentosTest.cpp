@@ -34,9 +34,9 @@ struct CasoVista {
     const char* nome;
     std::vector<Mov> movimentos;
     FiltroMovimentos filtro;
-    const char* abertura;       // column 1 of row 1
-    const char* aberturaD;      // its debit
-    const char* aberturaC;      // its credit
+    const char* abertura;            // column 1 of row 1
+    const char* aberturaD;           // its debit
+    const char* aberturaC;           // its credit
     std::vector<const char*> saldos; // column 5 from row 2 on
     const char* saldoFinal;
     int totalMov;
@@ -72,9 +72,11 @@ TEST_P(VistaTest, Extracto) {
     EXPECT_EQ(e.linha(1).celulas[3], QString::fromUtf8(c.aberturaD));
     EXPECT_EQ(e.linha(1).celulas[4], QString::fromUtf8(c.aberturaC));
     std::vector<QString> saldos;
-    for (int row = 2; row < e.proximaLinha; ++row) saldos.push_back(e.linha(row).celulas[5]);
+    for (int row = 2; row < e.proximaLinha; ++row)
+        saldos.push_back(e.linha(row).celulas[5]);
     std::vector<QString> esperado;
-    for (const char* s : c.saldos) esperado.push_back(QString::fromUtf8(s));
+    for (const char* s : c.saldos)
+        esperado.push_back(QString::fromUtf8(s));
     EXPECT_EQ(saldos, esperado);
     EXPECT_EQ(FormataSaldo(e.saldo), QString::fromUtf8(c.saldoFinal));
     EXPECT_EQ(r.linhasExtracto, c.totalMov);
@@ -84,49 +86,92 @@ TEST_P(VistaTest, Extracto) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, VistaTest,
     ::testing::Values(
-        CasoVista{"ContaVazia", {}, filtro("BPI"), "Sem Saldo Anterior", "0,00", "0,00", {}, "0,00", 1},
+        CasoVista{
+            "ContaVazia", {}, filtro("BPI"), "Sem Saldo Anterior", "0,00", "0,00", {}, "0,00", 1},
         CasoVista{"AnteriorDevedor",
                   {{"BPI", QDate(2026, 11, 5), "150", "", false},
                    {"BPI", QDate(2026, 12, 3), "", "100", false}},
-                  filtro("BPI"), "Saldo Anterior Devedor", "150,00", "0,00", {"-50,00"}, "-50,00", 2},
+                  filtro("BPI"),
+                  "Saldo Anterior Devedor",
+                  "150,00",
+                  "0,00",
+                  {"-50,00"},
+                  "-50,00",
+                  2},
         CasoVista{"AnteriorCredor",
                   {{"BPI", QDate(2026, 11, 5), "", "1234.5", false}},
-                  filtro("BPI"), "Saldo Anterior Credor", "0,00", "1.234,50", {}, "1.234,50", 1},
+                  filtro("BPI"),
+                  "Saldo Anterior Credor",
+                  "0,00",
+                  "1.234,50",
+                  {},
+                  "1.234,50",
+                  1},
         CasoVista{"OutraContaNaoEntra",
                   {{"CGD", QDate(2026, 12, 3), "10", "", false},
                    {"BPI", QDate(2026, 12, 4), "", "7", false}},
-                  filtro("BPI"), "Sem Saldo Anterior", "0,00", "0,00", {"7,00"}, "7,00", 2},
+                  filtro("BPI"),
+                  "Sem Saldo Anterior",
+                  "0,00",
+                  "0,00",
+                  {"7,00"},
+                  "7,00",
+                  2},
         CasoVista{"TodasAsContasNumExtracto",
                   {{"CGD", QDate(2026, 12, 3), "10", "", false},
                    {"BPI", QDate(2026, 12, 4), "", "7", false}},
-                  filtro("Todas"), "Sem Saldo Anterior", "0,00", "0,00", {"-10,00", "-3,00"}, "-3,00", 3},
+                  filtro("Todas"),
+                  "Sem Saldo Anterior",
+                  "0,00",
+                  "0,00",
+                  {"-10,00", "-3,00"},
+                  "-3,00",
+                  3},
         CasoVista{"SoDebitos",
                   {{"BPI", QDate(2026, 11, 5), "20", "", false},
                    {"BPI", QDate(2026, 11, 6), "", "500", false},
                    {"BPI", QDate(2026, 12, 3), "5", "", false},
                    {"BPI", QDate(2026, 12, 4), "", "9", false}},
-                  filtro("BPI", true, false), "Saldo Anterior Devedor", "20,00", "0,00", {"-25,00"}, "-25,00", 2},
+                  filtro("BPI", true, false),
+                  "Saldo Anterior Devedor",
+                  "20,00",
+                  "0,00",
+                  {"-25,00"},
+                  "-25,00",
+                  2},
         CasoVista{"PicadosIgnoramAsOpcoes",
                   {{"BPI", QDate(2026, 11, 5), "20", "", true},
                    {"BPI", QDate(2026, 11, 6), "", "500", false},
                    {"BPI", QDate(2026, 12, 3), "", "9", true},
                    {"BPI", QDate(2026, 12, 4), "3", "", false}},
-                  filtro("BPI", true, false, true), "Saldo Anterior Devedor", "20,00", "0,00", {"-11,00"}, "-11,00", 2},
+                  filtro("BPI", true, false, true),
+                  "Saldo Anterior Devedor",
+                  "20,00",
+                  "0,00",
+                  {"-11,00"},
+                  "-11,00",
+                  2},
         CasoVista{"ForaDoIntervalo",
                   {{"BPI", QDate(2026, 12, 15), "20", "", false},
                    {"BPI", QDate(2026, 12, 1), "", "4", false},
                    {"BPI", QDate(2026, 12, 14), "1", "", false}},
-                  filtro("BPI"), "Sem Saldo Anterior", "0,00", "0,00", {"4,00", "3,00"}, "3,00", 3}),
+                  filtro("BPI"),
+                  "Sem Saldo Anterior",
+                  "0,00",
+                  "0,00",
+                  {"4,00", "3,00"},
+                  "3,00",
+                  3}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(VistaDetalheTest, MesmaDataPelaOrdemDoIdECelulasVazias) {
     teste::Ambiente a;
-    const int primeiro = a.movimento(QStringLiteral("BPI"), QDate(2026, 12, 5), {}, teste::euros("3"),
-                                     QStringLiteral("segundo dia"));
+    const int primeiro = a.movimento(QStringLiteral("BPI"), QDate(2026, 12, 5), {},
+                                     teste::euros("3"), QStringLiteral("segundo dia"));
     a.movimento(QStringLiteral("BPI"), QDate(2026, 12, 2), teste::euros("1"), {},
                 QStringLiteral("primeiro dia"), true);
-    const int terceiro = a.movimento(QStringLiteral("BPI"), QDate(2026, 12, 5), teste::euros("2"), {},
-                                     QStringLiteral("depois"));
+    const int terceiro = a.movimento(QStringLiteral("BPI"), QDate(2026, 12, 5), teste::euros("2"),
+                                     {}, QStringLiteral("depois"));
     a.refresca();
     Extracto e;
     Visualizar(e, filtro("BPI"), teste::kDataTrabalho);
@@ -164,8 +209,9 @@ class AvisoTest : public ::testing::TestWithParam<CasoAviso> {};
 TEST_P(AvisoTest, ChequesPreDatados) {
     teste::Ambiente a;
     a.cheque(QStringLiteral("BPI"), QStringLiteral("100.50"), QDate(2026, 12, 20), true);
-    a.cheque(QStringLiteral("BPI"), {}, QDate(2026, 12, 15), true);              // blank amount, counted
-    a.cheque(QStringLiteral("BPI"), QStringLiteral("7"), teste::kDataTrabalho, true); // today: not counted
+    a.cheque(QStringLiteral("BPI"), {}, QDate(2026, 12, 15), true); // blank amount, counted
+    a.cheque(QStringLiteral("BPI"), QStringLiteral("7"), teste::kDataTrabalho,
+             true); // today: not counted
     a.cheque(QStringLiteral("BPI"), QStringLiteral("9"), QDate(2026, 12, 21), false); // not printed
     a.cheque(QStringLiteral("CGD"), QStringLiteral("1000"), QDate(2027, 1, 2), true);
     a.refresca();
@@ -176,10 +222,9 @@ TEST_P(AvisoTest, ChequesPreDatados) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, AvisoTest,
-    ::testing::Values(
-        CasoAviso{"BPI", "Existem, 2 Cheques Pré-datados no valor de 100,50"},
-        CasoAviso{"Todas", "Existem, 3 Cheques Pré-datados no valor de 1.100,50"},
-        CasoAviso{"MONT", "Existem, 0 Cheques Pré-datados no valor de 0,00"}));
+    ::testing::Values(CasoAviso{"BPI", "Existem, 2 Cheques Pré-datados no valor de 100,50"},
+                      CasoAviso{"Todas", "Existem, 3 Cheques Pré-datados no valor de 1.100,50"},
+                      CasoAviso{"MONT", "Existem, 0 Cheques Pré-datados no valor de 0,00"}));
 
 TEST(ExtractoTest, TotaisContamALinhaDeAberturaEParamNoPrimeiroBranco) {
     Extracto e;
@@ -239,7 +284,8 @@ TEST_F(ContasBancosTest, CarregaComTodasEOsTotais) {
     EXPECT_EQ(ui.Saldo->text(), QStringLiteral("40,00"));
     EXPECT_EQ(ui.Total_mov->text(), QStringLiteral("3"));
     EXPECT_FALSE(w.saldoNegativo());
-    EXPECT_EQ(ui.Mensagem->text(), QStringLiteral("Existem, 0 Cheques Pré-datados no valor de 0,00"));
+    EXPECT_EQ(ui.Mensagem->text(),
+              QStringLiteral("Existem, 0 Cheques Pré-datados no valor de 0,00"));
     // Table row 0 is grid row 1 (the opening line); the tick shows.
     EXPECT_EQ(ui.Listagem->item(0, 1)->text(), QStringLiteral("Sem Saldo Anterior"));
     EXPECT_TRUE(ui.Listagem->item(1, 6)->data(Qt::DecorationRole).isValid());
@@ -283,7 +329,8 @@ TEST_F(ContasBancosTest, InserirEGravarEscreveAsLinhas) {
                   .value<db::Currency>(),
               db::Currency::fromTenThousandths(125000));
     // Unchanged lines are written back as they were: the empty debit stays empty.
-    EXPECT_FALSE(a.valor(QStringLiteral("select débito from contas where ID = ?"), {id2}).isValid());
+    EXPECT_FALSE(
+        a.valor(QStringLiteral("select débito from contas where ID = ?"), {id2}).isValid());
     EXPECT_TRUE(a.valor(QStringLiteral("select pica from contas where ID = ?"), {id1}).toBool());
     EXPECT_EQ(w->extracto().linha(4).celulas[7].isEmpty(), false); // rebuilt from the file
     EXPECT_TRUE(BaseDados.isOpen());
@@ -309,8 +356,9 @@ TEST_F(ContasBancosTest, AlterarSubstituiALinhaClicadaESemVisto) {
     EXPECT_EQ(e.proximaLinha, 4);
     w->gravar();
     EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 2);
-    EXPECT_EQ(a.valor(QStringLiteral("select descrição from contas where ID = ?"), {id1}).toString(),
-              QStringLiteral("Cheque Nº 1 corrigido"));
+    EXPECT_EQ(
+        a.valor(QStringLiteral("select descrição from contas where ID = ?"), {id1}).toString(),
+        QStringLiteral("Cheque Nº 1 corrigido"));
     EXPECT_FALSE(a.valor(QStringLiteral("select pica from contas where ID = ?"), {id1}).toBool());
 }
 
@@ -334,7 +382,8 @@ TEST_F(ContasBancosTest, DuploCliqueEliminaDaBaseDeDadosLogo) {
     a.mensagens.respondeCom(Resposta::Nao);
     w->duploCliqueGrelha(2);
     EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 2);
-    EXPECT_EQ(a.mensagens.mostradas.back().texto, QStringLiteral("Deseja eliminar a linha do Extracto?"));
+    EXPECT_EQ(a.mensagens.mostradas.back().texto,
+              QStringLiteral("Deseja eliminar a linha do Extracto?"));
     EXPECT_EQ(a.mensagens.mostradas.back().titulo, QStringLiteral("Mensagem de Aviso"));
     w->duploCliqueGrelha(2);
     EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 1);
@@ -374,25 +423,30 @@ TEST_P(DireitosTest, RecusasDeDireitos) {
     EXPECT_EQ(w->alterado(), c.insere);
     EXPECT_EQ(w->extracto().proximaLinha, c.insere ? 5 : 4);
     w->clicaGrelha(2, 1);
-    EXPECT_EQ(ui.Bot_Linha->text(), c.altera ? QStringLiteral("&Alterar") : QStringLiteral("&Inserir"));
+    EXPECT_EQ(ui.Bot_Linha->text(),
+              c.altera ? QStringLiteral("&Alterar") : QStringLiteral("&Inserir"));
     w->duploCliqueGrelha(2);
     EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), c.elimina ? 1 : 2);
     QStringList textos;
-    for (const auto& m : a.mensagens.mostradas) textos << m.texto;
+    for (const auto& m : a.mensagens.mostradas)
+        textos << m.texto;
     const QString semLinha =
-        QStringLiteral("O operador %1 não tem permissão para aceder a esta opção.").arg(NomeUtilizador);
+        QStringLiteral("O operador %1 não tem permissão para aceder a esta opção.")
+            .arg(NomeUtilizador);
     EXPECT_EQ(textos.contains(semLinha), !c.insere);
-    EXPECT_EQ(textos.contains(QStringLiteral("Não tem Permissão para alterar movimentos.")), !c.altera);
-    EXPECT_EQ(textos.contains(QStringLiteral("Não tem Permissão para eliminar movimentos.")), !c.elimina);
+    EXPECT_EQ(textos.contains(QStringLiteral("Não tem Permissão para alterar movimentos.")),
+              !c.altera);
+    EXPECT_EQ(textos.contains(QStringLiteral("Não tem Permissão para eliminar movimentos.")),
+              !c.elimina);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, DireitosTest,
-    ::testing::Values(CasoDireito{"Ana", "11111101", true, true, true},
-                      CasoDireito{"Ana", "11011101", false, true, true},
-                      CasoDireito{"Ana", "11110001", true, false, false},
-                      CasoDireito{"Ana", "11111", true, true, true},
-                      CasoDireito{"[Supervisor]", "11110000", true, true, true}));
+INSTANTIATE_TEST_SUITE_P(Casos, DireitosTest,
+                         ::testing::Values(CasoDireito{"Ana", "11111101", true, true, true},
+                                           CasoDireito{"Ana", "11011101", false, true, true},
+                                           CasoDireito{"Ana", "11110001", true, false, false},
+                                           CasoDireito{"Ana", "11111", true, true, true},
+                                           CasoDireito{"[Supervisor]", "11110000", true, true,
+                                                       true}));
 
 TEST_F(ContasBancosTest, LinhaSemDescricaoApitaESairPergunta) {
     ContasBancos w;
@@ -402,7 +456,8 @@ TEST_F(ContasBancosTest, LinhaSemDescricaoApitaESairPergunta) {
     EXPECT_TRUE(w.alterado());
     a.mensagens.respondeCom(Resposta::Nao);
     w.sair();
-    EXPECT_EQ(a.mensagens.mostradas.back().texto, QStringLiteral("Deseja abandonar as Contas sem gravar"));
+    EXPECT_EQ(a.mensagens.mostradas.back().texto,
+              QStringLiteral("Deseja abandonar as Contas sem gravar"));
     EXPECT_EQ(a.mensagens.mostradas.back().titulo, QStringLiteral("Mensagem de alerta"));
 }
 
@@ -446,7 +501,8 @@ TEST_F(ContasBancosTest, GravarBloqueadoMostraAMensagemENaoEscreve) {
     outro.execute(QStringLiteral("rollback"));
     outro.close();
     EXPECT_EQ(a.mensagens.mostradas.back().texto, TextoBloqueio());
-    EXPECT_EQ(a.mensagens.mostradas.back().titulo, QStringLiteral("Mensagem do control de utilizadores"));
+    EXPECT_EQ(a.mensagens.mostradas.back().titulo,
+              QStringLiteral("Mensagem do control de utilizadores"));
     EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 2);
     EXPECT_FALSE(w->alterado());
     EXPECT_EQ(w->extracto().proximaLinha, 5); // the user's line stays in the grid

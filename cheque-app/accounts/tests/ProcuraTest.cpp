@@ -35,8 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoPadrao{"*Silva", CampoProcura::Designacao, "*Silva"},
                       CasoPadrao{"", CampoProcura::Designacao, "**"},
                       CasoPadrao{"ABCDEFGHIJKLMNOP", CampoProcura::Sigla, "*ABCDEFGHIJKLM*"},
-                      CasoPadrao{"1234567890123456789", CampoProcura::Conta,
-                                 "*123456789012345*"}));
+                      CasoPadrao{"1234567890123456789", CampoProcura::Conta, "*123456789012345*"}));
 
 class ProcuraContasTest : public ::testing::Test {
   protected:
@@ -65,7 +64,8 @@ TEST_P(ProcuraCasosTest, ListaPorPadraoOrdenado) {
     for (const LinhaProcura& l : ProcuraContas(QString::fromUtf8(c.texto), c.campo))
         obtido.push_back(l.coluna0);
     std::vector<QString> esperado;
-    for (const char* s : c.coluna0) esperado.push_back(QString::fromUtf8(s));
+    for (const char* s : c.coluna0)
+        esperado.push_back(QString::fromUtf8(s));
     EXPECT_EQ(obtido, esperado);
 }
 
@@ -167,9 +167,9 @@ TEST_F(ProcuraContasTest, DialogoSemResultadoEContaInvalida) {
     d.nome()->setText(QStringLiteral("ninguém"));
     d.procura();
     ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
-    EXPECT_EQ(a.mensagens.mostradas[0].texto, QStringLiteral("Não encontrei o registo no  ficheiro."));
-    EXPECT_EQ(a.mensagens.mostradas[0].titulo,
-              QStringLiteral("Mensagem de informação de Procura"));
+    EXPECT_EQ(a.mensagens.mostradas[0].texto,
+              QStringLiteral("Não encontrei o registo no  ficheiro."));
+    EXPECT_EQ(a.mensagens.mostradas[0].titulo, QStringLiteral("Mensagem de informação de Procura"));
     EXPECT_EQ(d.listagem()->rowCount(), 0);
 
     // A first cell holding one blank asks, then reports the code invalid.
@@ -255,12 +255,14 @@ TEST_P(BeneficiarioCasosTest, ProcuraPorNome) {
     d.nome()->setText(QString::fromUtf8(c.texto));
     d.procura();
     QStringList esperado;
-    for (const char* s : c.nomes) esperado << QString::fromUtf8(s);
+    for (const char* s : c.nomes)
+        esperado << QString::fromUtf8(s);
     EXPECT_EQ(coluna1(d.listagem()), esperado);
     EXPECT_FALSE(RsMoradas.isOpen());
     if (esperado.isEmpty()) {
         ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
-        EXPECT_EQ(a.mensagens.mostradas[0].texto, QStringLiteral("Não encontrei o registo no ficheiro."));
+        EXPECT_EQ(a.mensagens.mostradas[0].texto,
+                  QStringLiteral("Não encontrei o registo no ficheiro."));
     } else {
         EXPECT_TRUE(a.mensagens.mostradas.empty());
     }
