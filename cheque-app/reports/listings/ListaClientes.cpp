@@ -69,6 +69,7 @@ ListaClientes::ListaClientes(QWidget* parent) : QDialog(parent) {
     for (int c = 0; c < 8; ++c) ui.Listagem->setColumnWidth(c, kLarguras_twips[c] / kTwipsPorPixel);
     ui.Listagem->verticalHeader()->hide();
 
+    ui.NomeX->setText(QStringLiteral(" ")); // one blank: every name sorts after it
     ui.TipoListagem->addItem(QStringLiteral("Condensada"), 0);
     ui.TipoListagem->addItem(QStringLiteral("Normal"), 1);
     ui.TipoListagem->addItem(QStringLiteral("Etiqueta 105 x 37 mm Papel A4 2x8 = 16 unidades"), 2);
