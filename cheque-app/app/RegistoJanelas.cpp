@@ -8,12 +8,15 @@
 #include "RegistoJanelas.h"
 
 #include "Avisopaga.h"
+#include "BalancoCL.h"
+#include "CliListExtratos.h"
 #include "Configura.h"
 #include "ContasBancos.h"
 #include "Diario.h"
 #include "ExportaGrelhaExcel.h"
 #include "Form_Tabelas.h"
 #include "JanelasPrograma.h"
+#include "ListaClientes.h"
 #include "ListaCheque.h"
 #include "ProTexto.h"
 #include "RegistoContas.h"
@@ -54,6 +57,13 @@ void registaJanelasPrograma() {
     registaJanela(Janela::ProTexto,
                   [](QWidget*, const QString&) { return new talvex::correspondence::ProTexto; });
     talvex::accounts::registaJanelasContas();
+    // The report windows are top-level (no owner), so disabling the main
+    // window while they are open leaves them usable; they free themselves.
+    registaJanela(Janela::ListaClientes,
+                  [](QWidget*, const QString&) { return new talvex::reports::ListaClientes; });
+    registaJanela(Janela::CliListExtratos,
+                  [](QWidget*, const QString&) { return new talvex::reports::CliListExtratos; });
+    registaJanela(Janela::BalancoCL, [](QWidget*, const QString&) { return new talvex::reports::BalancoCL; });
     talvex::accounts::ContasBancos::exportaGrelha() = [](const QTableWidget* grelha) {
         talvex::reports::ExportaGrelhaExcel(*grelha);
     };
