@@ -355,6 +355,8 @@ int SynthesizePiece(TdsContext* ctx, TdsFrame* previous, TdsFrame* frame) {
     } else {
         b.pendingPrevSync = b.boundaryDone ? 0 : 1;
     }
+    // A phrase that ended owes nothing to the next one.
+    if (phraseEnds) b.pendingPrevSync = 0;
     b.boundaryDone = 0;
     b.carry = carry;
     return made;

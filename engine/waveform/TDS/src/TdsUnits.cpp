@@ -122,15 +122,18 @@ int GetUnitSignal(TdsContext* ctx, TdsFrame* f) {
     }
     f->own.clear();
     if (dict->coding == 3) {
-        const int64_t samples = rawBytes / 2;
+        int64_t samples = std::min<int64_t>(rawBytes / 2, INT32_MAX);
         if (reinterpret_cast<uintptr_t>(raw) % alignof(int16_t) == 0) {
             f->signal = reinterpret_cast<const int16_t*>(raw);
         } else {
+            // An odd offset: copy what the piece can read (its marks and
+            // one longest period after the last).
+            samples = std::min<int64_t>(samples, std::max<int64_t>(0, f->marks.back()) + 1 + TDS_MAX_PERIOD);
             f->own.resize(static_cast<size_t>(samples));
             if (samples > 0) std::memcpy(f->own.data(), raw, static_cast<size_t>(samples) * 2);
             f->signal = f->own.data();
         }
-        f->signalLength = static_cast<int32_t>(std::min<int64_t>(samples, INT32_MAX));
+        f->signalLength = static_cast<int32_t>(samples);
         return 0;
     }
     if (dict->coding != 1 && dict->coding != 2) return Fatal(ctx, "Codage du dico non reconnu\n");
