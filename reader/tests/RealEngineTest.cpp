@@ -1,0 +1,64 @@
+// The dialog over the real engine library and audio library loaded from
+// the program's folder, with the real Sonaro engine process and the test
+// voice of engine/client/tts/tests/data (its channel ends in the front
+// end, so it makes no sound): the stored voice is restored, a clipboard
+// text is handed to the engine, and a stop ends the speaking state through
+// the engine's own end-of-audio report.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <cstdlib>
+
+#include "CliporaDialog.h"
+#include "TestSupport.h"
+
+using namespace clipora;
+using testsupport::pump;
+
+namespace {
+
+TEST(RealEngine, RestoresTheVoiceSpeaksAndStops) {
+    QTemporaryDir dir;
+    const std::filesystem::path d = dir.path().toStdString();
+    std::ofstream(d / "Orvane TTS Tools.ini")
+        << "[KestraPath]\nError=null\n[LUIZA16CT]\nData=" << VOICE_DATA << "\n";
+    std::ofstream(d / "Audrel.ini") << "[Output]\nWaveFile=" << (d / "out.wav").string() << "\n";
+    std::ofstream(d / "Clipora.ini")
+        << "[Options]\nAutomatic=1\n[Flag]\nIDflag=255\nIDSpeaker=11\nIDVoice=13\nEnabled=1\n";
+    ::setenv("SONARO_CONFIG_DIR", d.c_str(), 1);
+    resetVoiceEntries();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    pump();
+
+    std::vector<QString> messages;
+    CCliporaDlg::Setup s;
+    s.settings = ReaderSettings(d / "Clipora.ini");
+    s.messageBox = [&](const QString& m) { messages.push_back(m); };
+    {
+        CCliporaDlg dlg(std::move(s));
+        EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+        EXPECT_EQ(dlg.m_engine.m_nModes, 18);
+        ASSERT_FALSE(dlg.m_bNoVoice);
+        ASSERT_NE(dlg.m_engine.m_pCurrentMode, nullptr);
+        EXPECT_EQ(dlg.m_nShownFlag, 255);
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("Conta 12, Emissão em Lisboa"));
+        pump();
+        ASSERT_TRUE(dlg.m_bSpeaking);
+        dlg.StopSpeaking();
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg.m_bSpeaking; }, 20000));
+        EXPECT_FALSE(dlg.ui.speakButton->isDown());
+
+        // Closing while speaking waits for the engine's end of audio.
+        dlg.OnSpeakButton();
+        ASSERT_TRUE(dlg.m_bSpeaking);
+        dlg.OnCancel();
+        EXPECT_FALSE(dlg.m_bClosed);
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return dlg.m_bClosed; }, 20000));
+    }
+    ::unsetenv("SONARO_CONFIG_DIR");
+}
+
+} // namespace

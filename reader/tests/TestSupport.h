@@ -1,0 +1,56 @@
+// Helpers of the reader's tests: a temporary settings file, pumping the
+// event loop, and a receiver that records the reader messages posted to it.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ReaderMessages.h"
+
+namespace testsupport {
+
+inline void pump(int ms = 0) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents();
+    } while (t.elapsed() < ms);
+}
+
+template <class Pred> bool pumpUntil(Pred p, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!p()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents();
+    }
+    return true;
+}
+
+class Receiver : public QObject {
+  public:
+    std::vector<int> messages;
+    bool event(QEvent* e) override {
+        if (e->type() == clipora::ReaderEvent::eventType()) {
+            messages.push_back(static_cast<clipora::ReaderEvent*>(e)->message());
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+inline std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace testsupport

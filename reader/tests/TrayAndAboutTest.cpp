@@ -1,0 +1,191 @@
+// The tray icon (with a stand-in notification area), the dialog's tray
+// click timing and tray menu, the About box and the hyperlink control.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "AboutBox.h"
+#include "CliporaDialog.h"
+#include "FakeEngine.h"
+#include "HyperLink.h"
+#include "SingleInstance.h"
+#include "TestSupport.h"
+
+using namespace clipora;
+using testsupport::pump;
+
+namespace {
+
+class Tray : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved_ = CTrayIcon::available;
+        CTrayIcon::available = [] { return true; };
+        fake::reset();
+        fake::state().modes = fake::allReaderModes();
+        std::ofstream(std::filesystem::path(dir_.path().toStdString()) / "Clipora.ini")
+            << "[Flag]\nIDflag=255\nIDSpeaker=11\nIDVoice=13\nEnabled=1\n";
+        QGuiApplication::clipboard()->setText(QStringLiteral("Conta 7"));
+        CCliporaDlg::Setup s;
+        s.loader = fake::loader();
+        s.settings = ReaderSettings(std::filesystem::path(dir_.path().toStdString()) / "Clipora.ini");
+        s.messageBox = [this](const QString& m) { messages_.push_back(m); };
+        dlg_ = std::make_unique<CCliporaDlg>(std::move(s));
+        dlg_->show();
+    }
+    void TearDown() override {
+        dlg_.reset();
+        CTrayIcon::available = saved_;
+    }
+    // The 50 ms timer ticks, driven by hand.
+    void Ticks(int n) {
+        for (int i = 0; i < n && dlg_->m_trayTimer.isActive(); ++i)
+            dlg_->OnTrayTimer();
+        pump();
+    }
+
+    QTemporaryDir dir_;
+    std::function<bool()> saved_;
+    std::vector<QString> messages_;
+    std::unique_ptr<CCliporaDlg> dlg_;
+};
+
+TEST_F(Tray, MinimisingHidesTheDialogBehindTheIcon) {
+    dlg_->OnMenuCode('+');
+    EXPECT_TRUE(dlg_->m_bInTray);
+    EXPECT_FALSE(dlg_->isVisible());
+    ASSERT_TRUE(dlg_->m_trayIcon.enabled());
+    EXPECT_EQ(dlg_->m_trayIcon.GetTipText(), QString::fromLatin1(kTrayTip));
+    ASSERT_NE(dlg_->m_trayIcon.menu(), nullptr);
+    QStringList captions;
+    for (QAction* a : dlg_->m_trayIcon.menu()->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"Read", "Stop", "Maximise", "Exit"}));
+    EXPECT_EQ(dlg_->m_trayIcon.OnTrayNotification(999, WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(dlg_->m_trayIcon.OnTrayNotification(kTrayIconId, WM_LBUTTONDOWN), 1);
+
+    dlg_->m_trayIcon.menu()->actions().at(2)->trigger(); // Maximise
+    EXPECT_FALSE(dlg_->m_bInTray);
+    EXPECT_TRUE(dlg_->isVisible());
+    EXPECT_FALSE(dlg_->m_trayIcon.enabled());
+}
+
+TEST_F(Tray, ASingleClickReadsOnTheTwentyFourthTickAndStopsWhileSpeaking) {
+    dlg_->OnMenuCode('+');
+    dlg_->OnTrayNotify(kTrayIconId, WM_LBUTTONDOWN);
+    EXPECT_TRUE(dlg_->m_trayTimer.isActive());
+    Ticks(23);
+    EXPECT_TRUE(fake::state().texts.empty());
+    Ticks(1);
+    EXPECT_FALSE(dlg_->m_trayTimer.isActive());
+    ASSERT_EQ(fake::state().texts.size(), 1u); // spoken though never new: forced
+    EXPECT_TRUE(dlg_->m_bSpeaking);
+    const int resets = fake::state().resets;
+    dlg_->OnTrayNotify(kTrayIconId, WM_LBUTTONDOWN);
+    Ticks(24);
+    EXPECT_EQ(fake::state().resets, resets + 1);
+    EXPECT_EQ(fake::state().texts.size(), 1u);
+}
+
+TEST_F(Tray, ADoubleClickRestoresAndNeitherReadsNorStops) {
+    dlg_->OnMenuCode('+');
+    dlg_->OnTrayNotify(kTrayIconId, WM_LBUTTONDOWN);
+    dlg_->OnTrayNotify(kTrayIconId, WM_LBUTTONDBLCLK);
+    Ticks(1);
+    EXPECT_FALSE(dlg_->m_bInTray);
+    EXPECT_TRUE(dlg_->isVisible());
+    Ticks(30);
+    EXPECT_TRUE(fake::state().texts.empty());
+    EXPECT_EQ(fake::state().resets, 0);
+}
+
+TEST_F(Tray, ASecondStartBringsTheDialogBack) {
+    const QString name = QStringLiteral("clipora-test-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    ASSERT_FALSE(first.tellRunning());
+    ASSERT_TRUE(first.listen(dlg_.get()));
+    dlg_->OnMenuCode('+');
+    SingleInstance second(name);
+    EXPECT_TRUE(second.tellRunning());
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg_->m_bInTray; }, 5000));
+    EXPECT_TRUE(dlg_->isVisible());
+}
+
+TEST_F(Tray, NoNotificationAreaIsReported) {
+    CTrayIcon::available = [] { return false; };
+    dlg_->OnMenuCode('+');
+    EXPECT_EQ(messages_, std::vector<QString>{QStringLiteral("Can't create Tray icon")});
+    EXPECT_FALSE(dlg_->m_bInTray);
+    EXPECT_TRUE(dlg_->isVisible());
+}
+
+TEST(TrayIcon, TipIsCutAndCallsWithoutTheIconDoNothing) {
+    auto saved = CTrayIcon::available;
+    CTrayIcon::available = [] { return true; };
+    CTrayIcon t;
+    EXPECT_FALSE(t.SetTipText(QStringLiteral("x")));
+    EXPECT_FALSE(t.RemoveIcon());
+    EXPECT_TRUE(t.GetTipText().isEmpty());
+    QObject w;
+    ASSERT_TRUE(t.Create(&w, nullptr, nullptr, QString(70, QChar('a')), QIcon(), 1));
+    EXPECT_EQ(t.GetTipText().size(), kTipMax);
+    EXPECT_TRUE(t.HideIcon());
+    EXPECT_TRUE(t.HideIcon()); // already hidden
+    EXPECT_TRUE(t.ShowIcon());
+    EXPECT_FALSE(t.ShowIcon());
+    EXPECT_FALSE(t.Create(nullptr, nullptr, nullptr, {}, QIcon(), 1));
+    CTrayIcon::available = saved;
+}
+
+TEST(AboutBox, CaptionTextsAndLink) {
+    CAboutDlg about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("Acerca da Mirexa"));
+    EXPECT_FALSE(about.link().address().isEmpty());
+    EXPECT_EQ(about.link().address(), about.link().text());
+    EXPECT_EQ(about.link().toolTip(), about.link().address());
+    EXPECT_TRUE(about.link().font().underline());
+    QStringList texts;
+    for (QLabel* l : about.findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Para o Windows 95,98,2000,ME,NT,XP")));
+    EXPECT_TRUE(texts.contains(QStringLiteral(" ")));
+}
+
+TEST(HyperLink, AddressFillsAnEmptyTextAndClicksChangeTheColour) {
+    HyperLink link;
+    link.setAddress(QStringLiteral("https://example.org/"));
+    link.attach();
+    EXPECT_EQ(link.text(), QStringLiteral("https://example.org/"));
+    EXPECT_EQ(link.currentColour(), QColor(0, 0, 238));
+    QStringList opened, reports;
+    link.open = [&](const QString& a) {
+        opened << a;
+        return true;
+    };
+    link.report = [&](const QString& r) { reports << r; };
+    link.click();
+    EXPECT_EQ(opened, QStringList{"https://example.org/"});
+    EXPECT_TRUE(link.visited());
+    EXPECT_EQ(link.currentColour(), QColor(85, 26, 139));
+    link.open = [](const QString&) { return false; };
+    link.click();
+    EXPECT_FALSE(link.visited());
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("Unable to open hyperlink:\n\n")));
+    link.setHoverColour(QColor(1, 2, 3));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&link, &leave);
+    EXPECT_FALSE(link.hover());
+    EXPECT_EQ(link.currentColour(), QColor(0, 0, 238));
+}
+
+TEST(HyperLink, ReasonsOfTheOpenErrors) {
+    EXPECT_EQ(openErrorReason(2), QStringLiteral("The specified file was not found."));
+    EXPECT_EQ(openErrorReason(31),
+              QStringLiteral("There is no application associated\nwith the given filename extension."));
+    EXPECT_EQ(openErrorReason(26), QStringLiteral("A sharing violation occurred. "));
+    EXPECT_EQ(openErrorReason(99), QStringLiteral("Unknown Error (99) occurred."));
+}
+
+} // namespace
