@@ -9,7 +9,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -283,4 +285,98 @@ TEST_F(TdsRun, UnhandledVoicePassesUnitItemsThrough) {
     for (const Collected& c : gSink)
         kinds.push_back(c.kind);
     EXPECT_EQ(kinds, (std::vector<int>{SYC_UAC_REF, SYC_UAC_FAC, SYC_FIN})) << Trace();
+}
+
+namespace {
+
+bool LoadPlanWithParts(const SykOptions& o, std::span<const SycModule> m, SykChannelPlan* plan) {
+    LoadPlan(o, m, plan);
+    plan->sets[SYK_SET_SYN].hasParams = true;
+    plan->sets[SYK_SET_SYN].params = "/C 1";
+    return true;
+}
+
+// SYC_UAC_REF naming the dictionary's parts.
+std::vector<uint8_t> PartRef() {
+    std::vector<uint8_t> v(8);
+    Put16(v, 0, TDS_REF_PART);
+    Put16(v, 2, 3);
+    Put32(v, 4, 16000);
+    return v;
+}
+
+} // namespace
+
+TEST_F(TdsRun, VoicesSharingADescriptorShareOneDictionary) {
+    gVoiceFlags[2] = 2; // Caio names Ana's descriptor
+    SykRunConfig cfg;
+    cfg.modules = kModules;
+    cfg.loaders.loadStatic = LoadStatic;
+    cfg.loaders.loadVoices = VoiceLoader;
+    cfg.loaders.loadChannels = LoadPlan;
+    cfg.loaders.releaseStatic = SycFreeExecStatic;
+    cfg.master.input = MasterInput;
+    std::vector<std::string> args = {"VUDU32", "/e", trace_, "/v",
+                                     std::string(VANTOR_TEST_DATA) + "/voix.dsc"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    VoiceReset();
+    ASSERT_EQ(SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0, SYK_PHASE_INIT, 0), 0)
+        << Trace();
+    const auto* ctx = static_cast<const TdsContext*>(SykRunTask(SYK_SET_SYN, 0)->privateData);
+    ASSERT_NE(ctx, nullptr);
+    EXPECT_EQ(ctx->dictionaries.size(), 1u);
+    EXPECT_EQ(ctx->voiceDict[0], ctx->voiceDict[2]);
+    EXPECT_EQ(ctx->voiceDict[1], nullptr);
+    EXPECT_EQ(ctx->currentVoice, 0);
+    EXPECT_EQ(ctx->voiceReady, 1);
+    SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0, SYK_PHASE_CLOSE, 0);
+}
+
+TEST_F(TdsRun, ResidentPartGivesTheSignalOfPartReferences) {
+    Script(SYC_C_UAC, 3);
+    Script(SYC_UAC_REF, 0, PartRef());
+    std::vector<uint8_t> f = Frame(Marks(20, 100, 100), 1.0f, 1.0f, 0, "a ##");
+    f[FAC_OFF_PART] = 0;
+    Script(SYC_UAC_FAC, 0, f);
+    f[FAC_OFF_PART] = 3; // the dictionary has one part
+    Script(SYC_UAC_FAC, 0, f);
+    SykRunConfig cfg;
+    cfg.modules = kModules;
+    cfg.loaders.loadStatic = LoadStatic;
+    cfg.loaders.loadVoices = VoiceLoader;
+    cfg.loaders.loadChannels = LoadPlanWithParts;
+    cfg.loaders.finishStatic = SycFreeInitStatic;
+    cfg.loaders.releaseStatic = SycFreeExecStatic;
+    cfg.master.input = MasterInput;
+    std::vector<std::string> args = {
+        "VUDU32", "/e", trace_, "/g", "1", "/v", std::string(VANTOR_TEST_DATA) + "/voix.dsc"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    VoiceReset();
+    ASSERT_EQ(SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0,
+                     SYK_PHASE_INIT | SYK_PHASE_EXEC | SYK_PHASE_CLOSE, 0),
+              0)
+        << Trace();
+    const std::string t = Trace();
+    EXPECT_NE(t.find("\tsignal de parole[0]\t"), std::string::npos) << t;
+    long sent = 0;
+    int peak = 0;
+    for (const Collected& c : gSink)
+        if (c.kind == SYC_SIG) {
+            sent += static_cast<long>(c.bytes.size() / 2);
+            for (size_t i = 0; i + 1 < c.bytes.size(); i += 2)
+                peak = std::max(peak, std::abs(c.i16(static_cast<int>(i))));
+        }
+    EXPECT_EQ(sent, 1900);
+    EXPECT_GT(peak, 4000); // the part's pulses, not silence
+    // The frame naming a part the dictionary lacks ends the run.
+    EXPECT_NE(t.find("reference a une partietds incorrecte (erreur interne)\n"), std::string::npos)
+        << t;
+    ASSERT_FALSE(gSink.empty());
+    EXPECT_EQ(gSink.back().value, static_cast<uint32_t>(TDS_EXIT));
 }
