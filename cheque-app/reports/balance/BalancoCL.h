@@ -26,6 +26,10 @@ class BalancoCL : public QDialog {
     void imprimir();
     void cliqueGrelha(int linhaTabela);
 
+    // Escape does not close the window: a hidden window would leave the
+    // main window disabled. It closes through "&Sair" (or its close box).
+    void reject() override {}
+
   protected:
     void closeEvent(QCloseEvent* e) override;
 

@@ -37,6 +37,10 @@ class ListaClientes : public QDialog {
     OrdemListagem ordem() const;
     IntervalosListagem intervalos() const;
 
+    // Escape does not close the window: a hidden window would leave the
+    // main window disabled. It closes through "&Sair" (or its close box).
+    void reject() override {}
+
   protected:
     void closeEvent(QCloseEvent* e) override;
 

@@ -25,6 +25,10 @@ class CliListExtratos : public QDialog {
     void exporta();
     void imprimir();
 
+    // Escape does not close the window: a hidden window would leave the
+    // main window disabled. It closes through "&Sair" (or its close box).
+    void reject() override {}
+
   protected:
     void closeEvent(QCloseEvent* e) override;
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QTest>
 
 using namespace talvex;
 using namespace talvex::reports;
@@ -204,6 +205,20 @@ TEST_F(JanelasTest, StatementsWindowDefaultsViewTotalsAndTicks) {
     j.imprimir();
     EXPECT_EQ(procura(a.impressora, "Totais:").size(), 1u);
     EXPECT_EQ(procura(a.impressora, "60,00").size(), 1u);
+}
+
+TEST_F(JanelasTest, EscapeLeavesEveryReportWindowOpenAndSairClosesIt) {
+    QPointer<QDialog> janelas[] = {new ListaClientes, new BalancoCL, new CliListExtratos};
+    for (QPointer<QDialog>& j : janelas) {
+        j->show();
+        QTest::keyClick(j.data(), Qt::Key_Escape);
+        EXPECT_TRUE(j->isVisible()) << j->windowTitle().toStdString();
+        auto* sair = j->findChild<QPushButton*>("Sair");
+        ASSERT_NE(sair, nullptr);
+        sair->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(j.isNull()); // closed and freed
+    }
 }
 
 } // namespace
