@@ -2,6 +2,7 @@
 // grid and labels after a view, the clicks, the account search, the choice
 // of printout and the spreadsheet export of their grids.
 #include "AmbienteRelatorios.h"
+#include "Base.h"
 #include "BalancoCL.h"
 #include "CliListExtratos.h"
 #include "ExportaGrelhaExcel.h"
@@ -205,6 +206,20 @@ TEST_F(JanelasTest, StatementsWindowDefaultsViewTotalsAndTicks) {
     j.imprimir();
     EXPECT_EQ(procura(a.impressora, "Totais:").size(), 1u);
     EXPECT_EQ(procura(a.impressora, "60,00").size(), 1u);
+}
+
+TEST_F(JanelasTest, TheMainWindowIsDisabledWhileAReportWindowIsOpen) {
+    shellui::Base base;
+    const std::function<QDialog*()> fabricas[] = {[] { return new ListaClientes; }, [] { return new BalancoCL; },
+                                                  [] { return new CliListExtratos; }};
+    for (const auto& fabrica : fabricas) {
+        QPointer<QDialog> j = fabrica();
+        j->show();
+        EXPECT_FALSE(base.isEnabled());
+        EXPECT_TRUE(j->isEnabled());
+        j->close();
+        EXPECT_TRUE(base.isEnabled());
+    }
 }
 
 TEST_F(JanelasTest, EscapeLeavesEveryReportWindowOpenAndSairClosesIt) {
