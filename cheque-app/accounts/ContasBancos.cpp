@@ -188,6 +188,8 @@ void ContasBancos::carrega() {
     ui.Data_Mov->setDate(hoje);
     for (int c = 0; c < 7; ++c)
         ui.Listagem->setColumnWidth(c, px(kColunas[c].largura_twips));
+    ui.Listagem->verticalHeader()->setDefaultSectionSize(18);
+    ui.Listagem->setMinimumHeight(px(1995));
     try {
         const QStringList siglas = SiglasContas();
         for (const QString& s : siglas) {
