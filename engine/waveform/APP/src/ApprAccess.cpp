@@ -1,0 +1,327 @@
+// The access table of a voice's units (ReadAccessTable, the unit trees) and
+// the unit choice of a sentence (ChooseUnits, best-first over chains of
+// units that overlap by one phone), with the exact look-up and the default
+// unit used after the unit rules. Every cell and record read from a file is
+// checked against the file's size and the matrix before use.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <list>
+
+#include "appr/ApprAccess.h"
+#include "dico/DicoFiles.h"
+#include "syk/SycMessage.h"
+
+#define SYC_SOURCE "waveform/APP/ApprAccess.cpp"
+
+namespace {
+
+int CompareKey(const std::vector<uint8_t>& a, const uint8_t* b, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t x = i < a.size() ? a[i] : 0;
+        if (x != b[i]) return x < b[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+// Stores `u` with key `key` in the sibling list `*slot` of keys `level` long.
+void InsertUnit(std::unique_ptr<AccessNode>* slot, const std::vector<uint8_t>& key, const UnitRef& u, size_t level,
+                const char* path) {
+    for (;;) {
+        while (*slot && CompareKey((*slot)->key, key.data(), level) < 0) slot = &(*slot)->sibling;
+        if (!*slot || CompareKey((*slot)->key, key.data(), level) > 0) {
+            auto n = std::make_unique<AccessNode>();
+            n->key.assign(key.begin(), key.begin() + static_cast<long>(level));
+            n->sibling = std::move(*slot);
+            *slot = std::move(n);
+        }
+        AccessNode* node = slot->get();
+        if (key.size() > level) {
+            slot = &node->child;
+            ++level;
+            continue;
+        }
+        if (node->hasUnit) {
+            SycMessage(SYC_ATTENTION, "attention dans le fichier %s ligne %d\n", path, __LINE__);
+            SycMessage(SYC_ATTENTION, "l'unite est deja presente dans l'arbre d'acces\n");
+            return;
+        }
+        node->hasUnit = true;
+        node->unit = u;
+        return;
+    }
+}
+
+bool ReadAll(const char* path, std::vector<uint8_t>* bytes) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    uint8_t buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes->insert(bytes->end(), buf, buf + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+struct Candidate {
+    std::vector<uint8_t> key;
+    UnitRef unit;
+    bool wildcard = false;
+};
+
+// Units of the sentence's phones from s on, longest match first.
+std::vector<Candidate> UnitsAt(const AccessTable& t, const std::vector<PhoneSlot>& ph, int s, int n) {
+    std::vector<Candidate> found;
+    if (s + 1 >= n) return found;
+    const int a = ph[static_cast<size_t>(s)].phoneme, b = ph[static_cast<size_t>(s + 1)].phoneme;
+    if (a < 0 || b < 0) return found;
+    const AccessNode* node = t.cell(a, b);
+    std::vector<uint8_t> phones;
+    for (int i = s; i < n; ++i) phones.push_back(static_cast<uint8_t>(ph[static_cast<size_t>(i)].phoneme));
+    size_t level = 2;
+    while (node != nullptr) {
+        while (node != nullptr && CompareKey(node->key, phones.data(), level) < 0) node = node->sibling.get();
+        if (node == nullptr || CompareKey(node->key, phones.data(), level) != 0) break;
+        if (node->hasUnit) found.insert(found.begin(), Candidate{node->key, node->unit, false});
+        if (level + 1 > phones.size()) break;
+        node = node->child.get();
+        ++level;
+    }
+    return found;
+}
+
+const AccessNode* FirstRoot(const AccessTable& t) {
+    for (int j = 0; j < t.size; ++j)
+        for (int i = 0; i < t.size; ++i) {
+            const AccessNode* n = t.cell(i, j);
+            if (n != nullptr && n->hasUnit) return n;
+        }
+    return nullptr;
+}
+
+void Fill(const AccessTable& t, const std::vector<uint8_t>& key, const UnitRef& u, ChosenUnit* out) {
+    out->length = static_cast<int>(key.size());
+    out->type = u.type;
+    out->key = key;
+    out->positions.fill(0);
+    t.positions(u, out->length, out->positions.data());
+}
+
+struct ChoiceNode {
+    int parent = -1;
+    Candidate unit;
+    int16_t g = 0, h = 0, p = 0;
+};
+
+} // namespace
+
+void AccessTable::positions(const UnitRef& u, int length, int32_t* out) const {
+    if (unitType != DICO_UNIT_DIPHONE && unitType != DICO_UNIT_CRYPTO) return;
+    if (length > UAC_MAX_SEGMENTS) length = UAC_MAX_SEGMENTS;
+    if (compression == 1) {
+        out[0] = u.position;
+        for (int k = 1; k < length; ++k) out[k] = out[k - 1] + (k - 1 < CRY_MAX_KEY - 1 ? u.lengths[static_cast<size_t>(k - 1)] : 0);
+    } else {
+        const int step = hnm ? UNIT_SEG_STEP_HNM : UNIT_SEG_STEP;
+        out[0] = (u.number - 1) * step;
+        for (int k = 1; k < length; ++k) out[k] = out[k - 1] + step;
+    }
+}
+
+std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int b, int unitType, int compression, bool hnm,
+                                             const uint8_t* cry, int cryCount) {
+    if (unitType != DICO_UNIT_DIPHONE && unitType != DICO_UNIT_CRYPTO) {
+        SycMessage(SYC_ATTENTION, "erreur dans le fichier %s ligne %d\n", SYC_SOURCE, __LINE__);
+        SycMessage(SYC_ATTENTION, "traitement specifique aux dictionnaires de diphones ou de cryptos\n");
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadAll(path, &bytes)) {
+        SycMessage(SYC_ATTENTION, "ouverture du fichier .axm %s impossible", path);
+        return nullptr;
+    }
+    const size_t cellSize = compression == 1 ? AXM_CELL_COMPRESSED : AXM_CELL_PLAIN;
+    if (b <= 0 || bytes.size() < static_cast<size_t>(b) * static_cast<size_t>(b) * cellSize) {
+        SycMessage(SYC_ATTENTION, "table d'acces %s trop courte pour %d phonemes\n", path, b);
+        return nullptr;
+    }
+    auto t = std::make_unique<AccessTable>();
+    t->size = b;
+    t->compression = compression == 1 ? 1 : 0;
+    t->unitType = unitType;
+    t->hnm = hnm;
+    t->cells.resize(static_cast<size_t>(b * b));
+    for (int i = 0; i < b; ++i)
+        for (int j = 0; j < b; ++j) {
+            const uint8_t* c = bytes.data() + (static_cast<size_t>(i) * b + j) * cellSize;
+            UnitRef u;
+            int type;
+            if (compression == 1) {
+                u.position = DicoI32(c, 0);
+                u.lengths[0] = DicoI16(c, 4);
+                type = DicoI16(c, 6);
+            } else {
+                type = DicoI16(c, 0);
+                u.number = DicoI16(c, 2);
+            }
+            if (type == -1) continue;
+            u.type = static_cast<uint8_t>(type);
+            const std::vector<uint8_t> key = {static_cast<uint8_t>(i), static_cast<uint8_t>(j)};
+            InsertUnit(&t->cells[static_cast<size_t>(i * b + j)], key, u, 2, path);
+        }
+    if (unitType == DICO_UNIT_CRYPTO && cry != nullptr) {
+        const int size = compression == 1 ? CRY_RECORD_SIZE_COMPRESSED : CRY_RECORD_SIZE;
+        const int keyAt = compression == 1 ? CRY_UNIT_OFFSET_COMPRESSED : CRY_UNIT_OFFSET;
+        for (int r = 0; r < cryCount; ++r) {
+            const uint8_t* rec = cry + static_cast<size_t>(r) * size;
+            UnitRef u;
+            std::vector<uint8_t> key;
+            for (int k = 0; k < CRY_MAX_KEY; ++k) {
+                const int v = DicoI16(rec, keyAt + 2 * k);
+                if (v < 0) break;
+                key.push_back(static_cast<uint8_t>(v));
+            }
+            if (compression == 1) {
+                u.position = DicoI32(rec, 0);
+                for (int k = 0; k < CRY_MAX_KEY - 1; ++k) u.lengths[static_cast<size_t>(k)] = DicoI16(rec, 4 + 2 * k);
+                u.type = static_cast<uint8_t>(DicoI16(rec, 130));
+            } else {
+                u.number = DicoI16(rec, 0);
+                u.type = static_cast<uint8_t>(DicoI16(rec, 2));
+            }
+            if (key.size() < 2 || key[0] >= b || key[1] >= b) {
+                SycMessage(SYC_ATTENTION, "erreur dans le fichier %s ligne %d\n", SYC_SOURCE, __LINE__);
+                SycMessage(SYC_ATTENTION, "crypto-polyphone %d hors de la matrice d'acces\n", r);
+                return nullptr;
+            }
+            InsertUnit(&t->cells[static_cast<size_t>(key[0] * b + key[1])], key, u, 2, path);
+        }
+    }
+    return t;
+}
+
+bool FindUnitExact(const AccessTable& t, const std::vector<int>& key, ChosenUnit* out) {
+    if (key.size() < 2) return false;
+    for (int k : key)
+        if (k < 0 || k > 255) return false;
+    std::vector<uint8_t> want(key.begin(), key.end());
+    const AccessNode* node = t.cell(key[0], key[1]);
+    size_t level = 2;
+    while (node != nullptr) {
+        while (node != nullptr && CompareKey(node->key, want.data(), level) < 0) node = node->sibling.get();
+        if (node == nullptr || CompareKey(node->key, want.data(), level) != 0) return false;
+        if (level == want.size()) {
+            if (!node->hasUnit) return false;
+            Fill(t, node->key, node->unit, out);
+            return true;
+        }
+        node = node->child.get();
+        ++level;
+    }
+    return false;
+}
+
+bool DefaultUnit(const AccessTable& t, ChosenUnit* out) {
+    const AccessNode* n = FirstRoot(t);
+    if (n == nullptr) return false;
+    Fill(t, n->key, n->unit, out);
+    return true;
+}
+
+bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& ph, int a, const std::vector<float>& costs) {
+    const int n = a + 1;
+    if (n <= 1) return true;
+    if (n > static_cast<int>(ph.size())) return false;
+    auto cost = [&](const Candidate& c) {
+        if (c.wildcard) return static_cast<float>(UNIT_WILDCARD_COST);
+        const uint8_t last = c.key.back();
+        return last < costs.size() ? costs[last] : 0.0f;
+    };
+    std::vector<ChoiceNode> nodes(1); // the root
+    std::list<std::pair<int, int>> open{{0, 0}}; // (priority, node)
+    std::vector<int> closed;
+    int best = -1;
+    auto queue = [&](int node, int priority) {
+        auto it = open.begin();
+        while (it != open.end() && it->first <= priority) ++it;
+        open.insert(it, {priority, node});
+    };
+    while (!open.empty()) {
+        const int cur = open.front().second;
+        open.pop_front();
+        closed.push_back(cur);
+        if (cur != 0 && nodes[static_cast<size_t>(cur)].p == n) {
+            if (best < 0 || nodes[static_cast<size_t>(cur)].g < nodes[static_cast<size_t>(best)].g) best = cur;
+            continue;
+        }
+        const int s = cur == 0 ? 0 : nodes[static_cast<size_t>(cur)].p - 1;
+        std::vector<Candidate> cands = UnitsAt(t, ph, s, n);
+        if (cands.empty()) {
+            if (const AccessNode* root = FirstRoot(t))
+                cands.push_back(Candidate{{UNIT_WILDCARD, UNIT_WILDCARD}, root->unit, true});
+        }
+        for (Candidate& c : cands) {
+            const int len = static_cast<int>(c.key.size());
+            const int16_t g = static_cast<int16_t>(static_cast<float>(nodes[static_cast<size_t>(cur)].g) + cost(c));
+            const int p = s + len;
+            const int left = n - p;
+            const int h = 10 * ((left - 1) / 49 + ((left - 1) % 49 != 0 ? 1 : 0));
+            if (best >= 0 && g + h >= nodes[static_cast<size_t>(best)].g) continue;
+            bool handled = false;
+            for (auto it = open.begin(); it != open.end(); ++it) {
+                ChoiceNode& o = nodes[static_cast<size_t>(it->second)];
+                if (o.p == p && o.unit.key == c.key && o.unit.wildcard == c.wildcard) {
+                    if (g < o.g) {
+                        o.g = g;
+                        o.parent = cur;
+                        const int id = it->second;
+                        open.erase(it);
+                        queue(id, g + h);
+                    }
+                    handled = true;
+                    break;
+                }
+            }
+            if (handled) continue;
+            bool worse = false;
+            for (auto it = closed.rbegin(); it != closed.rend(); ++it) {
+                const ChoiceNode& o = nodes[static_cast<size_t>(*it)];
+                if (*it != 0 && o.p == p) {
+                    worse = o.g <= g;
+                    break;
+                }
+            }
+            if (worse) continue;
+            ChoiceNode node;
+            node.parent = cur;
+            node.unit = std::move(c);
+            node.g = g;
+            node.h = static_cast<int16_t>(h);
+            node.p = static_cast<int16_t>(p);
+            nodes.push_back(std::move(node));
+            queue(static_cast<int>(nodes.size()) - 1, g + h);
+        }
+    }
+    if (best < 0) return a == 0;
+    std::vector<int> chain;
+    for (int i = best; i > 0; i = nodes[static_cast<size_t>(i)].parent) chain.push_back(i);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const ChoiceNode& c = nodes[static_cast<size_t>(*it)];
+        const int len = static_cast<int>(c.unit.key.size());
+        PhoneUnit* u = ph[static_cast<size_t>(c.p - len)].unit;
+        ChosenUnit chosen;
+        Fill(t, c.unit.key, c.unit.unit, &chosen);
+        u->unitLength = static_cast<int16_t>(len);
+        u->unitType = static_cast<int16_t>(chosen.type);
+        u->key = c.unit.key;
+        u->positions = chosen.positions;
+    }
+    return true;
+}
