@@ -6,8 +6,8 @@
 #include "database/BaseDados.h"
 #include "talvex/printing/ServicosImpressao.h"
 
-#include <QPainter>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinterInfo>
 
 namespace talvex::reports {
@@ -60,7 +60,9 @@ ServicosRelatorios& servicosRelatorios() {
     return s;
 }
 
-void repoeServicosRelatorios() { servicosRelatorios() = padrao(); }
+void repoeServicosRelatorios() {
+    servicosRelatorios() = padrao();
+}
 
 void DesactivaJanelaPrincipal() {
     if (shellui::Base* base = shellui::janelaPrincipal()) base->setEnabled(false);

@@ -14,8 +14,10 @@ namespace {
 
 void somaLinhas(SomasConta& s, long* linhas) {
     for (; !RsContas.eof(); RsContas.moveNext()) {
-        if (!RsContas.isNull(QStringLiteral("débito"))) s.debito += RsContas.currency(QStringLiteral("débito"));
-        if (!RsContas.isNull(QStringLiteral("Crédito"))) s.credito += RsContas.currency(QStringLiteral("Crédito"));
+        if (!RsContas.isNull(QStringLiteral("débito")))
+            s.debito += RsContas.currency(QStringLiteral("débito"));
+        if (!RsContas.isNull(QStringLiteral("Crédito")))
+            s.credito += RsContas.currency(QStringLiteral("Crédito"));
         if (linhas) ++*linhas;
     }
 }
@@ -27,13 +29,16 @@ void erro(const char* prefixo, int numero) {
 } // namespace
 
 const QStringList& CabecalhosBalancete() {
-    static const QStringList h = {QStringLiteral("Cliente"), QStringLiteral("Débito"),  QStringLiteral("Crédito"),
-                                  QStringLiteral("Débito"),  QStringLiteral("Crédito"), QStringLiteral("Devedor"),
+    static const QStringList h = {QStringLiteral("Cliente"), QStringLiteral("Débito"),
+                                  QStringLiteral("Crédito"), QStringLiteral("Débito"),
+                                  QStringLiteral("Crédito"), QStringLiteral("Devedor"),
                                   QStringLiteral("Credor")};
     return h;
 }
 
-QString FormataMontante(Currency valor) { return FormataMoeda(valor.ten_thousandths, kFormatoMontante); }
+QString FormataMontante(Currency valor) {
+    return FormataMoeda(valor.ten_thousandths, kFormatoMontante);
+}
 
 std::optional<Currency> LeMontante(const QString& texto) {
     if (const auto m = LeMoedaRegional(texto)) return Currency::fromTenThousandths(*m);
@@ -50,8 +55,8 @@ SomasConta SaldoAnterior(const QString& conta, const QDate& inicio, long& movime
     long linhas = 0;
     try {
         RsContas.close();
-        RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where Banco = ? and Date < ?"),
-                                      {conta, inicio});
+        RsContas = BaseDados.snapshot(
+            QStringLiteral("Select * from contas where Banco = ? and Date < ?"), {conta, inicio});
         somaLinhas(s, &linhas);
         movimentos += linhas;
     } catch (const db::DbError& e) {
@@ -65,7 +70,8 @@ SomasConta SaldoMensal(const QString& conta, const QDate& inicio, const QDate& f
     try {
         RsContas.close();
         RsContas = BaseDados.snapshot(
-            QStringLiteral("Select * from contas where Banco = ? and Date >= ? and Date <= ?"), {conta, inicio, fim});
+            QStringLiteral("Select * from contas where Banco = ? and Date >= ? and Date <= ?"),
+            {conta, inicio, fim});
         somaLinhas(s, nullptr);
     } catch (const db::DbError& e) {
         erro("Erro Saldo Mensal nº ", e.number());
@@ -73,12 +79,17 @@ SomasConta SaldoMensal(const QString& conta, const QDate& inicio, const QDate& f
     return s;
 }
 
-Balancete::Balancete() { limpa(); }
+Balancete::Balancete() {
+    limpa();
+}
 
-void Balancete::limpa() { linhas_.assign(kLinhasVaziasBalancete, LinhaBalancete{}); }
+void Balancete::limpa() {
+    linhas_.assign(kLinhasVaziasBalancete, LinhaBalancete{});
+}
 
-bool Balancete::constroi(const QString& codigoX, const QString& codigoY, const QDate& inicio, const QDate& fim,
-                         bool soComSaldos, const std::function<void(double)>& progresso) {
+bool Balancete::constroi(const QString& codigoX, const QString& codigoY, const QDate& inicio,
+                         const QDate& fim, bool soComSaldos,
+                         const std::function<void(double)>& progresso) {
     limpa();
     try {
         RsClientes.close();
@@ -98,7 +109,8 @@ bool Balancete::constroi(const QString& codigoX, const QString& codigoY, const Q
             const QString sigla = RsClientes.text(QStringLiteral("Sigla"));
             const SomasConta anterior = SaldoAnterior(sigla, inicio, movimentosProcessados);
             const SomasConta periodo = SaldoMensal(sigla, inicio, fim);
-            const Currency saldo = (anterior.debito + periodo.debito) - (anterior.credito + periodo.credito);
+            const Currency saldo =
+                (anterior.debito + periodo.debito) - (anterior.credito + periodo.credito);
             if (!(soComSaldos && saldo == Currency{})) {
                 somas[0] += anterior.debito;
                 somas[1] += anterior.credito;
@@ -108,7 +120,8 @@ bool Balancete::constroi(const QString& codigoX, const QString& codigoY, const Q
                 somas[devedor ? 4 : 5] += saldo;
                 linhas_.insert(linhas_.begin() + inseridas,
                                LinhaBalancete{sigla, FormataMontante(anterior.debito),
-                                              FormataMontante(anterior.credito), FormataMontante(periodo.debito),
+                                              FormataMontante(anterior.credito),
+                                              FormataMontante(periodo.debito),
                                               FormataMontante(periodo.credito),
                                               FormataMontante(devedor ? saldo : Currency{}),
                                               FormataMontante(devedor ? Currency{} : saldo)});
@@ -139,8 +152,9 @@ void Balancete::clique(int r) const {
                QStringLiteral("Problemas na procura"));
         return;
     }
-    msgBox(QStringLiteral("Nome: ") + RsClientes.textOr(QStringLiteral("Nome")) + QStringLiteral("\r\nMorada: ") +
-               RsClientes.textOr(QStringLiteral("morada")) + QStringLiteral("\r\nLocalidade: ") +
+    msgBox(QStringLiteral("Nome: ") + RsClientes.textOr(QStringLiteral("Nome")) +
+               QStringLiteral("\r\nMorada: ") + RsClientes.textOr(QStringLiteral("morada")) +
+               QStringLiteral("\r\nLocalidade: ") +
                RsClientes.textOr(QStringLiteral("localidade")) + QStringLiteral("\r\nTelefone: ") +
                RsClientes.textOr(QStringLiteral("Telefone")),
            Botoes::Ok, Icone::Nenhum, QStringLiteral("Informação do conta"));

@@ -64,15 +64,16 @@ class Balancete {
     // "V&isualizar". Errors show "Erro Balancete de Contas nº " and end the
     // build with the rows inserted so far (counters and totals not brought
     // up to date) and return false. `progresso` gets each percentage shown.
-    bool constroi(const QString& codigoX, const QString& codigoY, const QDate& inicio, const QDate& fim,
-                  bool soComSaldos, const std::function<void(double)>& progresso = {});
+    bool constroi(const QString& codigoX, const QString& codigoY, const QDate& inicio,
+                  const QDate& fim, bool soComSaldos,
+                  const std::function<void(double)>& progresso = {});
     // A click on grid row r: a blank code beeps; else the account's
     // information (or why not).
     void clique(int r) const;
 
     // The six totals, in the order of the labels SAdébito .. STcrédito.
     std::array<Currency, 6> totais{};
-    long contasProcessadas = 0;    // Tcp
+    long contasProcessadas = 0;     // Tcp
     long movimentosProcessados = 0; // Tmp
 
   private:

@@ -41,7 +41,8 @@ BalancoCL::BalancoCL(QWidget* parent) : QDialog(parent) {
 
     ui.Listagem->setColumnCount(kColunasBalancete);
     ui.Listagem->setHorizontalHeaderLabels(CabecalhosBalancete());
-    for (int c = 0; c < kColunasBalancete; ++c) ui.Listagem->setColumnWidth(c, kLarguras_twips[c] / kTwipsPorPixel);
+    for (int c = 0; c < kColunasBalancete; ++c)
+        ui.Listagem->setColumnWidth(c, kLarguras_twips[c] / kTwipsPorPixel);
     ui.Listagem->verticalHeader()->hide();
     ui.DataX->setDate(QDate(DataTrabalho.year(), DataTrabalho.month(), 1));
     ui.DataY->setDate(DataTrabalho);
@@ -63,8 +64,9 @@ void BalancoCL::closeEvent(QCloseEvent* e) {
 
 void BalancoCL::mostraProgresso(double valor) {
     // Past half way the text turns white on the filled part.
-    ui.Percentagem->setStyleSheet(ui.Percentagem->value() > 50 ? QStringLiteral("QProgressBar { color: white; }")
-                                                                 : QString());
+    ui.Percentagem->setStyleSheet(ui.Percentagem->value() > 50
+                                      ? QStringLiteral("QProgressBar { color: white; }")
+                                      : QString());
     ui.Percentagem->setValue(static_cast<int>(valor));
 }
 
@@ -74,7 +76,8 @@ void BalancoCL::mostraGrelha() {
     for (int r = 1; r < modelo.linhasGrelha(); ++r)
         for (int c = 0; c < kColunasBalancete; ++c) {
             auto* i = new QTableWidgetItem(modelo.linha(r)[std::size_t(c)]);
-            i->setTextAlignment(c == 0 ? (Qt::AlignLeft | Qt::AlignBottom) : (Qt::AlignRight | Qt::AlignVCenter));
+            i->setTextAlignment(c == 0 ? (Qt::AlignLeft | Qt::AlignBottom)
+                                       : (Qt::AlignRight | Qt::AlignVCenter));
             g->setItem(r - 1, c, i);
         }
 }
@@ -82,42 +85,53 @@ void BalancoCL::mostraGrelha() {
 void BalancoCL::visualizar() {
     ui.Tcp->setText(QStringLiteral("0"));
     ui.Tmp->setText(QStringLiteral("0"));
-    const bool completo = modelo.constroi(ui.CodigoX->text(), ui.CodigoY->text(), ui.DataX->date(), ui.DataY->date(),
-                    ui.Todos1->isChecked(), [this](double v) { mostraProgresso(v); });
+    const bool completo =
+        modelo.constroi(ui.CodigoX->text(), ui.CodigoY->text(), ui.DataX->date(), ui.DataY->date(),
+                        ui.Todos1->isChecked(), [this](double v) { mostraProgresso(v); });
     mostraGrelha();
     ui.Tmp->setText(QString::number(modelo.movimentosProcessados));
     // A build that stopped on an error leaves the totals and Tcp as they were.
     if (completo) {
         PintaLinhasGrelha(ui.Listagem);
         ui.Tcp->setText(QString::number(modelo.contasProcessadas));
-        QLabel* rotulos[] = {ui.SAdebito, ui.SAcredito, ui.SMdebito, ui.SMcredito, ui.STdebito, ui.STcredito};
-        for (int i = 0; i < 6; ++i) rotulos[i]->setText(FormataMontante(modelo.totais[std::size_t(i)]));
+        QLabel* rotulos[] = {ui.SAdebito,  ui.SAcredito, ui.SMdebito,
+                             ui.SMcredito, ui.STdebito,  ui.STcredito};
+        for (int i = 0; i < 6; ++i)
+            rotulos[i]->setText(FormataMontante(modelo.totais[std::size_t(i)]));
     }
     ui.Percentagem->setValue(0);
     ui.Percentagem->setStyleSheet(QString());
 }
 
-void BalancoCL::exporta() { ExportaGrelhaExcel(*ui.Listagem); }
+void BalancoCL::exporta() {
+    ExportaGrelhaExcel(*ui.Listagem);
+}
 
-void BalancoCL::cliqueGrelha(int linhaTabela) { modelo.clique(linhaTabela + 1); }
+void BalancoCL::cliqueGrelha(int linhaTabela) {
+    modelo.clique(linhaTabela + 1);
+}
 
 void BalancoCL::imprimir() {
     ConteudoBalancete c;
     c.linhas = &modelo.linhas();
-    const QLabel* rotulos[] = {ui.SAdebito, ui.SAcredito, ui.SMdebito, ui.SMcredito, ui.STdebito, ui.STcredito};
-    for (int i = 0; i < 6; ++i) c.totais[std::size_t(i)] = rotulos[i]->text();
+    const QLabel* rotulos[] = {ui.SAdebito,  ui.SAcredito, ui.SMdebito,
+                               ui.SMcredito, ui.STdebito,  ui.STcredito};
+    for (int i = 0; i < 6; ++i)
+        c.totais[std::size_t(i)] = rotulos[i]->text();
     c.desde = ui.DataX->date();
     c.ate = ui.DataY->date();
     c.nomeEmpresa = NomeEmpresa;
     try {
-        ImprimeBalancete(servicosRelatorios().impressora(), c, servicosRelatorios().larguraPagina_twips());
+        ImprimeBalancete(servicosRelatorios().impressora(), c,
+                         servicosRelatorios().larguraPagina_twips());
     } catch (const print::PrintError& e) {
-        shellui::msgBox(QStringLiteral("Erro na impressora nº ") + shellui::numeroErro(482) + QStringLiteral("\r\n") +
-                            QString::fromUtf8(e.what()),
+        shellui::msgBox(QStringLiteral("Erro na impressora nº ") + shellui::numeroErro(482) +
+                            QStringLiteral("\r\n") + QString::fromUtf8(e.what()),
                         Botoes::Ok, Icone::Critico);
     } catch (const db::DbError& e) {
-        shellui::msgBox(QStringLiteral("Erro Balancete de Contas nº ") + shellui::numeroErro(e.number()), Botoes::Ok,
-                        Icone::Nenhum);
+        shellui::msgBox(QStringLiteral("Erro Balancete de Contas nº ") +
+                            shellui::numeroErro(e.number()),
+                        Botoes::Ok, Icone::Nenhum);
     }
 }
 

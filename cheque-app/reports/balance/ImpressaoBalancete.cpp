@@ -37,8 +37,8 @@ void cabecalho(print::Printer& p, const ConteudoBalancete& c, int pagina, double
     p.setCurrentX(300);
     p.setFontSize(10);
     p.print(QStringLiteral(" Balancete de Contas Correntes de Movimentos"), false);
-    p.print(QStringLiteral("  -  Da data ") + FormataData(c.desde) + QStringLiteral(" até à data ") +
-                FormataData(c.ate),
+    p.print(QStringLiteral("  -  Da data ") + FormataData(c.desde) +
+                QStringLiteral(" até à data ") + FormataData(c.ate),
             false);
     p.setCurrentX(10300);
     p.setFontSize(8);
@@ -81,12 +81,15 @@ void ImprimeBalancete(print::Printer& p, const ConteudoBalancete& c, double larg
             p.setFontSize(6);
             texto(p, 1500, RsClientes.textOr(QStringLiteral("Nome")));
             p.setFontSize(8);
-            for (int i = 0; i < 6; ++i) aDireita(p, ReformataMontante(l[std::size_t(i) + 1]), kMargensBalancete_twips[std::size_t(i)], i == 5);
+            for (int i = 0; i < 6; ++i)
+                aDireita(p, ReformataMontante(l[std::size_t(i) + 1]),
+                         kMargensBalancete_twips[std::size_t(i)], i == 5);
             if (p.currentY() >= kFimPagina_twips) {
                 regua(p, largura);
                 p.print(QString(), true);
                 p.setFontSize(8);
-                aDireita(p, QStringLiteral("Continua na próxima página"), kMargemDireita_twips, true);
+                aDireita(p, QStringLiteral("Continua na próxima página"), kMargemDireita_twips,
+                         true);
                 p.endDoc();
                 cabecalho(p, c, ++pagina, largura);
             }
@@ -95,7 +98,9 @@ void ImprimeBalancete(print::Printer& p, const ConteudoBalancete& c, double larg
     regua(p, largura);
     p.setFontBold(true);
     texto(p, 1700, QStringLiteral("Totais Euros:"));
-    for (int i = 0; i < 6; ++i) aDireita(p, ReformataMontante(c.totais[std::size_t(i)]), kMargensBalancete_twips[std::size_t(i)], i == 5);
+    for (int i = 0; i < 6; ++i)
+        aDireita(p, ReformataMontante(c.totais[std::size_t(i)]),
+                 kMargensBalancete_twips[std::size_t(i)], i == 5);
     p.print(QString(), true);
     p.setFontSize(6);
     aDireita(p, QStringLiteral("Fim do Balancete de movimentos"), kMargemDireita_twips, true);

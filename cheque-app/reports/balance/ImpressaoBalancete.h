@@ -19,13 +19,14 @@ namespace talvex::reports {
 
 struct ConteudoBalancete {
     const std::vector<LinhaBalancete>* linhas = nullptr; // grid rows 1..
-    std::array<QString, 6> totais;                        // the total labels as shown
+    std::array<QString, 6> totais;                       // the total labels as shown
     QDate desde, ate;
     QString nomeEmpresa;
 };
 
 // Right edges of the six amount columns.
-inline constexpr std::array<double, 6> kMargensBalancete_twips = {5250, 6500, 7750, 9000, 10250, 11500};
+inline constexpr std::array<double, 6> kMargensBalancete_twips = {5250, 6500,  7750,
+                                                                  9000, 10250, 11500};
 
 void ImprimeBalancete(print::Printer& p, const ConteudoBalancete& c, double larguraPagina_twips);
 

@@ -49,7 +49,8 @@ TextosGrelha LeTextosGrelha(const QTableWidget& grelha) {
     auto& cabecalho = t.celulas[0];
     cabecalho.resize(static_cast<std::size_t>(t.colunas));
     for (int c = 0; c < t.colunas; ++c)
-        if (const QTableWidgetItem* i = grelha.horizontalHeaderItem(c)) cabecalho[std::size_t(c)] = i->text();
+        if (const QTableWidgetItem* i = grelha.horizontalHeaderItem(c))
+            cabecalho[std::size_t(c)] = i->text();
     for (int r = 0; r < grelha.rowCount(); ++r) {
         auto& linha = t.celulas[std::size_t(r) + 1];
         linha.resize(static_cast<std::size_t>(t.colunas));
@@ -83,16 +84,22 @@ bool EscreveGrelhaXlsx(const TextosGrelha& grelha, const QString& ficheiro, QStr
     return true;
 }
 
-void instalaAbreFolha(AbreFolha abre) { abreInstalada() = std::move(abre); }
+void instalaAbreFolha(AbreFolha abre) {
+    abreInstalada() = std::move(abre);
+}
 
 const AbreFolha& abreFolhaInstalada() {
     static const AbreFolha padrao = abreNoAmbiente;
     return abreInstalada() ? abreInstalada() : padrao;
 }
 
-void instalaPastaFolhas(const QString& pasta) { pastaFolhas() = pasta; }
+void instalaPastaFolhas(const QString& pasta) {
+    pastaFolhas() = pasta;
+}
 
-QString ExportaGrelhaExcel(const QTableWidget& grelha) { return ExportaGrelhaExcel(LeTextosGrelha(grelha)); }
+QString ExportaGrelhaExcel(const QTableWidget& grelha) {
+    return ExportaGrelhaExcel(LeTextosGrelha(grelha));
+}
 
 QString ExportaGrelhaExcel(const TextosGrelha& grelha) {
     const QString pasta = pastaFolhas().isEmpty() ? QDir::tempPath() : pastaFolhas();
@@ -112,7 +119,8 @@ QString ExportaGrelhaExcel(const TextosGrelha& grelha) {
         return {};
     }
     if (!abreFolhaInstalada()(ficheiro)) {
-        mostraErro(kErroAbrirFolha, QStringLiteral("Não foi possível abrir a folha de cálculo ") + ficheiro);
+        mostraErro(kErroAbrirFolha,
+                   QStringLiteral("Não foi possível abrir a folha de cálculo ") + ficheiro);
         return {};
     }
     return ficheiro;

@@ -20,9 +20,10 @@ struct Coluna {
 
 const std::vector<Coluna>& colunas(VarianteListagem v) {
     static const std::vector<Coluna> condensada = {
-        {"Código", 0, 0, 0},           {"Nome", 1100, 1, 1100},     {"Morada", 3900, 8, 3900},
-        {"CP Localidade", 6200, 2, 6200}, {"NºContrib", 8200, 3, 8200}, {"Telefone", 9100, 4, 9000},
-        {"Fax", 9900, 5, 9900},        {"Tipo", 11000, 6, 10800}};
+        {"Código", 0, 0, 0},          {"Nome", 1100, 1, 1100},
+        {"Morada", 3900, 8, 3900},    {"CP Localidade", 6200, 2, 6200},
+        {"NºContrib", 8200, 3, 8200}, {"Telefone", 9100, 4, 9000},
+        {"Fax", 9900, 5, 9900},       {"Tipo", 11000, 6, 10800}};
     static const std::vector<Coluna> normal = {{"Código", 0, 0, 0},
                                                {"Nome", 2400, 1, 1400},
                                                {"CP Localidade", 6000, 2, 6000},
@@ -31,7 +32,9 @@ const std::vector<Coluna>& colunas(VarianteListagem v) {
     return v == VarianteListagem::Condensada ? condensada : normal;
 }
 
-double tamanho(VarianteListagem v) { return v == VarianteListagem::Condensada ? 6 : 9; }
+double tamanho(VarianteListagem v) {
+    return v == VarianteListagem::Condensada ? 6 : 9;
+}
 
 void regua(print::Printer& p, double largura) {
     const double y = p.currentY();
@@ -75,10 +78,12 @@ void cabecalho(print::Printer& p, VarianteListagem v, const QString& nomeEmpresa
 
 } // namespace
 
-QString NomeEmpresa40(const QString& nomeEmpresa) { return nomeEmpresa.leftJustified(40, u' ', true); }
+QString NomeEmpresa40(const QString& nomeEmpresa) {
+    return nomeEmpresa.leftJustified(40, u' ', true);
+}
 
-void ImprimeListagem(print::Printer& p, const std::vector<LinhaListagem>& linhas, VarianteListagem v,
-                     const QString& nomeEmpresa, double largura) {
+void ImprimeListagem(print::Printer& p, const std::vector<LinhaListagem>& linhas,
+                     VarianteListagem v, const QString& nomeEmpresa, double largura) {
     int pagina = 0;
     cabecalho(p, v, nomeEmpresa, ++pagina, largura);
     const auto& cs = colunas(v);

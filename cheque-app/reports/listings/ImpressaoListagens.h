@@ -30,8 +30,8 @@ inline const QString kLegendaListaClientes = QStringLiteral("Listagens de Contas
 
 enum class VarianteListagem { Condensada = 0, Normal = 1 };
 
-void ImprimeListagem(print::Printer& p, const std::vector<LinhaListagem>& linhas, VarianteListagem v,
-                     const QString& nomeEmpresa, double larguraPagina_twips);
+void ImprimeListagem(print::Printer& p, const std::vector<LinhaListagem>& linhas,
+                     VarianteListagem v, const QString& nomeEmpresa, double larguraPagina_twips);
 
 // Stops with "Não encontrei o Cliente" at a marked code RsClientes lacks.
 // Throws db::DbError.

@@ -32,20 +32,19 @@ void centra(QWidget* w) {
 } // namespace
 
 QString TextoAjudaFiltro() {
-    static const char* const linhas[] = {
-        "Poderá utilizar neste filtro 'Wildcards' tais como:",
-        "'*' e '?'. Com estas opções as procuras podem",
-        "ser bastante mais precisas, podendo procurar",
-        "quaisquer conjunto de caracteres dentro do",
-        "nome. Exemplos:",
-        "*Ruduv* - procura todos os registos que tenham",
-        "              o nome Ruduv.",
-        "Ed????? - todos os nomes começados por 'Ed' e",
-        "              cujo o primeiro nome tenha mais cinco",
-        "              digitos.",
-        "José* - todos os nomes começados por José",
-        "*Zuzoroz - todos os nomes acabados em Zuzoroz",
-        "PODE UTILIZAR MINÚSCULAS OU MAIÚSCULAS"};
+    static const char* const linhas[] = {"Poderá utilizar neste filtro 'Wildcards' tais como:",
+                                         "'*' e '?'. Com estas opções as procuras podem",
+                                         "ser bastante mais precisas, podendo procurar",
+                                         "quaisquer conjunto de caracteres dentro do",
+                                         "nome. Exemplos:",
+                                         "*Ruduv* - procura todos os registos que tenham",
+                                         "              o nome Ruduv.",
+                                         "Ed????? - todos os nomes começados por 'Ed' e",
+                                         "              cujo o primeiro nome tenha mais cinco",
+                                         "              digitos.",
+                                         "José* - todos os nomes começados por José",
+                                         "*Zuzoroz - todos os nomes acabados em Zuzoroz",
+                                         "PODE UTILIZAR MINÚSCULAS OU MAIÚSCULAS"};
     QString t;
     for (std::size_t i = 0; i < std::size(linhas); ++i) {
         t += QString::fromUtf8(linhas[i]);
@@ -66,16 +65,20 @@ ListaClientes::ListaClientes(QWidget* parent) : QDialog(parent) {
     QStringList cabecalhos = CabecalhosListagem();
     cabecalhos << QString() << QString();
     ui.Listagem->setHorizontalHeaderLabels(cabecalhos);
-    for (int c = 0; c < 8; ++c) ui.Listagem->setColumnWidth(c, kLarguras_twips[c] / kTwipsPorPixel);
+    for (int c = 0; c < 8; ++c)
+        ui.Listagem->setColumnWidth(c, kLarguras_twips[c] / kTwipsPorPixel);
     ui.Listagem->verticalHeader()->hide();
 
     ui.NomeX->setText(QStringLiteral(" ")); // one blank: every name sorts after it
     ui.TipoListagem->addItem(QStringLiteral("Condensada"), 0);
     ui.TipoListagem->addItem(QStringLiteral("Normal"), 1);
     ui.TipoListagem->addItem(QStringLiteral("Etiqueta 105 x 37 mm Papel A4 2x8 = 16 unidades"), 2);
-    ui.TipoListagem->addItem(QStringLiteral("Etiqueta 52,5 x 29,7 mm Papel A4 4x10 = 40 unidades"), 3);
-    ui.TipoListagem->addItem(QStringLiteral("Etiqueta 52,5 x 24,2 mm Papel A4 4x11 = 44 unidades"), 4);
-    ui.TipoListagem->addItem(QStringLiteral("Etiqueta 52,5 x 21,2 mm Papel A4 4x14 = 56 unidades"), 5);
+    ui.TipoListagem->addItem(QStringLiteral("Etiqueta 52,5 x 29,7 mm Papel A4 4x10 = 40 unidades"),
+                             3);
+    ui.TipoListagem->addItem(QStringLiteral("Etiqueta 52,5 x 24,2 mm Papel A4 4x11 = 44 unidades"),
+                             4);
+    ui.TipoListagem->addItem(QStringLiteral("Etiqueta 52,5 x 21,2 mm Papel A4 4x14 = 56 unidades"),
+                             5);
     ui.TipoListagem->setCurrentIndex(0);
 
     for (QLineEdit* campo : {ui.CodigoX, ui.CodigoY, ui.NomeX, ui.TipoX, ui.TipoY})
@@ -152,7 +155,9 @@ void ListaClientes::visualizar() {
     mostraGrelha();
 }
 
-void ListaClientes::exporta() { ExportaGrelhaExcel(*ui.Listagem); }
+void ListaClientes::exporta() {
+    ExportaGrelhaExcel(*ui.Listagem);
+}
 
 void ListaClientes::limpa() {
     modelo.limpaSeleccao();
@@ -185,7 +190,8 @@ void ListaClientes::inserir() {
 }
 
 void ListaClientes::ajuda() {
-    msgBox(TextoAjudaFiltro(), Botoes::Ok, Icone::Informacao, QStringLiteral("Ajuda do filtro de pesquisa"));
+    msgBox(TextoAjudaFiltro(), Botoes::Ok, Icone::Informacao,
+           QStringLiteral("Ajuda do filtro de pesquisa"));
 }
 
 void ListaClientes::imprimir() {
@@ -197,11 +203,12 @@ void ListaClientes::imprimir() {
         else if (tipo >= 3 && tipo <= 5)
             ImprimeEtiquetasQuatroColunas(p, modelo.linhas(), tipo);
         else
-            ImprimeListagem(p, modelo.linhas(), tipo == 1 ? VarianteListagem::Normal : VarianteListagem::Condensada,
+            ImprimeListagem(p, modelo.linhas(),
+                            tipo == 1 ? VarianteListagem::Normal : VarianteListagem::Condensada,
                             NomeEmpresa, servicosRelatorios().larguraPagina_twips());
     } catch (const print::PrintError& e) {
-        msgBox(QStringLiteral("Erro na impressora nº ") + shellui::numeroErro(482) + QStringLiteral("\r\n") +
-                   QString::fromUtf8(e.what()),
+        msgBox(QStringLiteral("Erro na impressora nº ") + shellui::numeroErro(482) +
+                   QStringLiteral("\r\n") + QString::fromUtf8(e.what()),
                Botoes::Ok, Icone::Critico);
     } catch (const db::DbError& e) {
         erro(e.number());

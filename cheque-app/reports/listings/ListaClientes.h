@@ -27,8 +27,8 @@ class ListaClientes : public QDialog {
 
     void visualizar();
     void exporta();
-    void limpa();       // "&Limpa"
-    void selecciona();  // "&Selecciona"
+    void limpa();      // "&Limpa"
+    void selecciona(); // "&Selecciona"
     void cliqueGrelha(int linhaTabela, int coluna);
     void inserir();
     void ajuda();

@@ -9,10 +9,10 @@ namespace talvex::reports {
 using shellui::msgBox;
 
 const QStringList& CabecalhosListagem() {
-    static const QStringList h = {QStringLiteral("Código"), QStringLiteral("Nome"),
+    static const QStringList h = {QStringLiteral("Código"),        QStringLiteral("Nome"),
                                   QStringLiteral("Código Postal"), QStringLiteral("NIF"),
-                                  QStringLiteral("Telefone"), QStringLiteral("Fax"),
-                                  QStringLiteral("Tipo"), QStringLiteral("S")};
+                                  QStringLiteral("Telefone"),      QStringLiteral("Fax"),
+                                  QStringLiteral("Tipo"),          QStringLiteral("S")};
     return h;
 }
 
@@ -21,32 +21,42 @@ Consulta ConsultaListagem(OrdemListagem ordem, const IntervalosListagem& i) {
     const QVariantList codigos = {i.codigoX, i.codigoY};
     const QString porCodigo = QStringLiteral("Sigla >= ? and Sigla <= ? order by ");
     switch (ordem) {
-    case OrdemListagem::Codigo: return {base + porCodigo + QStringLiteral("Sigla"), codigos};
+    case OrdemListagem::Codigo:
+        return {base + porCodigo + QStringLiteral("Sigla"), codigos};
     case OrdemListagem::Nome:
         return {base + QStringLiteral("Nome >= ? and Nome <= ? order by Nome"), {i.nomeX, i.nomeY}};
-    case OrdemListagem::CodigoPostal: return {base + porCodigo + QStringLiteral("Cpostal"), codigos};
+    case OrdemListagem::CodigoPostal:
+        return {base + porCodigo + QStringLiteral("Cpostal"), codigos};
     case OrdemListagem::TipoConta:
         return {base + QStringLiteral("TipoConta >= ? and TipoConta <= ? order by TipoConta, Nome"),
                 {i.tipoX, i.tipoY}};
-    case OrdemListagem::TipoDeposito: return {base + porCodigo + QStringLiteral("TipoDeposito"), codigos};
-    case OrdemListagem::Chave: return {base + porCodigo + QStringLiteral("Chave"), codigos};
+    case OrdemListagem::TipoDeposito:
+        return {base + porCodigo + QStringLiteral("TipoDeposito"), codigos};
+    case OrdemListagem::Chave:
+        return {base + porCodigo + QStringLiteral("Chave"), codigos};
     }
     return {base + porCodigo + QStringLiteral("Sigla"), codigos};
 }
 
 LinhaListagem LinhaDoRegisto(const db::Recordset& rs) {
-    static const char* const campos[] = {"Sigla",     "Nome", "Cpostal", "Chave",  "Telefone",
-                                         "Email",     "TipoConta", nullptr, "morada", "localidade"};
+    static const char* const campos[] = {"Sigla", "Nome",      "Cpostal", "Chave",  "Telefone",
+                                         "Email", "TipoConta", nullptr,   "morada", "localidade"};
     LinhaListagem l;
     for (int c = 0; c < kColunasListagem; ++c)
         l[std::size_t(c)] = campos[c] ? rs.textOr(QString::fromLatin1(campos[c])) : kMarca;
     return l;
 }
 
-ListagemContas::ListagemContas() { limpa(); }
+ListagemContas::ListagemContas() {
+    limpa();
+}
 
-LinhaListagem& ListagemContas::linha(int r) { return linhas_.at(std::size_t(r - 1)); }
-const LinhaListagem& ListagemContas::linha(int r) const { return linhas_.at(std::size_t(r - 1)); }
+LinhaListagem& ListagemContas::linha(int r) {
+    return linhas_.at(std::size_t(r - 1));
+}
+const LinhaListagem& ListagemContas::linha(int r) const {
+    return linhas_.at(std::size_t(r - 1));
+}
 
 void ListagemContas::limpa() {
     linhas_.assign(kLinhasVaziasListagem, LinhaListagem{});
@@ -71,12 +81,14 @@ void ListagemContas::lista(OrdemListagem ordem, const IntervalosListagem& interv
 }
 
 void ListagemContas::seleccionaTodos() {
-    for (int r = 1; r <= processados; ++r) linha(r)[kColunaMarca] = kMarca;
+    for (int r = 1; r <= processados; ++r)
+        linha(r)[kColunaMarca] = kMarca;
     seleccionados = processados;
 }
 
 void ListagemContas::limpaSeleccao() {
-    for (int r = 1; r <= processados; ++r) linha(r)[kColunaMarca].clear();
+    for (int r = 1; r <= processados; ++r)
+        linha(r)[kColunaMarca].clear();
     seleccionados = 0;
 }
 
@@ -103,11 +115,12 @@ void ListagemContas::clique(int r, int c) {
                QStringLiteral("Problemas na Procura"));
         return;
     }
-    msgBox(QStringLiteral("Nome: ") + RsClientes.textOr(QStringLiteral("Nome")) + QStringLiteral("\r\n") +
-               QStringLiteral("Morada: ") + RsClientes.textOr(QStringLiteral("morada")) +
-               QStringLiteral("\r\n") + QStringLiteral("Localidade: ") +
-               RsClientes.textOr(QStringLiteral("localidade")) + QStringLiteral("\r\n") +
-               QStringLiteral("Telefone: ") + RsClientes.textOr(QStringLiteral("Telefone")),
+    msgBox(QStringLiteral("Nome: ") + RsClientes.textOr(QStringLiteral("Nome")) +
+               QStringLiteral("\r\n") + QStringLiteral("Morada: ") +
+               RsClientes.textOr(QStringLiteral("morada")) + QStringLiteral("\r\n") +
+               QStringLiteral("Localidade: ") + RsClientes.textOr(QStringLiteral("localidade")) +
+               QStringLiteral("\r\n") + QStringLiteral("Telefone: ") +
+               RsClientes.textOr(QStringLiteral("Telefone")),
            Botoes::Ok, Icone::Nenhum, QStringLiteral("Informação do cliente"));
 }
 

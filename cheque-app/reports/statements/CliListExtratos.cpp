@@ -50,9 +50,11 @@ CliListExtratos::CliListExtratos(QWidget* parent) : QDialog(parent) {
 
     ui.Listagem->setColumnCount(kColunasExtractos);
     QStringList cabecalhos = CabecalhosExtractos();
-    while (cabecalhos.size() < kColunasExtractos) cabecalhos << QString();
+    while (cabecalhos.size() < kColunasExtractos)
+        cabecalhos << QString();
     ui.Listagem->setHorizontalHeaderLabels(cabecalhos);
-    for (int c = 0; c < kColunasExtractos; ++c) ui.Listagem->setColumnWidth(c, kLarguras_twips[c] / kTwipsPorPixel);
+    for (int c = 0; c < kColunasExtractos; ++c)
+        ui.Listagem->setColumnWidth(c, kLarguras_twips[c] / kTwipsPorPixel);
     ui.Listagem->verticalHeader()->hide();
     ui.DataX->setDate(QDate(DataTrabalho.year(), DataTrabalho.month(), 1));
     ui.DataY->setDate(DataTrabalho);
@@ -72,8 +74,9 @@ void CliListExtratos::closeEvent(QCloseEvent* e) {
 }
 
 void CliListExtratos::mostraProgresso(double valor) {
-    ui.Percentagem->setStyleSheet(ui.Percentagem->value() > 50 ? QStringLiteral("QProgressBar { color: white; }")
-                                                                 : QString());
+    ui.Percentagem->setStyleSheet(ui.Percentagem->value() > 50
+                                      ? QStringLiteral("QProgressBar { color: white; }")
+                                      : QString());
     ui.Percentagem->setValue(static_cast<int>(valor));
 }
 
@@ -89,11 +92,13 @@ void CliListExtratos::mostraGrelha() {
         for (int c = 0; c < kColunasExtractos; ++c) {
             auto* i = new QTableWidgetItem(l.celulas[std::size_t(c)]);
             i->setTextAlignment(alinhamento(c));
-            if (c <= kColunaVisto && l.tipo == LinhaExtractos::Tipo::Separador) i->setBackground(barra);
+            if (c <= kColunaVisto && l.tipo == LinhaExtractos::Tipo::Separador)
+                i->setBackground(barra);
             if (c <= kColunaVisto && l.tipo == LinhaExtractos::Tipo::Conta) i->setBackground(verde);
             if (c == kColunaVisto && l.visto != LinhaExtractos::Visto::Nenhum)
-                i->setData(Qt::DecorationRole,
-                           QPixmap::fromImage(l.visto == LinhaExtractos::Visto::Certo ? certo : cruz));
+                i->setData(
+                    Qt::DecorationRole,
+                    QPixmap::fromImage(l.visto == LinhaExtractos::Visto::Certo ? certo : cruz));
             g->setItem(r - 1, c, i);
         }
     }
@@ -102,20 +107,25 @@ void CliListExtratos::mostraGrelha() {
 }
 
 void CliListExtratos::visualizar() {
-    const bool completo = modelo.constroi(ui.ClienteX->text(), ui.ClienteY->text(), ui.DataX->date(),
-                                          ui.DataY->date(), ui.Opcao0->isChecked(),
-                                          [this](double v) { mostraProgresso(v); });
+    const bool completo = modelo.constroi(
+        ui.ClienteX->text(), ui.ClienteY->text(), ui.DataX->date(), ui.DataY->date(),
+        ui.Opcao0->isChecked(), [this](double v) { mostraProgresso(v); });
     mostraGrelha();
     if (completo) {
-        ui.Tdebito->setText(FormataMoeda(modelo.totalDebito.ten_thousandths, kFormatoTotalExtractos));
-        ui.Tcredito->setText(FormataMoeda(modelo.totalCredito.ten_thousandths, kFormatoTotalExtractos));
-        ui.Tsaldo->setText(FormataMoeda(modelo.totalSaldo().ten_thousandths, kFormatoTotalExtractos));
+        ui.Tdebito->setText(
+            FormataMoeda(modelo.totalDebito.ten_thousandths, kFormatoTotalExtractos));
+        ui.Tcredito->setText(
+            FormataMoeda(modelo.totalCredito.ten_thousandths, kFormatoTotalExtractos));
+        ui.Tsaldo->setText(
+            FormataMoeda(modelo.totalSaldo().ten_thousandths, kFormatoTotalExtractos));
     }
     ui.Percentagem->setValue(0);
     ui.Percentagem->setStyleSheet(QString());
 }
 
-void CliListExtratos::exporta() { ExportaGrelhaExcel(*ui.Listagem); }
+void CliListExtratos::exporta() {
+    ExportaGrelhaExcel(*ui.Listagem);
+}
 
 void CliListExtratos::imprimir() {
     ConteudoExtractos c;
@@ -131,10 +141,11 @@ void CliListExtratos::imprimir() {
     c.certo = servicosRelatorios().visto(1);
     c.cruz = servicosRelatorios().visto(0);
     try {
-        ImprimeExtractos(servicosRelatorios().impressora(), c, servicosRelatorios().larguraPagina_twips());
+        ImprimeExtractos(servicosRelatorios().impressora(), c,
+                         servicosRelatorios().larguraPagina_twips());
     } catch (const print::PrintError& e) {
-        shellui::msgBox(QStringLiteral("Erro na impressora nº ") + shellui::numeroErro(482) + QStringLiteral("\r\n") +
-                            QString::fromUtf8(e.what()),
+        shellui::msgBox(QStringLiteral("Erro na impressora nº ") + shellui::numeroErro(482) +
+                            QStringLiteral("\r\n") + QString::fromUtf8(e.what()),
                         Botoes::Ok, Icone::Critico);
     }
 }

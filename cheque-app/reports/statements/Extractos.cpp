@@ -21,13 +21,16 @@ namespace {
 constexpr int kLimiteLinhas = std::numeric_limits<std::int16_t>::max();
 constexpr int kErroExcesso = 6;
 
-QString repete(QChar c, int n) { return QString(n, c); }
+QString repete(QChar c, int n) {
+    return QString(n, c);
+}
 
 LinhaExtractos linhaDe(LinhaExtractos::Tipo t, std::initializer_list<QString> celulas) {
     LinhaExtractos l;
     l.tipo = t;
     std::size_t i = 0;
-    for (const QString& c : celulas) l.celulas[i++] = c;
+    for (const QString& c : celulas)
+        l.celulas[i++] = c;
     return l;
 }
 
@@ -40,9 +43,12 @@ struct Excesso {};
 } // namespace
 
 const QStringList& CabecalhosExtractos() {
-    static const QStringList h = {QStringLiteral("Código / Data"), QStringLiteral("Nome / Descrição"),
-                                  QStringLiteral("Número"),        QStringLiteral("Débito"),
-                                  QStringLiteral("Crédito"),       QStringLiteral("Saldo"),
+    static const QStringList h = {QStringLiteral("Código / Data"),
+                                  QStringLiteral("Nome / Descrição"),
+                                  QStringLiteral("Número"),
+                                  QStringLiteral("Débito"),
+                                  QStringLiteral("Crédito"),
+                                  QStringLiteral("Saldo"),
                                   QStringLiteral("Pic")};
     return h;
 }
@@ -52,7 +58,9 @@ const QString& MarcaSeparador() {
     return m;
 }
 
-Extractos::Extractos() { limpa(); }
+Extractos::Extractos() {
+    limpa();
+}
 
 void Extractos::limpa() {
     linhas_.assign(kLinhasVaziasExtractos, LinhaExtractos{});
@@ -68,36 +76,43 @@ Currency Extractos::saldoAnterior(const QString& sigla, const QDate& inicio) {
     Currency saldo;
     try {
         RsContas.close();
-        RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where Banco = ? and Date < ?"),
-                                      {sigla, inicio});
+        RsContas = BaseDados.snapshot(
+            QStringLiteral("Select * from contas where Banco = ? and Date < ?"), {sigla, inicio});
         for (; !RsContas.eof(); RsContas.moveNext())
-            saldo += montante(RsContas, QStringLiteral("Crédito")) - montante(RsContas, QStringLiteral("débito"));
+            saldo += montante(RsContas, QStringLiteral("Crédito")) -
+                     montante(RsContas, QStringLiteral("débito"));
     } catch (const db::DbError& e) {
-        msgBox(QStringLiteral("Erro Saldo Anterior nº ") + numeroErro(e.number()), Botoes::Ok, Icone::Nenhum);
+        msgBox(QStringLiteral("Erro Saldo Anterior nº ") + numeroErro(e.number()), Botoes::Ok,
+               Icone::Nenhum);
         return saldo;
     }
     const QString zero = FormataMontante(Currency{});
     if (saldo == Currency{})
         insere(linhaDe(LinhaExtractos::Tipo::SaldoAnterior,
-                       {QString(), QStringLiteral("Saldo Anterior Liquidado"), QStringLiteral(" "), zero, zero}));
+                       {QString(), QStringLiteral("Saldo Anterior Liquidado"), QStringLiteral(" "),
+                        zero, zero}));
     else if (saldo > Currency{})
-        insere(linhaDe(LinhaExtractos::Tipo::SaldoAnterior, {QString(), QStringLiteral("Saldo Anterior Credor"),
-                                                             QStringLiteral(" "), zero, FormataMontante(saldo)}));
+        insere(linhaDe(LinhaExtractos::Tipo::SaldoAnterior,
+                       {QString(), QStringLiteral("Saldo Anterior Credor"), QStringLiteral(" "),
+                        zero, FormataMontante(saldo)}));
     else
-        insere(linhaDe(LinhaExtractos::Tipo::SaldoAnterior, {QString(), QStringLiteral("Saldo Anterior Devedor"),
-                                                             QStringLiteral(" "), FormataMontante(-saldo), zero}));
+        insere(linhaDe(LinhaExtractos::Tipo::SaldoAnterior,
+                       {QString(), QStringLiteral("Saldo Anterior Devedor"), QStringLiteral(" "),
+                        FormataMontante(-saldo), zero}));
     return saldo;
 }
 
-bool Extractos::constroi(const QString& contaX, const QString& contaY, const QDate& inicio, const QDate& fim,
-                         bool soComSaldo, const std::function<void(double)>& progresso) {
+bool Extractos::constroi(const QString& contaX, const QString& contaY, const QDate& inicio,
+                         const QDate& fim, bool soComSaldo,
+                         const std::function<void(double)>& progresso) {
     limpa();
     contas = movimentos = 0;
     totalDebito = totalCredito = Currency{};
     try {
         RsClientes.close();
         RsClientes = BaseDados.snapshot(
-            QStringLiteral("Select * from clientes where Sigla >= ? and Sigla <= ? order by Sigla"), {contaX, contaY});
+            QStringLiteral("Select * from clientes where Sigla >= ? and Sigla <= ? order by Sigla"),
+            {contaX, contaY});
         const int n = RsClientes.recordCount();
         const float passo = n > 0 ? 100.0f / static_cast<float>(n) : 0.0f;
         float valor = 0;
@@ -113,10 +128,12 @@ bool Extractos::constroi(const QString& contaX, const QString& contaY, const QDa
             }
             if (listar) {
                 insere(linhaDe(LinhaExtractos::Tipo::Separador,
-                               {MarcaSeparador(), repete(QChar(0x00AB), 25), repete(QChar(0x00AB), 12),
-                                repete(QChar(0x00AB), 15), repete(QChar(0x00AB), 15), repete(QChar(0x00AB), 17)}));
+                               {MarcaSeparador(), repete(QChar(0x00AB), 25),
+                                repete(QChar(0x00AB), 12), repete(QChar(0x00AB), 15),
+                                repete(QChar(0x00AB), 15), repete(QChar(0x00AB), 17)}));
                 ++insercao_;
-                insere(linhaDe(LinhaExtractos::Tipo::Conta, {sigla, RsClientes.textOr(QStringLiteral("Nome"))}));
+                insere(linhaDe(LinhaExtractos::Tipo::Conta,
+                               {sigla, RsClientes.textOr(QStringLiteral("Nome"))}));
                 ++insercao_;
                 insere(linhaDe(LinhaExtractos::Tipo::Regua, {repete(u'-', 26), repete(u'-', 52)}));
                 ++insercao_;
@@ -124,8 +141,9 @@ bool Extractos::constroi(const QString& contaX, const QString& contaY, const QDa
                 ++insercao_;
                 RsContas.close();
                 RsContas = BaseDados.snapshot(
-                    QStringLiteral("Select * from contas where Banco = ? and Date >= ? and Date <= ? "
-                                   "order by Date, Banco"),
+                    QStringLiteral(
+                        "Select * from contas where Banco = ? and Date >= ? and Date <= ? "
+                        "order by Date, Banco"),
                     {sigla, inicio, fim});
                 for (; !RsContas.eof(); RsContas.moveNext()) {
                     const bool semDebito = RsContas.isNull(QStringLiteral("débito"));
@@ -144,10 +162,15 @@ bool Extractos::constroi(const QString& contaX, const QString& contaY, const QDa
                                  semDebito ? QString() : FormataMontante(debito),
                                  semCredito ? QString() : FormataMontante(credito),
                                  FormataMontante(corrente),
-                                 QString(), QString(), QString(), QString(), id};
+                                 QString(),
+                                 QString(),
+                                 QString(),
+                                 QString(),
+                                 id};
                     if (!RsContas.isNull(QStringLiteral("pica")))
-                        l.visto = RsContas.yesNo(QStringLiteral("pica")) ? LinhaExtractos::Visto::Certo
-                                                                         : LinhaExtractos::Visto::Cruz;
+                        l.visto = RsContas.yesNo(QStringLiteral("pica"))
+                                      ? LinhaExtractos::Visto::Certo
+                                      : LinhaExtractos::Visto::Cruz;
                     insere(std::move(l));
                     ++insercao_;
                     ++movimentos;
@@ -161,9 +184,11 @@ bool Extractos::constroi(const QString& contaX, const QString& contaY, const QDa
         if (progresso) progresso(100);
         return true;
     } catch (const db::DbError& e) {
-        msgBox(QStringLiteral("Erro Contas nº ") + numeroErro(e.number()), Botoes::Ok, Icone::Nenhum);
+        msgBox(QStringLiteral("Erro Contas nº ") + numeroErro(e.number()), Botoes::Ok,
+               Icone::Nenhum);
     } catch (const Excesso&) {
-        msgBox(QStringLiteral("Erro Contas nº ") + numeroErro(kErroExcesso), Botoes::Ok, Icone::Nenhum);
+        msgBox(QStringLiteral("Erro Contas nº ") + numeroErro(kErroExcesso), Botoes::Ok,
+               Icone::Nenhum);
     }
     return false;
 }

@@ -56,8 +56,9 @@ class Extractos {
     void limpa();
     // "V&isualizar". Errors show "Erro Contas nº " and end the view with the
     // rows and counters reached so far, and return false.
-    bool constroi(const QString& contaX, const QString& contaY, const QDate& inicio, const QDate& fim,
-                  bool soComSaldo, const std::function<void(double)>& progresso = {});
+    bool constroi(const QString& contaX, const QString& contaY, const QDate& inicio,
+                  const QDate& fim, bool soComSaldo,
+                  const std::function<void(double)>& progresso = {});
 
     long contas = 0;     // Num_cli
     long movimentos = 0; // Num_doc

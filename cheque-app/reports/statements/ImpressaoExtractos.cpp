@@ -46,9 +46,9 @@ void cabecalho(print::Printer& p, const ConteudoExtractos& c, int pagina, double
     p.setFontSize(8);
     p.setFontBold(false);
     p.setCurrentY(390);
-    p.print(QStringLiteral("  -  Da conta ") + c.contaX + QStringLiteral(" até à conta ") + c.contaY +
-                QStringLiteral(" e da Data ") + FormataData(c.desde) + QStringLiteral(" até à Data ") +
-                FormataData(c.ate),
+    p.print(QStringLiteral("  -  Da conta ") + c.contaX + QStringLiteral(" até à conta ") +
+                c.contaY + QStringLiteral(" e da Data ") + FormataData(c.desde) +
+                QStringLiteral(" até à Data ") + FormataData(c.ate),
             false);
     em(p, 10300, QStringLiteral("Página Nº ") + TextoComSinal(pagina), true);
     p.print(QString(), true);

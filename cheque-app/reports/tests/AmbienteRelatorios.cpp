@@ -45,10 +45,11 @@ AmbienteRelatorios::~AmbienteRelatorios() {
 }
 
 void AmbienteRelatorios::conta(const Conta& c) {
-    BaseDados.execute(QStringLiteral("insert into clientes (Sigla, Nome, Cpostal, Chave, Telefone, Email, "
-                                     "TipoConta, morada, localidade, TipoDeposito) values (?,?,?,?,?,?,?,?,?,?)"),
-                      {c.sigla, c.nome.isEmpty() ? QVariant() : QVariant(c.nome), c.cpostal, c.chave, c.telefone,
-                       c.email, c.tipoConta, c.morada, c.localidade, c.tipoDeposito});
+    BaseDados.execute(
+        QStringLiteral("insert into clientes (Sigla, Nome, Cpostal, Chave, Telefone, Email, "
+                       "TipoConta, morada, localidade, TipoDeposito) values (?,?,?,?,?,?,?,?,?,?)"),
+        {c.sigla, c.nome.isEmpty() ? QVariant() : QVariant(c.nome), c.cpostal, c.chave, c.telefone,
+         c.email, c.tipoConta, c.morada, c.localidade, c.tipoDeposito});
 }
 
 void AmbienteRelatorios::conta(const QString& sigla, const QString& nome) {
@@ -59,11 +60,14 @@ void AmbienteRelatorios::conta(const QString& sigla, const QString& nome) {
 }
 
 void AmbienteRelatorios::movimento(const QString& banco, const QDate& data, const char* debito,
-                                   const char* credito, const QString& descricao, const QVariant& pica) {
-    BaseDados.execute(QStringLiteral("insert into contas (Banco, Date, \"descrição\", \"débito\", \"Crédito\", pica) "
-                                     "values (?,?,?,?,?,?)"),
-                      {banco, data, descricao.isEmpty() ? QVariant() : QVariant(descricao), euros(debito),
-                       euros(credito), pica});
+                                   const char* credito, const QString& descricao,
+                                   const QVariant& pica) {
+    BaseDados.execute(
+        QStringLiteral(
+            "insert into contas (Banco, Date, \"descrição\", \"débito\", \"Crédito\", pica) "
+            "values (?,?,?,?,?,?)"),
+        {banco, data, descricao.isEmpty() ? QVariant() : QVariant(descricao), euros(debito),
+         euros(credito), pica});
 }
 
 void AmbienteRelatorios::refresca() {

@@ -1,8 +1,8 @@
 // The trial balance: sums before and within the period by account, the
 // debtor and creditor columns, the totals and counters, the accounts left
 // out under "Só com Saldos", and the row click.
-#include "AmbienteRelatorios.h"
 #include "Balancete.h"
+#include "AmbienteRelatorios.h"
 #include "database/BaseDados.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +12,18 @@ using namespace talvex::reports;
 
 namespace {
 
-const QDate d(int mes, int dia) { return QDate(2026, mes, dia); }
+const QDate d(int mes, int dia) {
+    return QDate(2026, mes, dia);
+}
 
 void movimentosDeTeste(teste::AmbienteRelatorios& a) {
-    for (const char* s : {"A", "B", "C", "D", "E"}) a.conta(s);
+    for (const char* s : {"A", "B", "C", "D", "E"})
+        a.conta(s);
     a.movimento("A", d(2, 10), "100", "");
     a.movimento("A", d(2, 28), "", "30");
-    a.movimento("A", d(2, 1), "", "");   // no amounts: counted, adds nothing
-    a.movimento("A", d(3, 1), "50", ""); // on the start date: the period
-    a.movimento("A", d(3, 15), "", "20"); // on the end date: the period
+    a.movimento("A", d(2, 1), "", "");     // no amounts: counted, adds nothing
+    a.movimento("A", d(3, 1), "50", "");   // on the start date: the period
+    a.movimento("A", d(3, 15), "", "20");  // on the end date: the period
     a.movimento("A", d(3, 16), "999", ""); // after the period
     a.movimento("B", d(1, 5), "10", "");
     a.movimento("B", d(1, 6), "", "10");
@@ -50,9 +53,12 @@ TEST_P(BalancetePorPeriodo, SumsEachAccountBeforeAndWithinThePeriod) {
     EXPECT_TRUE(b.constroi(c.codigoX, c.codigoY, c.inicio, c.fim, c.soComSaldos,
                            [&](double v) { progresso.push_back(v); }));
     ASSERT_EQ(b.linhasGrelha(), int(c.linhas.size()) + 9);
-    for (std::size_t i = 0; i < c.linhas.size(); ++i) EXPECT_EQ(b.linha(int(i) + 1), c.linhas[i]) << i;
-    for (int r = int(c.linhas.size()) + 1; r < b.linhasGrelha(); ++r) EXPECT_EQ(b.linha(r), LinhaBalancete{});
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(FormataMontante(b.totais[std::size_t(i)]), c.totais[std::size_t(i)]) << i;
+    for (std::size_t i = 0; i < c.linhas.size(); ++i)
+        EXPECT_EQ(b.linha(int(i) + 1), c.linhas[i]) << i;
+    for (int r = int(c.linhas.size()) + 1; r < b.linhasGrelha(); ++r)
+        EXPECT_EQ(b.linha(r), LinhaBalancete{});
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(FormataMontante(b.totais[std::size_t(i)]), c.totais[std::size_t(i)]) << i;
     EXPECT_EQ(b.contasProcessadas, c.contas);
     EXPECT_EQ(b.movimentosProcessados, c.movimentos);
     ASSERT_FALSE(progresso.empty());
@@ -64,28 +70,63 @@ const QString z13(13, 'z');
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, BalancetePorPeriodo,
-    ::testing::Values(
-        CasoBalancete{"Todos", d(3, 1), d(3, 15), false, "0", z13,
-                      {{"A", "100,00", "30,00", "50,00", "20,00", "100,00", "0,00"},
-                       {"B", "10,00", "10,00", "0,00", "0,00", "0,00", "0,00"},
-                       {"C", "0,00", "0,00", "0,00", "70,50", "0,00", "-70,50"},
-                       {"D", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00"},
-                       {"E", "0,00", "0,00", "0,50", "0,00", "0,50", "0,00"}},
-                      {"110,00", "40,00", "50,50", "90,50", "100,50", "-70,50"}, 5, 5},
-        CasoBalancete{"SoComSaldos", d(3, 1), d(3, 15), true, "0", z13,
-                      {{"A", "100,00", "30,00", "50,00", "20,00", "100,00", "0,00"},
-                       {"C", "0,00", "0,00", "0,00", "70,50", "0,00", "-70,50"},
-                       {"E", "0,00", "0,00", "0,50", "0,00", "0,50", "0,00"}},
-                      {"100,00", "30,00", "50,50", "90,50", "100,50", "-70,50"}, 3, 5},
-        CasoBalancete{"InicioDepoisDoFim", d(3, 16), d(3, 15), true, "A", "A",
-                      {{"A", "150,00", "50,00", "0,00", "0,00", "100,00", "0,00"}},
-                      {"150,00", "50,00", "0,00", "0,00", "100,00", "0,00"}, 1, 5},
-        CasoBalancete{"IntervaloVazio", d(3, 1), d(3, 15), false, "zz", "a", {},
-                      {"0,00", "0,00", "0,00", "0,00", "0,00", "0,00"}, 0, 0},
-        CasoBalancete{"UmIntervalo", d(3, 1), d(3, 15), false, "B", "C",
-                      {{"B", "10,00", "10,00", "0,00", "0,00", "0,00", "0,00"},
-                       {"C", "0,00", "0,00", "0,00", "70,50", "0,00", "-70,50"}},
-                      {"10,00", "10,00", "0,00", "70,50", "0,00", "-70,50"}, 2, 2}),
+    ::testing::Values(CasoBalancete{"Todos",
+                                    d(3, 1),
+                                    d(3, 15),
+                                    false,
+                                    "0",
+                                    z13,
+                                    {{"A", "100,00", "30,00", "50,00", "20,00", "100,00", "0,00"},
+                                     {"B", "10,00", "10,00", "0,00", "0,00", "0,00", "0,00"},
+                                     {"C", "0,00", "0,00", "0,00", "70,50", "0,00", "-70,50"},
+                                     {"D", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00"},
+                                     {"E", "0,00", "0,00", "0,50", "0,00", "0,50", "0,00"}},
+                                    {"110,00", "40,00", "50,50", "90,50", "100,50", "-70,50"},
+                                    5,
+                                    5},
+                      CasoBalancete{"SoComSaldos",
+                                    d(3, 1),
+                                    d(3, 15),
+                                    true,
+                                    "0",
+                                    z13,
+                                    {{"A", "100,00", "30,00", "50,00", "20,00", "100,00", "0,00"},
+                                     {"C", "0,00", "0,00", "0,00", "70,50", "0,00", "-70,50"},
+                                     {"E", "0,00", "0,00", "0,50", "0,00", "0,50", "0,00"}},
+                                    {"100,00", "30,00", "50,50", "90,50", "100,50", "-70,50"},
+                                    3,
+                                    5},
+                      CasoBalancete{"InicioDepoisDoFim",
+                                    d(3, 16),
+                                    d(3, 15),
+                                    true,
+                                    "A",
+                                    "A",
+                                    {{"A", "150,00", "50,00", "0,00", "0,00", "100,00", "0,00"}},
+                                    {"150,00", "50,00", "0,00", "0,00", "100,00", "0,00"},
+                                    1,
+                                    5},
+                      CasoBalancete{"IntervaloVazio",
+                                    d(3, 1),
+                                    d(3, 15),
+                                    false,
+                                    "zz",
+                                    "a",
+                                    {},
+                                    {"0,00", "0,00", "0,00", "0,00", "0,00", "0,00"},
+                                    0,
+                                    0},
+                      CasoBalancete{"UmIntervalo",
+                                    d(3, 1),
+                                    d(3, 15),
+                                    false,
+                                    "B",
+                                    "C",
+                                    {{"B", "10,00", "10,00", "0,00", "0,00", "0,00", "0,00"},
+                                     {"C", "0,00", "0,00", "0,00", "70,50", "0,00", "-70,50"}},
+                                    {"10,00", "10,00", "0,00", "70,50", "0,00", "-70,50"},
+                                    2,
+                                    2}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(Balancete, ASecondBuildStartsAgainFromAnEmptyGridAndZeroCounters) {
@@ -111,7 +152,8 @@ TEST(Balancete, ARowClickShowsTheAccountAndABlankRowBeeps) {
     b.constroi("0", z13, d(3, 1), d(3, 15), false);
     b.clique(1);
     ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
-    EXPECT_EQ(a.mensagens.mostradas[0].texto, "Nome: Ana\r\nMorada: Rua 1\r\nLocalidade: Lisboa\r\nTelefone: 219");
+    EXPECT_EQ(a.mensagens.mostradas[0].texto,
+              "Nome: Ana\r\nMorada: Rua 1\r\nLocalidade: Lisboa\r\nTelefone: 219");
     EXPECT_EQ(a.mensagens.mostradas[0].titulo, "Informação do conta");
     b.clique(2);
     EXPECT_EQ(a.mensagens.bips, 1);

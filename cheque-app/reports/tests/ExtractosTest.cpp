@@ -1,8 +1,8 @@
 // The account statements: the rows of each listed account (separator,
 // account, rule, previous balance, movements with a running balance and
 // their tick), the accounts "Só com Saldo" leaves out, counters and totals.
-#include "AmbienteRelatorios.h"
 #include "Extractos.h"
+#include "AmbienteRelatorios.h"
 #include "database/BaseDados.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +14,14 @@ using Visto = LinhaExtractos::Visto;
 
 namespace {
 
-QDate d(int mes, int dia) { return QDate(2026, mes, dia); }
+QDate d(int mes, int dia) {
+    return QDate(2026, mes, dia);
+}
 const QString z13(13, 'z');
 
 void movimentosDeTeste(teste::AmbienteRelatorios& a) {
-    for (const char* s : {"A", "B", "C", "D"}) a.conta(s);
+    for (const char* s : {"A", "B", "C", "D"})
+        a.conta(s);
     a.movimento("A", d(2, 1), "", "100");
     a.movimento("A", d(2, 20), "30", "");
     a.movimento("A", d(3, 10), "", "10", "Depósito", QVariant());
@@ -64,7 +67,8 @@ void confere(const Extractos& e, const std::vector<Esperada>& linhas) {
             EXPECT_EQ(l.celulas[10], l.celulas[2]);
         }
     }
-    for (int r = int(linhas.size()) + 1; r < e.linhasGrelha(); ++r) EXPECT_EQ(e.linha(r).tipo, Tipo::Vazia);
+    for (int r = int(linhas.size()) + 1; r < e.linhasGrelha(); ++r)
+        EXPECT_EQ(e.linha(r).tipo, Tipo::Vazia);
 }
 
 const QString regua26(26, '-');

@@ -34,7 +34,8 @@ inline std::vector<TextoImpresso> procura(const print::RecordingPrinter& p, cons
 
 inline int contaOps(const print::RecordingPrinter& p, print::PrintOp::Kind k) {
     int n = 0;
-    for (const print::PrintOp& op : p.ops) n += op.kind == k;
+    for (const print::PrintOp& op : p.ops)
+        n += op.kind == k;
     return n;
 }
 

@@ -1,9 +1,9 @@
 // The trial balance printout through the recording printer: heading,
 // account lines with names from RsClientes and right-aligned amounts, page
 // breaks at 15000 twips, the totals line and a missing account.
+#include "ImpressaoBalancete.h"
 #include "AmbienteRelatorios.h"
 #include "Impressao.h"
-#include "ImpressaoBalancete.h"
 #include "database/BaseDados.h"
 
 #include <gtest/gtest.h>
@@ -27,16 +27,18 @@ ConteudoBalancete conteudo(const std::vector<LinhaBalancete>& linhas) {
 std::vector<LinhaBalancete> linhas(int n) {
     std::vector<LinhaBalancete> r;
     for (int i = 1; i <= n; ++i)
-        r.push_back({QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')), "1.234,50", "0,00", "0,00", "0,00",
-                     "0,00", "-5,00"});
-    for (int i = 0; i < kLinhasVaziasBalancete; ++i) r.push_back({});
+        r.push_back({QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')), "1.234,50", "0,00",
+                     "0,00", "0,00", "0,00", "-5,00"});
+    for (int i = 0; i < kLinhasVaziasBalancete; ++i)
+        r.push_back({});
     return r;
 }
 
 class ImpressaoBalanceteTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (int i = 1; i <= 200; ++i) a.conta(QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')));
+        for (int i = 1; i <= 200; ++i)
+            a.conta(QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')));
         a.refresca();
     }
     teste::AmbienteRelatorios a;

@@ -1,9 +1,9 @@
 // The statements printout through the recording printer: heading, rows from
 // row 2 in fixed columns, bars for later separators, tick pictures, movement
 // numbers with thousands separators, page breaks at 15000 twips, totals.
+#include "ImpressaoExtractos.h"
 #include "AmbienteRelatorios.h"
 #include "Impressao.h"
-#include "ImpressaoExtractos.h"
 #include "database/BaseDados.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,9 @@ using teste::procura;
 
 namespace {
 
-QDate d(int mes, int dia) { return QDate(2026, mes, dia); }
+QDate d(int mes, int dia) {
+    return QDate(2026, mes, dia);
+}
 
 class ImpressaoExtractosTest : public ::testing::Test {
   protected:
@@ -53,7 +55,8 @@ class ImpressaoExtractosTest : public ::testing::Test {
 
 TEST_F(ImpressaoExtractosTest, OneAccountWithTwoMovementsPrintsOnOnePage) {
     a.conta("A");
-    BaseDados.execute("insert into contas (ID, Banco, Date, \"descrição\", \"débito\", pica) values (1234, 'A', ?, 'Cheque', ?, 1)",
+    BaseDados.execute("insert into contas (ID, Banco, Date, \"descrição\", \"débito\", pica) "
+                      "values (1234, 'A', ?, 'Cheque', ?, 1)",
                       {d(3, 2), teste::euros("20")});
     a.movimento("A", d(3, 3), "", "5", "Juro");
     a.refresca();
@@ -64,7 +67,10 @@ TEST_F(ImpressaoExtractosTest, OneAccountWithTwoMovementsPrintsOnOnePage) {
     EXPECT_EQ(legenda.x, 300);
     EXPECT_EQ(legenda.y, 350);
     EXPECT_TRUE(legenda.bold);
-    const auto filtro = procura(p, "  -  Da conta 0 até à conta zz e da Data 01-03-2026 até à Data 15-03-2026").at(0).op;
+    const auto filtro =
+        procura(p, "  -  Da conta 0 até à conta zz e da Data 01-03-2026 até à Data 15-03-2026")
+            .at(0)
+            .op;
     EXPECT_EQ(filtro.y, 390);
     EXPECT_FALSE(filtro.bold);
     EXPECT_EQ(filtro.fontSize, 8);
@@ -124,7 +130,8 @@ TEST_F(ImpressaoExtractosTest, BeforeAnyViewTheHeadingAndZeroTotalsArePrinted) {
 
 TEST_F(ImpressaoExtractosTest, FullPagesBreakWithTheContinuationAndANewHeading) {
     a.conta("A");
-    for (int i = 0; i < 150; ++i) a.movimento("A", d(3, 2), "1", "", QStringLiteral("M%1").arg(i));
+    for (int i = 0; i < 150; ++i)
+        a.movimento("A", d(3, 2), "1", "", QStringLiteral("M%1").arg(i));
     a.refresca();
     e.constroi("0", "zz", d(3, 1), d(3, 15), false);
     ImprimeExtractos(p, conteudo(), teste::kLarguraPagina);

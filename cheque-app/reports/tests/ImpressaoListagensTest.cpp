@@ -1,8 +1,8 @@
 // The listing printouts and the address labels, through the recording
 // printer: positions, fonts, page breaks at 15000 twips, the end of the
 // account lines at a blank code, and the documents sent.
-#include "AmbienteRelatorios.h"
 #include "ImpressaoListagens.h"
+#include "AmbienteRelatorios.h"
 #include "Impressao.h"
 #include "database/BaseDados.h"
 
@@ -19,14 +19,16 @@ const QString kEmpresa = QStringLiteral("Empresa Teste");
 
 LinhaListagem linhaConta(int i, bool marcada = true) {
     const QString s = QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
-    return {s, "Nome " + s, "1000-" + s, "NIF" + s, "TEL" + s, "mail" + s, "T", marcada ? "S" : "",
-            "Rua " + s, "Terra " + s};
+    return {s,          "Nome " + s, "1000-" + s,        "NIF" + s,  "TEL" + s,
+            "mail" + s, "T",         marcada ? "S" : "", "Rua " + s, "Terra " + s};
 }
 
 std::vector<LinhaListagem> linhas(int n) {
     std::vector<LinhaListagem> r;
-    for (int i = 1; i <= n; ++i) r.push_back(linhaConta(i));
-    for (int i = 0; i < kLinhasVaziasListagem; ++i) r.push_back({});
+    for (int i = 1; i <= n; ++i)
+        r.push_back(linhaConta(i));
+    for (int i = 0; i < kLinhasVaziasListagem; ++i)
+        r.push_back({});
     return r;
 }
 
@@ -66,8 +68,8 @@ TEST_F(ImpressaoListagemTest, HeadingAndCondensedLinesStandAtTheirColumns) {
         EXPECT_TRUE(h[0].op.bold);
     }
     const std::vector<std::pair<QString, double>> dados = {
-        {"C001", 0},        {"Nome C001", 1100}, {"Rua C001", 3900}, {"1000-C001", 6200},
-        {"NIFC001", 8200},  {"TELC001", 9000},   {"mailC001", 9900}, {"T", 10800}};
+        {"C001", 0},       {"Nome C001", 1100}, {"Rua C001", 3900}, {"1000-C001", 6200},
+        {"NIFC001", 8200}, {"TELC001", 9000},   {"mailC001", 9900}, {"T", 10800}};
     const auto primeira = procura(p, "C001");
     ASSERT_EQ(primeira.size(), 1u);
     for (const auto& [texto, x] : dados) {
@@ -105,7 +107,8 @@ TEST_F(ImpressaoListagemTest, NormalVariantHasFiveColumnsWithTheNameHeadingApart
 
 TEST_F(ImpressaoListagemTest, WithNoMarkedRowOnePageHoldsTheHeadingAndTheClosing) {
     auto l = linhas(3);
-    for (auto& r : l) r[kColunaMarca].clear();
+    for (auto& r : l)
+        r[kColunaMarca].clear();
     ImprimeListagem(p, l, VarianteListagem::Condensada, kEmpresa, teste::kLarguraPagina);
     EXPECT_EQ(p.documents(), 1);
     EXPECT_EQ(procura(p, "Página Nº  1").size(), 1u);
@@ -132,7 +135,8 @@ TEST_F(ImpressaoListagemTest, ARowReachingTheFootIsPrintedThenTheNextPageBegins)
     for (const auto& c : continua) {
         double ultimaConta = -1;
         for (const auto& t : textos)
-            if (t.documento == c.documento && t.op.text.startsWith("C") && t.op.x == 0) ultimaConta = t.op.y;
+            if (t.documento == c.documento && t.op.text.startsWith("C") && t.op.x == 0)
+                ultimaConta = t.op.y;
         ASSERT_GE(ultimaConta, 0);
         EXPECT_LT(ultimaConta, 15000);
         EXPECT_GE(c.op.y, 15000 - 300);
@@ -144,7 +148,9 @@ TEST_F(ImpressaoListagemTest, ARowReachingTheFootIsPrintedThenTheNextPageBegins)
     // Every account printed once, in order.
     int seguinte = 1;
     for (const auto& t : textos)
-        if (t.op.x == 0 && t.op.text == QStringLiteral("C%1").arg(seguinte, 3, 10, QLatin1Char('0'))) ++seguinte;
+        if (t.op.x == 0 &&
+            t.op.text == QStringLiteral("C%1").arg(seguinte, 3, 10, QLatin1Char('0')))
+            ++seguinte;
     EXPECT_EQ(seguinte, 401);
 }
 
@@ -167,8 +173,16 @@ TEST(EtiquetasDuasColunas, FifteenLabelsFillASheetOfSevenRowsThenASecondJob) {
     teste::AmbienteRelatorios a;
     for (int i = 1; i <= 15; ++i) {
         const auto l = linhaConta(i);
-        a.conta(teste::Conta{l[0], l[1], l[2], {}, {}, {}, {}, i == 2 ? QVariant() : QVariant("Morada " + l[0]),
-                             "Local " + l[0], {}});
+        a.conta(teste::Conta{l[0],
+                             l[1],
+                             l[2],
+                             {},
+                             {},
+                             {},
+                             {},
+                             i == 2 ? QVariant() : QVariant("Morada " + l[0]),
+                             "Local " + l[0],
+                             {}});
     }
     a.refresca();
     print::RecordingPrinter p;
@@ -205,7 +219,8 @@ TEST(EtiquetasDuasColunas, WithNoMarkedRowAJobWithOnlyItsEmptyLineIsSent) {
     teste::AmbienteRelatorios a;
     print::RecordingPrinter p;
     auto l = linhas(2);
-    for (auto& r : l) r[kColunaMarca].clear();
+    for (auto& r : l)
+        r[kColunaMarca].clear();
     ImprimeEtiquetasDuasColunas(p, l);
     EXPECT_EQ(p.documents(), 1);
     ASSERT_EQ(p.texts().size(), 1u);
@@ -214,7 +229,8 @@ TEST(EtiquetasDuasColunas, WithNoMarkedRowAJobWithOnlyItsEmptyLineIsSent) {
 
 TEST(EtiquetasDuasColunas, FourteenLabelsMakeExactlyOneJob) {
     teste::AmbienteRelatorios a;
-    for (int i = 1; i <= 14; ++i) a.conta(linhaConta(i)[0]);
+    for (int i = 1; i <= 14; ++i)
+        a.conta(linhaConta(i)[0]);
     a.refresca();
     print::RecordingPrinter p;
     ImprimeEtiquetasDuasColunas(p, linhas(14));
@@ -259,13 +275,13 @@ TEST_P(EtiquetasQuatroColunas, EachLabelLandsOnItsRowAndSheet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folhas, EtiquetasQuatroColunas,
-    ::testing::Values(CasoQuatro{3, 5, 1, 0, 150, 0, 1}, CasoQuatro{3, 5, 4, 8820, 150, 0, 1},
-                      CasoQuatro{3, 5, 5, 20, 1830, 0, 1}, CasoQuatro{3, 37, 36, 20 + 8820, 13590, 0, 2},
-                      CasoQuatro{3, 37, 37, 20, 0, 1, 2}, CasoQuatro{4, 40, 40, 20 + 8820, 13950, 0, 1},
-                      CasoQuatro{4, 45, 41, 20, 0, 1, 2}, CasoQuatro{4, 45, 45, 20, 1540, 1, 2},
-                      CasoQuatro{5, 52, 52, 20 + 8820, 14430, 0, 1}, CasoQuatro{5, 53, 53, 20, 0, 1, 2},
-                      CasoQuatro{5, 105, 104, 20 + 8820, 14400, 1, 3},
-                      CasoQuatro{5, 105, 105, 20, 0, 2, 3}));
+    ::testing::Values(
+        CasoQuatro{3, 5, 1, 0, 150, 0, 1}, CasoQuatro{3, 5, 4, 8820, 150, 0, 1},
+        CasoQuatro{3, 5, 5, 20, 1830, 0, 1}, CasoQuatro{3, 37, 36, 20 + 8820, 13590, 0, 2},
+        CasoQuatro{3, 37, 37, 20, 0, 1, 2}, CasoQuatro{4, 40, 40, 20 + 8820, 13950, 0, 1},
+        CasoQuatro{4, 45, 41, 20, 0, 1, 2}, CasoQuatro{4, 45, 45, 20, 1540, 1, 2},
+        CasoQuatro{5, 52, 52, 20 + 8820, 14430, 0, 1}, CasoQuatro{5, 53, 53, 20, 0, 1, 2},
+        CasoQuatro{5, 105, 104, 20 + 8820, 14400, 1, 3}, CasoQuatro{5, 105, 105, 20, 0, 2, 3}));
 
 TEST(EtiquetasQuatroColunasLinhas, LinesWeightsAndThePostalCodeOfTheFourthLabel) {
     print::RecordingPrinter p;
@@ -290,7 +306,8 @@ TEST(EtiquetasQuatroColunasLinhas, LinesWeightsAndThePostalCodeOfTheFourthLabel)
 TEST(EtiquetasQuatroColunasLinhas, NoMarkedRowSendsNothing) {
     print::RecordingPrinter p;
     auto l = linhas(3);
-    for (auto& r : l) r[kColunaMarca].clear();
+    for (auto& r : l)
+        r[kColunaMarca].clear();
     ImprimeEtiquetasQuatroColunas(p, l, 4);
     EXPECT_TRUE(p.ops.empty());
 }
@@ -298,8 +315,8 @@ TEST(EtiquetasQuatroColunasLinhas, NoMarkedRowSendsNothing) {
 TEST(EtiquetasQuatroColunasLinhas, ACodeOfBlanksEndsItsRowAndAnEmptyCodeEndsTheRun) {
     print::RecordingPrinter p;
     auto l = linhas(9);
-    l[1][0] = "   ";  // label 2: taken, but stops its row
-    l[6][0] = "";     // label 7: ends the run
+    l[1][0] = "   "; // label 2: taken, but stops its row
+    l[6][0] = "";    // label 7: ends the run
     ImprimeEtiquetasQuatroColunas(p, l, 3);
     EXPECT_EQ(procura(p, "C001").size(), 1u);
     EXPECT_TRUE(procura(p, "C003").empty());
@@ -331,7 +348,8 @@ TEST(EtiquetasQuatroColunasLinhas, TheNameRuleCutsAtTwoThousandNineHundredTwips)
     p.setFontSize(10);
     p.setFontBold(true);
     QString nome = "A";
-    while (p.textWidth(nome + "B") <= 2900) nome += "B";
+    while (p.textWidth(nome + "B") <= 2900)
+        nome += "B";
     EXPECT_EQ(NomeEtiqueta(p, nome), nome);
     EXPECT_EQ(NomeEtiqueta(p, nome + "BBB"), "A" + QString(nome.size() + 2, 'b'));
 }

@@ -2,8 +2,8 @@
 // grid and labels after a view, the clicks, the account search, the choice
 // of printout and the spreadsheet export of their grids.
 #include "AmbienteRelatorios.h"
-#include "Base.h"
 #include "BalancoCL.h"
+#include "Base.h"
 #include "CliListExtratos.h"
 #include "ExportaGrelhaExcel.h"
 #include "Impressao.h"
@@ -23,7 +23,9 @@ using teste::procura;
 
 namespace {
 
-QDate d(int mes, int dia) { return QDate(2026, mes, dia); }
+QDate d(int mes, int dia) {
+    return QDate(2026, mes, dia);
+}
 
 class JanelasTest : public ::testing::Test {
   protected:
@@ -68,7 +70,8 @@ TEST_F(JanelasTest, ListingWindowStartsFromItsDefaults) {
     EXPECT_TRUE(ui.Ordenacao1->isChecked());
     ASSERT_EQ(ui.TipoListagem->count(), 6);
     EXPECT_EQ(ui.TipoListagem->currentIndex(), 0);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(ui.TipoListagem->itemData(i).toInt(), i);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ui.TipoListagem->itemData(i).toInt(), i);
     EXPECT_EQ(ui.TipoListagem->itemText(3), "Etiqueta 52,5 x 29,7 mm Papel A4 4x10 = 40 unidades");
     EXPECT_EQ(ui.Listagem->columnCount(), 10);
     EXPECT_EQ(ui.Listagem->rowCount(), 14);
@@ -210,7 +213,8 @@ TEST_F(JanelasTest, StatementsWindowDefaultsViewTotalsAndTicks) {
 
 TEST_F(JanelasTest, TheMainWindowIsDisabledWhileAReportWindowIsOpen) {
     shellui::Base base;
-    const std::function<QDialog*()> fabricas[] = {[] { return new ListaClientes; }, [] { return new BalancoCL; },
+    const std::function<QDialog*()> fabricas[] = {[] { return new ListaClientes; },
+                                                  [] { return new BalancoCL; },
                                                   [] { return new CliListExtratos; }};
     for (const auto& fabrica : fabricas) {
         QPointer<QDialog> j = fabrica();

@@ -1,8 +1,8 @@
 // The account listing model: selections by range and order, the grid's
 // shape after each action, the marks and their count, the address message
 // and the additions from the account search.
-#include "AmbienteRelatorios.h"
 #include "ListagemContas.h"
+#include "AmbienteRelatorios.h"
 #include "database/BaseDados.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,8 @@ void contasDeTeste(teste::AmbienteRelatorios& a) {
 
 QStringList codigos(const ListagemContas& m) {
     QStringList r;
-    for (int i = 1; i <= m.processados; ++i) r << m.linha(i)[0];
+    for (int i = 1; i <= m.processados; ++i)
+        r << m.linha(i)[0];
     return r;
 }
 
@@ -54,7 +55,8 @@ TEST_P(ListagemPorOrdem, ListsTheRangeOfTheChosenOptionInItsOrder) {
     EXPECT_EQ(m.linhasGrelha(), m.processados + 15);
     // The shared accounts now hold the listing, in its order.
     QStringList rs;
-    for (RsClientes.moveFirst(); !RsClientes.eof(); RsClientes.moveNext()) rs << RsClientes.text("Sigla");
+    for (RsClientes.moveFirst(); !RsClientes.eof(); RsClientes.moveNext())
+        rs << RsClientes.text("Sigla");
     EXPECT_EQ(rs, GetParam().esperados);
 }
 
@@ -62,22 +64,53 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, ListagemPorOrdem,
     ::testing::Values(
         CasoListagem{"CodigoPorOmissao", OrdemListagem::Codigo, {}, {"A1", "B2", "C3", "D4"}},
-        CasoListagem{"CodigoIntervalo", OrdemListagem::Codigo,
-                     com([](IntervalosListagem& i) { i.codigoX = "B"; i.codigoY = "Czz"; }), {"B2", "C3"}},
-        CasoListagem{"EstrelaNaoEPadrao", OrdemListagem::Codigo,
-                     com([](IntervalosListagem& i) { i.codigoX = "*"; i.codigoY = "*"; }), {"*"}},
-        CasoListagem{"LimitesIncluidos", OrdemListagem::Codigo,
-                     com([](IntervalosListagem& i) { i.codigoX = "B2"; i.codigoY = "C3"; }), {"B2", "C3"}},
-        CasoListagem{"NomeIgnoraCodigos", OrdemListagem::Nome,
-                     com([](IntervalosListagem& i) { i.codigoX = "X"; i.codigoY = "Y"; }),
+        CasoListagem{"CodigoIntervalo",
+                     OrdemListagem::Codigo,
+                     com([](IntervalosListagem& i) {
+                         i.codigoX = "B";
+                         i.codigoY = "Czz";
+                     }),
+                     {"B2", "C3"}},
+        CasoListagem{"EstrelaNaoEPadrao",
+                     OrdemListagem::Codigo,
+                     com([](IntervalosListagem& i) {
+                         i.codigoX = "*";
+                         i.codigoY = "*";
+                     }),
+                     {"*"}},
+        CasoListagem{"LimitesIncluidos",
+                     OrdemListagem::Codigo,
+                     com([](IntervalosListagem& i) {
+                         i.codigoX = "B2";
+                         i.codigoY = "C3";
+                     }),
+                     {"B2", "C3"}},
+        CasoListagem{"NomeIgnoraCodigos",
+                     OrdemListagem::Nome,
+                     com([](IntervalosListagem& i) {
+                         i.codigoX = "X";
+                         i.codigoY = "Y";
+                     }),
                      {"B2", "D4", " E5", "*", "C3", "A1"}},
-        CasoListagem{"NomeIntervalo", OrdemListagem::Nome,
-                     com([](IntervalosListagem& i) { i.nomeX = "B"; i.nomeY = "Czz"; }), {"D4", " E5"}},
+        CasoListagem{"NomeIntervalo",
+                     OrdemListagem::Nome,
+                     com([](IntervalosListagem& i) {
+                         i.nomeX = "B";
+                         i.nomeY = "Czz";
+                     }),
+                     {"D4", " E5"}},
         CasoListagem{"CodigoPostal", OrdemListagem::CodigoPostal, {}, {"D4", "B2", "C3", "A1"}},
-        CasoListagem{"TipoContaSemNulos", OrdemListagem::TipoConta,
-                     com([](IntervalosListagem& i) { i.codigoX = "X"; }), {"D4", " E5", "C3", "A1", "*"}},
-        CasoListagem{"TipoContaIntervalo", OrdemListagem::TipoConta,
-                     com([](IntervalosListagem& i) { i.tipoX = "B"; i.tipoY = "C"; }), {"A1", "*"}},
+        CasoListagem{"TipoContaSemNulos",
+                     OrdemListagem::TipoConta,
+                     com([](IntervalosListagem& i) { i.codigoX = "X"; }),
+                     {"D4", " E5", "C3", "A1", "*"}},
+        CasoListagem{"TipoContaIntervalo",
+                     OrdemListagem::TipoConta,
+                     com([](IntervalosListagem& i) {
+                         i.tipoX = "B";
+                         i.tipoY = "C";
+                     }),
+                     {"A1", "*"}},
         CasoListagem{"TipoDeposito", OrdemListagem::TipoDeposito, {}, {"B2", "D4", "C3", "A1"}},
         CasoListagem{"Chave", OrdemListagem::Chave, {}, {"D4", "B2", "C3", "A1"}}),
     [](const auto& info) { return std::string(info.param.nome); });
@@ -87,9 +120,11 @@ TEST(ListagemContas, RowsHoldTheTenFieldsMarkedWithNullsAsEmptyCells) {
     contasDeTeste(a);
     ListagemContas m;
     m.lista(OrdemListagem::Codigo, {});
-    EXPECT_EQ(m.linha(1), (LinhaListagem{"A1", "Zeferino", "3000", "9", "111", "a@x", "B", "S", "Rua A", "Porto"}));
+    EXPECT_EQ(m.linha(1), (LinhaListagem{"A1", "Zeferino", "3000", "9", "111", "a@x", "B", "S",
+                                         "Rua A", "Porto"}));
     EXPECT_EQ(m.linha(2), (LinhaListagem{"B2", "Ana", "1000", "5", "", "", "", "S", "Rua B", ""}));
-    for (int r = 5; r < m.linhasGrelha(); ++r) EXPECT_EQ(m.linha(r), LinhaListagem{}) << r;
+    for (int r = 5; r < m.linhasGrelha(); ++r)
+        EXPECT_EQ(m.linha(r), LinhaListagem{}) << r;
 }
 
 TEST(ListagemContas, ASecondListingLeavesOnlyItsRowsAndFourteenEmptyOnes) {
@@ -103,7 +138,8 @@ TEST(ListagemContas, ASecondListingLeavesOnlyItsRowsAndFourteenEmptyOnes) {
     m.lista(OrdemListagem::Codigo, i);
     EXPECT_EQ(codigos(m), (QStringList{"C3", "D4"}));
     EXPECT_EQ(m.linhasGrelha(), 17);
-    for (int r = 3; r < 17; ++r) EXPECT_EQ(m.linha(r), LinhaListagem{}) << r;
+    for (int r = 3; r < 17; ++r)
+        EXPECT_EQ(m.linha(r), LinhaListagem{}) << r;
     EXPECT_EQ(m.seleccionados, 2);
 }
 
@@ -140,7 +176,8 @@ TEST(ListagemContas, ClicksToggleTheMarkAndColumnZeroShowsTheAccount) {
               "Nome: Zeferino\r\nMorada: Rua A\r\nLocalidade: Porto\r\nTelefone: 111");
     EXPECT_EQ(a.mensagens.mostradas[0].titulo, "Informação do cliente");
     m.clique(2, 0); // Null fields show nothing after their labels
-    EXPECT_EQ(a.mensagens.mostradas[1].texto, "Nome: Ana\r\nMorada: Rua B\r\nLocalidade: \r\nTelefone: ");
+    EXPECT_EQ(a.mensagens.mostradas[1].texto,
+              "Nome: Ana\r\nMorada: Rua B\r\nLocalidade: \r\nTelefone: ");
     // An empty row below the data is marked and counted, then refused.
     m.clique(6, 0);
     EXPECT_EQ(m.linha(6)[7], "S");
@@ -168,10 +205,12 @@ TEST(ListagemContas, ClearThenSelectAllMarksEveryListedRowOnly) {
     m.lista(OrdemListagem::Codigo, {});
     m.limpaSeleccao();
     EXPECT_EQ(m.seleccionados, 0);
-    for (int r = 1; r <= 4; ++r) EXPECT_EQ(m.linha(r)[7], "") << r;
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(m.linha(r)[7], "") << r;
     m.seleccionaTodos();
     EXPECT_EQ(m.seleccionados, 4);
-    for (int r = 1; r <= 4; ++r) EXPECT_EQ(m.linha(r)[7], "S") << r;
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(m.linha(r)[7], "S") << r;
     EXPECT_EQ(m.linha(5)[7], "");
     EXPECT_EQ(CabecalhosListagem().at(7), "S");
 }

@@ -13,6 +13,8 @@ inline QString membroZip(const QString& ficheiro, const QString& membro) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-inline int conta(const QString& texto, const QString& parte) { return int(texto.count(parte)); }
+inline int conta(const QString& texto, const QString& parte) {
+    return int(texto.count(parte));
+}
 
 } // namespace teste

@@ -13,8 +13,8 @@ namespace {
 
 // Characters of a UTF-8 text (continuation bytes not counted).
 std::size_t utf8Length(std::string_view s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 constexpr std::size_t kMaxCellChars = 32767; // what a cell holds

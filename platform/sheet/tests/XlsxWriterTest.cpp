@@ -22,12 +22,14 @@ std::string unzipMember(const fs::path& file, const std::string& member) {
     std::string out;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p.get())) > 0) out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p.get())) > 0)
+        out.append(buf, n);
     return out;
 }
 
 int count(const std::string& s, const std::regex& re) {
-    return static_cast<int>(std::distance(std::sregex_iterator(s.begin(), s.end(), re), std::sregex_iterator()));
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(s.begin(), s.end(), re), std::sregex_iterator()));
 }
 
 class XlsxWriterTest : public ::testing::Test {
