@@ -1,9 +1,10 @@
 // The dialog over the real engine library and audio library loaded from
 // the program's folder, with the real Sonaro engine process and the test
-// voice of engine/client/tts/tests/data (its channel ends in the front
-// end, so it makes no sound): the stored voice is restored, a clipboard
-// text is handed to the engine, and a stop ends the speaking state through
-// the engine's own end-of-audio report.
+// voices of engine/client/tts/tests/data (one channel ends in the front
+// end, the other in the audio output; neither makes a sound yet): the
+// stored voice is restored, a clipboard text is handed to the engine, a
+// stop ends the speaking state through the engine's own report, and a
+// text of the second voice ends by itself.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -23,7 +24,8 @@ TEST(RealEngine, RestoresTheVoiceSpeaksAndStops) {
     QTemporaryDir dir;
     const std::filesystem::path d = dir.path().toStdString();
     std::ofstream(d / "Orvane TTS Tools.ini")
-        << "[KestraPath]\nError=null\n[LUIZA16CT]\nData=" << VOICE_DATA << "\n";
+        << "[KestraPath]\nError=null\n[LUIZA16CT]\nData=" << VOICE_DATA << "\n[DANA16CT]\nData="
+        << VOICE_DATA << "/wave\n";
     std::ofstream(d / "Audrel.ini") << "[Output]\nWaveFile=" << (d / "out.wav").string() << "\n";
     std::ofstream(d / "Clipora.ini")
         << "[Options]\nAutomatic=1\n[Flag]\nIDflag=255\nIDSpeaker=11\nIDVoice=13\nEnabled=1\n";
@@ -50,6 +52,18 @@ TEST(RealEngine, RestoresTheVoiceSpeaksAndStops) {
         dlg.StopSpeaking();
         ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg.m_bSpeaking; }, 20000));
         EXPECT_FALSE(dlg.ui.speakButton->isDown());
+
+        // A voice whose channel ends in the audio output ends each text
+        // by itself.
+        dlg.m_voiceButton().m_nVoice = 5;
+        postReaderMessage(&dlg, WM_RESELECT_VOICE);
+        pump();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(dlg.m_nShownFlag, 264);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Pay to the order of"));
+        pump();
+        ASSERT_TRUE(dlg.m_bSpeaking);
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg.m_bSpeaking; }, 20000));
 
         // Closing while speaking waits for the engine's end of audio.
         dlg.OnSpeakButton();

@@ -3,6 +3,7 @@
 
 #include <poll.h>
 
+#include <chrono>
 #include <cstring>
 #include <string_view>
 
@@ -112,7 +113,9 @@ TtsCentral::TtsCentral(int row, IAudioDest* audio) : row_(row), audio_(audio) {
 
 TtsCentral::~TtsCentral() {
     stop_watch_ = true;
+    wake_cv_.notify_all();
     if (watch_.joinable()) watch_.join();
+    if (waker_.joinable()) waker_.join();
     if (client_) client_->shutdown(kShutdownTimeoutMs);
     client_.reset(); // the pump has ended: no more window calls
     if (sink_ != nullptr) sink_->Release();
@@ -156,8 +159,39 @@ TtsCentral* TtsCentral::start(int row, IAudioDest* audio, const std::filesystem:
         return nullptr;
     }
     c->watch_ = std::thread([c] { c->watch_main(); });
+    c->waker_ = std::thread([c] { c->waker_main(); });
     hr = S_OK;
     return c;
+}
+
+void TtsCentral::request_wake() {
+    {
+        std::lock_guard lk(mu_);
+        if (!speaking_) return; // idle: the engine waits for a text, rightly
+    }
+    {
+        std::lock_guard lk(wake_mu_);
+        wake_due_ = true;
+    }
+    wake_cv_.notify_one();
+}
+
+void TtsCentral::waker_main() {
+    std::unique_lock lk(wake_mu_);
+    while (!stop_watch_.load()) {
+        wake_cv_.wait(lk, [this] { return wake_due_ || stop_watch_.load(); });
+        if (stop_watch_.load()) return;
+        wake_due_ = false;
+        lk.unlock();
+        for (;;) {
+            DWORD room = 0;
+            if (audio_->FreeSpace(&room, nullptr) != S_OK || room >= kWakeRoomBytes) break;
+            if (stop_watch_.load()) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        client_->post_request(wire::REQ_WAKE);
+        lk.lock();
+    }
 }
 
 void TtsCentral::watch_main() {
@@ -408,6 +442,9 @@ std::int64_t TtsCentral::on_window(const Message& m) {
             s->AttribChanged(static_cast<DWORD>(m.wparam));
             s->Release();
         }
+        return 0;
+    case wire::MSG_NEED_TEXT:
+        request_wake();
         return 0;
     case wire::MSG_PING:
         return 1;

@@ -10,6 +10,7 @@
 //                            |      --MSG_PURGED (after AudioReset)--> idle, AudioStop
 //                            |      --engine gone (hang-up)--> idle, AudioStop
 //                            +-- first samples: AudioStart; each phoneme: Visual
+//                            +-- MSG_NEED_TEXT: REQ_WAKE once the output has room
 //
 // TextData while speaking is refused (E_FAIL). Every accepted text ends in
 // exactly one AudioStop. Samples that arrive while idle (after a reset)
@@ -22,6 +23,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -89,6 +91,8 @@ class TtsCentral final : public ITTSCentralA, public ITTSAttributesA {
     void end_text();
     ITTSNotifySinkA* sink_ref(); // with a reference, or null
     void watch_main();
+    void waker_main();
+    void request_wake();
 
     std::atomic<ULONG> refs_{1};
     int row_;
@@ -102,6 +106,17 @@ class TtsCentral final : public ITTSCentralA, public ITTSAttributesA {
 
     std::atomic<bool> stop_watch_{false};
     std::thread watch_;
+
+    // The engine waits for its client (MSG_NEED_TEXT) while audio is due:
+    // it is woken (REQ_WAKE) from this thread once the output has room,
+    // never from the pump thread, which must stay free for the replies.
+    std::mutex wake_mu_;
+    std::condition_variable wake_cv_;
+    bool wake_due_ = false;
+    std::thread waker_;
 };
+
+// Room the output must have before a waiting engine is woken.
+inline constexpr DWORD kWakeRoomBytes = 4096;
 
 } // namespace sonaro::tts

@@ -82,7 +82,8 @@ class EngineLibrary : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         std::ofstream(dir_ / "Orvane TTS Tools.ini")
-            << "[KestraPath]\nError=null\n[LUIZA16CT]\nData=" << VANTOR_TEST_DATA << "\n";
+            << "[KestraPath]\nError=null\n[LUIZA16CT]\nData=" << VANTOR_TEST_DATA
+            << "\n[DANA16CT]\nData=" << VANTOR_TEST_DATA << "/wave\n";
         std::ofstream(dir_ / "Audrel.ini") << "[Output]\nWaveFile=" << (dir_ / "out.wav").string() << "\n";
         ::setenv("SONARO_CONFIG_DIR", dir_.c_str(), 1);
         ASSERT_TRUE(engine_.load(program_folder(), "Sonaro.so")) << engine_.error();
@@ -215,6 +216,25 @@ TEST_F(EngineLibrary, ATextIsTakenAndAResetEndsItWithOneAudioStop) {
     auto can = reinterpret_cast<DllCanUnloadNowFn>(engine_.symbol(kCanUnloadNowName));
     efac_.reset();
     EXPECT_EQ(can(), S_OK);
+}
+
+TEST_F(EngineLibrary, WithTheAudioOutputInTheChannelEachTextEndsByItself) {
+    Ref<ITTSCentralA> central;
+    ASSERT_EQ(Select(guid("{1B9AC53D-526D-11D4-9AFA-00105A40EA60}"), central), S_OK); // Dana
+    RecordingSink sink;
+    DWORD key = 0;
+    ASSERT_EQ(central->Register(reinterpret_cast<IUnknown*>(static_cast<ITTSNotifySinkA*>(&sink)),
+                                IID_ITTSNotifySinkA, &key),
+              S_OK);
+    for (int i = 1; i <= 2; ++i) {
+        const char text[] = "Hello there";
+        ASSERT_EQ(central->TextData(CHARSET_TEXT, 0, SDATA{text, sizeof text}, nullptr, IID_ITTSNotifySinkA),
+                  S_OK);
+        ASSERT_TRUE(sink.WaitStops(i, 20000)) << i;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(sink.stops, 2);
+    central->UnRegister(key);
 }
 
 TEST(Mouth, ShapesByPhonemeClass) {
