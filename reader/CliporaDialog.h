@@ -106,7 +106,7 @@ class CCliporaDlg : public QDialog {
     CSpeechEngine m_engine;
     CTrayIcon m_trayIcon;
     QTimer m_trayTimer;
-    int m_nShownFlag = 0; // the picture on the voice button now
+    int m_nShownFlag = 0;   // the picture on the voice button now
     bool m_bClosed = false; // the modal loop has ended
 
   protected:

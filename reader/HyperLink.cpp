@@ -37,7 +37,8 @@ QString openErrorReason(int code) {
         return QStringLiteral("The DDE transaction could not\nbe completed because other DDE "
                               "transactions\nwere being processed.");
     case 31:
-        return QStringLiteral("There is no application associated\nwith the given filename extension.");
+        return QStringLiteral(
+            "There is no application associated\nwith the given filename extension.");
     case 32:
         return QStringLiteral("The specified dynamic-link library was not found.");
     default:
@@ -98,7 +99,8 @@ void HyperLink::setUnderline(bool on) {
 
 QColor HyperLink::currentColour() const {
     if (m_bHover)
-        return m_clrHover.isValid() ? m_clrHover : QApplication::palette().color(QPalette::Highlight);
+        return m_clrHover.isValid() ? m_clrHover
+                                    : QApplication::palette().color(QPalette::Highlight);
     return m_bVisited ? m_clrVisited : m_clrLink;
 }
 
@@ -119,7 +121,8 @@ void HyperLink::click() {
     applyColour();
     QApplication::beep();
     if (report)
-        report(QStringLiteral("Unable to open hyperlink:\n\n") + openErrorReason(kOpenNoAssociation));
+        report(QStringLiteral("Unable to open hyperlink:\n\n") +
+               openErrorReason(kOpenNoAssociation));
 }
 
 void HyperLink::mousePressEvent(QMouseEvent* e) {

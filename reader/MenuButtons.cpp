@@ -32,9 +32,9 @@ struct CodeOf {
     int code;
 };
 constexpr CodeOf kCodes[] = {
-    {ID_READ, ' '},         {ID_STOP, '!'},       {ID_ABOUT, ','},        {ID_TOPMOST, ')'},
-    {ID_AUTOMATIC, '*'},    {ID_MOUTH, '-'},      {ID_MINIMISE, '+'},     {ID_SPEED_FAST, '&'},
-    {ID_SPEED_MEDIUM, '\''}, {ID_SPEED_SLOW, '('}, {ID_PITCH_HIGH, '#'},   {ID_PITCH_MEDIUM, '$'},
+    {ID_READ, ' '},          {ID_STOP, '!'},       {ID_ABOUT, ','},      {ID_TOPMOST, ')'},
+    {ID_AUTOMATIC, '*'},     {ID_MOUTH, '-'},      {ID_MINIMISE, '+'},   {ID_SPEED_FAST, '&'},
+    {ID_SPEED_MEDIUM, '\''}, {ID_SPEED_SLOW, '('}, {ID_PITCH_HIGH, '#'}, {ID_PITCH_MEDIUM, '$'},
     {ID_PITCH_LOW, '%'},
 };
 
@@ -81,9 +81,15 @@ void MenuButton::prepareMenu() {
     }
     action(ID_MOUTH)->setChecked(false);
     const std::pair<int, bool> checks[] = {
-        {ID_PITCH_HIGH, m_bPitchHigh}, {ID_PITCH_MEDIUM, m_bPitchMedium}, {ID_PITCH_LOW, m_bPitchLow},
-        {ID_SPEED_FAST, m_bSpeedFast}, {ID_SPEED_MEDIUM, m_bSpeedMedium}, {ID_SPEED_SLOW, m_bSpeedSlow},
-        {ID_TOPMOST, m_bOnTop},        {ID_AUTOMATIC, m_bAutomatic},       {ID_MOUTH, m_bMouth},
+        {ID_PITCH_HIGH, m_bPitchHigh},
+        {ID_PITCH_MEDIUM, m_bPitchMedium},
+        {ID_PITCH_LOW, m_bPitchLow},
+        {ID_SPEED_FAST, m_bSpeedFast},
+        {ID_SPEED_MEDIUM, m_bSpeedMedium},
+        {ID_SPEED_SLOW, m_bSpeedSlow},
+        {ID_TOPMOST, m_bOnTop},
+        {ID_AUTOMATIC, m_bAutomatic},
+        {ID_MOUTH, m_bMouth},
     };
     for (const auto& [c, on] : checks)
         if (on) action(c)->setChecked(true);
@@ -158,7 +164,8 @@ QAction* VoiceButton::action(int command) const {
 
 void VoiceButton::loadMenu() {
     for (const VoiceMenuItem& item : voiceMenuItems())
-        addItem(m_pMenu, QString::fromUtf8(item.caption.data(), static_cast<int>(item.caption.size())),
+        addItem(m_pMenu,
+                QString::fromUtf8(item.caption.data(), static_cast<int>(item.caption.size())),
                 item.command, true);
     m_bMenuLoaded = true;
 }

@@ -85,8 +85,8 @@ MouthFrame mouthFrame(const MouthBytes& b, int left, int top, int right, int bot
         h.clear();
         flatten({cx, blend(y1, yTop, fwd)}, {tr(0.8 * cx + (1 - 0.8) * xT), blend(k, yTop, fwd)},
                 {xT, tr(0.8 * y1 + (1 - 0.8) * y2)}, {xT, yMid}, 3, h);
-        flatten({xT, yMid}, {xT, tr(0.7 * y2 + 0.3 * y1)}, {tr((cx + xT) * 0.5), yBot}, {cx, yBot}, 3,
-                h);
+        flatten({xT, yMid}, {xT, tr(0.7 * y2 + 0.3 * y1)}, {tr((cx + xT) * 0.5), yBot}, {cx, yBot},
+                3, h);
         f.tongue = mirrored(h, cx);
     }
 

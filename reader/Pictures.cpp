@@ -130,12 +130,14 @@ QPixmap buttonPicture(const QString& name) {
     g.setPen(down ? Qt::white : Qt::darkGray);
     g.drawLine(p.width() - 1, 0, p.width() - 1, 23);
     g.drawLine(0, 23, p.width() - 1, 23);
-    const QColor ink = disabled ? QColor(160, 160, 160) : (play ? QColor(0, 128, 0) : QColor(160, 0, 0));
+    const QColor ink =
+        disabled ? QColor(160, 160, 160) : (play ? QColor(0, 128, 0) : QColor(160, 0, 0));
     g.setPen(Qt::NoPen);
     g.setBrush(ink);
     const int o = down ? 1 : 0;
     if (play)
-        g.drawPolygon(QPolygon({QPoint(8 + o, 6 + o), QPoint(18 + o, 12 + o), QPoint(8 + o, 18 + o)}));
+        g.drawPolygon(
+            QPolygon({QPoint(8 + o, 6 + o), QPoint(18 + o, 12 + o), QPoint(8 + o, 18 + o)}));
     else
         g.drawRect(8 + o, 7 + o, 10, 10);
     if (focused) {

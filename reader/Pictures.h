@@ -9,7 +9,7 @@
 
 namespace clipora {
 
-QPixmap picture(int id);                 // an empty pixmap for an unknown id
+QPixmap picture(int id);                    // an empty pixmap for an unknown id
 QPixmap buttonPicture(const QString& name); // "PLAYU", "STOPD", ...
 
 } // namespace clipora

@@ -28,8 +28,12 @@ class PopupMenuWindow : public QWidget {
         QPainter p(this);
         menu_->paint(p);
     }
-    void mouseMoveEvent(QMouseEvent* e) override { menu_->onMouseMove(e->globalPosition().toPoint()); }
-    void mousePressEvent(QMouseEvent* e) override { menu_->onButtonDown(e->button(), e->position().toPoint()); }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        menu_->onMouseMove(e->globalPosition().toPoint());
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        menu_->onButtonDown(e->button(), e->position().toPoint());
+    }
     void mouseReleaseEvent(QMouseEvent* e) override {
         menu_->onButtonUp(e->button(), e->position().toPoint());
     }
@@ -254,14 +258,16 @@ void CPopupMenu::onMouseMove(const QPoint& global) {
 void CPopupMenu::openSubMenu(int index) {
     CPopupMenu* sub = m_items[static_cast<std::size_t>(index)].subMenu;
     if (sub == nullptr || sub->m_window) return;
-    const QPoint at = m_window->mapToGlobal(QPoint(m_nWidth - 5, m_items[static_cast<std::size_t>(index)].top - 3));
+    const QPoint at = m_window->mapToGlobal(
+        QPoint(m_nWidth - 5, m_items[static_cast<std::size_t>(index)].top - 3));
     sub->m_hWndInsertAfter = m_hWndInsertAfter;
     sub->Track(at.x(), at.y(), nullptr, true, true);
 }
 
 void CPopupMenu::onTimer() {
     m_timer.stop();
-    if (m_nHot >= 0 && m_items[static_cast<std::size_t>(m_nHot)].subMenu != nullptr) openSubMenu(m_nHot);
+    if (m_nHot >= 0 && m_items[static_cast<std::size_t>(m_nHot)].subMenu != nullptr)
+        openSubMenu(m_nHot);
 }
 
 void CPopupMenu::onButtonDown(Qt::MouseButton, const QPoint& local) {
@@ -369,7 +375,8 @@ void CPopupMenu::drawItem(QPainter& p, int index) {
     p.setFont(f);
     p.setPen(hot ? m_clrSelText : (it.flags & PMF_GRAYED) ? m_clrGrayed : m_clrText);
     const QFontMetrics fm(f);
-    p.drawText(31, it.top + (17 - fm.height()) / 2 + fm.ascent(), QString(it.text).remove(QLatin1Char('&')));
+    p.drawText(31, it.top + (17 - fm.height()) / 2 + fm.ascent(),
+               QString(it.text).remove(QLatin1Char('&')));
     if (it.subMenu != nullptr) {
         p.setPen(hot ? m_clrSelText : m_clrText);
         const int w = m_nWidth;

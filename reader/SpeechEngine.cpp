@@ -80,9 +80,9 @@ HRESULT CTtsNotifySink::AudioStop(QWORD) {
 HRESULT CTtsNotifySink::Visual(QWORD, char, char, DWORD, const TTSMOUTH* mouth) {
     if (mouth != nullptr) {
         std::lock_guard lk(mu_);
-        m_mouth = {mouth->bMouthHeight,       mouth->bMouthWidth,        mouth->bMouthUpturn,
-                   mouth->bJawOpen,           mouth->bTeethUpperVisible, mouth->bTeethLowerVisible,
-                   mouth->bTonguePosn,        mouth->bLipTension};
+        m_mouth = {mouth->bMouthHeight, mouth->bMouthWidth,        mouth->bMouthUpturn,
+                   mouth->bJawOpen,     mouth->bTeethUpperVisible, mouth->bTeethLowerVisible,
+                   mouth->bTonguePosn,  mouth->bLipTension};
     }
     post(WM_MOUTH_CHANGED);
     return 0;
@@ -162,7 +162,8 @@ void CSpeechEngine::UnloadEngine() {
 
 bool CSpeechEngine::SelectMode(const TTSMODEINFOA* mode) {
     if (mode == m_pCurrentMode) return true;
-    if (m_pEngineFactory == nullptr || m_pAudioFactory == nullptr || m_pEnum == nullptr) return false;
+    if (m_pEngineFactory == nullptr || m_pAudioFactory == nullptr || m_pEnum == nullptr)
+        return false;
     if (mode == nullptr) return false;
     if (m_pCurrentMode != nullptr) ReleaseMode();
     if (m_pAudioFactory->CreateInstance(nullptr, IID_IAudioDest,
@@ -171,7 +172,8 @@ bool CSpeechEngine::SelectMode(const TTSMODEINFOA* mode) {
         return false;
     CTtsNotifySink::instance().setDialog(m_hWndDialog);
     auto* sink = static_cast<ITTSNotifySinkA*>(&CTtsNotifySink::instance());
-    if (m_pEnum->Select(mode->gModeID, &m_pCentral, m_pAudioDest) != S_OK || m_pCentral == nullptr ||
+    if (m_pEnum->Select(mode->gModeID, &m_pCentral, m_pAudioDest) != S_OK ||
+        m_pCentral == nullptr ||
         m_pCentral->Register(sink, IID_ITTSNotifySinkA, &m_dwSinkKey) != S_OK ||
         !ProbeAttributes(m_ranges)) {
         ReleaseMode();

@@ -5,7 +5,9 @@
 
 namespace clipora {
 
-std::function<bool()> CTrayIcon::available = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+std::function<bool()> CTrayIcon::available = [] {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+};
 
 CTrayIcon::CTrayIcon() = default;
 
@@ -29,9 +31,10 @@ bool CTrayIcon::Create(QObject* window, std::function<void(int, int)> notify,
     icon_->setToolTip(tip_);
     menu_ = std::make_unique<QMenu>();
     QMenu* popup = menu_.get();
-    const std::pair<const char*, int> items[] = {
-        {"Read", ID_TRAY_READ}, {"Stop", ID_TRAY_STOP}, {"Maximise", ID_TRAY_MAXIMISE},
-        {"Exit", ID_TRAY_EXIT}};
+    const std::pair<const char*, int> items[] = {{"Read", ID_TRAY_READ},
+                                                 {"Stop", ID_TRAY_STOP},
+                                                 {"Maximise", ID_TRAY_MAXIMISE},
+                                                 {"Exit", ID_TRAY_EXIT}};
     for (const auto& [caption, cmd] : items) {
         QAction* a = popup->addAction(QString::fromLatin1(caption));
         const int c = cmd;

@@ -20,9 +20,9 @@ namespace clipora {
 inline constexpr int kVoiceRows = 18;
 
 struct VoiceEntry {
-    std::int32_t group;              // 1 English ... 8 Russian; read by no operation
+    std::int32_t group; // 1 English ... 8 Russian; read by no operation
     platform::sapi::GUID modeId;
-    std::uint8_t installed;          // set by LoadEngine
+    std::uint8_t installed;                // set by LoadEngine
     platform::sapi::TTSMODEINFOA modeInfo; // copied in by LoadEngine
 };
 

@@ -65,8 +65,8 @@ Library& Library::operator=(Library&& other) noexcept {
 bool Library::load(const std::filesystem::path& folder, std::string_view file_name) {
     unload();
     const std::filesystem::path name(file_name);
-    if (!folder.is_absolute() || file_name.empty() || name.has_parent_path() ||
-        file_name == "." || file_name == "..") {
+    if (!folder.is_absolute() || file_name.empty() || name.has_parent_path() || file_name == "." ||
+        file_name == "..") {
         error_ = "not a plain file name in an absolute folder";
         return false;
     }

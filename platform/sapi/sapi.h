@@ -35,7 +35,9 @@ inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 inline constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = static_cast<HRESULT>(0x80040111u);
 inline constexpr HRESULT CLASS_E_NOAGGREGATION = static_cast<HRESULT>(0x80040110u);
 
-inline constexpr bool succeeded(HRESULT hr) { return hr >= 0; }
+inline constexpr bool succeeded(HRESULT hr) {
+    return hr >= 0;
+}
 
 struct GUID {
     std::uint32_t data1 = 0;

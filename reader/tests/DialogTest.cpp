@@ -76,9 +76,10 @@ TEST_F(Dialog, WithoutSettingsNoVoiceAndEveryReadingAnswersItsMessage) {
     d.OnMenuCode(' ');
     d.ToggleAutomatic();
     Copy(QStringLiteral("Conta 12"));
-    EXPECT_EQ(messages_, (std::vector<QString>{QStringLiteral("No engine selected"),
-                                                QStringLiteral("No Engine selected"),
-                                                QStringLiteral("There is not any locutor selected")}));
+    EXPECT_EQ(messages_,
+              (std::vector<QString>{QStringLiteral("No engine selected"),
+                                    QStringLiteral("No Engine selected"),
+                                    QStringLiteral("There is not any locutor selected")}));
     // Levels do nothing without a voice and write nothing.
     d.SetPitchHigh();
     d.SetSpeedSlow();
@@ -219,7 +220,8 @@ TEST_F(Dialog, EnterDoesNothingAndEscapeCloses) {
 TEST_F(Dialog, StoredLevelsApplyToTheRestoredVoiceAndAreChecked) {
     Settings(std::string(kRestoreLuiza) + "[Options]\nPitch=1\nSpeed=3\n");
     // The second [Options] is never read: the first section of a name wins.
-    Settings("[Options]\nPitch=1\nSpeed=3\nOnTopMost=0\n[Flag]\nIDflag=255\nIDSpeaker=11\nIDVoice=13\nEnabled=1\n");
+    Settings("[Options]\nPitch=1\nSpeed=3\nOnTopMost=0\n[Flag]\nIDflag=255\nIDSpeaker=11\nIDVoice="
+             "13\nEnabled=1\n");
     CCliporaDlg& d = Open();
     EXPECT_FALSE(d.m_bTopMost);
     EXPECT_FALSE(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -62,7 +62,8 @@ class Central final : public ITTSCentralA, public ITTSAttributesA {
     }
     HRESULT SpeedSet(DWORD s) override {
         gState.speed = s;
-        if (gState.pitchSpeedSets.size() < 1000) gState.pitchSpeedSets.emplace_back(gState.pitch, s);
+        if (gState.pitchSpeedSets.size() < 1000)
+            gState.pitchSpeedSets.emplace_back(gState.pitch, s);
         return S_OK;
     }
     HRESULT VolumeGet(DWORD* v) override {
@@ -207,7 +208,9 @@ std::vector<TTSMODEINFOA> allReaderModes() {
         TTSMODEINFOA m;
         m.gModeID = clipora::voiceEntries()[v->row].modeId;
         set_field(m.szSpeaker, v->speaker);
-        m.language.LanguageID = id == 15 ? LANG_POLISH : id == 17 ? LANG_RUSSIAN : LANG_PORTUGUESE_BR;
+        m.language.LanguageID = id == 15   ? LANG_POLISH
+                                : id == 17 ? LANG_RUSSIAN
+                                           : LANG_PORTUGUESE_BR;
         out.push_back(m);
     }
     // Row 8 has no voice id.

@@ -27,14 +27,15 @@ TEST_P(MenuCodes, EachItemPostsItsCodeWithNoData) {
     EXPECT_EQ(r.messages, std::vector<int>{WM_MENU_CODE});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, MenuCodes,
-    ::testing::Values(CodeCase{ID_READ, 32}, CodeCase{ID_STOP, 33}, CodeCase{ID_ABOUT, 44},
-                      CodeCase{ID_TOPMOST, 41}, CodeCase{ID_AUTOMATIC, 42}, CodeCase{ID_MOUTH, 45},
-                      CodeCase{ID_MINIMISE, 43}, CodeCase{ID_SPEED_FAST, 38},
-                      CodeCase{ID_SPEED_MEDIUM, 39}, CodeCase{ID_SPEED_SLOW, 40},
-                      CodeCase{ID_PITCH_HIGH, 35}, CodeCase{ID_PITCH_MEDIUM, 36},
-                      CodeCase{ID_PITCH_LOW, 37}));
+INSTANTIATE_TEST_SUITE_P(Items, MenuCodes,
+                         ::testing::Values(CodeCase{ID_READ, 32}, CodeCase{ID_STOP, 33},
+                                           CodeCase{ID_ABOUT, 44}, CodeCase{ID_TOPMOST, 41},
+                                           CodeCase{ID_AUTOMATIC, 42}, CodeCase{ID_MOUTH, 45},
+                                           CodeCase{ID_MINIMISE, 43}, CodeCase{ID_SPEED_FAST, 38},
+                                           CodeCase{ID_SPEED_MEDIUM, 39},
+                                           CodeCase{ID_SPEED_SLOW, 40}, CodeCase{ID_PITCH_HIGH, 35},
+                                           CodeCase{ID_PITCH_MEDIUM, 36},
+                                           CodeCase{ID_PITCH_LOW, 37}));
 
 TEST(MenuButton, LevelChoicesMoveTheCheckAndToggleItemsPersist) {
     MenuButton b;

@@ -19,15 +19,19 @@ std::vector<QPoint> First(const QPolygon& p, int n) {
 
 TEST(MouthFrame, RestShapeWorkedExample) {
     const MouthFrame f = mouthFrame(kRestShape, 0, 0, 120, 44);
-    EXPECT_EQ(First(f.tongue, 6), (std::vector<QPoint>{{60, 18}, {59, 17}, {56, 16}, {55, 16}, {54, 16}, {52, 16}}));
-    EXPECT_EQ(First(f.upperLip, 6), (std::vector<QPoint>{{60, 4}, {59, 4}, {57, 3}, {57, 3}, {56, 3}, {56, 3}}));
+    EXPECT_EQ(First(f.tongue, 6),
+              (std::vector<QPoint>{{60, 18}, {59, 17}, {56, 16}, {55, 16}, {54, 16}, {52, 16}}));
+    EXPECT_EQ(First(f.upperLip, 6),
+              (std::vector<QPoint>{{60, 4}, {59, 4}, {57, 3}, {57, 3}, {56, 3}, {56, 3}}));
 }
 
 TEST(MouthFrame, OpenShapeWorkedExample) {
     const MouthBytes open{160, 128, 200, 0, 128, 128, 64, 128};
     const MouthFrame f = mouthFrame(open, 0, 0, 120, 44);
-    EXPECT_EQ(First(f.mask, 6), (std::vector<QPoint>{{60, 41}, {58, 41}, {54, 40}, {53, 40}, {51, 39}, {48, 38}}));
-    EXPECT_EQ(First(f.lowerLip, 6), (std::vector<QPoint>{{60, 27}, {58, 27}, {54, 26}, {53, 26}, {51, 26}, {48, 25}}));
+    EXPECT_EQ(First(f.mask, 6),
+              (std::vector<QPoint>{{60, 41}, {58, 41}, {54, 40}, {53, 40}, {51, 39}, {48, 38}}));
+    EXPECT_EQ(First(f.lowerLip, 6),
+              (std::vector<QPoint>{{60, 27}, {58, 27}, {54, 26}, {53, 26}, {51, 26}, {48, 25}}));
 }
 
 TEST(MouthFrame, VertexCountsAndMirror) {

@@ -74,7 +74,8 @@ TEST_F(Popup, EscReturnsMinusOneAndAPressOutsideZero) {
 
 TEST_F(Popup, TheOpeningClicksReleaseIsIgnoredThenAReleaseChooses) {
     std::vector<int> posted;
-    menu_.Track(10, 10, [&](int c) { posted.push_back(c); }, false, false);
+    menu_.Track(
+        10, 10, [&](int c) { posted.push_back(c); }, false, false);
     EXPECT_EQ(menu_.m_nState, 2);
     menu_.m_bLeftDownAtOpen = true;
     const QPoint g = menu_.window()->mapToGlobal(QPoint(10, 10));
@@ -97,7 +98,8 @@ TEST_F(Popup, CaptureMovesToTheSubMenuAndBack) {
     ASSERT_TRUE(menu_.AppendSubMenu(0, QStringLiteral("&Mais"), &sub));
     EXPECT_TRUE(sub.m_bIsSubMenu);
     std::vector<int> posted;
-    menu_.Track(10, 10, [&](int c) { posted.push_back(c); }, false, false);
+    menu_.Track(
+        10, 10, [&](int c) { posted.push_back(c); }, false, false);
     const auto& items = menu_.items();
     const QPoint onMore = menu_.window()->mapToGlobal(QPoint(10, items[4].top + 8));
     menu_.onMouseMove(onMore);

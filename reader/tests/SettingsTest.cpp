@@ -25,10 +25,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, Atoi,
 
 class Settings : public ::testing::Test {
   protected:
-    void Write(const std::string& text) {
-        std::ofstream(file()) << text;
+    void Write(const std::string& text) { std::ofstream(file()) << text; }
+    std::filesystem::path file() const {
+        return std::filesystem::path(dir_.path().toStdString()) / "Clipora.ini";
     }
-    std::filesystem::path file() const { return std::filesystem::path(dir_.path().toStdString()) / "Clipora.ini"; }
     QTemporaryDir dir_;
 };
 
@@ -40,7 +40,8 @@ TEST_F(Settings, MissingAndEmptyKeysAreAlikeAndValuesConvertLikeAtoi) {
     EXPECT_EQ(s.read(kOptions, "Mouth"), std::nullopt);
     EXPECT_EQ(s.read(kOptions, "Pitch"), 3);
     EXPECT_EQ(s.read(kOptions, "Speed"), 0);
-    EXPECT_EQ(ReaderSettings(file().parent_path() / "none.ini").read(kFlag, "IDflag"), std::nullopt);
+    EXPECT_EQ(ReaderSettings(file().parent_path() / "none.ini").read(kFlag, "IDflag"),
+              std::nullopt);
 }
 
 TEST_F(Settings, FlagKeysAreReadIntoTenCharacters) {

@@ -29,7 +29,8 @@ class Tray : public ::testing::Test {
         QGuiApplication::clipboard()->setText(QStringLiteral("Conta 7"));
         CCliporaDlg::Setup s;
         s.loader = fake::loader();
-        s.settings = ReaderSettings(std::filesystem::path(dir_.path().toStdString()) / "Clipora.ini");
+        s.settings =
+            ReaderSettings(std::filesystem::path(dir_.path().toStdString()) / "Clipora.ini");
         s.messageBox = [this](const QString& m) { messages_.push_back(m); };
         dlg_ = std::make_unique<CCliporaDlg>(std::move(s));
         dlg_->show();
@@ -182,8 +183,9 @@ TEST(HyperLink, AddressFillsAnEmptyTextAndClicksChangeTheColour) {
 
 TEST(HyperLink, ReasonsOfTheOpenErrors) {
     EXPECT_EQ(openErrorReason(2), QStringLiteral("The specified file was not found."));
-    EXPECT_EQ(openErrorReason(31),
-              QStringLiteral("There is no application associated\nwith the given filename extension."));
+    EXPECT_EQ(
+        openErrorReason(31),
+        QStringLiteral("There is no application associated\nwith the given filename extension."));
     EXPECT_EQ(openErrorReason(26), QStringLiteral("A sharing violation occurred. "));
     EXPECT_EQ(openErrorReason(99), QStringLiteral("Unknown Error (99) occurred."));
 }

@@ -35,7 +35,8 @@ class AudioFactory final : public IClassFactory {
         if (out == nullptr) return E_POINTER;
         *out = nullptr;
         if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-        auto* dest = new (std::nothrow) sonaro::audio::AudioDest(sonaro::audio::configured_wave_file());
+        auto* dest =
+            new (std::nothrow) sonaro::audio::AudioDest(sonaro::audio::configured_wave_file());
         if (dest == nullptr) return E_OUTOFMEMORY;
         const HRESULT hr = dest->QueryInterface(iid, out);
         dest->Release();
@@ -51,9 +52,8 @@ AudioFactory gFactory;
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(const GUID* clsid,
-                                                                            const GUID* iid,
-                                                                            void** out) {
+extern "C" __attribute__((visibility("default"))) HRESULT
+DllGetClassObject(const GUID* clsid, const GUID* iid, void** out) {
     if (out == nullptr || clsid == nullptr || iid == nullptr) return E_POINTER;
     *out = nullptr;
     if (*clsid != CLSID_AudioDest) return CLASS_E_CLASSNOTAVAILABLE;

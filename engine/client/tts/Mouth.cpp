@@ -39,7 +39,8 @@ TTSMOUTH mouth_for_phoneme(char first, char second) {
     case ' ':
         return kRestMouth;
     default:
-        if (std::isalpha(static_cast<unsigned char>(c))) return {60, 192, 128, 50, 100, 60, 160, 100};
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            return {60, 192, 128, 50, 100, 60, 160, 100};
         return kRestMouth;
     }
 }

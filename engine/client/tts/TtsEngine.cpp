@@ -234,7 +234,8 @@ std::string TtsCentral::engine_text(int row, const char* text, std::size_t size)
     std::size_t n = 0;
     while (text != nullptr && n < size && text[n] != '\0')
         ++n;
-    std::string out = "\\alpha{cp" + std::to_string(code_page_for_language(mode_language(row))) + "}";
+    std::string out =
+        "\\alpha{cp" + std::to_string(code_page_for_language(mode_language(row))) + "}";
     out.append(text != nullptr ? text : "", n);
     return out;
 }
@@ -242,8 +243,7 @@ std::string TtsCentral::engine_text(int row, const char* text, std::size_t size)
 HRESULT TtsCentral::TextData(DWORD charset, DWORD, SDATA text, IUnknown*, GUID) {
     if (charset != CHARSET_TEXT) return E_INVALIDARG;
     if (text.pData == nullptr && text.dwSize != 0) return E_POINTER;
-    const std::string bytes =
-        engine_text(row_, static_cast<const char*>(text.pData), text.dwSize);
+    const std::string bytes = engine_text(row_, static_cast<const char*>(text.pData), text.dwSize);
     {
         std::lock_guard lk(mu_);
         if (speaking_) return E_FAIL;
@@ -398,7 +398,8 @@ std::int64_t TtsCentral::on_window(const Message& m) {
                     s->Release();
                 }
             }
-            return audio_->DataSet(m.data.data(), static_cast<DWORD>(m.data.size())) == S_OK ? 1 : 0;
+            return audio_->DataSet(m.data.data(), static_cast<DWORD>(m.data.size())) == S_OK ? 1
+                                                                                             : 0;
         }
         char phoneme[2] = {0, 0};
         if (m.lparam == wire::COPYDATA_PHONEME_POS) {

@@ -52,9 +52,8 @@ EngineFactory gFactory;
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(const GUID* clsid,
-                                                                            const GUID* iid,
-                                                                            void** out) {
+extern "C" __attribute__((visibility("default"))) HRESULT
+DllGetClassObject(const GUID* clsid, const GUID* iid, void** out) {
     if (out == nullptr || clsid == nullptr || iid == nullptr) return E_POINTER;
     *out = nullptr;
     if (*clsid != CLSID_EngineEnum) return CLASS_E_CLASSNOTAVAILABLE;

@@ -24,13 +24,14 @@ TEST_P(GuidParse, ParsesOnlyTheBracedForm) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, GuidParse,
-                         ::testing::Values(GuidCase{"{1B9AC531-526D-11D4-9AFA-00105A40EA60}", true},
-                                           GuidCase{"{55EC51DF-3B28-4e4c-A459-3ABDF61FB163}", true},
-                                           GuidCase{"1B9AC531-526D-11D4-9AFA-00105A40EA60", false},
-                                           GuidCase{"{1B9AC531-526D-11D4-9AFA-00105A40EA6}", false},
-                                           GuidCase{"{1B9AC531-526D-11D4-9AFA-00105A40EA6G}", false},
-                                           GuidCase{"{1B9AC531+526D-11D4-9AFA-00105A40EA60}", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GuidParse,
+    ::testing::Values(GuidCase{"{1B9AC531-526D-11D4-9AFA-00105A40EA60}", true},
+                      GuidCase{"{55EC51DF-3B28-4e4c-A459-3ABDF61FB163}", true},
+                      GuidCase{"1B9AC531-526D-11D4-9AFA-00105A40EA60", false},
+                      GuidCase{"{1B9AC531-526D-11D4-9AFA-00105A40EA6}", false},
+                      GuidCase{"{1B9AC531-526D-11D4-9AFA-00105A40EA6G}", false},
+                      GuidCase{"{1B9AC531+526D-11D4-9AFA-00105A40EA60}", false}));
 
 TEST(Guid, FieldsFollowTheText) {
     constexpr GUID g = guid("{2EC34DA0-C743-11CD-80E5-00AA003E4B50}");

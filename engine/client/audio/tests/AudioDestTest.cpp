@@ -46,7 +46,8 @@ class AudioLibrary : public ::testing::Test {
         return {std::istreambuf_iterator<char>(in), {}};
     }
     static std::uint32_t U32(const std::vector<unsigned char>& b, std::size_t at) {
-        return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+        return b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+               static_cast<std::uint32_t>(b[at + 3]) << 24;
     }
 
     fs::path dir_, wave_;
@@ -95,8 +96,8 @@ TEST_F(AudioLibrary, WritesTheSamplesAsAWaveFileWithSizesAtEachDrain) {
 TEST(WaveHeader, StereoAlignment) {
     unsigned char h[44];
     sonaro::audio::wave_header(WaveFormat{8000, 2, 16}, 100, h);
-    EXPECT_EQ(h[32], 4);                                    // block alignment
-    EXPECT_EQ(h[28] | h[29] << 8 | h[30] << 16, 32000);    // bytes per second
+    EXPECT_EQ(h[32], 4);                                // block alignment
+    EXPECT_EQ(h[28] | h[29] << 8 | h[30] << 16, 32000); // bytes per second
 }
 
 } // namespace

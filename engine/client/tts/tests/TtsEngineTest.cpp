@@ -77,14 +77,16 @@ constexpr GUID kTiago = guid("{55EC51DF-3B28-4E4C-A459-3ABDF61FB163}");
 class EngineLibrary : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("sonaro_lib_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("sonaro_lib_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         std::ofstream(dir_ / "Orvane TTS Tools.ini")
             << "[KestraPath]\nError=null\n[LUIZA16CT]\nData=" << VANTOR_TEST_DATA
             << "\n[DANA16CT]\nData=" << VANTOR_TEST_DATA << "/wave\n";
-        std::ofstream(dir_ / "Audrel.ini") << "[Output]\nWaveFile=" << (dir_ / "out.wav").string() << "\n";
+        std::ofstream(dir_ / "Audrel.ini")
+            << "[Output]\nWaveFile=" << (dir_ / "out.wav").string() << "\n";
         ::setenv("SONARO_CONFIG_DIR", dir_.c_str(), 1);
         ASSERT_TRUE(engine_.load(program_folder(), "Sonaro.so")) << engine_.error();
         ASSERT_TRUE(audio_.load(program_folder(), "Audrel.so")) << audio_.error();
@@ -148,16 +150,21 @@ TEST_P(TextBytes, CarryTheCodePageOfTheModeAndStopAtTheZero) {
     ASSERT_GE(row, 0);
     EXPECT_EQ(sonaro::tts::mode_language(row), GetParam().language);
     const char text[] = "Conta 12\0rest";
-    EXPECT_EQ(TtsCentral::engine_text(row, text, sizeof text), std::string(GetParam().prefix) + "Conta 12");
+    EXPECT_EQ(TtsCentral::engine_text(row, text, sizeof text),
+              std::string(GetParam().prefix) + "Conta 12");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, TextBytes,
-    ::testing::Values(LanguageCase{"{2A0EF83C-ED18-4564-BA6E-C1B04398093E}", LANG_PORTUGUESE_BR, "\\alpha{cp1252}"},
-                      LanguageCase{"{8C824CC3-1AE5-4037-858C-63CF91C80591}", LANG_POLISH, "\\alpha{cp1250}"},
-                      LanguageCase{"{1B9AC562-526D-11D4-9AFA-00105A40EA60}", LANG_RUSSIAN, "\\alpha{cp1251}"},
-                      LanguageCase{"{1B9AC53D-526D-11D4-9AFA-00105A40EA60}", LANG_ENGLISH_US, "\\alpha{cp1252}"},
-                      LanguageCase{"{C82DD157-5308-478C-AF60-770209A3C3AB}", LANG_SPANISH_LATAM, "\\alpha{cp1252}"}));
+INSTANTIATE_TEST_SUITE_P(Modes, TextBytes,
+                         ::testing::Values(LanguageCase{"{2A0EF83C-ED18-4564-BA6E-C1B04398093E}",
+                                                        LANG_PORTUGUESE_BR, "\\alpha{cp1252}"},
+                                           LanguageCase{"{8C824CC3-1AE5-4037-858C-63CF91C80591}",
+                                                        LANG_POLISH, "\\alpha{cp1250}"},
+                                           LanguageCase{"{1B9AC562-526D-11D4-9AFA-00105A40EA60}",
+                                                        LANG_RUSSIAN, "\\alpha{cp1251}"},
+                                           LanguageCase{"{1B9AC53D-526D-11D4-9AFA-00105A40EA60}",
+                                                        LANG_ENGLISH_US, "\\alpha{cp1252}"},
+                                           LanguageCase{"{C82DD157-5308-478C-AF60-770209A3C3AB}",
+                                                        LANG_SPANISH_LATAM, "\\alpha{cp1252}"}));
 
 TEST_F(EngineLibrary, SelectorIsTheVoiceSectionWhenConfiguredElseTheTableRow) {
     EXPECT_EQ(sonaro::tts::mode_selector(sonaro::tts::mode_row(kLuiza)), "LUIZA16CT");
@@ -199,9 +206,13 @@ TEST_F(EngineLibrary, ATextIsTakenAndAResetEndsItWithOneAudioStop) {
     EXPECT_EQ(volume, 0x7FFFu);
 
     const char text[] = "Emiss\xE3o em Lisboa";
-    ASSERT_EQ(central->TextData(CHARSET_TEXT, 0, SDATA{text, sizeof text}, nullptr, IID_ITTSNotifySinkA), S_OK);
+    ASSERT_EQ(
+        central->TextData(CHARSET_TEXT, 0, SDATA{text, sizeof text}, nullptr, IID_ITTSNotifySinkA),
+        S_OK);
     // One text at a time.
-    EXPECT_EQ(central->TextData(CHARSET_TEXT, 0, SDATA{text, sizeof text}, nullptr, IID_ITTSNotifySinkA), E_FAIL);
+    EXPECT_EQ(
+        central->TextData(CHARSET_TEXT, 0, SDATA{text, sizeof text}, nullptr, IID_ITTSNotifySinkA),
+        E_FAIL);
     ASSERT_EQ(central->AudioReset(), S_OK);
     ASSERT_TRUE(sink.WaitStops(1, 20000));
     // A reset without a text owes no stop.
@@ -228,7 +239,8 @@ TEST_F(EngineLibrary, WithTheAudioOutputInTheChannelEachTextEndsByItself) {
               S_OK);
     for (int i = 1; i <= 2; ++i) {
         const char text[] = "Hello there";
-        ASSERT_EQ(central->TextData(CHARSET_TEXT, 0, SDATA{text, sizeof text}, nullptr, IID_ITTSNotifySinkA),
+        ASSERT_EQ(central->TextData(CHARSET_TEXT, 0, SDATA{text, sizeof text}, nullptr,
+                                    IID_ITTSNotifySinkA),
                   S_OK);
         ASSERT_TRUE(sink.WaitStops(i, 20000)) << i;
     }
