@@ -79,8 +79,9 @@ SomasConta SaldoMensal(const QString& conta, const QDate& inicio, const QDate& f
     return s;
 }
 
+// The grid as built holds ten blank rows; a build leaves eight.
 Balancete::Balancete() {
-    limpa();
+    linhas_.assign(kLinhasVaziasBalancete + 2, LinhaBalancete{});
 }
 
 void Balancete::limpa() {

@@ -3,7 +3,7 @@
 // the start date, those of the period (start and end dates included) and
 // the current balance as debtor (zero or more) or creditor (below zero).
 // Grid row 0 is the heading; data rows from 1 in code order; then 8 blank
-// rows. linha(r) is grid row r (r >= 1).
+// rows (10 before the first build). linha(r) is grid row r (r >= 1).
 //
 // A build leaves RsClientes on the accounts of the range in code order and
 // RsContas on the period movements of the last account; codes and dates
@@ -54,7 +54,7 @@ SomasConta SaldoMensal(const QString& conta, const QDate& inicio, const QDate& f
 
 class Balancete {
   public:
-    Balancete(); // the heading and 8 blank rows
+    Balancete(); // as built: the heading and 10 blank rows
 
     int linhasGrelha() const { return static_cast<int>(linhas_.size()) + 1; }
     const LinhaBalancete& linha(int r) const { return linhas_.at(std::size_t(r - 1)); }

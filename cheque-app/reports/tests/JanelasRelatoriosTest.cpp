@@ -165,7 +165,7 @@ TEST_F(JanelasTest, TrialBalanceWindowDefaultsViewAndStripes) {
     EXPECT_EQ(ui.DataY->date(), d(3, 15));
     EXPECT_TRUE(ui.Todos0->isChecked());
     EXPECT_EQ(ui.CodigoY->text(), QString(13, 'z'));
-    EXPECT_EQ(ui.Listagem->rowCount(), 8);
+    EXPECT_EQ(ui.Listagem->rowCount(), 10);
     EXPECT_EQ(ui.SAdebito->text(), "0.00");
     j.visualizar();
     EXPECT_EQ(ui.Listagem->rowCount(), 3 + 8);
