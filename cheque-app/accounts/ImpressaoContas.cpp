@@ -1,13 +1,10 @@
 // The holders listing and the statement printout; see ImpressaoContas.h.
 #include "ImpressaoContas.h"
 
-#include "Base.h"
 #include "database/BaseDados.h"
 #include "talvex/printing/ServicosImpressao.h"
 #include "talvex/runtime/Formatos.h"
 
-#include <QPageSize>
-#include <QPrinterInfo>
 
 namespace talvex::accounts {
 
@@ -92,9 +89,10 @@ void ImprimeTitulares(print::Printer& p, const QString& nomeEmpresa, double larg
 namespace {
 
 void linhaCabecalho(print::Printer& p, double y, double largura) {
-    // Heading lines are drawn in the colour value 4 where the device has
-    // colours; the printer layer draws them in its one pen.
+    // Heading lines in the colour value 4; the rules stay in the default.
+    p.setDrawColor(QColor(4, 0, 0));
     p.line(0, y, largura - 400, y);
+    p.setDrawColor(Qt::black);
 }
 
 void cabecalhoExtracto(print::Printer& p, const ConteudoExtracto& c, int pagina, double largura) {
@@ -182,14 +180,7 @@ namespace {
 ServicosImpressaoContas padrao() {
     ServicosImpressaoContas s;
     s.impressora = []() -> print::Printer& { return printing::servicosImpressao().impressora(); };
-    s.larguraPagina_twips = [] {
-        const QString nome = shellui::impressoraPrograma().trimmed();
-        const QPrinterInfo info =
-            nome.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(nome);
-        QPageSize pagina = info.isNull() ? QPageSize(QPageSize::A4) : info.defaultPageSize();
-        if (!pagina.isValid()) pagina = QPageSize(QPageSize::A4);
-        return pagina.sizePoints().width() * print::kTwipsPerPoint;
-    };
+    s.larguraPagina_twips = [] { return printing::servicosImpressao().impressora().pageWidth(); };
     return s;
 }
 

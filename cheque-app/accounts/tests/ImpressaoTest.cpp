@@ -210,8 +210,10 @@ TEST_F(ExtractoImpressoTest, CabecalhoLinhasETotais) {
     int linhasCabecalho = 0;
     for (const PrintOp& op : p.ops)
         if (op.kind == PrintOp::Kind::Line && op.x2 == kLargura - 400 &&
-            (op.y == 400 || op.y == 700))
+            (op.y == 400 || op.y == 700)) {
+            EXPECT_EQ(op.drawColor, QColor(4, 0, 0));
             ++linhasCabecalho;
+        }
     EXPECT_EQ(linhasCabecalho, 2);
 
     // The opening line: no date, only its credit and balance.
