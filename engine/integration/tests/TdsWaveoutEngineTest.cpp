@@ -1,0 +1,268 @@
+// End to end through the engine process: the test writes a binary item
+// stream of unit references carrying their signal inline (a sine), their
+// unit frames and pauses, a channel reads it and runs tds then waveout, and
+// the audio test client takes the samples at the pace of playback and
+// writes them to a WAV file. The WAV must hold exactly what the frames'
+// durations and the pauses make, speech where the frames are and silence
+// where the pauses are, and the end of data must reach the client once,
+// after the last sample.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AudioSink.h"
+#include "engine/GLOBAL/PROCESS/wire/protocol.h"
+#include "platform/ipc/client/engine_client.h"
+#include "syk/SycItem.h"
+#include "syk/SykTask.h"
+
+namespace fs = std::filesystem;
+namespace wire = sonaro::wire;
+using platform::ipc::Status;
+using platform::ipc::client::EngineClient;
+
+namespace {
+
+constexpr int kWait = 20000;
+constexpr int kRate = 16000;
+constexpr int kPeriod = 100; // samples between pitch marks of the test signal
+constexpr int kInline = 4;   // reference type: the signal follows in the item
+constexpr int kLinear16 = 3; // coding of the signal
+
+void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+    v[at] = static_cast<uint8_t>(x);
+    v[at + 1] = static_cast<uint8_t>(x >> 8);
+}
+void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+    for (int i = 0; i < 4; ++i)
+        v[at + i] = static_cast<uint8_t>(x >> (8 * i));
+}
+void PutF(std::vector<uint8_t>& v, size_t at, float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    Put32(v, at, b);
+}
+
+// A sine of one period every kPeriod samples: a voiced sound whose pitch
+// marks lie on its crests (25 + k x kPeriod).
+std::vector<int16_t> Sine(int samples) {
+    std::vector<int16_t> s(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; ++i)
+        s[static_cast<size_t>(i)] =
+            static_cast<int16_t>(std::lround(9000.0 * std::sin(2.0 * M_PI * i / kPeriod)));
+    return s;
+}
+
+// SYC_UAC_REF payload: type, coding, rate, then the signal.
+std::vector<uint8_t> InlineRef(const std::vector<int16_t>& signal) {
+    std::vector<uint8_t> v(8 + 2 * signal.size());
+    Put16(v, 0, kInline);
+    Put16(v, 2, kLinear16);
+    Put32(v, 4, kRate);
+    for (size_t i = 0; i < signal.size(); ++i)
+        Put16(v, 8 + 2 * i, static_cast<uint16_t>(signal[i]));
+    return v;
+}
+
+// SYC_UAC_FAC payload of a piece with `durations.size() + 1` marks, no
+// boundary index: signal offset 0, part 5 (inline), the link, the mark
+// count, the duration and pitch factors, the marks, the voicing flags and
+// the two phoneme codes.
+std::vector<uint8_t> UnitFrame(int firstMark, const std::vector<float>& durations, float pitch,
+                               int link, const char* codes) {
+    const int n = static_cast<int>(durations.size()) + 1;
+    std::vector<uint8_t> v(static_cast<size_t>(14 * n + 12));
+    v[4] = 5;
+    v[5] = static_cast<uint8_t>(link);
+    Put16(v, 6, static_cast<uint32_t>(n));
+    for (int i = 0; i < n - 1; ++i) {
+        PutF(v, 16 + 4 * i, durations[static_cast<size_t>(i)]);
+        PutF(v, 16 + 4 * (n - 1) + 4 * i, pitch);
+    }
+    for (int i = 0; i < n; ++i) {
+        Put32(v, static_cast<size_t>(8 * n + 8 + 4 * i),
+              static_cast<uint32_t>(firstMark + i * kPeriod));
+        Put16(v, static_cast<size_t>(12 * n + 8 + 2 * i), 1);
+    }
+    std::memcpy(v.data() + 14 * n + 8, codes, 4);
+    return v;
+}
+
+// Writes items to an item-stream file through the kernel's own writer.
+class StreamWriter {
+  public:
+    explicit StreamWriter(const std::string& path) {
+        task_.taskName = "e2e";
+        task_.outMethod = SYC_ITF_SYC;
+        ok_ = SycOpenOutput(&task_, path.c_str()) == 1;
+    }
+    ~StreamWriter() { SycCloseOutput(&task_); }
+    bool ok() const { return ok_; }
+    void inlineItem(int kind, uint32_t value) {
+        SycItem it;
+        it.kind = static_cast<int16_t>(kind);
+        it.value = value;
+        ok_ = ok_ && SycPut(&task_, &it) == 8;
+    }
+    void payload(int kind, std::vector<uint8_t> bytes) {
+        SycItem it;
+        it.kind = static_cast<int16_t>(kind);
+        it.length = static_cast<int16_t>(bytes.size());
+        it.data = bytes.data();
+        ok_ = ok_ && bytes.size() < 32768 &&
+              SycPut(&task_, &it) == 4 + static_cast<int>(bytes.size());
+    }
+
+  private:
+    SykTask task_;
+    bool ok_ = false;
+};
+
+// What the stream says, span by span, and how many samples each span makes.
+struct Span {
+    bool voiced;
+    int samples;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream f(p);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+TEST(EngineEndToEnd, InlineUnitsThroughTdsAndWaveoutBecomeAWavOfTheirDurations) {
+    const fs::path dir = fs::temp_directory_path() / ("e12e2e_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string data = VANTOR_TEST_DATA;
+    const fs::path items = dir / "units.syc";
+
+    // Every analysis period is kPeriod samples long. A piece that ends its
+    // phrase makes each period as long as its duration factor asks, except
+    // the last, made once at its own pitch; a piece that goes on into the
+    // next piece of its unit leaves its last period to the join, which
+    // makes it in full. Pauses are made by waveout at 16 samples a ms.
+    const std::vector<int16_t> sine = Sine(12 * kPeriod);
+    std::vector<Span> spans;
+    {
+        StreamWriter w(items.string());
+        ASSERT_TRUE(w.ok());
+        w.inlineItem(SYC_C_UAC, 3);
+        // Plain: 6 periods at their own length.
+        w.payload(SYC_UAC_REF, InlineRef(sine));
+        w.payload(SYC_UAC_FAC, UnitFrame(125, {1, 1, 1, 1, 1, 1}, 1.0f, 0, "a ##"));
+        spans.push_back({true, 6 * kPeriod});
+        w.inlineItem(SYC_SIL, 120);
+        spans.push_back({false, 120 * kRate / 1000});
+        // Stretched: 5 periods made twice, the last once.
+        w.payload(SYC_UAC_REF, InlineRef(sine));
+        w.payload(SYC_UAC_FAC, UnitFrame(125, {2, 2, 2, 2, 2, 1}, 1.0f, 0, "o ##"));
+        spans.push_back({true, 5 * 2 * kPeriod + kPeriod});
+        w.inlineItem(SYC_SIL, 80);
+        spans.push_back({false, 80 * kRate / 1000});
+        // An octave up: each period becomes two of half the length, the
+        // last one period of half the length.
+        w.payload(SYC_UAC_REF, InlineRef(sine));
+        w.payload(SYC_UAC_FAC, UnitFrame(125, {1, 1, 1, 1, 1, 1}, 2.0f, 0, "e ##"));
+        spans.push_back({true, 5 * kPeriod + kPeriod / 2});
+        w.inlineItem(SYC_SIL, 50);
+        spans.push_back({false, 50 * kRate / 1000});
+        // One unit in two pieces under one reference: 4 + 4 periods.
+        w.payload(SYC_UAC_REF, InlineRef(sine));
+        w.payload(SYC_UAC_FAC, UnitFrame(125, {1, 1, 1, 1}, 1.0f, 2, "a a "));
+        w.payload(SYC_UAC_FAC, UnitFrame(525, {1, 1, 1, 1}, 1.0f, 0, "a ##"));
+        spans.push_back({true, 8 * kPeriod});
+        w.inlineItem(SYC_FLUSH, 1); // the end of the text
+        ASSERT_TRUE(w.ok());
+    }
+    {
+        std::ofstream ch(dir / "canaux_e2e.dsc");
+        ch << "// the units from an item stream, synthesis and audio output\n"
+              "IN  standard\nmdl  null\ni/o  syc  "
+           << items.string()
+           << "\nSYN  pass\nmdl  tds waveout\nprm  /n 16000\nOUT  pass\nmdl  null\ni/o  null\n";
+        std::ofstream ini(dir / "Orvane TTS Tools.ini");
+        ini << "[KestraPath]\nError=null\n[WaveVoice]\nCustomCmdLine=/c "
+            << (dir / "canaux_e2e.dsc").string() << " /v " << data << "/voix.dsc /e "
+            << (dir / "trace.txt").string() << " /m\n";
+    }
+    platform::ipc::client::StartOptions o;
+    o.engine_path = SONARO_PATH;
+    o.env = {"SONARO_CONFIG_DIR=" + dir.string()};
+    auto started = EngineClient::start(o);
+    ASSERT_TRUE(started.ok());
+    EngineClient& c = *started.value;
+
+    SinkOptions so;
+    so.rate = kRate;
+    so.bufferBytes = 8000; // a quarter of a second of playback buffer
+    so.wavPath = (dir / "out.wav").string();
+    AudioSink sink(so, [&c] { c.post_request(wire::REQ_WAKE); });
+    ASSERT_TRUE(sink.open());
+    c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
+
+    ASSERT_EQ(c.attach(), Status::Ok);
+    auto connected = c.connect(kWait);
+    ASSERT_TRUE(connected.ok());
+    auto init = c.init("WaveVoice", 0, kWait);
+    ASSERT_TRUE(init.ok());
+    ASSERT_EQ(init.value, wire::kInitDone) << ReadAll(dir / "trace.txt");
+
+    EXPECT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(dir / "trace.txt");
+    auto code = c.shutdown(kWait);
+    EXPECT_TRUE(code.ok());
+    ASSERT_TRUE(sink.close());
+    const std::string trace = ReadAll(dir / "trace.txt");
+
+    WavContent wav;
+    ASSERT_TRUE(ReadWav(so.wavPath, wav));
+    EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
+    size_t total = 0;
+    for (const Span& s : spans)
+        total += static_cast<size_t>(s.samples);
+    ASSERT_EQ(wav.samples.size(), 2 * total) << trace;
+
+    // Speech where the frames are, exact silence where the pauses are.
+    auto sample = [&wav](size_t i) {
+        return static_cast<int16_t>(static_cast<uint8_t>(wav.samples[2 * i]) |
+                                    static_cast<uint8_t>(wav.samples[2 * i + 1]) << 8);
+    };
+    size_t at = 0;
+    for (size_t k = 0; k < spans.size(); ++k) {
+        int peak = 0;
+        for (size_t i = at; i < at + static_cast<size_t>(spans[k].samples); ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(sample(i))));
+        if (spans[k].voiced)
+            EXPECT_GT(peak, 4000) << "span " << k;
+        else
+            EXPECT_EQ(peak, 0) << "span " << k;
+        at += static_cast<size_t>(spans[k].samples);
+    }
+
+    // One end of data, after the last sample byte.
+    EXPECT_EQ(sink.ends(), 1);
+    int ends = 0;
+    for (const SinkEvent& e : sink.events()) {
+        if (e.message != wire::MSG_AUDIO_END) continue;
+        ++ends;
+        EXPECT_EQ(e.samplesBefore, 2 * total);
+    }
+    EXPECT_EQ(ends, 1);
+    // 356 ms of audio through a 250 ms buffer, taken at the pace of playback.
+    EXPECT_GE(sink.lastEndMs() - sink.firstSampleMs(), 100);
+    fs::remove_all(dir);
+}
+
+} // namespace
