@@ -32,14 +32,6 @@ QImage desenhaVisto(int i) {
 ServicosRelatorios padrao() {
     ServicosRelatorios s;
     s.impressora = []() -> print::Printer& { return printing::servicosImpressao().impressora(); };
-    s.larguraPagina_twips = [] {
-        const QString nome = shellui::impressoraPrograma().trimmed();
-        const QPrinterInfo info =
-            nome.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(nome);
-        QPageSize pagina = info.isNull() ? QPageSize(QPageSize::A4) : info.defaultPageSize();
-        if (!pagina.isValid()) pagina = QPageSize(QPageSize::A4);
-        return pagina.sizePoints().width() * print::kTwipsPerPoint;
-    };
     s.procuraConta = [](QWidget* pai) {
         EncontrouRegisto = 0;
         accounts::ProcCliente procura(pai);

@@ -1,10 +1,9 @@
 // What the report windows reach outside themselves, replaceable by tests:
-// the program's printer and its page width, the account search and the tick
-// and cross pictures of the main window.
+// the program's printer, the account search and the tick and cross pictures
+// of the main window.
 //
 // Defaults: the printer the main window chose (shared with the cheque
-// printouts), the width of its default page (A4 when it reports none), the
-// modal account search ProcCliente, the main window's `visto` pictures (a
+// printouts), the modal account search ProcCliente, the main window's `visto` pictures (a
 // drawn tick and cross when there is no main window).
 #pragma once
 
@@ -19,7 +18,6 @@ namespace talvex::reports {
 
 struct ServicosRelatorios {
     std::function<print::Printer&()> impressora;
-    std::function<double()> larguraPagina_twips;
     // Shows the account search modally after setting EncontrouRegisto to 0;
     // true when the user picked an account (RsClientes is on it).
     std::function<bool(QWidget* pai)> procuraConta;

@@ -122,8 +122,8 @@ void BalancoCL::imprimir() {
     c.ate = ui.DataY->date();
     c.nomeEmpresa = NomeEmpresa;
     try {
-        ImprimeBalancete(servicosRelatorios().impressora(), c,
-                         servicosRelatorios().larguraPagina_twips());
+        print::Printer& p = servicosRelatorios().impressora();
+        ImprimeBalancete(p, c, p.pageWidth());
     } catch (const print::PrintError& e) {
         shellui::msgBox(QStringLiteral("Erro na impressora nº ") + shellui::numeroErro(482) +
                             QStringLiteral("\r\n") + QString::fromUtf8(e.what()),

@@ -10,7 +10,16 @@ namespace talvex::reports {
 
 namespace {
 
+// Colour value 4 of the heading boxes (red 4, green 0, blue 0).
+const QColor kCorCaixa(4, 0, 0);
+
+void caixa(print::Printer& p, double x, double y, double largura, double altura) {
+    p.setDrawColor(kCorCaixa);
+    p.rectangle(x, y, largura, altura);
+}
+
 void regua(print::Printer& p, double largura) {
+    p.setDrawColor(Qt::black);
     const double y = p.currentY();
     p.line(0, y, largura, y);
 }
@@ -32,7 +41,7 @@ void cabecalho(print::Printer& p, const ConteudoBalancete& c, int pagina, double
     p.setFontSize(14);
     p.setFontBold(true);
     p.print(NomeEmpresa40(c.nomeEmpresa), true);
-    p.rectangle(0, 330, largura - 400, 300);
+    caixa(p, 0, 330, largura - 400, 300);
     p.setCurrentY(350);
     p.setCurrentX(300);
     p.setFontSize(10);
@@ -44,7 +53,7 @@ void cabecalho(print::Printer& p, const ConteudoBalancete& c, int pagina, double
     p.setFontSize(8);
     p.print(QStringLiteral("Página Nº ") + TextoComSinal(pagina), true);
     p.print(QString(), true);
-    p.rectangle(0, 800, largura - 400, 200);
+    caixa(p, 0, 800, largura - 400, 200);
     p.setCurrentY(800);
     texto(p, 5000, QStringLiteral("Saldos Anteriores"));
     texto(p, 7410, QStringLiteral("Saldos do Periodo"));

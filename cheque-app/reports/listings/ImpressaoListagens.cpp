@@ -36,7 +36,16 @@ double tamanho(VarianteListagem v) {
     return v == VarianteListagem::Condensada ? 6 : 9;
 }
 
+// Colour value 4 of the heading boxes (red 4, green 0, blue 0).
+const QColor kCorCaixa(4, 0, 0);
+
+void caixa(print::Printer& p, double x, double y, double largura, double altura) {
+    p.setDrawColor(kCorCaixa);
+    p.rectangle(x, y, largura, altura);
+}
+
 void regua(print::Printer& p, double largura) {
+    p.setDrawColor(Qt::black);
     const double y = p.currentY();
     p.line(0, y, largura, y);
 }
@@ -54,7 +63,7 @@ void cabecalho(print::Printer& p, VarianteListagem v, const QString& nomeEmpresa
     p.setFontSize(14);
     p.setFontBold(true);
     p.print(NomeEmpresa40(nomeEmpresa), true);
-    p.rectangle(0, 330, largura - 400, 300);
+    caixa(p, 0, 330, largura - 400, 300);
     p.setCurrentY(350);
     p.setFontSize(10);
     p.setCurrentX((kMargemDireita_twips - p.textWidth(kLegendaListaClientes)) / 2);

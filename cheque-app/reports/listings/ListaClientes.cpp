@@ -205,7 +205,7 @@ void ListaClientes::imprimir() {
         else
             ImprimeListagem(p, modelo.linhas(),
                             tipo == 1 ? VarianteListagem::Normal : VarianteListagem::Condensada,
-                            NomeEmpresa, servicosRelatorios().larguraPagina_twips());
+                            NomeEmpresa, p.pageWidth());
     } catch (const print::PrintError& e) {
         msgBox(QStringLiteral("Erro na impressora nº ") + shellui::numeroErro(482) +
                    QStringLiteral("\r\n") + QString::fromUtf8(e.what()),

@@ -141,8 +141,8 @@ void CliListExtratos::imprimir() {
     c.certo = servicosRelatorios().visto(1);
     c.cruz = servicosRelatorios().visto(0);
     try {
-        ImprimeExtractos(servicosRelatorios().impressora(), c,
-                         servicosRelatorios().larguraPagina_twips());
+        print::Printer& p = servicosRelatorios().impressora();
+        ImprimeExtractos(p, c, p.pageWidth());
     } catch (const print::PrintError& e) {
         shellui::msgBox(QStringLiteral("Erro na impressora nº ") + shellui::numeroErro(482) +
                             QStringLiteral("\r\n") + QString::fromUtf8(e.what()),

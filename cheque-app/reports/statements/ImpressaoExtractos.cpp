@@ -11,7 +11,16 @@ namespace {
 
 constexpr double kPixelEmTwips = 15; // a picture's natural size at 96 dots per inch
 
+// Colour value 4 of the heading boxes (red 4, green 0, blue 0).
+const QColor kCorCaixa(4, 0, 0);
+
+void caixa(print::Printer& p, double x, double y, double largura, double altura) {
+    p.setDrawColor(kCorCaixa);
+    p.rectangle(x, y, largura, altura);
+}
+
 void regua(print::Printer& p, double largura) {
+    p.setDrawColor(Qt::black);
     const double y = p.currentY();
     p.line(0, y, largura, y);
 }
@@ -38,7 +47,7 @@ void cabecalho(print::Printer& p, const ConteudoExtractos& c, int pagina, double
     p.setFontSize(14);
     p.setFontBold(true);
     p.print(NomeEmpresa40(c.nomeEmpresa), true);
-    p.rectangle(0, 330, largura - 400, 300);
+    caixa(p, 0, 330, largura - 400, 300);
     p.setCurrentY(350);
     p.setCurrentX(300);
     p.setFontSize(10);
@@ -72,7 +81,7 @@ void ImprimeExtractos(print::Printer& p, const ConteudoExtractos& c, double larg
     int pagina = 0;
     cabecalho(p, c, ++pagina, largura);
     QImage barra(1, 1, QImage::Format_RGB32);
-    barra.fill(QColor(4, 0, 0));
+    barra.fill(kCorCaixa);
     const int ultima = c.extractos ? c.extractos->insercao() - 1 : 0;
     for (int r = 2; r <= ultima; ++r) {
         const LinhaExtractos& l = c.extractos->linha(r);

@@ -32,7 +32,6 @@ AmbienteRelatorios::AmbienteRelatorios() : anterior(QDir::currentPath()) {
     AbreBaseDados(1);
     auto& s = reports::servicosRelatorios();
     s.impressora = [this]() -> print::Printer& { return impressora; };
-    s.larguraPagina_twips = [] { return kLarguraPagina; };
     s.procuraConta = [](QWidget*) { return false; };
 }
 

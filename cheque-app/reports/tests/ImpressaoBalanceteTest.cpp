@@ -55,6 +55,11 @@ TEST_F(ImpressaoBalanceteTest, HeadingLinesAndTotalsStandAtTheirPlaces) {
     const auto l = linhas(2);
     ImprimeBalancete(p, conteudo(l), teste::kLarguraPagina);
     EXPECT_EQ(p.documents(), 1);
+    std::vector<std::pair<double, double>> caixas;
+    for (const print::PrintOp& op : p.ops)
+        if (op.kind == print::PrintOp::Kind::Rectangle && op.drawColor == QColor(4, 0, 0))
+            caixas.push_back({op.y, op.y2});
+    EXPECT_EQ(caixas, (std::vector<std::pair<double, double>>{{330, 300}, {800, 200}}));
     const auto titulo = procura(p, " Balancete de Contas Correntes de Movimentos").at(0).op;
     EXPECT_EQ(titulo.x, 300);
     EXPECT_EQ(titulo.y, 350);

@@ -91,8 +91,15 @@ TEST_F(ImpressaoListagemTest, HeadingAndCondensedLinesStandAtTheirColumns) {
     bool caixa = false;
     for (const PrintOp& op : p.ops)
         caixa |= op.kind == PrintOp::Kind::Rectangle && op.x == 0 && op.y == 330 &&
-                 op.x2 == teste::kLarguraPagina - 400 && op.y2 == 300;
+                 op.x2 == teste::kLarguraPagina - 400 && op.y2 == 300 &&
+                 op.drawColor == QColor(4, 0, 0);
     EXPECT_TRUE(caixa);
+    // The rules under the headings and before the closing line, in colour 0.
+    int regras = 0;
+    for (const PrintOp& op : p.ops)
+        regras += op.kind == PrintOp::Kind::Line && op.x == 0 && op.x2 == teste::kLarguraPagina &&
+                  op.y == op.y2 && op.drawColor == QColor(Qt::black);
+    EXPECT_EQ(regras, 2);
 }
 
 TEST_F(ImpressaoListagemTest, NormalVariantHasFiveColumnsWithTheNameHeadingApartFromTheNames) {
