@@ -10,6 +10,7 @@
 #include "UserExcept.h"
 #include "Waveout.h"
 #include "Wininput.h"
+#include "bgra/GraTask.h"
 #include "itemtext/ItemText.h"
 #include "syk/SycMessage.h"
 #include "tds/Tds.h"
@@ -77,7 +78,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<22>("etag 2.0 21/04/98 (tagger - english)"),
     NotBuilt<23>("exsc 2.0 21/04/98 (transcriber - english)"),
     NotBuilt<24>("bppb 1.0 03/02/99 (pre-processing - brazilian)"),
-    NotBuilt<25>("bgra 1.0 08/01/99 (grammatical classification - brazilian)"),
+    BgraRow(),
     NotBuilt<26>("bfon 1.0 15/01/99 (phonetic conversion - brazilian)"),
     NotBuilt<27>("bpsd 1.0 08/01/99 (prosody - brazilian)"),
     NotBuilt<28>("etkz 1.0 02/02/99 (pre-processing - english)"),
