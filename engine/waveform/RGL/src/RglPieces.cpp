@@ -1,0 +1,282 @@
+// The regulator's dictionaries and pieces: one RglDict per descriptor file
+// with the parts' segmentation files and the speech signals the task reads
+// itself, their load and unload with the voice, and the fetch of one piece
+// of a unit list: its segmentation record (read from memory or from the
+// file kept on disk, unpacked when the dictionary packs its records), its
+// signal offset and length, and its marks. Every offset and size taken from
+// a unit list or a record is checked against the file it points into.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "APPL/VOX/Voice.h"
+#include "dico/DicoFiles.h"
+#include "rgl/Rgl.h"
+#include "syk/SycMessage.h"
+
+#define RGL_SOURCE "waveform/RGL/RglPieces.cpp"
+
+namespace {
+
+int32_t I32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+int16_t I16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8)); }
+
+int Bad(const char* text) {
+    SycMessage(SYC_ATTENTION, "%s", text);
+    return RGL_EXIT;
+}
+
+// Bytes [offset, offset + size) of a loaded or open segmentation file.
+bool ReadRecord(SycStad seg, int64_t offset, int size, uint8_t* out) {
+    if (!seg || offset < 0 || size < 0) return false;
+    if (seg.state() == SYC_STAD_LOADED) {
+        const uint8_t* block = seg.data();
+        const int64_t bytes = static_cast<uint32_t>(I32(block + DICO_BLOCK_OFF_SIZE));
+        if (offset + size > bytes) return false;
+        std::memcpy(out, block + DICO_BLOCK_OFF_BYTES + offset, static_cast<size_t>(size));
+        return true;
+    }
+    if (seg.state() == SYC_STAD_OPEN_FD) {
+        const int fd = static_cast<int>(seg.handle());
+        int64_t got = 0;
+        while (got < size) {
+            const ssize_t r = ::pread(fd, out + got, static_cast<size_t>(size - got), offset + got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return false;
+            got += r;
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+RglDict* RglOpenDictionary(RglContext* ctx, const char* name) {
+    const char* taskName = ctx->task ? ctx->task->taskName : "rgl";
+    SynDescriptor desc;
+    if (!SynFindDescriptor(name, "", taskName, &desc)) return nullptr;
+    const std::string path = desc.entry.name();
+    for (auto& d : ctx->dictionaries)
+        if (d->path == path) return d.get();
+    auto d = std::make_unique<RglDict>();
+    d->desc = desc;
+    d->path = path;
+    d->per10ms = desc.rate * 10 / 1000;
+    d->per100ms = desc.rate * 100 / 1000;
+    const std::string dir = SynDirectory(desc);
+    for (int i = 0; i < desc.parts; ++i) {
+        const char* seg = SynSegmentationName(desc, i);
+        d->seg[i] = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, seg, dir.c_str(), nullptr);
+        if (!d->seg[i]) {
+            SycMessage(SYC_PERTE_CANAL, "Impossible de localiser la segmentation[%d] %s, descripteur %s, ", i, seg,
+                       path.c_str());
+            return nullptr;
+        }
+        SycMessage(SYC_TRACE, "\tsegmentation[%d]\t\t%s\n", i, d->seg[i].name());
+        if (i < ctx->residentParts) continue;
+        const char* sig = !ctx->signalName.empty() ? ctx->signalName.c_str() : DicoName(desc.record(), DICO_OFF_SIGNAL, i);
+        d->signal[i] = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, sig, dir.c_str(), nullptr);
+        if (!d->signal[i]) {
+            SycMessage(SYC_PERTE_CANAL, "Impossible de localiser le signal de parole[%d] %s, descripteur %s, ", i, sig,
+                       path.c_str());
+            return nullptr;
+        }
+        SycMessage(SYC_TRACE, "\tsignal de parole[%d]\t%s\n", i, d->signal[i].name());
+    }
+    ctx->dictionaries.push_back(std::move(d));
+    return ctx->dictionaries.back().get();
+}
+
+int RglLoadVoice(RglContext* ctx, int voice) {
+    if (voice < 0 || voice >= VoiceCount() || voice >= RGL_MAX_VOICES) {
+        SycMessage(SYC_INTERVENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1, RGL_SOURCE, __LINE__);
+        return 0;
+    }
+    RglDict* d = ctx->prosody[voice].dict;
+    if (d == nullptr) return 0;
+    if (ctx->holdVoices || !d->onDemand) return 1;
+    static int recordCheck = 1;
+    for (int i = 0; i < d->desc.parts; ++i)
+        if (!SycLoadStad(ReadSegFile, SYC_ZONE_EXEC, d->seg[i], d->desc.compression == 1 ? nullptr : &recordCheck)) {
+            SycMessage(SYC_ATTENTION, "Chargement de la segmentation pour la voix %d impossible (%s).\n", voice + 1,
+                       d->seg[i].name());
+            return 0;
+        }
+    for (int i = ctx->residentParts; i < d->desc.parts; ++i)
+        if (!SycLoadStad(ReadAnaFile, SYC_ZONE_EXEC, d->signal[i], nullptr)) {
+            SycMessage(SYC_ATTENTION, "Chargement du signal de parole pour la voix %d impossible (%s).\n", voice + 1,
+                       d->signal[i].name());
+            return 0;
+        }
+    return 1;
+}
+
+int RglUnloadVoice(RglContext* ctx, int voice, int force) {
+    if (voice < 0 || voice >= VoiceCount() || voice >= RGL_MAX_VOICES) {
+        SycMessage(SYC_ATTENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1, RGL_SOURCE, __LINE__);
+        return 0;
+    }
+    if (ctx->holdVoices) return 1;
+    RglDict* d = ctx->prosody[voice].dict;
+    if (d == nullptr) return 0;
+    if (!force && !d->onDemand) return 1;
+    for (int i = 0; i < d->desc.parts; ++i) {
+        SycUnloadStad(force, nullptr, SYC_ZONE_EXEC, d->seg[i], nullptr);
+        if (d->signal[i]) SycUnloadStad(force, nullptr, SYC_ZONE_EXEC, d->signal[i], nullptr);
+    }
+    return 1;
+}
+
+bool RglUnpackRecord(const uint8_t* rec, int size, int coding, int rate, int32_t* start, int32_t* end,
+                     int32_t* first, int32_t* boundary, int32_t* last, int32_t* skip, int32_t marks[256],
+                     int16_t voiced[256]) {
+    if (size < 16) return false;
+    const int32_t rawStart = I32(rec), rawEnd = I32(rec + 4);
+    const int m = I16(rec + 8), c = I16(rec + 10), b = I16(rec + 12);
+    const bool frames = coding == DICO_CODING_FRAME;
+    if (c < 0 || c + 1 >= 256 || rawStart == INT32_MIN || rawEnd == INT32_MIN) return false;
+    *start = rawStart < 0 ? -rawStart : rawStart;
+    int32_t e = rawEnd < 0 ? -rawEnd : rawEnd;
+    *skip = frames ? I16(rec + 14) : 0;
+    const int words = size / 2;
+    int w = (m < 0 ? -m : m) + 5 + (frames ? 1 : 0);
+    auto next = [&](int* v) {
+        if (w >= words) return false;
+        *v = I16(rec + 2 * w++);
+        return true;
+    };
+    marks[0] = 0;
+    voiced[0] = m >= 0 ? 1 : 0;
+    const int step = rate / 100;
+    int idx = 1;
+    while (idx <= c) {
+        int x;
+        if (!next(&x)) return false;
+        if (x < 0) {
+            for (int r = 0; r < -x && idx <= c; ++r, ++idx) {
+                marks[idx] = marks[idx - 1] + step;
+                voiced[idx] = 0;
+            }
+        } else if (x > 0) {
+            for (int q = 0; q < x && idx <= c; ++q, ++idx) {
+                int dist;
+                if (!next(&dist)) return false;
+                marks[idx] = marks[idx - 1] + (dist < 0 ? -dist : dist);
+                voiced[idx] = dist >= 0 ? 1 : 0;
+            }
+        }
+    }
+    int32_t lastPos;
+    if (coding == DICO_CODING_MULAW || coding == DICO_CODING_ALAW) {
+        lastPos = e - *start - 1;
+    } else if (frames) {
+        lastPos = e - *skip;
+        e = *start + e / 256 + 1;
+    } else {
+        lastPos = (e - *start) / 2 - 1;
+    }
+    *end = e;
+    marks[c + 1] = lastPos;
+    voiced[c + 1] = rawEnd >= 0 ? 1 : 0;
+    *first = 0;
+    *boundary = b + 1;
+    *last = c + 1;
+    return true;
+}
+
+int RglFetchPiece(RglContext* ctx, const uint8_t* list, int i, UnitPiece* out) {
+    out->clear();
+    const int n = I16(list);
+    const int part = I16(list + 2);
+    if (n < 2 || n > RGL_MAX_LIST) {
+        SycMessage(SYC_ATTENTION, "reception d'uac_id de longueur incorrecte (%d)\n", n);
+        return RGL_EXIT;
+    }
+    if (i < 0 || i > n - 2) {
+        SycMessage(SYC_ATTENTION, "erreur interne: requete pour le diphone d'indice %d", i);
+        SycMessage(SYC_ATTENTION, " dans une uac de longueur %d.\n", n);
+        return RGL_EXIT;
+    }
+    RglDict* d = ctx->currentDict;
+    if (d == nullptr || part < 0 || part >= d->desc.parts) {
+        SycMessage(SYC_ATTENTION, "reception d'uac_id specifiant une partie de ");
+        SycMessage(SYC_ATTENTION, "dictionnaire incorrecte (%d), pour la voix #%d (%s)\n", part, ctx->currentVoice + 1,
+                   VoiceGet(ctx->currentVoice));
+        return RGL_EXIT;
+    }
+    const int64_t offset = I32(list + 4 + 4 * i);
+    const int64_t size = static_cast<int64_t>(I32(list + 8 + 4 * i)) - offset;
+    const bool packed = d->desc.compression == 1;
+    const int coding = d->desc.coding;
+    int32_t start, end, first, boundary, last, skip = 0;
+    int32_t marks[256];
+    int16_t voiced[256];
+    if (packed) {
+        if (size < 16 || size > 65536 || offset < 0)
+            return Bad("erreur interne: marquage de diphone incorrect\n");
+        const size_t want = static_cast<size_t>(size);
+        if (ctx->work.size() < want) {
+            try {
+                ctx->work.resize(want + want / 10);
+            } catch (const std::bad_alloc&) {
+                SycMessage(SYC_ATTENTION, "Allocation de memoire impossible.\n");
+                return RGL_EXIT_BUFFER;
+            }
+        }
+        if (!ReadRecord(d->seg[part], offset, static_cast<int>(size), ctx->work.data()) ||
+            !RglUnpackRecord(ctx->work.data(), static_cast<int>(size), coding, d->desc.rate, &start, &end, &first,
+                             &boundary, &last, &skip, marks, voiced))
+            return Bad("erreur interne: marquage de diphone incorrect\n");
+    } else {
+        uint8_t rec[RGL_SEG_RECORD];
+        if (!ReadRecord(d->seg[part], offset, RGL_SEG_RECORD, rec))
+            return Bad("erreur interne: marquage de diphone incorrect\n");
+        start = I32(rec + 16);
+        end = I32(rec + 20);
+        first = I32(rec + 36);
+        boundary = I32(rec + 40);
+        last = I32(rec + 44);
+        for (int j = 0; j < 256; ++j) {
+            marks[j] = I32(rec + 64 + 8 * j);
+            voiced[j] = I16(rec + 68 + 8 * j);
+        }
+    }
+    const int64_t pn = static_cast<int64_t>(last) - first + 1;
+    const int64_t pk = static_cast<int64_t>(boundary) - first;
+    if (pn <= 0 || pn > RGL_MAX_MARKS || pk < 0 || pk >= pn || first < 0 || last >= 256 || last < first)
+        return Bad("erreur interne: marquage de diphone incorrect\n");
+    const int64_t length = static_cast<int64_t>(end) - start;
+    int64_t sigOffset, sigLength;
+    if (coding == DICO_CODING_FRAME) {
+        const int frameBytes = packed ? CMP_FRAME_BYTES : 2 * CMP_FRAME_SAMPLES;
+        out->firstFrame = start;
+        out->skip = packed ? skip : 0;
+        sigOffset = static_cast<int64_t>(start) * frameBytes;
+        sigLength = (length + 1) * frameBytes;
+    } else {
+        sigOffset = start;
+        sigLength = length;
+    }
+    if (start < 0 || length < 0 || sigOffset > INT32_MAX || sigLength > INT32_MAX)
+        return Bad("erreur interne: marquage de diphone incorrect\n");
+    out->offset = static_cast<int32_t>(sigOffset);
+    out->length = static_cast<int32_t>(sigLength);
+    out->part = part;
+    out->n = static_cast<int>(pn);
+    out->k = static_cast<int>(pk);
+    for (int j = first; j <= last; ++j) {
+        out->marks.push_back(marks[j]);
+        out->voiced.push_back(voiced[j]);
+    }
+    out->durFactor.assign(static_cast<size_t>(out->n - 1), 1.0f);
+    out->pitchFactor.assign(static_cast<size_t>(out->n - 1), 1.0f);
+    out->none = out->n < 2;
+    return 0;
+}

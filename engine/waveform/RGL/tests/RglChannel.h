@@ -1,0 +1,239 @@
+// Fixture of the regulator's channel tests: a voice with a linear 16 kHz
+// dictionary of one part written by the test (descriptor, phoneme file,
+// 2,112-byte segmentation records, speech signal), the rgl task hand-wired
+// between two item rings as in a channel, and builders of the phone and
+// unit-list items the matcher sends.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "APPL/RSRC/Resources.h"
+#include "APPL/VOX/Voice.h"
+#include "dico/DicoFiles.h"
+#include "rgl/Rgl.h"
+#include "stad/SycStatic.h"
+#include "syk/SycMessage.h"
+
+struct OutItem {
+    int kind = 0;
+    uint32_t value = 0;
+    std::vector<uint8_t> bytes;
+    int i16(int off) const { return static_cast<int16_t>(bytes[off] | bytes[off + 1] << 8); }
+    int32_t i32(int off) const {
+        return static_cast<int32_t>(bytes[off] | bytes[off + 1] << 8 | bytes[off + 2] << 16 |
+                                    static_cast<uint32_t>(bytes[off + 3]) << 24);
+    }
+    float f32(int off) const {
+        const uint32_t b = static_cast<uint32_t>(i32(off));
+        float f;
+        std::memcpy(&f, &b, 4);
+        return f;
+    }
+    // UnitFrame fields.
+    int n() const { return i16(6); }
+    float dur(int i) const { return f32(16 + 4 * i); }
+    float pitch(int i) const { return f32(16 + 4 * (n() - 1) + 4 * i); }
+    int32_t mark(int i) const { return i32(8 * n() + 8 + 4 * i); }
+    std::string codes() const {
+        const int at = 14 * n() + 8 + (i16(14) == 1 ? 2 : 0);
+        return std::string(reinterpret_cast<const char*>(bytes.data()) + at, 4);
+    }
+};
+
+// One phone part: duration in ms and the pitch change over it.
+struct Part {
+    int ms;
+    int change;
+};
+
+inline std::string PhoneItem(const char* code, int pitchCode, const std::vector<Part>& parts) {
+    std::string p(8 + 4 * parts.size(), '\0');
+    const int n = static_cast<int>(parts.size());
+    p[0] = static_cast<char>(n);
+    p[1] = static_cast<char>(n >> 8);
+    p[2] = code[0];
+    p[3] = code[1] ? code[1] : ' ';
+    p[4] = static_cast<char>(pitchCode);
+    p[5] = static_cast<char>(pitchCode >> 8);
+    for (size_t j = 0; j < parts.size(); ++j) {
+        p[8 + 4 * j] = static_cast<char>(parts[j].ms);
+        p[9 + 4 * j] = static_cast<char>(static_cast<int8_t>(parts[j].change));
+    }
+    return p;
+}
+
+// A unit list over records `first`, `first` + 1 ... (n offsets).
+inline std::string UnitItem(int n, int first = 0, int part = 0) {
+    std::string p(RGL_LIST_BYTES, '\0');
+    p[0] = static_cast<char>(n);
+    p[2] = static_cast<char>(part);
+    for (int k = 0; k < n && k < RGL_MAX_LIST; ++k) {
+        const uint32_t off = static_cast<uint32_t>((first + k) * RGL_SEG_RECORD);
+        for (int b = 0; b < 4; ++b) p[4 + 4 * k + b] = static_cast<char>(off >> (8 * b));
+    }
+    return p;
+}
+
+class RglChannel : public ::testing::Test {
+  protected:
+    static constexpr int kRecords = 24;
+    static constexpr int kRecordBytes = 3200; // signal bytes per record
+
+    void SetUp() override {
+        SycResetReporting();
+        trace_ = std::tmpfile();
+        SycSetTraceFile(trace_);
+        SycSetProcessName("VUDU32");
+        ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+        SycResetResources();
+        VoiceReset();
+        DicoSetOnDemand(false);
+        std::string leaf = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : leaf)
+            if (c == '/') c = '_';
+        dir_ = std::filesystem::temp_directory_path() / ("rgl_test_" + std::to_string(::getpid()) + "_" + leaf);
+        std::filesystem::create_directories(dir_);
+        WriteVoice();
+    }
+    void TearDown() override {
+        if (opened_) RglClose(&task_);
+        SycCloseInput(&down_);
+        SycCloseInput(&task_);
+        VoiceReset();
+        SycResetResources();
+        SycFreeInitStatic();
+        SycFreeExecStatic();
+        SycSetTraceFile(nullptr);
+        std::fclose(trace_);
+        DicoSetOnDemand(false);
+        std::filesystem::remove_all(dir_);
+    }
+    std::string Trace() {
+        std::fflush(trace_);
+        std::rewind(trace_);
+        std::string all;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0) all.append(buf, n);
+        std::fseek(trace_, 0, SEEK_END);
+        return all;
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+    static void Put32(std::string& s, size_t at, int32_t v) {
+        for (int b = 0; b < 4; ++b) s[at + b] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * b));
+    }
+    // Every record: marks 0..500 every 100 samples up to the boundary (5),
+    // then 600..1500: the last part is 1,000 samples.
+    void WriteVoice() {
+        Write("voix.dsc", "Ana br.BRA.iso8859-1 - F 0 200 0 100 100 80 hibr ana.rgl ana16.dsc l.16000\n");
+        const std::string head = "version Avril 92\nbr\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
+                                 "LINEAIRE\nINTEL\nana.rgl\nana.axm\nana1.seg\nana1.ana\nPHONEMES\n";
+        Write("ana16.dsc", head);
+        std::string pho = head;
+        for (int i = 0; i < 26; ++i) pho += std::string{static_cast<char>('a' + i), ' '} + " CO PS 1\n";
+        Write("ana16.dsc.pho", pho);
+        std::string seg(static_cast<size_t>(kRecords) * RGL_SEG_RECORD, '\0');
+        for (int r = 0; r < kRecords; ++r) {
+            const size_t at = static_cast<size_t>(r) * RGL_SEG_RECORD;
+            Put32(seg, at + 16, r * kRecordBytes);
+            Put32(seg, at + 20, (r + 1) * kRecordBytes);
+            Put32(seg, at + 36, 0);
+            Put32(seg, at + 40, 5);
+            Put32(seg, at + 44, 15);
+            for (int j = 0; j <= 15; ++j) {
+                Put32(seg, at + 64 + 8 * j, j * 100);
+                seg[at + 68 + 8 * j] = 1;
+            }
+        }
+        Write("ana1.seg", seg);
+        std::string ana(static_cast<size_t>(kRecords) * kRecordBytes, '\0');
+        for (size_t i = 0; i < ana.size(); ++i) ana[i] = static_cast<char>(i % 251);
+        Write("ana1.ana", ana);
+    }
+    // Opens the task on voice 0 with the module arguments `args`.
+    void Open(std::vector<std::string> args = {}) {
+        ASSERT_EQ(VoiceLoad((dir_ / "voix.dsc").c_str()), 1) << Trace();
+        for (SykTask* t : {&task_, &down_}) {
+            t->inMethod = SYC_ITF_BUFT;
+            ASSERT_EQ(SycOpenInput(t, ""), 1);
+        }
+        up_.outMethod = SYC_ITF_BUFT;
+        task_.outMethod = SYC_ITF_BUFT;
+        SykWireRing(&up_, &task_);
+        SykWireRing(&task_, &down_);
+        row_ = RglRow();
+        task_.module = &row_;
+        task_.taskName = "rgl";
+        args_ = args;
+        args_.insert(args_.begin(), "rgl"); // argv[0] names the task
+        std::vector<char*> argv;
+        for (std::string& a : args_) argv.push_back(a.data());
+        uint8_t flags[SYK_VOICE_FLAGS] = {1};
+        ASSERT_EQ(RglInit(&task_, flags, static_cast<int>(argv.size()), argv.data(), nullptr), 1) << Trace();
+        opened_ = true;
+    }
+    RglContext* Ctx() { return static_cast<RglContext*>(SycGetPrivateData(&task_)); }
+    void Put(int kind, const std::string& payload) {
+        SycItem it;
+        it.kind = static_cast<int16_t>(kind);
+        it.length = static_cast<int16_t>(payload.size());
+        it.data = reinterpret_cast<uint8_t*>(const_cast<char*>(payload.data()));
+        ASSERT_GT(SycPut(&up_, &it), 0);
+    }
+    void PutInline(int kind, uint32_t value) {
+        SycItem it;
+        it.kind = static_cast<int16_t>(kind);
+        it.value = value;
+        ASSERT_GT(SycPut(&up_, &it), 0);
+    }
+    void Exec() {
+        task_.maxGo = task_.maxNext = -1;
+        task_.goCount = 0;
+        RglExec(&task_);
+    }
+    std::vector<OutItem> Take() {
+        std::vector<OutItem> out;
+        for (;;) {
+            SycItem it = SycGet(&down_);
+            if (it.kind == SYC_NULL) break;
+            OutItem o;
+            o.kind = it.kind;
+            o.value = it.value;
+            if (it.length != 0) {
+                const int n = SycKeep(&down_, &it);
+                if (n > 0) o.bytes.assign(it.data, it.data + n);
+                SycRelease(&down_, &it);
+            }
+            out.push_back(std::move(o));
+        }
+        return out;
+    }
+    static std::vector<int> Kinds(const std::vector<OutItem>& v) {
+        std::vector<int> k;
+        for (const OutItem& o : v) k.push_back(o.kind);
+        return k;
+    }
+    static const OutItem* First(const std::vector<OutItem>& v, int kind) {
+        for (const OutItem& o : v)
+            if (o.kind == kind) return &o;
+        return nullptr;
+    }
+
+    FILE* trace_ = nullptr;
+    std::filesystem::path dir_;
+    SykTask up_, task_, down_;
+    SycModule row_;
+    std::vector<std::string> args_;
+    bool opened_ = false;
+};
