@@ -12,6 +12,7 @@
 #include "Wininput.h"
 #include "bgra/GraTask.h"
 #include "itemtext/ItemText.h"
+#include "rgl/Rgl.h"
 #include "syk/SycMessage.h"
 #include "tds/Tds.h"
 
@@ -68,7 +69,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<12>("gppg 1.5.1 23/06/99 (pre-processing - german)"),
     NotBuilt<13>("sorb 1.3.4 14/12/95 (phrasing and transcription - spanish)"),
     NotBuilt<14>("appr 1.0.5 26/11/96 (acoustic-unit matcher)"),
-    NotBuilt<15>("rgl 1.0.3 16/04/97 (pitch and duration regulator)"),
+    RglRow(),
     TdsRow(),
     WaveoutRow(),
     NotBuilt<18>("daravel 1.1.0 1er Mai 1996 (main task - russian)"),
