@@ -45,7 +45,12 @@ CCliporaDlg::CCliporaDlg(Setup setup, QWidget* parent)
     OnInitDialog();
 }
 
-CCliporaDlg::~CCliporaDlg() = default;
+CCliporaDlg::~CCliporaDlg() {
+    // The libraries go with the wrapper's loader: nothing of theirs may be
+    // left alive (a dialog that never closed, or closed without a voice).
+    m_engine.ReleaseMode();
+    m_engine.UnloadEngine();
+}
 
 void CCliporaDlg::message(const char* text) {
     message(QString::fromLatin1(text));

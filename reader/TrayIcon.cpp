@@ -101,6 +101,11 @@ bool CTrayIcon::ShowIcon() {
     return true;
 }
 
+bool CTrayIcon::ReAddIcon() {
+    HideIcon();
+    return ShowIcon();
+}
+
 bool CTrayIcon::SetIcon(const QIcon& icon) {
     if (!m_bEnabled) return false;
     icon_->setIcon(icon);

@@ -47,6 +47,7 @@ class CTrayIcon : public QObject {
     bool RemoveIcon();
     bool HideIcon();
     bool ShowIcon();
+    bool ReAddIcon(); // HideIcon, then ShowIcon's result
     bool SetIcon(const QIcon& icon);
     bool SetTipText(const QString& tip);
     QString GetTipText() const;

@@ -60,10 +60,15 @@ TEST(RealEngine, RestoresTheVoiceSpeaksAndStops) {
         pump();
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(dlg.m_nShownFlag, 264);
+        testsupport::MessageCounter counter;
+        dlg.installEventFilter(&counter);
         QGuiApplication::clipboard()->setText(QStringLiteral("Pay to the order of"));
-        pump();
-        ASSERT_TRUE(dlg.m_bSpeaking);
-        ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg.m_bSpeaking; }, 20000));
+        // The end may come before the next look: count the engine's reports.
+        ASSERT_TRUE(
+            testsupport::pumpUntil([&] { return counter.count(WM_AUDIO_STOP) == 1; }, 20000));
+        EXPECT_FALSE(dlg.m_bSpeaking);
+        EXPECT_EQ(dlg.m_strLastText, QStringLiteral("Pay to the order of"));
+        dlg.removeEventFilter(&counter);
 
         // Closing while speaking waits for the engine's end of audio.
         dlg.OnSpeakButton();

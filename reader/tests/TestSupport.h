@@ -48,6 +48,23 @@ class Receiver : public QObject {
     }
 };
 
+// Counts the reader messages that reach the object it filters.
+class MessageCounter : public QObject {
+  public:
+    int count(int message) const {
+        int n = 0;
+        for (int m : seen)
+            n += m == message;
+        return n;
+    }
+    std::vector<int> seen;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == clipora::ReaderEvent::eventType())
+            seen.push_back(static_cast<clipora::ReaderEvent*>(e)->message());
+        return false;
+    }
+};
+
 inline std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
