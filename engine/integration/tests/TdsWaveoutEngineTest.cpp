@@ -17,11 +17,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "AudioSink.h"
+#include "engine/GLOBAL/PROCESS/wire/audio_records.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
 #include "syk/SycItem.h"
@@ -75,27 +77,30 @@ std::vector<uint8_t> InlineRef(const std::vector<int16_t>& signal) {
     return v;
 }
 
-// SYC_UAC_FAC payload of a piece with `durations.size() + 1` marks, no
-// boundary index: signal offset 0, part 5 (inline), the link, the mark
-// count, the duration and pitch factors, the marks, the voicing flags and
-// the two phoneme codes.
+// SYC_UAC_FAC payload of a piece with `durations.size() + 1` marks and a
+// boundary index (the mark where its first phoneme ends): signal offset 0,
+// part 5 (inline), the link, the mark count, the duration and pitch
+// factors, the marks, the voicing flags, the boundary and the two phoneme
+// codes.
 std::vector<uint8_t> UnitFrame(int firstMark, const std::vector<float>& durations, float pitch,
-                               int link, const char* codes) {
+                               int link, int boundary, const char* codes) {
     const int n = static_cast<int>(durations.size()) + 1;
-    std::vector<uint8_t> v(static_cast<size_t>(14 * n + 12));
+    std::vector<uint8_t> v(static_cast<size_t>(14 * n + 14));
     v[4] = 5;
     v[5] = static_cast<uint8_t>(link);
     Put16(v, 6, static_cast<uint32_t>(n));
+    Put16(v, 14, 1);
     for (int i = 0; i < n - 1; ++i) {
-        PutF(v, 16 + 4 * i, durations[static_cast<size_t>(i)]);
-        PutF(v, 16 + 4 * (n - 1) + 4 * i, pitch);
+        PutF(v, static_cast<size_t>(16 + 4 * i), durations[static_cast<size_t>(i)]);
+        PutF(v, static_cast<size_t>(16 + 4 * (n - 1) + 4 * i), pitch);
     }
     for (int i = 0; i < n; ++i) {
         Put32(v, static_cast<size_t>(8 * n + 8 + 4 * i),
               static_cast<uint32_t>(firstMark + i * kPeriod));
         Put16(v, static_cast<size_t>(12 * n + 8 + 2 * i), 1);
     }
-    std::memcpy(v.data() + 14 * n + 8, codes, 4);
+    Put16(v, static_cast<size_t>(14 * n + 8), static_cast<uint32_t>(boundary));
+    std::memcpy(v.data() + 14 * n + 10, codes, 4);
     return v;
 }
 
@@ -135,6 +140,17 @@ struct Span {
     int samples;
 };
 
+// A stretch of one phoneme as the synchronisation records must give it,
+// with the phoneme's two synchronisation codes from the voice's file.
+struct Stretch {
+    const char* code;
+    int samples;
+    uint16_t sync[2];
+};
+constexpr uint16_t kPause[2] = {0x11, 0x22};
+constexpr uint16_t kA[2] = {0xaa, 0xbb};
+constexpr uint16_t kO[2] = {0xcc, 0xdd};
+
 std::string ReadAll(const fs::path& p) {
     std::ifstream f(p);
     std::stringstream ss;
@@ -153,37 +169,53 @@ TEST(EngineEndToEnd, InlineUnitsThroughTdsAndWaveoutBecomeAWavOfTheirDurations) 
     // phrase makes each period as long as its duration factor asks, except
     // the last, made once at its own pitch; a piece that goes on into the
     // next piece of its unit leaves its last period to the join, which
-    // makes it in full. Pauses are made by waveout at 16 samples a ms.
+    // makes it in full. A piece's first phoneme lasts up to its boundary
+    // mark, the rest of a phrase's last piece belongs to the pause after
+    // it. Pauses are made by waveout at 16 samples a ms.
     const std::vector<int16_t> sine = Sine(12 * kPeriod);
     std::vector<Span> spans;
+    std::vector<Stretch> stretches;
     {
         StreamWriter w(items.string());
         ASSERT_TRUE(w.ok());
         w.inlineItem(SYC_C_UAC, 3);
-        // Plain: 6 periods at their own length.
+        // Plain: 6 periods at their own length, "a" for the first 3.
         w.payload(SYC_UAC_REF, InlineRef(sine));
-        w.payload(SYC_UAC_FAC, UnitFrame(125, {1, 1, 1, 1, 1, 1}, 1.0f, 0, "a ##"));
+        w.payload(SYC_UAC_FAC, UnitFrame(125, {1, 1, 1, 1, 1, 1}, 1.0f, 0, 3, "a ##"));
         spans.push_back({true, 6 * kPeriod});
+        stretches.push_back({"a ", 300, {kA[0], kA[1]}});
+        stretches.push_back({"##", 300, {kPause[0], kPause[1]}});
         w.inlineItem(SYC_SIL, 120);
         spans.push_back({false, 120 * kRate / 1000});
+        stretches.push_back({"##", 1920, {kPause[0], kPause[1]}});
         // Stretched: 5 periods made twice, the last once.
         w.payload(SYC_UAC_REF, InlineRef(sine));
-        w.payload(SYC_UAC_FAC, UnitFrame(125, {2, 2, 2, 2, 2, 1}, 1.0f, 0, "o ##"));
+        w.payload(SYC_UAC_FAC, UnitFrame(125, {2, 2, 2, 2, 2, 1}, 1.0f, 0, 3, "o ##"));
         spans.push_back({true, 5 * 2 * kPeriod + kPeriod});
+        stretches.push_back({"o ", 600, {kO[0], kO[1]}});
+        stretches.push_back({"##", 500, {kPause[0], kPause[1]}});
         w.inlineItem(SYC_SIL, 80);
         spans.push_back({false, 80 * kRate / 1000});
+        stretches.push_back({"##", 1280, {kPause[0], kPause[1]}});
         // An octave up: each period becomes two of half the length, the
         // last one period of half the length.
         w.payload(SYC_UAC_REF, InlineRef(sine));
-        w.payload(SYC_UAC_FAC, UnitFrame(125, {1, 1, 1, 1, 1, 1}, 2.0f, 0, "e ##"));
+        w.payload(SYC_UAC_FAC, UnitFrame(125, {1, 1, 1, 1, 1, 1}, 2.0f, 0, 3, "a ##"));
         spans.push_back({true, 5 * kPeriod + kPeriod / 2});
+        stretches.push_back({"a ", 300, {kA[0], kA[1]}});
+        stretches.push_back({"##", 250, {kPause[0], kPause[1]}});
         w.inlineItem(SYC_SIL, 50);
         spans.push_back({false, 50 * kRate / 1000});
-        // One unit in two pieces under one reference: 4 + 4 periods.
+        stretches.push_back({"##", 800, {kPause[0], kPause[1]}});
+        // One unit in two pieces under one reference: 4 + 4 periods; "o"
+        // runs from the first piece's boundary to the second's.
         w.payload(SYC_UAC_REF, InlineRef(sine));
-        w.payload(SYC_UAC_FAC, UnitFrame(125, {1, 1, 1, 1}, 1.0f, 2, "a a "));
-        w.payload(SYC_UAC_FAC, UnitFrame(525, {1, 1, 1, 1}, 1.0f, 0, "a ##"));
+        w.payload(SYC_UAC_FAC, UnitFrame(125, {1, 1, 1, 1}, 1.0f, 2, 2, "a o "));
+        w.payload(SYC_UAC_FAC, UnitFrame(525, {1, 1, 1, 1}, 1.0f, 0, 2, "o ##"));
         spans.push_back({true, 8 * kPeriod});
+        stretches.push_back({"a ", 200, {kA[0], kA[1]}});
+        stretches.push_back({"o ", 400, {kO[0], kO[1]}});
+        stretches.push_back({"##", 200, {kPause[0], kPause[1]}});
         w.inlineItem(SYC_FLUSH, 1); // the end of the text
         ASSERT_TRUE(w.ok());
     }
@@ -251,6 +283,35 @@ TEST(EngineEndToEnd, InlineUnitsThroughTdsAndWaveoutBecomeAWavOfTheirDurations) 
         at += static_cast<size_t>(spans[k].samples);
     }
 
+    // The phoneme positions, two records a stretch (one per synchronisation
+    // code, the length halved between them), each announced before its
+    // samples, at its byte position in the stream.
+    std::vector<wire::PhonemePosRecord> positions;
+    for (const SinkEvent& e : sink.events()) {
+        if (e.message != wire::WM_COPYDATA_MSG || e.kind != wire::COPYDATA_PHONEME_POS) continue;
+        auto r = wire::decode_phoneme_pos(std::as_bytes(std::span(e.data)));
+        ASSERT_TRUE(r.has_value());
+        EXPECT_LE(e.samplesBefore, r->position);
+        positions.push_back(*r);
+    }
+    ASSERT_EQ(positions.size(), 2 * stretches.size());
+    uint32_t byte = 0;
+    for (size_t k = 0; k < stretches.size(); ++k) {
+        const Stretch& s = stretches[k];
+        const wire::PhonemePosRecord& first = positions[2 * k];
+        const wire::PhonemePosRecord& second = positions[2 * k + 1];
+        EXPECT_EQ(std::string(first.phoneme.data(), 2), s.code) << "stretch " << k;
+        EXPECT_EQ(first.lengthSamples, s.samples) << "stretch " << k;
+        EXPECT_EQ(first.syncCode, s.sync[0]) << "stretch " << k;
+        EXPECT_EQ(first.position, byte) << "stretch " << k;
+        EXPECT_EQ(second.lengthSamples, 0) << "stretch " << k;
+        EXPECT_EQ(second.syncCode, s.sync[1]) << "stretch " << k;
+        EXPECT_EQ(second.position, byte + 2 * static_cast<uint32_t>(s.samples / 2))
+            << "stretch " << k;
+        byte += 2 * static_cast<uint32_t>(s.samples);
+    }
+    EXPECT_EQ(byte, 2 * total);
+
     // One end of data, after the last sample byte.
     EXPECT_EQ(sink.ends(), 1);
     int ends = 0;
@@ -260,8 +321,9 @@ TEST(EngineEndToEnd, InlineUnitsThroughTdsAndWaveoutBecomeAWavOfTheirDurations) 
         EXPECT_EQ(e.samplesBefore, 2 * total);
     }
     EXPECT_EQ(ends, 1);
-    // 356 ms of audio through a 250 ms buffer, taken at the pace of playback.
-    EXPECT_GE(sink.lastEndMs() - sink.firstSampleMs(), 100);
+    // 440 ms of audio through a 250 ms buffer, taken at the pace of playback:
+    // the last bytes cannot leave before about 190 ms have played.
+    EXPECT_GE(sink.lastEndMs() - sink.firstSampleMs(), 150);
     fs::remove_all(dir);
 }
 
