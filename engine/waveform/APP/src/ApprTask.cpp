@@ -79,7 +79,8 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
         keep();
         if (!ctx->active) {
             SycPut(t, &it);
-            break;
+            if (it.length < 0) SycRelease(t, &it);
+            return;
         }
         if (it.data == nullptr || (it.length < 0 ? -it.length : it.length) < PHO_OFF_PART ||
             (it.length < 0 ? -it.length : it.length) > PHO_PAYLOAD_SIZE) {

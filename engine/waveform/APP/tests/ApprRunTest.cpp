@@ -1,0 +1,317 @@
+// The appr task in a run of the kernel: a source sends phone items and
+// marks as a prosody task does, appr runs between it and a sink that
+// records everything it receives. The test voice "Ana" (tests/data) has a
+// diphone dictionary, a phoneme rule dropping d after b and a unit rule
+// reading the unit k+a as k+e. Items are written as short texts: unit items
+// as "UAC length:unit number".
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "APPL/VOX/Voice.h"
+#include "appr/Appr.h"
+#include "appr/ApprAccess.h"
+#include "stad/SycStatic.h"
+#include "syk/SykRun.h"
+
+namespace {
+
+struct ScriptItem {
+    int kind;
+    uint32_t value;
+    std::vector<uint8_t> payload;
+};
+std::vector<ScriptItem> gScript;
+std::vector<std::string> gSink;
+size_t gNext = 0;
+int gExited = 0;
+uint8_t gVoiceFlags[SYK_VOICE_FLAGS] = {};
+
+int I16(const uint8_t* p) {
+    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+}
+
+std::string Text(const SycItem& it, const uint8_t* data, int n) {
+    if (n < 4 && (it.kind == SYC_PHO || it.kind == SYC_PHO_PROSO)) return "K" + std::to_string(it.kind) + " short";
+    auto code = [&]() {
+        std::string c(reinterpret_cast<const char*>(data + 2), 2);
+        if (c[1] == ' ') c.resize(1);
+        return c;
+    };
+    switch (it.kind) {
+    case SYC_PHO:
+        return "PHO " + code();
+    case SYC_PHO_PROSO:
+        return n == 48 ? "PROSO " + code() : "PROSO ?";
+    case SYC_UAC_ID: {
+        if (n != UAC_ID_SIZE) return "UAC ?";
+        const int32_t pos = static_cast<int32_t>(data[4] | data[5] << 8 | data[6] << 16 | static_cast<uint32_t>(data[7]) << 24);
+        return "UAC " + std::to_string(I16(data)) + ":" + std::to_string(pos / UNIT_SEG_STEP + 1);
+    }
+    case SYC_VOX:
+        return "VOX " + std::to_string(it.value);
+    case SYC_C_UAC:
+        return "C_UAC " + std::to_string(it.value);
+    case SYC_SIL:
+        return "SIL " + std::to_string(it.value);
+    case SYC_SGM:
+        return "SGM " + std::to_string(it.value >> 16);
+    case SYC_FLUSH:
+        return "FLUSH";
+    case SYC_FIN:
+        return "FIN " + std::to_string(it.value);
+    default:
+        return "K" + std::to_string(it.kind);
+    }
+}
+
+int SrcInit(SykTask* t, const uint8_t*, int, char**, void*) {
+    return SycOpen(t, 8, 0) != nullptr;
+}
+int SrcExec(SykTask* t) {
+    for (;;) {
+        switch (SykGo(t)) {
+        case SYK_GO_READ:
+            if (gNext < gScript.size()) {
+                const ScriptItem& s = gScript[gNext++];
+                SycItem it;
+                it.kind = static_cast<int16_t>(s.kind);
+                it.value = s.value;
+                if (!s.payload.empty()) {
+                    it.length = static_cast<int16_t>(s.payload.size());
+                    SycTake(t, &it);
+                    std::memcpy(it.data, s.payload.data(), s.payload.size());
+                }
+                SycPut(t, &it);
+            } else if (!gExited) {
+                gExited = 1;
+                SykExit(t, 2);
+            } else {
+                SykNullSeen(t);
+            }
+            break;
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
+        default:
+            SykExit(t, SYK_EXIT_BAD_GO);
+            break;
+        }
+    }
+}
+int SinkExec(SykTask* t) {
+    for (;;) {
+        switch (SykGo(t)) {
+        case SYK_GO_READ: {
+            SycItem it = SycGet(t);
+            if (it.kind == SYC_NULL) {
+                SykNullSeen(t);
+                break;
+            }
+            int n = 0;
+            if (it.length != 0) n = SycKeep(t, &it);
+            gSink.push_back(Text(it, it.data, n));
+            SycRelease(t, &it);
+            if (it.kind == SYC_FIN) SykExit(t, static_cast<int>(it.value));
+            break;
+        }
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
+        default:
+            SykExit(t, SYK_EXIT_BAD_GO);
+            break;
+        }
+    }
+}
+
+constexpr SycModule kModules[] = {
+    {nullptr, SrcInit, SrcExec, SycFreePrivateData, nullptr, nullptr, "src 1.0"},
+    ApprRow(),
+    {nullptr, nullptr, SinkExec, nullptr, nullptr, nullptr, "sink 1.0"},
+    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "null"},
+};
+
+bool LoadStatic(const SykOptions&, bool* build) {
+    *build = false;
+    return SycLoadStatic(nullptr, nullptr, 0, 0) == 1;
+}
+bool LoadPlan(const SykOptions&, std::span<const SycModule>, SykChannelPlan* plan) {
+    *plan = SykChannelPlan{};
+    plan->sets[SYK_SET_IN].taskCount = 1;
+    plan->sets[SYK_SET_IN].moduleIds[0] = SycModuleId("src");
+    plan->sets[SYK_SET_IN].lineMethod = SYC_ITF_NULL;
+    plan->sets[SYK_SET_SYN].scheduling = SYK_SCHED_PASS;
+    plan->sets[SYK_SET_SYN].taskCount = 2;
+    plan->sets[SYK_SET_SYN].moduleIds[0] = SycModuleId("appr");
+    plan->sets[SYK_SET_SYN].moduleIds[1] = SycModuleId("sink");
+    std::memcpy(plan->sets[SYK_SET_SYN].voiceFlags, gVoiceFlags, sizeof gVoiceFlags);
+    plan->sets[SYK_SET_OUT].taskCount = 1;
+    plan->sets[SYK_SET_OUT].moduleIds[0] = SycModuleId("null");
+    plan->sets[SYK_SET_OUT].lineMethod = SYC_ITF_NULL;
+    return true;
+}
+void MasterInput(void*, SycMasterMessage* m) {
+    if (m->msgClass == SYC_CLASS_CMD) {
+        SycMasterMessage rq = *m;
+        rq.msgClass = SYC_CLASS_RQT;
+        rq.replyWanted = 0;
+        SykMasterSend(&rq);
+    } else if (m->msgClass == SYC_CLASS_ACK && m->kind == SYC_RQ_MODE) {
+        SycMasterMessage stop;
+        stop.msgClass = SYC_CLASS_RQT;
+        stop.kind = SYC_RQ_STOP;
+        stop.routeA = 1;
+        SykMasterSend(&stop);
+    }
+}
+
+// A phone of one part: code, duration in ms, pitch 100 (0 for pauses).
+ScriptItem Phone(const char* code, int ms = 80) {
+    std::vector<uint8_t> p(12, 0);
+    p[0] = 1;
+    p[2] = static_cast<uint8_t>(code[0]);
+    p[3] = static_cast<uint8_t>(code[1] ? code[1] : ' ');
+    p[4] = code[0] == '#' ? 0 : 100;
+    p[8] = static_cast<uint8_t>(ms);
+    return ScriptItem{SYC_PHO, 0, p};
+}
+ScriptItem Plain(int kind, uint32_t value = 0) {
+    return ScriptItem{kind, value, {}};
+}
+
+int RunChannel(const char* trace) {
+    SykRunConfig cfg;
+    cfg.modules = kModules;
+    cfg.loaders.loadStatic = LoadStatic;
+    cfg.loaders.loadVoices = VoiceLoader;
+    cfg.loaders.loadChannels = LoadPlan;
+    cfg.loaders.finishStatic = SycFreeInitStatic;
+    cfg.loaders.releaseStatic = SycFreeExecStatic;
+    cfg.master.input = MasterInput;
+    std::vector<std::string> args = {"VUDU32", "/e", trace, "/g", "1", "/v", std::string(VANTOR_TEST_DATA) + "/voix.dsc"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    VoiceReset();
+    const int rc = SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0,
+                          SYK_PHASE_INIT | SYK_PHASE_EXEC | SYK_PHASE_CLOSE, 0);
+    if (rc != 0) {
+        SycFreeInitStatic();
+        SycFreeExecStatic();
+    }
+    return rc;
+}
+
+std::string ReadTrace(const char* path) {
+    std::ifstream f(path);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string Join(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& x : v) s += x + "\n";
+    return s;
+}
+
+struct RunCase {
+    const char* label;
+    std::vector<ScriptItem> script;
+    std::vector<std::string> sink;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ApprRun : public ::testing::TestWithParam<RunCase> {
+  protected:
+    void SetUp() override {
+        gScript.clear();
+        gSink.clear();
+        gNext = 0;
+        gExited = 0;
+        std::memset(gVoiceFlags, 0, sizeof gVoiceFlags);
+        gVoiceFlags[0] = 1;
+        std::snprintf(trace_, sizeof trace_, "/tmp/appr_run_%d.txt", static_cast<int>(::getpid()));
+    }
+    void TearDown() override { std::remove(trace_); }
+    char trace_[64] = {};
+};
+
+TEST_P(ApprRun, SinkReceives) {
+    gScript = GetParam().script;
+    ASSERT_EQ(RunChannel(trace_), 0) << ReadTrace(trace_);
+    EXPECT_EQ(Join(gSink), Join(GetParam().sink)) << ReadTrace(trace_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Channel, ApprRun,
+    ::testing::Values(
+        RunCase{"SentenceGetsUnitsAndTheMarkFollows",
+                {Phone("a"), Phone("b"), Phone("d"), Phone("a"), Plain(SYC_SGM, 40u << 16), Plain(SYC_FLUSH)},
+                {"VOX 0", "C_UAC 3", "PROSO a", "PROSO b", "PROSO d", "PROSO a", "PHO ##", "UAC 2:2", "PHO a",
+                 "UAC 2:30", "PHO b", "UAC 2:102", "PHO a", "UAC 2:26", "PHO ##", "SGM 40", "FLUSH", "FIN 2"}},
+        RunCase{"UnitRuleRewritesTheUnit",
+                {Phone("k"), Phone("a"), Plain(SYC_FLUSH)},
+                {"VOX 0", "C_UAC 3", "PROSO k", "PROSO a", "PHO ##", "UAC 2:7", "PHO k", "UAC 2:153", "PHO a",
+                 "UAC 2:26", "PHO ##", "FLUSH", "FIN 2"}},
+        RunCase{"CodesStopHereAndALowMarkKeepsItsPlace",
+                {Plain(SYC_LANG, 10), Plain(SYC_C_PHO, 0), Phone("a"), Plain(SYC_SGM, 5u << 16), Phone("b"),
+                 Plain(SYC_FLUSH)},
+                {"VOX 0", "C_UAC 3", "PROSO a", "PROSO b", "PHO ##", "UAC 2:2", "PHO a", "UAC 2:30", "SGM 5",
+                 "PHO b", "UAC 2:101", "PHO ##", "FLUSH", "FIN 2"}},
+        RunCase{"VoiceOutsideTheChannelPassesPhones",
+                {Plain(SYC_VOX, 1), Phone("a"), Plain(SYC_FLUSH)},
+                {"VOX 0", "C_UAC 3", "VOX 1", "PHO a", "FLUSH", "FIN 2"}},
+        RunCase{"PausesMergeAndCutTheSentence",
+                {Phone("a"), Phone("##", 100), Phone("##", 50), Phone("b"), Plain(SYC_FLUSH)},
+                {"VOX 0", "C_UAC 3", "PROSO a", "PROSO ##", "PROSO ##", "PROSO b", "PHO ##", "UAC 2:2", "PHO a",
+                 "UAC 2:26", "PHO ##", "SIL 150", "PHO ##", "UAC 2:5", "PHO b", "UAC 2:101", "PHO ##", "FLUSH",
+                 "FIN 2"}}),
+    [](const auto& i) { return std::string(i.param.label); });
+
+TEST_F(ApprRun, LongSentenceIsCutAfter248Phones) {
+    for (int i = 0; i < 300; ++i) gScript.push_back(Phone(i % 2 ? "a" : "b"));
+    gScript.push_back(Plain(SYC_FLUSH));
+    ASSERT_EQ(RunChannel(trace_), 0) << ReadTrace(trace_);
+    int phones = 0, silences = 0, units = 0;
+    size_t firstSil = 0;
+    for (size_t i = 0; i < gSink.size(); ++i) {
+        phones += gSink[i].rfind("PHO ", 0) == 0;
+        units += gSink[i].rfind("UAC ", 0) == 0;
+        if (gSink[i] == "SIL 0" && silences++ == 0) firstSil = i;
+    }
+    // 300 phones, two leading and two closing silences.
+    EXPECT_EQ(phones, 304);
+    EXPECT_EQ(units, 302);
+    ASSERT_EQ(silences, 1);
+    EXPECT_EQ(gSink[firstSil - 1], "PHO ##");
+    size_t next = firstSil + 1;
+    while (next < gSink.size() && gSink[next].rfind("PHO ", 0) != 0) ++next;
+    ASSERT_LT(next, gSink.size());
+    EXPECT_EQ(gSink[next], "PHO ##"); // the second part's leading silence
+}
+
+TEST_F(ApprRun, VoiceWithoutDescriptorFailsTheInit) {
+    gVoiceFlags[1] = 2;
+    EXPECT_EQ(RunChannel(trace_), 1);
+    const std::string t = ReadTrace(trace_);
+    EXPECT_NE(t.find("Impossible de localiser le descripteur de dicophone nowhere.dsc,"), std::string::npos) << t;
+    EXPECT_NE(t.find("Acces impossible a la voix #2 (Bia), module appr.\n"), std::string::npos) << t;
+}
+
+} // namespace
