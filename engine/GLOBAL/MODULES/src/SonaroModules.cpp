@@ -10,6 +10,7 @@
 #include "UserExcept.h"
 #include "Waveout.h"
 #include "Wininput.h"
+#include "appr/Appr.h"
 #include "bgra/GraTask.h"
 #include "itemtext/ItemText.h"
 #include "rgl/Rgl.h"
@@ -68,7 +69,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<11>("prosodial 3.0 10/01/96 (prosody realisation - french)"),
     NotBuilt<12>("gppg 1.5.1 23/06/99 (pre-processing - german)"),
     NotBuilt<13>("sorb 1.3.4 14/12/95 (phrasing and transcription - spanish)"),
-    NotBuilt<14>("appr 1.0.5 26/11/96 (acoustic-unit matcher)"),
+    ApprRow(),
     RglRow(),
     TdsRow(),
     WaveoutRow(),
