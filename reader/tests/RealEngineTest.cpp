@@ -53,6 +53,11 @@ TEST(RealEngine, RestoresTheVoiceSpeaksAndStops) {
         ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg.m_bSpeaking; }, 20000));
         EXPECT_FALSE(dlg.ui.speakButton->isDown());
 
+        // Pause and resume are offered by the wrapper (the dialog has no
+        // pause); the engine takes both.
+        EXPECT_EQ(dlg.m_engine.PauseAudio(), platform::sapi::S_OK);
+        EXPECT_EQ(dlg.m_engine.ResumeAudio(), platform::sapi::S_OK);
+
         // A voice whose channel ends in the audio output ends each text
         // by itself.
         dlg.m_voiceButton().m_nVoice = 5;
