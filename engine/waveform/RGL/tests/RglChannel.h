@@ -83,11 +83,49 @@ inline std::string UnitItem(int n, int first = 0, int part = 0) {
     return p;
 }
 
+
+constexpr int kRecords = 24;
+constexpr int kRecordBytes = 3200; // signal bytes per record
+
+// The voice files in `dir`: voix.dsc (voice Ana on ana16.dsc), the
+// descriptor, its phoneme file, ana1.seg and ana1.ana. Every record: marks
+// 0..500 every 100 samples up to the boundary (5), then 600..1500, so its
+// last part is 1,000 samples; record r's signal starts at byte r x 3,200.
+inline void WriteVoiceFiles(const std::filesystem::path& dir) {
+    auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    };
+    auto put32 = [](std::string& s, size_t at, int32_t v) {
+        for (int b = 0; b < 4; ++b) s[at + b] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * b));
+    };
+    write("voix.dsc", "Ana br.BRA.iso8859-1 - F 0 200 0 100 100 80 hibr ana.rgl ana16.dsc l.16000\n");
+    const std::string head = "version Avril 92\nbr\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
+                             "LINEAIRE\nINTEL\nana.rgl\nana.axm\nana1.seg\nana1.ana\nPHONEMES\n";
+    write("ana16.dsc", head);
+    std::string pho = head;
+    for (int i = 0; i < 26; ++i) pho += std::string{static_cast<char>('a' + i), ' '} + " CO PS 1\n";
+    write("ana16.dsc.pho", pho);
+    std::string seg(static_cast<size_t>(kRecords) * RGL_SEG_RECORD, '\0');
+    for (int r = 0; r < kRecords; ++r) {
+        const size_t at = static_cast<size_t>(r) * RGL_SEG_RECORD;
+        put32(seg, at + 16, r * kRecordBytes);
+        put32(seg, at + 20, (r + 1) * kRecordBytes);
+        put32(seg, at + 36, 0);
+        put32(seg, at + 40, 5);
+        put32(seg, at + 44, 15);
+        for (int j = 0; j <= 15; ++j) {
+            put32(seg, at + 64 + 8 * j, j * 100);
+            seg[at + 68 + 8 * j] = 1;
+        }
+    }
+    write("ana1.seg", seg);
+    std::string ana(static_cast<size_t>(kRecords) * kRecordBytes, '\0');
+    for (size_t i = 0; i < ana.size(); ++i) ana[i] = static_cast<char>(i % 251);
+    write("ana1.ana", ana);
+}
+
 class RglChannel : public ::testing::Test {
   protected:
-    static constexpr int kRecords = 24;
-    static constexpr int kRecordBytes = 3200; // signal bytes per record
-
     void SetUp() override {
         SycResetReporting();
         trace_ = std::tmpfile();
@@ -130,37 +168,7 @@ class RglChannel : public ::testing::Test {
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
-    static void Put32(std::string& s, size_t at, int32_t v) {
-        for (int b = 0; b < 4; ++b) s[at + b] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * b));
-    }
-    // Every record: marks 0..500 every 100 samples up to the boundary (5),
-    // then 600..1500: the last part is 1,000 samples.
-    void WriteVoice() {
-        Write("voix.dsc", "Ana br.BRA.iso8859-1 - F 0 200 0 100 100 80 hibr ana.rgl ana16.dsc l.16000\n");
-        const std::string head = "version Avril 92\nbr\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
-                                 "LINEAIRE\nINTEL\nana.rgl\nana.axm\nana1.seg\nana1.ana\nPHONEMES\n";
-        Write("ana16.dsc", head);
-        std::string pho = head;
-        for (int i = 0; i < 26; ++i) pho += std::string{static_cast<char>('a' + i), ' '} + " CO PS 1\n";
-        Write("ana16.dsc.pho", pho);
-        std::string seg(static_cast<size_t>(kRecords) * RGL_SEG_RECORD, '\0');
-        for (int r = 0; r < kRecords; ++r) {
-            const size_t at = static_cast<size_t>(r) * RGL_SEG_RECORD;
-            Put32(seg, at + 16, r * kRecordBytes);
-            Put32(seg, at + 20, (r + 1) * kRecordBytes);
-            Put32(seg, at + 36, 0);
-            Put32(seg, at + 40, 5);
-            Put32(seg, at + 44, 15);
-            for (int j = 0; j <= 15; ++j) {
-                Put32(seg, at + 64 + 8 * j, j * 100);
-                seg[at + 68 + 8 * j] = 1;
-            }
-        }
-        Write("ana1.seg", seg);
-        std::string ana(static_cast<size_t>(kRecords) * kRecordBytes, '\0');
-        for (size_t i = 0; i < ana.size(); ++i) ana[i] = static_cast<char>(i % 251);
-        Write("ana1.ana", ana);
-    }
+    void WriteVoice() { WriteVoiceFiles(dir_); }
     // Opens the task on voice 0 with the module arguments `args`.
     void Open(std::vector<std::string> args = {}) {
         ASSERT_EQ(VoiceLoad((dir_ / "voix.dsc").c_str()), 1) << Trace();
