@@ -357,6 +357,7 @@ int Notif(int type, int32_t value, const uint8_t* payload, int length) {
             result = SafeCopyDataMsg(window, wire::COPYDATA_PHONEME_POS, rec, sizeof rec);
             o.announcedPos += codeSamples * 2;
         }
+        if (codes[0] == 0) o.announcedPos += samples * 2; // no record, the positions keep in step
     } else if (o.bookmarkExt == 1) {
         uint8_t rec[wire::kNotifyRecordSize];
         putLe32(rec, static_cast<uint32_t>(type));
