@@ -216,6 +216,16 @@ TEST(EngineEndToEnd, InlineUnitsThroughTdsAndWaveoutBecomeAWavOfTheirDurations) 
         stretches.push_back({"a ", 200, {kA[0], kA[1]}});
         stretches.push_back({"o ", 400, {kO[0], kO[1]}});
         stretches.push_back({"##", 200, {kPause[0], kPause[1]}});
+        w.inlineItem(SYC_SIL, 30);
+        spans.push_back({false, 30 * kRate / 1000});
+        stretches.push_back({"##", 480, {kPause[0], kPause[1]}});
+        // "b" has no synchronisation codes in the voice's file: its stretch
+        // gives no record, and the positions after it stay in step.
+        w.payload(SYC_UAC_REF, InlineRef(sine));
+        w.payload(SYC_UAC_FAC, UnitFrame(125, {1, 1, 1, 1, 1, 1}, 1.0f, 0, 2, "b ##"));
+        spans.push_back({true, 6 * kPeriod});
+        stretches.push_back({"b ", 200, {0, 0}});
+        stretches.push_back({"##", 400, {kPause[0], kPause[1]}});
         w.inlineItem(SYC_FLUSH, 1); // the end of the text
         ASSERT_TRUE(w.ok());
     }
@@ -284,8 +294,9 @@ TEST(EngineEndToEnd, InlineUnitsThroughTdsAndWaveoutBecomeAWavOfTheirDurations) 
     }
 
     // The phoneme positions, two records a stretch (one per synchronisation
-    // code, the length halved between them), each announced before its
-    // samples, at its byte position in the stream.
+    // code, the length halved between them), none for a phoneme without
+    // codes, each announced before its samples, at its byte position in the
+    // stream.
     std::vector<wire::PhonemePosRecord> positions;
     for (const SinkEvent& e : sink.events()) {
         if (e.message != wire::WM_COPYDATA_MSG || e.kind != wire::COPYDATA_PHONEME_POS) continue;
@@ -294,22 +305,26 @@ TEST(EngineEndToEnd, InlineUnitsThroughTdsAndWaveoutBecomeAWavOfTheirDurations) 
         EXPECT_LE(e.samplesBefore, r->position);
         positions.push_back(*r);
     }
-    ASSERT_EQ(positions.size(), 2 * stretches.size());
+    size_t next = 0;
     uint32_t byte = 0;
     for (size_t k = 0; k < stretches.size(); ++k) {
         const Stretch& s = stretches[k];
-        const wire::PhonemePosRecord& first = positions[2 * k];
-        const wire::PhonemePosRecord& second = positions[2 * k + 1];
-        EXPECT_EQ(std::string(first.phoneme.data(), 2), s.code) << "stretch " << k;
-        EXPECT_EQ(first.lengthSamples, s.samples) << "stretch " << k;
-        EXPECT_EQ(first.syncCode, s.sync[0]) << "stretch " << k;
-        EXPECT_EQ(first.position, byte) << "stretch " << k;
-        EXPECT_EQ(second.lengthSamples, 0) << "stretch " << k;
-        EXPECT_EQ(second.syncCode, s.sync[1]) << "stretch " << k;
-        EXPECT_EQ(second.position, byte + 2 * static_cast<uint32_t>(s.samples / 2))
-            << "stretch " << k;
+        if (s.sync[0] != 0) {
+            ASSERT_LT(next + 1, positions.size()) << "stretch " << k;
+            const wire::PhonemePosRecord& first = positions[next++];
+            const wire::PhonemePosRecord& second = positions[next++];
+            EXPECT_EQ(std::string(first.phoneme.data(), 2), s.code) << "stretch " << k;
+            EXPECT_EQ(first.lengthSamples, s.samples) << "stretch " << k;
+            EXPECT_EQ(first.syncCode, s.sync[0]) << "stretch " << k;
+            EXPECT_EQ(first.position, byte) << "stretch " << k;
+            EXPECT_EQ(second.lengthSamples, 0) << "stretch " << k;
+            EXPECT_EQ(second.syncCode, s.sync[1]) << "stretch " << k;
+            EXPECT_EQ(second.position, byte + 2 * static_cast<uint32_t>(s.samples / 2))
+                << "stretch " << k;
+        }
         byte += 2 * static_cast<uint32_t>(s.samples);
     }
+    EXPECT_EQ(next, positions.size());
     EXPECT_EQ(byte, 2 * total);
 
     // One end of data, after the last sample byte.
@@ -321,9 +336,9 @@ TEST(EngineEndToEnd, InlineUnitsThroughTdsAndWaveoutBecomeAWavOfTheirDurations) 
         EXPECT_EQ(e.samplesBefore, 2 * total);
     }
     EXPECT_EQ(ends, 1);
-    // 440 ms of audio through a 250 ms buffer, taken at the pace of playback:
-    // the last bytes cannot leave before about 190 ms have played.
-    EXPECT_GE(sink.lastEndMs() - sink.firstSampleMs(), 150);
+    // 508 ms of audio through a 250 ms buffer, taken at the pace of playback:
+    // the last bytes cannot leave before about 258 ms have played.
+    EXPECT_GE(sink.lastEndMs() - sink.firstSampleMs(), 200);
     fs::remove_all(dir);
 }
 
