@@ -1,0 +1,82 @@
+// The regulator feeding the synthesis task: both keep part 0 on the tds
+// side (/C 1), rgl's references and frames are read by tds, which makes
+// samples for the targets' durations.
+#include "RglChannel.h"
+
+#include "tds/Tds.h"
+
+namespace {
+
+class RglTds : public RglChannel {
+  protected:
+    void TearDown() override {
+        if (tdsOpen_) TdsClose(&tds_);
+        SycCloseInput(&tdsDown_);
+        SycCloseInput(&tds_);
+        RglChannel::TearDown();
+    }
+    SykTask tds_, tdsDown_;
+    SycModule tdsRow_;
+    bool tdsOpen_ = false;
+};
+
+TEST_F(RglTds, FramesBecomeSamplesOfTheTargetDurations) {
+    Open({"/C", "1"});
+    // tds reads what rgl wrote into down_'s ring: move it on by hand.
+    for (SykTask* t : {&tds_, &tdsDown_}) {
+        t->inMethod = SYC_ITF_BUFT;
+        ASSERT_EQ(SycOpenInput(t, ""), 1);
+    }
+    tds_.outMethod = SYC_ITF_BUFT;
+    SykWireRing(&tds_, &tdsDown_);
+    tdsRow_ = TdsRow();
+    tds_.module = &tdsRow_;
+    tds_.taskName = "tds";
+    std::vector<std::string> args = {"tds", "/C", "1"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    uint8_t flags[SYK_VOICE_FLAGS] = {1};
+    ASSERT_EQ(TdsInit(&tds_, flags, 3, argv.data(), nullptr), 1) << Trace();
+    tdsOpen_ = true;
+
+    Put(SYC_PHO, PhoneItem("a", 100, {{25, 0}, {25, 0}}));
+    Put(SYC_UAC_ID, UnitItem(3, 1));
+    Put(SYC_PHO, PhoneItem("b", 100, {{60, 0}}));
+    Put(SYC_PHO, PhoneItem("c", 100, {{50, 0}}));
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    SykTask feeder;
+    feeder.outMethod = SYC_ITF_BUFT;
+    SykWireRing(&feeder, &tds_);
+    int frames = 0;
+    for (const OutItem& o : Take()) {
+        SycItem it;
+        it.kind = static_cast<int16_t>(o.kind);
+        it.value = o.value;
+        it.length = static_cast<int16_t>(o.bytes.size());
+        it.data = it.length ? const_cast<uint8_t*>(o.bytes.data()) : nullptr;
+        frames += o.kind == SYC_UAC_FAC;
+        ASSERT_GT(SycPut(&feeder, &it), 0);
+    }
+    EXPECT_EQ(frames, 2);
+    tds_.maxGo = tds_.maxNext = -1;
+    tds_.goCount = 0;
+    TdsExec(&tds_);
+    int samples = 0;
+    bool flushed = false;
+    for (;;) {
+        SycItem it = SycGet(&tdsDown_);
+        if (it.kind == SYC_NULL) break;
+        if (it.kind == SYC_SIG) samples += (it.length < 0 ? -it.length : it.length) / 2;
+        flushed |= it.kind == SYC_FLUSH;
+        SycRelease(&tdsDown_, &it);
+    }
+    EXPECT_TRUE(flushed) << Trace();
+    // Targets b and c are 960 + 800 samples and a's second half 400 more
+    // than the first piece's start; the synthesis comes within a few
+    // periods of their sum.
+    EXPECT_GT(samples, 1500) << Trace();
+    EXPECT_LT(samples, 3200) << Trace();
+}
+
+} // namespace
