@@ -19,14 +19,18 @@
 
 namespace {
 
-int Get16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8)); }
+int Get16(const uint8_t* p) {
+    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+}
 int32_t Get32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+                                static_cast<uint32_t>(p[2]) << 16 |
+                                static_cast<uint32_t>(p[3]) << 24);
 }
 double GetDouble(const uint8_t* p) {
     uint64_t b = 0;
-    for (int i = 0; i < 8; ++i) b |= static_cast<uint64_t>(p[i]) << (8 * i);
+    for (int i = 0; i < 8; ++i)
+        b |= static_cast<uint64_t>(p[i]) << (8 * i);
     double d;
     std::memcpy(&d, &b, 8);
     return d;
@@ -47,7 +51,8 @@ void SetupTransform(int K) {
     const int H = K / 2;
     gT.K = K;
     gT.window.resize(static_cast<size_t>(2 * K));
-    for (int n = 0; n < 2 * K; ++n) gT.window[n] = std::sin(M_PI * (n + 0.5) / (2.0 * K));
+    for (int n = 0; n < 2 * K; ++n)
+        gT.window[n] = std::sin(M_PI * (n + 0.5) / (2.0 * K));
     gT.pre.resize(static_cast<size_t>(H));
     gT.post.resize(static_cast<size_t>(H));
     for (int n = 0; n < H; ++n) {
@@ -55,7 +60,8 @@ void SetupTransform(int K) {
         gT.post[n] = std::polar(1.0, -M_PI * n / K);
     }
     gT.roots.resize(static_cast<size_t>(H / 2 > 0 ? H / 2 : 1));
-    for (int i = 0; i < H / 2; ++i) gT.roots[i] = std::polar(1.0, -2.0 * M_PI * i / H);
+    for (int i = 0; i < H / 2; ++i)
+        gT.roots[i] = std::polar(1.0, -2.0 * M_PI * i / H);
     gT.overlap.assign(static_cast<size_t>(K), 0.0);
 }
 
@@ -63,7 +69,8 @@ void SetupTransform(int K) {
 void Fft(std::complex<double>* a, int H) {
     for (int i = 1, j = 0; i < H; ++i) {
         int bit = H >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
         j ^= bit;
         if (i < j) std::swap(a[i], a[j]);
     }
@@ -91,14 +98,17 @@ bool TreeFail(int pos) {
 
 // The splitting step: codes `rows` (cells 1, 0, -1 end, -2 beyond) reaching
 // node `at` with bit position `pos`.
-bool Split(CmpTree* tree, int at, const std::vector<std::vector<int8_t>>& rows, const std::vector<int16_t>& codes,
-           int pos) {
+bool Split(CmpTree* tree, int at, const std::vector<std::vector<int8_t>>& rows,
+           const std::vector<int16_t>& codes, int pos) {
     std::vector<int16_t> ones, zeros, ends;
     for (int16_t c : codes) {
         const int8_t cell = rows[c][pos];
-        if (cell == 1) ones.push_back(c);
-        else if (cell == 0) zeros.push_back(c);
-        else if (cell == -1) ends.push_back(c);
+        if (cell == 1)
+            ones.push_back(c);
+        else if (cell == 0)
+            zeros.push_back(c);
+        else if (cell == -1)
+            ends.push_back(c);
     }
     if (!ones.empty() && !zeros.empty()) {
         const int one = static_cast<int>(tree->nodes.size());
@@ -120,7 +130,8 @@ bool Split(CmpTree* tree, int at, const std::vector<std::vector<int8_t>>& rows, 
 
 // Parses the two code texts into trees; false on a malformed text.
 bool ParseTables(const uint8_t* block, bool rms, std::vector<CmpTree>* trees) {
-    const std::string text(reinterpret_cast<const char*>(block + 4), static_cast<size_t>(Get32(block)));
+    const std::string text(reinterpret_cast<const char*>(block + 4),
+                           static_cast<size_t>(Get32(block)));
     const char* p = text.c_str();
     auto num = [&](double* v) {
         char* end;
@@ -137,7 +148,8 @@ bool ParseTables(const uint8_t* block, bool rms, std::vector<CmpTree>* trees) {
         if (!num(&dn) || dn > 32767) return false; // positions are 16-bit
         const int n = static_cast<int>(dn);
         if (n < 1) continue;
-        std::vector<double> len(static_cast<size_t>(n)), val(static_cast<size_t>(n)), sym(static_cast<size_t>(n));
+        std::vector<double> len(static_cast<size_t>(n)), val(static_cast<size_t>(n)),
+            sym(static_cast<size_t>(n));
         for (double& v : len)
             if (!num(&v)) return false;
         for (double& v : val)
@@ -162,10 +174,12 @@ bool ParseTables(const uint8_t* block, bool rms, std::vector<CmpTree>* trees) {
 
 } // namespace
 
-bool CmpBuildTree(const std::vector<int>& lengths, const std::vector<uint32_t>& values, CmpTree* tree) {
+bool CmpBuildTree(const std::vector<int>& lengths, const std::vector<uint32_t>& values,
+                  CmpTree* tree) {
     const size_t n = lengths.size();
     int m = 0;
-    for (int l : lengths) m = l > m ? l : m;
+    for (int l : lengths)
+        m = l > m ? l : m;
     std::vector<std::vector<int8_t>> rows(n, std::vector<int8_t>(static_cast<size_t>(m) + 1, -2));
     for (size_t i = 0; i < n; ++i) {
         // CnvCod: the l bits of the value, most significant first.
@@ -183,7 +197,8 @@ bool CmpBuildTree(const std::vector<int>& lengths, const std::vector<uint32_t>& 
         rows[i][l] = -1;
     }
     std::vector<int16_t> all(n);
-    for (size_t i = 0; i < n; ++i) all[i] = static_cast<int16_t>(i);
+    for (size_t i = 0; i < n; ++i)
+        all[i] = static_cast<int16_t>(i);
     tree->nodes.assign(1, CmpTreeNode{});
     tree->coded = static_cast<int>(n);
     if (!Split(tree, 0, rows, all, 0)) {
@@ -211,7 +226,8 @@ void CmpResetDecoderState(uint32_t seed) {
 void CmpInverseTransform(const double* X, int K, int16_t* out) {
     const int H = K / 2;
     std::vector<std::complex<double>> t(static_cast<size_t>(H));
-    for (int n = 0; n < H; ++n) t[n] = std::complex<double>(X[2 * n], X[K - 1 - 2 * n]) * gT.pre[n];
+    for (int n = 0; n < H; ++n)
+        t[n] = std::complex<double>(X[2 * n], X[K - 1 - 2 * n]) * gT.pre[n];
     Fft(t.data(), H);
     std::vector<double> u(static_cast<size_t>(K)); // DCT-IV of X
     for (int q = 0; q < H; ++q) {
@@ -250,16 +266,18 @@ int PrepareDecoder(CompressedBase* b) {
     b->L = b->number(CMP_WINDOW_MS) * b->number(CMP_RATE_L) / 1000;
     b->regions = b->number(CMP_REGIONS);
     b->regionWidth = b->number(CMP_REGION_WIDTH);
-    if (b->K != CMP_FRAME_SAMPLES || b->L != 2 * b->K || b->regions < 1 || b->regions > CMP_MAX_REGIONS ||
-        b->regionWidth < 1 || b->regions * b->regionWidth > b->K) {
-        SycMessage(SYC_PERTE_CANAL, "Trame de decompression incorrecte (K %d, L %d, regions %d x %d)\n", b->K, b->L,
+    if (b->K != CMP_FRAME_SAMPLES || b->L != 2 * b->K || b->regions < 1 ||
+        b->regions > CMP_MAX_REGIONS || b->regionWidth < 1 || b->regions * b->regionWidth > b->K) {
+        SycMessage(SYC_PERTE_CANAL,
+                   "Trame de decompression incorrecte (K %d, L %d, regions %d x %d)\n", b->K, b->L,
                    b->regions, b->regionWidth);
         b->mltTrees.clear();
         b->rmsTrees.clear();
         return 0;
     }
     b->bandMap.assign(static_cast<size_t>(b->K), -1);
-    for (int j = 0; j < b->regions * b->regionWidth; ++j) b->bandMap[j] = static_cast<int16_t>(j / b->regionWidth);
+    for (int j = 0; j < b->regions * b->regionWidth; ++j)
+        b->bandMap[j] = static_cast<int16_t>(j / b->regionWidth);
     b->sampleBuffer.assign(static_cast<size_t>(b->L), 0);
     b->regionIndex.assign(static_cast<size_t>(b->regions), 0);
     b->vectorIndex.assign(static_cast<size_t>(b->K), 0);
@@ -271,7 +289,8 @@ int PrepareDecoder(CompressedBase* b) {
     const uint8_t* seq = b->files[CMP_SEQUENCE].data();
     b->seqEntries = Get16(seq + CMP_SEQ_OFF_ENTRIES);
     b->seqBytesPer = Get16(seq + CMP_SEQ_OFF_BYTES_PER);
-    for (int i = 0; i < 3; ++i) b->seqValues[i] = Get16(seq + CMP_SEQ_OFF_VALUES + 2 * i);
+    for (int i = 0; i < 3; ++i)
+        b->seqValues[i] = Get16(seq + CMP_SEQ_OFF_VALUES + 2 * i);
     SetupTransform(b->K);
     b->prepared = true;
     return 1;
@@ -280,11 +299,12 @@ int PrepareDecoder(CompressedBase* b) {
 namespace {
 
 // Decodes one frame's coefficients into b->coefficients.
-void DecodeCoefficients(CompressedBase* b, const uint8_t* frame, const uint8_t* categories, size_t categoryBytes,
-                        size_t categoryAt) {
+void DecodeCoefficients(CompressedBase* b, const uint8_t* frame, const uint8_t* categories,
+                        size_t categoryBytes, size_t categoryAt) {
     const int K = b->K;
     for (int i = 0; i < b->frameBytes; ++i)
-        for (int j = 0; j < 8; ++j) b->bits[8 * i + j] = static_cast<int16_t>((frame[i] >> (7 - j)) & 1);
+        for (int j = 0; j < 8; ++j)
+            b->bits[8 * i + j] = static_cast<int16_t>((frame[i] >> (7 - j)) & 1);
     auto category = [&](int r) {
         const size_t at = categoryAt + static_cast<size_t>(r / 2);
         if (at >= categoryBytes) return 7;
@@ -297,7 +317,8 @@ void DecodeCoefficients(CompressedBase* b, const uint8_t* frame, const uint8_t* 
     bool lost = false;
     for (int r = 0; r < b->regions; ++r) {
         int s = -1;
-        if (!lost && r < static_cast<int>(b->rmsTrees.size())) s = CmpDecodeSymbol(b->rmsTrees[r], b->bits.data(), b->frameBits, &pos);
+        if (!lost && r < static_cast<int>(b->rmsTrees.size()))
+            s = CmpDecodeSymbol(b->rmsTrees[r], b->bits.data(), b->frameBits, &pos);
         const CmpTree* t = r < static_cast<int>(b->rmsTrees.size()) ? &b->rmsTrees[r] : nullptr;
         if (s < 0 || t == nullptr || s >= static_cast<int>(t->values.size())) {
             lost = true;
@@ -315,7 +336,8 @@ void DecodeCoefficients(CompressedBase* b, const uint8_t* frame, const uint8_t* 
         const int c = category(r);
         const int first = r * b->regionWidth, end = first + b->regionWidth;
         if (c == 7 || c >= b->quantisers) {
-            for (int j = first; j < end; ++j) b->signs[j] = 1;
+            for (int j = first; j < end; ++j)
+                b->signs[j] = 1;
             continue;
         }
         const uint8_t* rec = qmlt + 4 + c * CMP_QUANT_SIZE;
@@ -330,14 +352,16 @@ void DecodeCoefficients(CompressedBase* b, const uint8_t* frame, const uint8_t* 
             if (s >= 0) {
                 // The digits of s in base n, most significant first.
                 long long power = 1;
-                for (int k = 1; k < dim; ++k) power = power * n > (1LL << 40) ? (1LL << 40) : power * n;
+                for (int k = 1; k < dim; ++k)
+                    power = power * n > (1LL << 40) ? (1LL << 40) : power * n;
                 long long value = s;
                 const int start = j;
                 for (int k = dim - 1; k >= 0; --k) {
                     const long long digit = value / power;
                     value -= digit * power;
                     if (power > 1) power /= n;
-                    if (j < K) b->vectorIndex[j] = static_cast<int16_t>(digit > 32767 ? 32767 : digit);
+                    if (j < K)
+                        b->vectorIndex[j] = static_cast<int16_t>(digit > 32767 ? 32767 : digit);
                     ++j;
                 }
                 for (int k = start; k < j && k < K && !stopped; ++k) {
@@ -377,7 +401,8 @@ void DecodeCoefficients(CompressedBase* b, const uint8_t* frame, const uint8_t* 
             double value = 0.0;
             if (c < b->quantisers) {
                 const uint8_t* rec = qmlt + 4 + c * CMP_QUANT_SIZE;
-                if (index < Get16(rec + CMP_QUANT_OFF_N)) value = GetDouble(rec + CMP_QUANT_OFF_VALUES + 8 * index);
+                if (index < Get16(rec + CMP_QUANT_OFF_N))
+                    value = GetDouble(rec + CMP_QUANT_OFF_VALUES + 8 * index);
             }
             b->coefficients[j] = value * level * b->signs[j];
         } else {
@@ -391,8 +416,8 @@ void DecodeCoefficients(CompressedBase* b, const uint8_t* frame, const uint8_t* 
 
 } // namespace
 
-int DecodeUnitSignal(CompressedBase* b, bool shortByOne, std::span<const uint8_t> data, int16_t* samples, int count,
-                     int firstFrame) {
+int DecodeUnitSignal(CompressedBase* b, bool shortByOne, std::span<const uint8_t> data,
+                     int16_t* samples, int count, int firstFrame) {
     if (b == nullptr || !b->prepared || count < 0 || firstFrame < 0 || gT.K != b->K) return 0;
     const int wanted = shortByOne ? count - CMP_FRAME_SAMPLES : count;
     if (wanted <= 0) return wanted == 0 ? 0 : 0;
@@ -403,7 +428,8 @@ int DecodeUnitSignal(CompressedBase* b, bool shortByOne, std::span<const uint8_t
     for (int f = 0; f < frames && produced + b->K <= wanted; ++f) {
         const size_t at = static_cast<size_t>(f) * static_cast<size_t>(b->frameBytes);
         if (at + static_cast<size_t>(b->frameBytes) > data.size()) break;
-        const size_t categoryAt = static_cast<size_t>(b->regions) * static_cast<size_t>(firstFrame + f) / 2;
+        const size_t categoryAt =
+            static_cast<size_t>(b->regions) * static_cast<size_t>(firstFrame + f) / 2;
         if (categoryAt + static_cast<size_t>(b->regions + 1) / 2 > categoryBytes) break;
         DecodeCoefficients(b, data.data() + at, seq + CMP_SEQ_OFF_TABLE, categoryBytes, categoryAt);
         CmpInverseTransform(b->coefficients.data(), b->K, samples + produced);

@@ -4,11 +4,11 @@
 // fails frees its block and leaves its entry unloaded; the loader reports
 // which file failed and the voice's load fails with it.
 #include <cerrno>
-#include <new>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "cmp16sbf/CompressedBase.h"
@@ -23,22 +23,27 @@ void Put16(uint8_t* p, int v) {
     p[1] = static_cast<uint8_t>(v >> 8);
 }
 void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 void PutDouble(uint8_t* p, double d) {
     uint64_t b;
     std::memcpy(&b, &d, 8);
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(b >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<uint8_t>(b >> (8 * i));
 }
 void PutFloat(uint8_t* p, float f) {
     uint32_t b;
     std::memcpy(&b, &f, 4);
     Put32(p, b);
 }
-int Get16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8)); }
+int Get16(const uint8_t* p) {
+    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+}
 int32_t Get32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+                                static_cast<uint32_t>(p[2]) << 16 |
+                                static_cast<uint32_t>(p[3]) << 24);
 }
 
 bool ReadWhole(const char* path, std::string* out) {
@@ -47,7 +52,8 @@ bool ReadWhole(const char* path, std::string* out) {
     char buf[4096];
     size_t n;
     out->clear();
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out->append(buf, n);
     const bool ok = !std::ferror(f);
     std::fclose(f);
     return ok;
@@ -145,8 +151,8 @@ int ReadSequence(int zone, SycStad entry, void*) {
     }
     Numbers in(text);
     int entries, per, v[3];
-    if (!in.i16(&entries) || !in.i16(&per) || !in.i16(&v[0]) || !in.i16(&v[1]) || !in.i16(&v[2]) || entries < 0 ||
-        per < 0) {
+    if (!in.i16(&entries) || !in.i16(&per) || !in.i16(&v[0]) || !in.i16(&v[1]) || !in.i16(&v[2]) ||
+        entries < 0 || per < 0) {
         Fault(__LINE__, " sequence file open %s impossible\n", entry.name());
         return 0;
     }
@@ -157,7 +163,8 @@ int ReadSequence(int zone, SycStad entry, void*) {
     Put32(p + CMP_SEQ_OFF_SIZE, static_cast<uint32_t>(bytes));
     Put16(p + CMP_SEQ_OFF_ENTRIES, entries);
     Put16(p + CMP_SEQ_OFF_BYTES_PER, per);
-    for (int i = 0; i < 3; ++i) Put16(p + CMP_SEQ_OFF_VALUES + 2 * i, v[i]);
+    for (int i = 0; i < 3; ++i)
+        Put16(p + CMP_SEQ_OFF_VALUES + 2 * i, v[i]);
     for (size_t i = 0; i < bytes; ++i) {
         int b;
         if (!in.i16(&b)) {
@@ -186,7 +193,8 @@ int ReadQmlt(int zone, SycStad entry, void*) {
     uint8_t* p = SycStaticPtr(zone, off);
     Put32(p, static_cast<uint32_t>(n));
     for (int q = 0; q < n; ++q)
-        if (!ReadQuantiser(in, p + 4 + q * CMP_QUANT_SIZE, false, entry.name(), __LINE__)) return Failed(zone, off);
+        if (!ReadQuantiser(in, p + 4 + q * CMP_QUANT_SIZE, false, entry.name(), __LINE__))
+            return Failed(zone, off);
     return Done(entry, off);
 }
 
@@ -199,7 +207,8 @@ int ReadQrms(int zone, SycStad entry, void*) {
     Numbers in(text);
     const uint32_t off = Block(zone, CMP_QUANT_SIZE, kSeqAlloc);
     if (off == 0) return 0;
-    if (!ReadQuantiser(in, SycStaticPtr(zone, off), true, entry.name(), __LINE__)) return Failed(zone, off);
+    if (!ReadQuantiser(in, SycStaticPtr(zone, off), true, entry.name(), __LINE__))
+        return Failed(zone, off);
     return Done(entry, off);
 }
 
@@ -254,13 +263,19 @@ int ReadValues(int zone, SycStad entry, bool qnf) {
             Fault(__LINE__, " NOISE file open %s impossible\n", entry.name());
             return Failed(zone, off);
         }
-        if (qnf) PutFloat(p + 4 + 4 * i, static_cast<float>(v));
-        else PutDouble(p + 4 + 8 * i, v);
+        if (qnf)
+            PutFloat(p + 4 + 4 * i, static_cast<float>(v));
+        else
+            PutDouble(p + 4 + 8 * i, v);
     }
     return Done(entry, off);
 }
-int ReadNoise(int zone, SycStad entry, void*) { return ReadValues(zone, entry, false); }
-int ReadQnf(int zone, SycStad entry, void*) { return ReadValues(zone, entry, true); }
+int ReadNoise(int zone, SycStad entry, void*) {
+    return ReadValues(zone, entry, false);
+}
+int ReadQnf(int zone, SycStad entry, void*) {
+    return ReadValues(zone, entry, true);
+}
 
 // QVec and QEXP complete the QMLT records (`user`: the QMLT block).
 int ReadQvecOrQexp(int zone, SycStad entry, uint8_t* qmlt, bool qexp) {
@@ -273,8 +288,8 @@ int ReadQvecOrQexp(int zone, SycStad entry, uint8_t* qmlt, bool qexp) {
     const int expected = Get32(qmlt);
     int n;
     if (!in.i16(&n) || n != expected) {
-        std::fprintf(stderr, "Incoherence lecture NbQMlt dans <%s>, ligne %d, fichier %s\n", entry.name(), __LINE__,
-                     CMP_SOURCE);
+        std::fprintf(stderr, "Incoherence lecture NbQMlt dans <%s>, ligne %d, fichier %s\n",
+                     entry.name(), __LINE__, CMP_SOURCE);
         return 0;
     }
     for (int q = 0; q < n; ++q) {
@@ -318,15 +333,19 @@ int ReadCmpDescriptor(int zone, SycStad entry, void*) {
     }
     const uint32_t off = SycStaticDataCalloc(zone, 1, CMP_DESC_SIZE);
     if (off == 0) {
-        SycMessage(SYC_ATTENTION, "Impossible to get static memoryfor decompression descriptor %s\n", entry.name());
+        SycMessage(SYC_ATTENTION,
+                   "Impossible to get static memoryfor decompression descriptor %s\n",
+                   entry.name());
         return 0;
     }
     uint8_t* p = SycStaticPtr(zone, off);
     const char* s = text.c_str();
     auto word = [&](std::string* w) {
-        while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r') ++s;
+        while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r')
+            ++s;
         const char* b = s;
-        while (*s != '\0' && *s != ' ' && *s != '\t' && *s != '\n' && *s != '\r') ++s;
+        while (*s != '\0' && *s != ' ' && *s != '\t' && *s != '\n' && *s != '\r')
+            ++s;
         w->assign(b, s);
         return !w->empty();
     };
@@ -340,27 +359,31 @@ int ReadCmpDescriptor(int zone, SycStad entry, void*) {
         char* end;
         errno = 0;
         const long v = std::strtol(w.c_str(), &end, 10);
-        if (*end != '\0' || errno == ERANGE || v < INT16_MIN || v > INT16_MAX) return Failed(zone, off);
+        if (*end != '\0' || errno == ERANGE || v < INT16_MIN || v > INT16_MAX)
+            return Failed(zone, off);
         Put16(p + CMP_DESC_OFF_NUMBERS + 2 * i, static_cast<int>(v));
     }
     return Done(entry, off);
 }
 
-std::unique_ptr<CompressedBase> OpenCompressedBase(const char* descriptorName, const char* directory,
-                                                   const char* moduleName) {
+std::unique_ptr<CompressedBase> OpenCompressedBase(const char* descriptorName,
+                                                   const char* directory, const char* moduleName) {
     SycStad d = SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, descriptorName, directory, nullptr);
     if (!d) {
-        SycMessage(SYC_INTERVENTION, "Impossible de localiser le descripteur de decompression %s,", descriptorName);
+        SycMessage(SYC_INTERVENTION, "Impossible de localiser le descripteur de decompression %s,",
+                   descriptorName);
         SycMessage(SYC_INTERVENTION, " module %s.\n", moduleName);
         return nullptr;
     }
     if (!SycLoadStad(ReadCmpDescriptor, SYC_ZONE_INIT, d, nullptr)) {
-        SycMessage(SYC_PERTE_CANAL, "Impossible de lire le descripteur de decompression %s, ", descriptorName);
+        SycMessage(SYC_PERTE_CANAL, "Impossible de lire le descripteur de decompression %s, ",
+                   descriptorName);
         return nullptr;
     }
     std::unique_ptr<CompressedBase> base(new (std::nothrow) CompressedBase);
     if (!base) {
-        SycMessage(SYC_PERTE_CANAL, "Allocation memoire impossible pour le descripteur de decompression %s, ",
+        SycMessage(SYC_PERTE_CANAL,
+                   "Allocation memoire impossible pour le descripteur de decompression %s, ",
                    descriptorName);
         return nullptr;
     }
@@ -369,8 +392,10 @@ std::unique_ptr<CompressedBase> OpenCompressedBase(const char* descriptorName, c
         const char* name = reinterpret_cast<const char*>(d.data() + i * CMP_NAME_SIZE);
         base->files[i] = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, name, directory, nullptr);
         if (!base->files[i]) {
-            SycMessage(SYC_PERTE_CANAL, "Impossible de localiser les sequences de decompression %s, descripteur %s, ",
-                       name, d.name());
+            SycMessage(
+                SYC_PERTE_CANAL,
+                "Impossible de localiser les sequences de decompression %s, descripteur %s, ", name,
+                d.name());
             return nullptr;
         }
     }
@@ -387,8 +412,10 @@ int LoadCompressedBase(CompressedBase* base) {
         {CMP_SEQUENCE, ReadSequence, "Impossible de lire le fichier sequence de decompression "},
         {CMP_QMLT, ReadQmlt, "Impossible de lire le fichier QMLT de decompression "},
         {CMP_QRMS, ReadQrms, "Impossible de lire le fichier QRms de decompression "},
-        {CMP_HUF_RMS, ReadHuffmanRms, "Impossible de lire le fichier Huffman RMS de decompression "},
-        {CMP_HUF_MLT, ReadHuffmanMlt, "Impossible de lire le fichier Huffman MLT de decompression "},
+        {CMP_HUF_RMS, ReadHuffmanRms,
+         "Impossible de lire le fichier Huffman RMS de decompression "},
+        {CMP_HUF_MLT, ReadHuffmanMlt,
+         "Impossible de lire le fichier Huffman MLT de decompression "},
         {CMP_NOISE, ReadNoise, "Impossible de lire le fichier noise de decompression "},
         {CMP_QVEC, ReadQvec, "Impossible de lire le fichier QVec de decompression "},
         {CMP_QEXP, ReadQexp, "Impossible de lire le fichier QVec de decompression "},

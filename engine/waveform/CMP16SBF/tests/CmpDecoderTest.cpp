@@ -29,18 +29,22 @@ struct Code {
 // A complete prefix code of n symbols (n >= 1), canonical.
 std::vector<Code> CompleteCode(int n) {
     int d = 0;
-    while ((1 << d) < n) ++d;
+    while ((1 << d) < n)
+        ++d;
     const int shortOnes = (1 << d) - n;
     std::vector<Code> c;
-    for (int i = 0; i < shortOnes; ++i) c.push_back({d - 1, static_cast<uint32_t>(i)});
-    for (int i = 0; i < n - shortOnes; ++i) c.push_back({d, static_cast<uint32_t>(2 * shortOnes + i)});
+    for (int i = 0; i < shortOnes; ++i)
+        c.push_back({d - 1, static_cast<uint32_t>(i)});
+    for (int i = 0; i < n - shortOnes; ++i)
+        c.push_back({d, static_cast<uint32_t>(2 * shortOnes + i)});
     return c;
 }
 
 struct Quant {
     int n, dim, vectors;
 };
-const Quant kQuant[8] = {{4, 2, 8}, {3, 2, 8}, {3, 4, 4}, {2, 4, 4}, {2, 4, 4}, {2, 8, 2}, {2, 8, 2}, {2, 8, 2}};
+const Quant kQuant[8] = {{4, 2, 8}, {3, 2, 8}, {3, 4, 4}, {2, 4, 4},
+                         {2, 4, 4}, {2, 8, 2}, {2, 8, 2}, {2, 8, 2}};
 const int kRmsFirst = 12; // region 0: absolute index 0..11
 const int kRmsDelta[] = {-2, -1, 0, 1, 2};
 
@@ -69,39 +73,51 @@ class CmpTest : public ::testing::Test {
         std::string all;
         char buf[4096];
         size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0) all.append(buf, n);
+        while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0)
+            all.append(buf, n);
         return all;
     }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name) << text;
+    }
 
     void WriteBase() {
-        Write("base.cmp", "q.mlt q.nf q.rms h.mlt h.rms q.vec q.exp n.noi s.seq 16 16000 16000 32 0 0 0 0 16 16\n");
+        Write("base.cmp", "q.mlt q.nf q.rms h.mlt h.rms q.vec q.exp n.noi s.seq 16 16000 16000 32 "
+                          "0 0 0 0 16 16\n");
         std::string mlt = "8\n";
         for (const Quant& q : kQuant) {
             mlt += std::to_string(q.n);
-            for (int i = 0; i < q.n; ++i) mlt += " " + std::to_string(0.5 + i * 0.75);
-            for (int i = 0; i < q.n - 1; ++i) mlt += " " + std::to_string(0.8 + i * 0.75);
+            for (int i = 0; i < q.n; ++i)
+                mlt += " " + std::to_string(0.5 + i * 0.75);
+            for (int i = 0; i < q.n - 1; ++i)
+                mlt += " " + std::to_string(0.8 + i * 0.75);
             mlt += "\n";
         }
         Write("q.mlt", mlt);
         Write("q.vec", "8 1 2 3 4 5 6 7 8\n");
         std::string exp = "8\n";
-        for (const Quant& q : kQuant) exp += std::to_string(q.dim) + " " + std::to_string(q.vectors) + "\n";
+        for (const Quant& q : kQuant)
+            exp += std::to_string(q.dim) + " " + std::to_string(q.vectors) + "\n";
         Write("q.exp", exp);
         std::string rms = "16";
-        for (int i = 0; i < 16; ++i) rms += " " + std::to_string(i * 5.0);
-        for (int i = 0; i < 15; ++i) rms += " " + std::to_string(i * 5.0 + 2.5);
+        for (int i = 0; i < 16; ++i)
+            rms += " " + std::to_string(i * 5.0);
+        for (int i = 0; i < 15; ++i)
+            rms += " " + std::to_string(i * 5.0 + 2.5);
         Write("q.rms", rms + "\n");
         std::string hm = "8\n";
         for (const Quant& q : kQuant) {
             int symbols = 1;
-            for (int k = 0; k < q.dim; ++k) symbols *= q.n;
+            for (int k = 0; k < q.dim; ++k)
+                symbols *= q.n;
             const auto code = CompleteCode(symbols);
             mltCodes_.push_back(code);
             hm += std::to_string(symbols) + "\n";
-            for (const Code& c : code) hm += std::to_string(c.length) + " ";
+            for (const Code& c : code)
+                hm += std::to_string(c.length) + " ";
             hm += "\n";
-            for (const Code& c : code) hm += std::to_string(c.value) + " ";
+            for (const Code& c : code)
+                hm += std::to_string(c.value) + " ";
             hm += "\n";
         }
         Write("h.mlt", hm);
@@ -110,14 +126,18 @@ class CmpTest : public ::testing::Test {
             const int symbols = r == 0 ? kRmsFirst : 5;
             const auto code = CompleteCode(symbols);
             std::vector<int> values;
-            for (int i = 0; i < symbols; ++i) values.push_back(r == 0 ? i : kRmsDelta[i]);
+            for (int i = 0; i < symbols; ++i)
+                values.push_back(r == 0 ? i : kRmsDelta[i]);
             // One entry without a code, left out of the tree.
             hr += std::to_string(symbols + 1) + "\n0 ";
-            for (const Code& c : code) hr += std::to_string(c.length) + " ";
+            for (const Code& c : code)
+                hr += std::to_string(c.length) + " ";
             hr += "\n0 ";
-            for (const Code& c : code) hr += std::to_string(c.value) + " ";
+            for (const Code& c : code)
+                hr += std::to_string(c.value) + " ";
             hr += "\n99 ";
-            for (int v : values) hr += std::to_string(v) + " ";
+            for (int v : values)
+                hr += std::to_string(v) + " ";
             hr += "\n";
             rmsCodes_.push_back(code);
             rmsValues_.push_back(values);
@@ -152,7 +172,8 @@ class CmpTest : public ::testing::Test {
                 const int l = code[s].length;
                 if (*pos + l > static_cast<int>(bits.size())) continue;
                 bool same = true;
-                for (int b = 0; b < l && same; ++b) same = bits[*pos + b] == static_cast<int>((code[s].value >> (l - 1 - b)) & 1);
+                for (int b = 0; b < l && same; ++b)
+                    same = bits[*pos + b] == static_cast<int>((code[s].value >> (l - 1 - b)) & 1);
                 if (same) {
                     *pos += l;
                     return static_cast<int>(s);
@@ -163,7 +184,8 @@ class CmpTest : public ::testing::Test {
         std::vector<int16_t> Frame(const uint8_t* bytes, int frameIndex) {
             std::vector<int> bits;
             for (int i = 0; i < 32; ++i)
-                for (int j = 7; j >= 0; --j) bits.push_back((bytes[i] >> j) & 1);
+                for (int j = 7; j >= 0; --j)
+                    bits.push_back((bytes[i] >> j) & 1);
             int pos = 0, q = 0;
             std::vector<int> power(kRegions, -1);
             for (int r = 0; r < kRegions; ++r) {
@@ -177,7 +199,8 @@ class CmpTest : public ::testing::Test {
             for (int r = 0; r < kRegions && !stop; ++r) {
                 const int c = t->categories_[frameIndex * kRegions + r];
                 if (c == 7) {
-                    for (int j = 0; j < kWidth; ++j) sign[r * kWidth + j] = 1;
+                    for (int j = 0; j < kWidth; ++j)
+                        sign[r * kWidth + j] = 1;
                     continue;
                 }
                 const Quant& qu = kQuant[c];
@@ -191,7 +214,8 @@ class CmpTest : public ::testing::Test {
                             s /= qu.n;
                         }
                         const int start = j;
-                        for (int k = 0; k < qu.dim; ++k) index[j++] = digits[k];
+                        for (int k = 0; k < qu.dim; ++k)
+                            index[j++] = digits[k];
                         for (int k = start; k < j; ++k) {
                             if (index[k] == 0) continue;
                             if (pos >= 256) {
@@ -231,7 +255,8 @@ class CmpTest : public ::testing::Test {
             std::vector<double> y(2 * K);
             for (int n = 0; n < 2 * K; ++n) {
                 double s = 0;
-                for (int k = 0; k < K; ++k) s += X[k] * std::cos(M_PI / K * (n + 0.5 + K / 2.0) * (k + 0.5));
+                for (int k = 0; k < K; ++k)
+                    s += X[k] * std::cos(M_PI / K * (n + 0.5 + K / 2.0) * (k + 0.5));
                 y[n] = s;
             }
             auto w = [&](int n) { return std::sin(M_PI * (n + 0.5) / (2.0 * K)); };
@@ -266,7 +291,8 @@ TEST_F(CmpTest, DecoderMatchesTheDirectModelOnRandomFrames) {
     std::mt19937 rng(11);
     const int first = 2, frames = 8;
     std::vector<uint8_t> data(32 * frames);
-    for (uint8_t& x : data) x = static_cast<uint8_t>(rng());
+    for (uint8_t& x : data)
+        x = static_cast<uint8_t>(rng());
     // One frame of zero bits: all codes end early, the decoder runs out.
     std::fill(data.begin() + 64, data.begin() + 96, 0xFF);
     std::vector<int16_t> got(256 * frames);
@@ -292,12 +318,14 @@ TEST_F(CmpTest, FastTransformEqualsTheFormulaAcrossFrames) {
     std::normal_distribution<double> g(0.0, 400.0);
     for (int f = 0; f < 3; ++f) {
         std::vector<double> X(256);
-        for (double& x : X) x = g(rng);
+        for (double& x : X)
+            x = g(rng);
         if (f == 2) X.assign(256, 1e6); // saturates
         std::vector<int16_t> out(256);
         CmpInverseTransform(X.data(), 256, out.data());
         const auto want = m.Transform(X);
-        for (int n = 0; n < 256; ++n) ASSERT_NEAR(out[n], want[n], 1) << f << ":" << n;
+        for (int n = 0; n < 256; ++n)
+            ASSERT_NEAR(out[n], want[n], 1) << f << ":" << n;
     }
 }
 
@@ -309,7 +337,9 @@ TEST_F(CmpTest, BrazilianStandardVoiceDecodesOneFrameLess) {
     EXPECT_EQ(DecodeUnitSignal(b, true, data, out.data(), 512, 0), 256);
     EXPECT_EQ(out[300], 77);
     // Too few bytes for the frames asked: nothing is claimed.
-    EXPECT_EQ(DecodeUnitSignal(b, false, std::span<const uint8_t>(data.data(), 40), out.data(), 512, 0), 0);
+    EXPECT_EQ(
+        DecodeUnitSignal(b, false, std::span<const uint8_t>(data.data(), 40), out.data(), 512, 0),
+        0);
     // Frames past the category table.
     EXPECT_EQ(DecodeUnitSignal(b, false, data, out.data(), 512, kFrames - 1), 0);
 }
@@ -359,9 +389,11 @@ TEST_P(CmpTreeTest, BuildsOnlyCompletePrefixCodes) {
         // Every code decodes to its own position.
         for (size_t s = 0; s < c.lengths.size(); ++s) {
             std::vector<int16_t> bits;
-            for (int b = c.lengths[s] - 1; b >= 0; --b) bits.push_back((c.values[s] >> b) & 1);
+            for (int b = c.lengths[s] - 1; b >= 0; --b)
+                bits.push_back((c.values[s] >> b) & 1);
             int pos = 0;
-            EXPECT_EQ(CmpDecodeSymbol(t, bits.data(), static_cast<int>(bits.size()), &pos), static_cast<int>(s));
+            EXPECT_EQ(CmpDecodeSymbol(t, bits.data(), static_cast<int>(bits.size()), &pos),
+                      static_cast<int>(s));
             EXPECT_EQ(pos, c.lengths[s]);
         }
     }
@@ -393,14 +425,16 @@ TEST_P(CmpFileTest, LoadFailsWithItsMessage) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Files, CmpFileTest,
-    ::testing::Values(FileFault{"qvec_count", "q.vec", "7 1 2 3 4 5 6 7\n",
-                                "Impossible de lire le fichier QVec de decompression "},
-                      FileFault{"qrms_33", "q.rms",
-                                "33 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 "
-                                "31 32\n",
-                                "impossible number centroid is more\n"},
-                      FileFault{"sequence_short", "s.seq", "4 8 0 0 0\n1 2 3\n",
-                                "Impossible de lire le fichier sequence de decompression "}),
+    ::testing::Values(
+        FileFault{"qvec_count", "q.vec", "7 1 2 3 4 5 6 7\n",
+                  "Impossible de lire le fichier QVec de decompression "},
+        FileFault{
+            "qrms_33", "q.rms",
+            "33 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 "
+            "31 32\n",
+            "impossible number centroid is more\n"},
+        FileFault{"sequence_short", "s.seq", "4 8 0 0 0\n1 2 3\n",
+                  "Impossible de lire le fichier sequence de decompression "}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(CmpTest, MissingDescriptorAndMissingFileAreReported) {
@@ -408,7 +442,8 @@ TEST_F(CmpTest, MissingDescriptorAndMissingFileAreReported) {
     EXPECT_NE(Trace().find(" module rgl.\n"), std::string::npos);
     fs::remove(dir_ / "n.noi");
     EXPECT_EQ(Open(), nullptr);
-    EXPECT_NE(Trace().find("Impossible de localiser les sequences de decompression n.noi"), std::string::npos);
+    EXPECT_NE(Trace().find("Impossible de localiser les sequences de decompression n.noi"),
+              std::string::npos);
 }
 
 } // namespace

@@ -23,9 +23,12 @@ namespace {
 
 int32_t I32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+                                static_cast<uint32_t>(p[2]) << 16 |
+                                static_cast<uint32_t>(p[3]) << 24);
 }
-int16_t I16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8)); }
+int16_t I16(const uint8_t* p) {
+    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+}
 
 int Bad(const char* text) {
     SycMessage(SYC_ATTENTION, "%s", text);
@@ -75,17 +78,20 @@ RglDict* RglOpenDictionary(RglContext* ctx, const char* name) {
         const char* seg = SynSegmentationName(desc, i);
         d->seg[i] = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, seg, dir.c_str(), nullptr);
         if (!d->seg[i]) {
-            SycMessage(SYC_PERTE_CANAL, "Impossible de localiser la segmentation[%d] %s, descripteur %s, ", i, seg,
+            SycMessage(SYC_PERTE_CANAL,
+                       "Impossible de localiser la segmentation[%d] %s, descripteur %s, ", i, seg,
                        path.c_str());
             return nullptr;
         }
         SycMessage(SYC_TRACE, "\tsegmentation[%d]\t\t%s\n", i, d->seg[i].name());
         if (i < ctx->residentParts) continue;
-        const char* sig = !ctx->signalName.empty() ? ctx->signalName.c_str() : DicoName(desc.record(), DICO_OFF_SIGNAL, i);
+        const char* sig = !ctx->signalName.empty() ? ctx->signalName.c_str()
+                                                   : DicoName(desc.record(), DICO_OFF_SIGNAL, i);
         d->signal[i] = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, sig, dir.c_str(), nullptr);
         if (!d->signal[i]) {
-            SycMessage(SYC_PERTE_CANAL, "Impossible de localiser le signal de parole[%d] %s, descripteur %s, ", i, sig,
-                       path.c_str());
+            SycMessage(SYC_PERTE_CANAL,
+                       "Impossible de localiser le signal de parole[%d] %s, descripteur %s, ", i,
+                       sig, path.c_str());
             return nullptr;
         }
         SycMessage(SYC_TRACE, "\tsignal de parole[%d]\t%s\n", i, d->signal[i].name());
@@ -96,7 +102,8 @@ RglDict* RglOpenDictionary(RglContext* ctx, const char* name) {
 
 int RglLoadVoice(RglContext* ctx, int voice) {
     if (voice < 0 || voice >= VoiceCount() || voice >= RGL_MAX_VOICES) {
-        SycMessage(SYC_INTERVENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1, RGL_SOURCE, __LINE__);
+        SycMessage(SYC_INTERVENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1,
+                   RGL_SOURCE, __LINE__);
         return 0;
     }
     RglDict* d = ctx->prosody[voice].dict;
@@ -104,15 +111,18 @@ int RglLoadVoice(RglContext* ctx, int voice) {
     if (ctx->holdVoices || !d->onDemand) return 1;
     static int recordCheck = 1;
     for (int i = 0; i < d->desc.parts; ++i)
-        if (!SycLoadStad(ReadSegFile, SYC_ZONE_EXEC, d->seg[i], d->desc.compression == 1 ? nullptr : &recordCheck)) {
-            SycMessage(SYC_ATTENTION, "Chargement de la segmentation pour la voix %d impossible (%s).\n", voice + 1,
-                       d->seg[i].name());
+        if (!SycLoadStad(ReadSegFile, SYC_ZONE_EXEC, d->seg[i],
+                         d->desc.compression == 1 ? nullptr : &recordCheck)) {
+            SycMessage(SYC_ATTENTION,
+                       "Chargement de la segmentation pour la voix %d impossible (%s).\n",
+                       voice + 1, d->seg[i].name());
             return 0;
         }
     for (int i = ctx->residentParts; i < d->desc.parts; ++i)
         if (!SycLoadStad(ReadAnaFile, SYC_ZONE_EXEC, d->signal[i], nullptr)) {
-            SycMessage(SYC_ATTENTION, "Chargement du signal de parole pour la voix %d impossible (%s).\n", voice + 1,
-                       d->signal[i].name());
+            SycMessage(SYC_ATTENTION,
+                       "Chargement du signal de parole pour la voix %d impossible (%s).\n",
+                       voice + 1, d->signal[i].name());
             return 0;
         }
     return 1;
@@ -120,7 +130,8 @@ int RglLoadVoice(RglContext* ctx, int voice) {
 
 int RglUnloadVoice(RglContext* ctx, int voice, int force) {
     if (voice < 0 || voice >= VoiceCount() || voice >= RGL_MAX_VOICES) {
-        SycMessage(SYC_ATTENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1, RGL_SOURCE, __LINE__);
+        SycMessage(SYC_ATTENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1,
+                   RGL_SOURCE, __LINE__);
         return 0;
     }
     if (ctx->holdVoices) return 1;
@@ -134,9 +145,9 @@ int RglUnloadVoice(RglContext* ctx, int voice, int force) {
     return 1;
 }
 
-bool RglUnpackRecord(const uint8_t* rec, int size, int coding, int rate, int32_t* start, int32_t* end,
-                     int32_t* first, int32_t* boundary, int32_t* last, int32_t* skip, int32_t marks[256],
-                     int16_t voiced[256]) {
+bool RglUnpackRecord(const uint8_t* rec, int size, int coding, int rate, int32_t* start,
+                     int32_t* end, int32_t* first, int32_t* boundary, int32_t* last, int32_t* skip,
+                     int32_t marks[256], int16_t voiced[256]) {
     if (size < 16) return false;
     const int32_t rawStart = I32(rec), rawEnd = I32(rec + 4);
     const int m = I16(rec + 8), c = I16(rec + 10), b = I16(rec + 12);
@@ -207,8 +218,8 @@ int RglFetchPiece(RglContext* ctx, const uint8_t* list, int i, UnitPiece* out) {
     RglDict* d = ctx->currentDict;
     if (d == nullptr || part < 0 || part >= d->desc.parts) {
         SycMessage(SYC_ATTENTION, "reception d'uac_id specifiant une partie de ");
-        SycMessage(SYC_ATTENTION, "dictionnaire incorrecte (%d), pour la voix #%d (%s)\n", part, ctx->currentVoice + 1,
-                   VoiceGet(ctx->currentVoice));
+        SycMessage(SYC_ATTENTION, "dictionnaire incorrecte (%d), pour la voix #%d (%s)\n", part,
+                   ctx->currentVoice + 1, VoiceGet(ctx->currentVoice));
         return RGL_EXIT;
     }
     const int64_t offset = I32(list + 4 + 4 * i);
@@ -231,8 +242,8 @@ int RglFetchPiece(RglContext* ctx, const uint8_t* list, int i, UnitPiece* out) {
             }
         }
         if (!ReadRecord(d->seg[part], offset, static_cast<int>(size), ctx->work.data()) ||
-            !RglUnpackRecord(ctx->work.data(), static_cast<int>(size), coding, d->desc.rate, &start, &end, &first,
-                             &boundary, &last, &skip, marks, voiced))
+            !RglUnpackRecord(ctx->work.data(), static_cast<int>(size), coding, d->desc.rate, &start,
+                             &end, &first, &boundary, &last, &skip, marks, voiced))
             return Bad("erreur interne: marquage de diphone incorrect\n");
     } else {
         uint8_t rec[RGL_SEG_RECORD];
@@ -250,7 +261,8 @@ int RglFetchPiece(RglContext* ctx, const uint8_t* list, int i, UnitPiece* out) {
     }
     const int64_t pn = static_cast<int64_t>(last) - first + 1;
     const int64_t pk = static_cast<int64_t>(boundary) - first;
-    if (pn <= 0 || pn > RGL_MAX_MARKS || pk < 0 || pk >= pn || first < 0 || last >= 256 || last < first)
+    if (pn <= 0 || pn > RGL_MAX_MARKS || pk < 0 || pk >= pn || first < 0 || last >= 256 ||
+        last < first)
         return Bad("erreur interne: marquage de diphone incorrect\n");
     const int64_t length = static_cast<int64_t>(end) - start;
     int64_t sigOffset, sigLength;

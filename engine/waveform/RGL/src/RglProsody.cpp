@@ -11,11 +11,14 @@
 
 namespace {
 
-bool Traced() { return SycTraceLevel() >= 4; }
+bool Traced() {
+    return SycTraceLevel() >= 4;
+}
 
 void Notify(RglContext* ctx, int id, int32_t value) {
     uint8_t payload[4];
-    for (int i = 0; i < 4; ++i) payload[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        payload[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
     if (ctx->task != nullptr) SycRequest(ctx->task, id, 0, SYC_RQ_NOTIF, 4, payload);
 }
 
@@ -24,12 +27,14 @@ const VoiceProsody* Voice(const RglContext* ctx) {
     return v >= 0 && v < RGL_MAX_VOICES ? &ctx->prosody[v] : nullptr;
 }
 
-double Limit(double x) { return x < 0.1 ? 0.1 : x > 5 ? 5 : x; }
+double Limit(double x) {
+    return x < 0.1 ? 0.1 : x > 5 ? 5 : x;
+}
 
 } // namespace
 
-void RglVoiceProsody(int32_t vMin, int32_t vMed, int32_t vMax, int32_t rp, int32_t rs, const SynDescriptor& d,
-                     VoiceProsody* out) {
+void RglVoiceProsody(int32_t vMin, int32_t vMed, int32_t vMax, int32_t rp, int32_t rs,
+                     const SynDescriptor& d, VoiceProsody* out) {
     const double S = d.speed;
     if (rp != 0 && rs != 0) {
         out->durPhone = S / rp;
@@ -111,11 +116,13 @@ void SetPitch(RglContext* ctx, double x) {
     ctx->pitchRatio = voiceA != 0 ? ctx->aUpper / voiceA : ctx->aUpper;
     if (Traced()) {
         SycMessage(SYC_TRACE, "\n\tPitch= ");
-        if (ctx->breakpoint < 0) SycMessage(SYC_TRACE, "F0\n");
-        else if (ctx->breakpoint <= 1) SycMessage(SYC_TRACE, "%.3G*F0 + %.3G\n", ctx->aUpper, ctx->bUpper);
+        if (ctx->breakpoint < 0)
+            SycMessage(SYC_TRACE, "F0\n");
+        else if (ctx->breakpoint <= 1)
+            SycMessage(SYC_TRACE, "%.3G*F0 + %.3G\n", ctx->aUpper, ctx->bUpper);
         else
-            SycMessage(SYC_TRACE, "%.3G*F0 + %.3G > %d Hz < %.3G*F0 + %.3G\n", ctx->aUpper, ctx->bUpper,
-                       ctx->breakpoint, ctx->aLower, ctx->bLower);
+            SycMessage(SYC_TRACE, "%.3G*F0 + %.3G > %d Hz < %.3G*F0 + %.3G\n", ctx->aUpper,
+                       ctx->bUpper, ctx->breakpoint, ctx->aLower, ctx->bLower);
     }
 }
 
@@ -152,21 +159,41 @@ int SetParam(RglContext* ctx, int id, int v, int persistent) {
     bool pitch = false;
     double x = 0;
     switch (id) {
-    case 10: text = "pitch modifie %d \n"; pitch = true; x = (v + 100) * 0.01; break;
-    case 18: text = "set pitch %d \n"; pitch = true; x = v * 0.01; break;
-    case 11: text = "duree modifiee %d \n"; x = (v + 100) * 0.01; break;
-    case 16: text = "set duree %d \n"; x = v * 0.01; break;
-    case 17: text = "set vitesse %d \n"; x = v != 0 ? (10000 / v) * 0.01 : 0; break;
+    case 10:
+        text = "pitch modifie %d \n";
+        pitch = true;
+        x = (v + 100) * 0.01;
+        break;
+    case 18:
+        text = "set pitch %d \n";
+        pitch = true;
+        x = v * 0.01;
+        break;
+    case 11:
+        text = "duree modifiee %d \n";
+        x = (v + 100) * 0.01;
+        break;
+    case 16:
+        text = "set duree %d \n";
+        x = v * 0.01;
+        break;
+    case 17:
+        text = "set vitesse %d \n";
+        x = v != 0 ? (10000 / v) * 0.01 : 0;
+        break;
     case 13:
         if (Traced())
-            SycMessage(SYC_TRACE, "SAP_NO_MOD_IN_REG: a partir de maintenant, le regulateur ne traite plus les "
-                                  "modifs de pitch et de duree du vox.dsc\n");
+            SycMessage(
+                SYC_TRACE,
+                "SAP_NO_MOD_IN_REG: a partir de maintenant, le regulateur ne traite plus les "
+                "modifs de pitch et de duree du vox.dsc\n");
         ctx->applyVoiceProsody = 0;
         RglResetProsody(ctx);
         Notify(ctx, 11, static_cast<int32_t>(ctx->durPhone * 100));
         Notify(ctx, 10, static_cast<int32_t>(ctx->aUpper * 100));
         return 1;
-    default: return 0;
+    default:
+        return 0;
     }
     if (Traced()) SycMessage(SYC_TRACE, text, v);
     double& ref = pitch ? ctx->pitchRef : ctx->durRef;
@@ -182,9 +209,12 @@ int SetParam(RglContext* ctx, int id, int v, int persistent) {
         if (x != 1) SetDuration(ctx, x);
     }
     if (persistent) ref = x;
-    if (pitch) Notify(ctx, 10, static_cast<int32_t>(ctx->aUpper * 100));
-    else if (id == 17) Notify(ctx, 17, static_cast<int32_t>(ctx->speedRatio * 10000));
-    else Notify(ctx, 11, static_cast<int32_t>(ctx->durPhone * 100));
+    if (pitch)
+        Notify(ctx, 10, static_cast<int32_t>(ctx->aUpper * 100));
+    else if (id == 17)
+        Notify(ctx, 17, static_cast<int32_t>(ctx->speedRatio * 10000));
+    else
+        Notify(ctx, 11, static_cast<int32_t>(ctx->durPhone * 100));
     return 1;
 }
 
@@ -216,7 +246,9 @@ void RglConvertTargets(RglContext* ctx, int n) {
                 continue;
             }
             double F = f;
-            if (ctx->breakpoint >= 0) F = f > ctx->breakpoint ? ctx->aUpper * f + ctx->bUpper : ctx->aLower * f + ctx->bLower;
+            if (ctx->breakpoint >= 0)
+                F = f > ctx->breakpoint ? ctx->aUpper * f + ctx->bUpper
+                                        : ctx->aLower * f + ctx->bLower;
             // A mapping that gives no positive pitch leaves the point unvoiced.
             if (F <= 0) {
                 p.pitch[j] = 0;
@@ -235,10 +267,14 @@ void RglWarp(const PhoneTarget& target, UnitPiece* a, UnitPiece* b) {
     };
     std::vector<Period> periods;
     if (a != nullptr && !a->none)
-        for (int i = a->k; i < a->n - 1; ++i) periods.push_back({a, i});
+        for (int i = a->k; i < a->n - 1; ++i)
+            periods.push_back({a, i});
     if (b != nullptr && !b->none)
-        for (int i = 0; i < b->k; ++i) periods.push_back({b, i});
-    auto len = [](const Period& p) { return p.piece->marks[p.index + 1] - p.piece->marks[p.index]; };
+        for (int i = 0; i < b->k; ++i)
+            periods.push_back({b, i});
+    auto len = [](const Period& p) {
+        return p.piece->marks[p.index + 1] - p.piece->marks[p.index];
+    };
     for (const Period& p : periods) {
         p.piece->durFactor[p.index] = 1.0f;
         p.piece->pitchFactor[p.index] = 1.0f;
@@ -246,18 +282,23 @@ void RglWarp(const PhoneTarget& target, UnitPiece* a, UnitPiece* b) {
     const int c = target.points;
     if (c < 2 || periods.empty()) return;
     double recorded = 0;
-    for (const Period& p : periods) recorded += len(p);
+    for (const Period& p : periods)
+        recorded += len(p);
     double total = 0;
-    for (int j = 0; j + 1 < c; ++j) total += target.dur[j];
+    for (int j = 0; j + 1 < c; ++j)
+        total += target.dur[j];
     if (recorded <= 0) return;
     const double r = total / recorded;
     int32_t p[RGL_MAX_PARTS + 1];
     std::memcpy(p, target.pitch, sizeof p);
-    for (const Period& q : periods) q.piece->durFactor[q.index] = static_cast<float>(r);
+    for (const Period& q : periods)
+        q.piece->durFactor[q.index] = static_cast<float>(r);
     int j = 0;
     auto fix = [&](int part) {
-        if (p[part] == 0) p[part] = p[part + 1];
-        else if (p[part + 1] == 0) p[part + 1] = p[part];
+        if (p[part] == 0)
+            p[part] = p[part + 1];
+        else if (p[part + 1] == 0)
+            p[part + 1] = p[part];
     };
     fix(0);
     double e = target.dur[0] / r, t = 0, last = 0;

@@ -19,23 +19,30 @@
 
 namespace {
 
-RglContext* Ctx(SykTask* t) { return static_cast<RglContext*>(SycGetPrivateData(t)); }
+RglContext* Ctx(SykTask* t) {
+    return static_cast<RglContext*>(SycGetPrivateData(t));
+}
 
 void Put16(uint8_t* p, int v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
 }
 void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 void PutF(uint8_t* p, float f) {
     uint32_t b;
     std::memcpy(&b, &f, 4);
     Put32(p, b);
 }
-int16_t I16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8)); }
+int16_t I16(const uint8_t* p) {
+    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+}
 
-int Payload(const SycItem& it) { return it.length < 0 ? -it.length : it.length; }
+int Payload(const SycItem& it) {
+    return it.length < 0 ? -it.length : it.length;
+}
 
 // A new owned item of `length` bytes; false after the message.
 bool Take(RglContext* ctx, SycItem* it, int kind, int length, const char* failure) {
@@ -63,7 +70,8 @@ int PutSilence(RglContext* ctx, int64_t samples) {
 int PutRef(RglContext* ctx, int type, const uint8_t* bytes, int count) {
     SycItem r;
     if (!Take(ctx, &r, SYC_UAC_REF, 8 + count,
-              type == 4 ? "manque de memoire pour donnees item\n" : "manque de memoire pour donnees d'item\n"))
+              type == 4 ? "manque de memoire pour donnees item\n"
+                        : "manque de memoire pour donnees d'item\n"))
         return RGL_EXIT;
     Put16(r.data, type);
     Put16(r.data + 2, ctx->currentDict->desc.coding);
@@ -87,7 +95,8 @@ bool SignalBytes(SycStad sig, int64_t offset, int64_t length, uint8_t* out) {
         const int fd = static_cast<int>(sig.handle());
         int64_t got = 0;
         while (got < length) {
-            const ssize_t r = ::pread(fd, out + got, static_cast<size_t>(length - got), offset + got);
+            const ssize_t r =
+                ::pread(fd, out + got, static_cast<size_t>(length - got), offset + got);
             if (r <= 0) return false;
             got += r;
         }
@@ -97,13 +106,14 @@ bool SignalBytes(SycStad sig, int64_t offset, int64_t length, uint8_t* out) {
 }
 
 int SignalFault(const UnitPiece& a) {
-    SycMessage(SYC_PERTE_CANAL, "signal de parole hors limites (%d octets a %d, partie %d)\n", a.length, a.offset,
-               a.part);
+    SycMessage(SYC_PERTE_CANAL, "signal de parole hors limites (%d octets a %d, partie %d)\n",
+               a.length, a.offset, a.part);
     return RGL_EXIT;
 }
 
 // Sends piece a's frame, preceded by its reference when needed.
-int EmitFrame(RglContext* ctx, const UnitPiece& a, int position, const char* code1, const char* code2) {
+int EmitFrame(RglContext* ctx, const UnitPiece& a, int position, const char* code1,
+              const char* code2) {
     RglDict* d = ctx->currentDict;
     const int rp = ctx->residentParts;
     const bool held = a.part >= rp;
@@ -121,7 +131,8 @@ int EmitFrame(RglContext* ctx, const UnitPiece& a, int position, const char* cod
         if (sig.state() != SYC_STAD_LOADED) return SignalFault(a);
         const int64_t size = static_cast<uint32_t>(DicoI32(sig.data(), DICO_BLOCK_OFF_SIZE));
         if (static_cast<int64_t>(a.offset) + a.length > size) return SignalFault(a);
-        signalAt = static_cast<int32_t>(sig.handle() + DICO_BLOCK_OFF_BYTES + static_cast<uint32_t>(a.offset));
+        signalAt = static_cast<int32_t>(sig.handle() + DICO_BLOCK_OFF_BYTES +
+                                        static_cast<uint32_t>(a.offset));
         part = -1;
         if (ctx->refPending) {
             if (int rc = PutRef(ctx, 0, nullptr, 0)) return rc;
@@ -138,7 +149,8 @@ int EmitFrame(RglContext* ctx, const UnitPiece& a, int position, const char* cod
     const int n = a.n;
     const bool boundary = ctx->listN >= 2;
     SycItem f;
-    if (!Take(ctx, &f, SYC_UAC_FAC, 14 * n + (boundary ? 14 : 12), "manque de memoire pour donnees item\n"))
+    if (!Take(ctx, &f, SYC_UAC_FAC, 14 * n + (boundary ? 14 : 12),
+              "manque de memoire pour donnees item\n"))
         return RGL_EXIT;
     uint8_t* p = f.data;
     Put32(p, static_cast<uint32_t>(signalAt));
@@ -200,7 +212,8 @@ void Pass(RglContext* ctx, SycItem* it) {
 }
 
 int64_t PauseSamples(const RglContext* ctx, uint32_t ms) {
-    const double g = static_cast<double>(static_cast<int32_t>(ms)) * ctx->durPause * ctx->currentDict->desc.rate * 0.001;
+    const double g = static_cast<double>(static_cast<int32_t>(ms)) * ctx->durPause *
+                     ctx->currentDict->desc.rate * 0.001;
     return g > 0 ? static_cast<int64_t>(g) : 0;
 }
 
@@ -228,7 +241,10 @@ void ReadOptions(RglContext* ctx, int argc, char** argv) {
     for (int c = SycGetOpt(argc, argv, &idx); c != 0; c = SycGetOpt(argc, argv, &idx)) {
         const char* next = idx + 1 < argc ? argv[idx + 1] : nullptr;
         if (c == 'C') {
-            ctx->residentParts = next != nullptr && std::isdigit(static_cast<unsigned char>(next[0])) ? std::atoi(next) : 6;
+            ctx->residentParts =
+                next != nullptr && std::isdigit(static_cast<unsigned char>(next[0]))
+                    ? std::atoi(next)
+                    : 6;
         } else if (c == 'H') {
             ctx->holdVoices = true;
         } else if (c == 'Q') {
@@ -260,7 +276,8 @@ int RglPhoneIntake(RglContext* ctx, SycItem* it) {
         return RGL_EXIT;
     }
     if (ctx->listN > 0 && ctx->phoneCount >= I16(ctx->list)) {
-        SycMessage(SYC_ATTENTION, "commande prosodique surnumeraire ignoree: %s\n", ItemToText(*it, 1, 1));
+        SycMessage(SYC_ATTENTION, "commande prosodique surnumeraire ignoree: %s\n",
+                   ItemToText(*it, 1, 1));
         const int rc = RglUnitStep(ctx, it);
         SycRelease(ctx->task, it);
         return rc;
@@ -272,11 +289,13 @@ int RglPhoneIntake(RglContext* ctx, SycItem* it) {
     const uint8_t* d = it->data;
     int parts = len >= 8 ? I16(d) : 0;
     if (parts > RGL_MAX_PARTS) {
-        SycMessage(SYC_ATTENTION, "nombre de segments trop grand dans: %s\n - Augmentez MAX_SEGMENT dans appl.h\n",
+        SycMessage(SYC_ATTENTION,
+                   "nombre de segments trop grand dans: %s\n - Augmentez MAX_SEGMENT dans appl.h\n",
                    ItemToText(*it, 1, 1));
         parts = RGL_MAX_PARTS;
     }
-    if (parts > (len - 8) / 4) parts = len >= 8 ? (len - 8) / 4 : 0; // only the parts the item holds
+    if (parts > (len - 8) / 4)
+        parts = len >= 8 ? (len - 8) / 4 : 0; // only the parts the item holds
     if (parts < 0) parts = 0;
     p.points = parts > 0 ? parts + 1 : 0;
     p.converted = false;
@@ -311,7 +330,8 @@ int RglUnitStep(RglContext* ctx, SycItem* it) {
     uint8_t incoming[RGL_LIST_BYTES] = {};
     if (uac && it->data != nullptr) {
         const int len = Payload(*it);
-        std::memcpy(incoming, it->data, static_cast<size_t>(len < RGL_LIST_BYTES ? len : RGL_LIST_BYTES));
+        std::memcpy(incoming, it->data,
+                    static_cast<size_t>(len < RGL_LIST_BYTES ? len : RGL_LIST_BYTES));
     }
     int n, start;
     if (ctx->listN == 0 && uac) {
@@ -330,8 +350,10 @@ int RglUnitStep(RglContext* ctx, SycItem* it) {
         UnitPiece* B = ctx->B;
         B->clear();
         int rc = 0;
-        if (i < n - 1) rc = RglFetchPiece(ctx, ctx->list, i, B);
-        else if (uac) rc = RglFetchPiece(ctx, incoming, 0, B);
+        if (i < n - 1)
+            rc = RglFetchPiece(ctx, ctx->list, i, B);
+        else if (uac)
+            rc = RglFetchPiece(ctx, incoming, 0, B);
         if (rc != 0) return rc;
         PhoneTarget& slot = ctx->phones[i];
         if (i == 0) {
@@ -340,8 +362,10 @@ int RglUnitStep(RglContext* ctx, SycItem* it) {
                 PutSilence(ctx, g);
             } else {
                 const int64_t d = B->none ? 0 : B->marks[B->k] - B->marks[0];
-                if (g > d) PutSilence(ctx, g - d);
-                else if (g > 0 && g < d) OnePart(&slot, g);
+                if (g > d)
+                    PutSilence(ctx, g - d);
+                else if (g > 0 && g < d)
+                    OnePart(&slot, g);
             }
             ctx->pendingPause = 0;
         }
@@ -378,7 +402,10 @@ int RglUnitStep(RglContext* ctx, SycItem* it) {
         SycRelease(ctx->task, it);
         it->kind = SYC_NOP;
         if (ctx->phoneCount == 0) {
-            SycMessage(SYC_ATTENTION, "SYC_UAC_ID sans SYC_PHO initial, ignore: %s\n", ItemToText(SycItem{SYC_UAC_ID, static_cast<int16_t>(RGL_LIST_BYTES), 0, incoming}, 1, 1));
+            SycMessage(
+                SYC_ATTENTION, "SYC_UAC_ID sans SYC_PHO initial, ignore: %s\n",
+                ItemToText(SycItem{SYC_UAC_ID, static_cast<int16_t>(RGL_LIST_BYTES), 0, incoming},
+                           1, 1));
             Forget(ctx);
             ctx->pendingPause = 0;
         } else {
@@ -433,14 +460,16 @@ int RglSelectVoice(RglContext* ctx, int v) {
     }
     int taken = v;
     if (!RglLoadVoice(ctx, v)) {
-        SycMessage(SYC_INTERVENTION, "impossible d'utiliser la voix #%d (%s)\n", v + 1, VoiceGet(v));
+        SycMessage(SYC_INTERVENTION, "impossible d'utiliser la voix #%d (%s)\n", v + 1,
+                   VoiceGet(v));
         const int fallback[3] = {ctx->currentVoice, ctx->standardVoice, VoiceFind(nullptr)};
         const char* okText[3] = {"on conserve la voix courante, voix #%d (%s)\n",
                                  "retour a la voix standard du canal, voix #%d (%s)\n",
                                  "retour a la voix de base du processus, voix #%d (%s)\n"};
-        const char* badText[3] = {"impossible de retrouver la voix courante, voix #%d (%s)\n",
-                                  "impossible de retrouver la voix standard du canal, voix #%d (%s)\n",
-                                  "impossible de retrouver la voix de base du processus, voix #%d (%s)\n"};
+        const char* badText[3] = {
+            "impossible de retrouver la voix courante, voix #%d (%s)\n",
+            "impossible de retrouver la voix standard du canal, voix #%d (%s)\n",
+            "impossible de retrouver la voix de base du processus, voix #%d (%s)\n"};
         taken = -1;
         for (int k = 0; k < 3 && taken < 0; ++k) {
             const int f = fallback[k];
@@ -448,7 +477,8 @@ int RglSelectVoice(RglContext* ctx, int v) {
                 SycMessage(SYC_INTERVENTION, okText[k], f + 1, VoiceGet(f));
                 taken = f;
             } else {
-                SycMessage(k == 2 ? SYC_PERTE_CANAL : SYC_INTERVENTION, badText[k], f + 1, VoiceGet(f));
+                SycMessage(k == 2 ? SYC_PERTE_CANAL : SYC_INTERVENTION, badText[k], f + 1,
+                           VoiceGet(f));
             }
         }
         if (taken < 0) {
@@ -464,7 +494,8 @@ int RglSelectVoice(RglContext* ctx, int v) {
             RglPut(ctx, &vox);
         }
     }
-    if (taken >= RGL_MAX_VOICES || !ctx->voiceHandled[taken] || ctx->prosody[taken].dict == nullptr) {
+    if (taken >= RGL_MAX_VOICES || !ctx->voiceHandled[taken] ||
+        ctx->prosody[taken].dict == nullptr) {
         ctx->voiceReady = 0;
         ctx->currentVoice = taken;
         ctx->currentDict = nullptr;
@@ -510,24 +541,26 @@ int RglInit(SykTask* task, const uint8_t* voiceCodes, int argc, char** argv, voi
         if (code == 0) continue;
         SycVoice rec;
         VoiceRecord(i, &rec);
-        SycMessage(SYC_TRACE, "Module %s, Acces a la voix #%d (%s):\n", task->taskName, i + 1, VoiceGet(i));
+        SycMessage(SYC_TRACE, "Module %s, Acces a la voix #%d (%s):\n", task->taskName, i + 1,
+                   VoiceGet(i));
         RglDict* d = RglOpenDictionary(ctx, rec.descriptor);
         if (d == nullptr) {
-            SycMessage(SYC_INTERVENTION, "Acces impossible a la voix #%d (%s), module %s.\n", i + 1, VoiceGet(i),
-                       task->taskName);
+            SycMessage(SYC_INTERVENTION, "Acces impossible a la voix #%d (%s), module %s.\n", i + 1,
+                       VoiceGet(i), task->taskName);
             return fail();
         }
         ctx->prosody[i].dict = d;
         if (code != 3) {
             if (!RglLoadVoice(ctx, i)) {
-                SycMessage(SYC_INTERVENTION, "Chargement du dicophone impossible pour la voix #%d (%s), module %s.\n",
+                SycMessage(SYC_INTERVENTION,
+                           "Chargement du dicophone impossible pour la voix #%d (%s), module %s.\n",
                            i + 1, VoiceGet(i), task->taskName);
                 return fail();
             }
             d->onDemand = false;
         }
-        RglVoiceProsody(rec.pitchMin, rec.pitchMed, rec.pitchMax, rec.phoneRate, rec.pauseRate, d->desc,
-                        &ctx->prosody[i]);
+        RglVoiceProsody(rec.pitchMin, rec.pitchMed, rec.pitchMax, rec.phoneRate, rec.pauseRate,
+                        d->desc, &ctx->prosody[i]);
     }
     ctx->standardVoice = -1;
     for (int i = 0; i < voices; ++i) {
@@ -537,7 +570,8 @@ int RglInit(SykTask* task, const uint8_t* voiceCodes, int argc, char** argv, voi
     }
     if (ctx->standardVoice < 0) ctx->standardVoice = VoiceFind(nullptr);
     if (!RglReset(ctx, ctx->holdVoices ? -1 : ctx->standardVoice)) {
-        SycMessage(SYC_INTERVENTION, "Impossible de parametrer la voix standard #%i.\n", ctx->standardVoice + 1);
+        SycMessage(SYC_INTERVENTION, "Impossible de parametrer la voix standard #%i.\n",
+                   ctx->standardVoice + 1);
         return fail();
     }
     ctx->refPending = true;
@@ -552,8 +586,12 @@ int RglExec(SykTask* t) {
             SycItem it = SycGet(t);
             int rc = 0;
             switch (it.kind) {
-            case SYC_NULL: SykNullSeen(t); break;
-            case SYC_PHO: rc = RglPhoneIntake(ctx, &it); break;
+            case SYC_NULL:
+                SykNullSeen(t);
+                break;
+            case SYC_PHO:
+                rc = RglPhoneIntake(ctx, &it);
+                break;
             case SYC_UAC_ID:
             case SYC_SIL: {
                 if (it.length != 0 && it.data == nullptr) SycKeep(t, &it);
@@ -588,10 +626,12 @@ int RglExec(SykTask* t) {
                 break;
             }
             case SYC_C_UAC:
-                if (it.value != 3) Exit(t, RGL_EXIT, "Code d'UAC incorrect: desaccord Apparieur-Regulateur.\n");
+                if (it.value != 3)
+                    Exit(t, RGL_EXIT, "Code d'UAC incorrect: desaccord Apparieur-Regulateur.\n");
                 break;
             case SYC_PARAM:
-                if (!SetParam(ctx, static_cast<int>(it.value >> 16), static_cast<int16_t>(it.value & 0xFFFF), 0))
+                if (!SetParam(ctx, static_cast<int>(it.value >> 16),
+                              static_cast<int16_t>(it.value & 0xFFFF), 0))
                     Pass(ctx, &it);
                 break;
             case SYC_SGM:
@@ -604,13 +644,18 @@ int RglExec(SykTask* t) {
                     Pass(ctx, &it);
                 }
                 break;
-            default: Pass(ctx, &it); break;
+            default:
+                Pass(ctx, &it);
+                break;
             }
             if (rc != 0) Exit(t, rc, nullptr); // the step has reported
             break;
         }
-        case SYK_GO_NEXT: SykCallNext(t); break;
-        case SYK_GO_LEAVE: return SykStatus(t);
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
         default:
             SYC_WHERE(t);
             SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
@@ -630,7 +675,9 @@ int RglInterrupt(SykTask* t, int kind, void* arg) {
                                            : "non traitee");
     if (ctx == nullptr) return 0;
     switch (kind) {
-    case SYC_INT_CLEAR: RglClear(ctx); return 1;
+    case SYC_INT_CLEAR:
+        RglClear(ctx);
+        return 1;
     case SYC_INT_RESET: {
         int* voice = static_cast<int*>(arg);
         const int v = (voice == nullptr || *voice < 0) ? ctx->standardVoice : *voice;
@@ -643,14 +690,16 @@ int RglInterrupt(SykTask* t, int kind, void* arg) {
         const auto* p = static_cast<const uint8_t*>(arg);
         return SetParam(ctx, I16(p), I16(p + 2), 1);
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
 int RglClose(SykTask* t) {
     RglContext* ctx = Ctx(t);
     if (ctx == nullptr) return 0;
-    if (ctx->currentVoice >= 0 && ctx->currentVoice < VoiceCount()) RglUnloadVoice(ctx, ctx->currentVoice, 0);
+    if (ctx->currentVoice >= 0 && ctx->currentVoice < VoiceCount())
+        RglUnloadVoice(ctx, ctx->currentVoice, 0);
     ctx->voiceReady = 0;
     ctx->currentVoice = -1;
     ctx->currentDict = nullptr;

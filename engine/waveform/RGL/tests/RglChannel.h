@@ -78,11 +78,11 @@ inline std::string UnitItem(int n, int first = 0, int part = 0) {
     p[2] = static_cast<char>(part);
     for (int k = 0; k < n && k < RGL_MAX_LIST; ++k) {
         const uint32_t off = static_cast<uint32_t>((first + k) * RGL_SEG_RECORD);
-        for (int b = 0; b < 4; ++b) p[4 + 4 * k + b] = static_cast<char>(off >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            p[4 + 4 * k + b] = static_cast<char>(off >> (8 * b));
     }
     return p;
 }
-
 
 constexpr int kRecords = 24;
 constexpr int kRecordBytes = 3200; // signal bytes per record
@@ -96,14 +96,18 @@ inline void WriteVoiceFiles(const std::filesystem::path& dir) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
     };
     auto put32 = [](std::string& s, size_t at, int32_t v) {
-        for (int b = 0; b < 4; ++b) s[at + b] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            s[at + b] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * b));
     };
-    write("voix.dsc", "Ana br.BRA.iso8859-1 - F 0 200 0 100 100 80 hibr ana.rgl ana16.dsc l.16000\n");
-    const std::string head = "version Avril 92\nbr\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
-                             "LINEAIRE\nINTEL\nana.rgl\nana.axm\nana1.seg\nana1.ana\nPHONEMES\n";
+    write("voix.dsc",
+          "Ana br.BRA.iso8859-1 - F 0 200 0 100 100 80 hibr ana.rgl ana16.dsc l.16000\n");
+    const std::string head =
+        "version Avril 92\nbr\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
+        "LINEAIRE\nINTEL\nana.rgl\nana.axm\nana1.seg\nana1.ana\nPHONEMES\n";
     write("ana16.dsc", head);
     std::string pho = head;
-    for (int i = 0; i < 26; ++i) pho += std::string{static_cast<char>('a' + i), ' '} + " CO PS 1\n";
+    for (int i = 0; i < 26; ++i)
+        pho += std::string{static_cast<char>('a' + i), ' '} + " CO PS 1\n";
     write("ana16.dsc.pho", pho);
     std::string seg(static_cast<size_t>(kRecords) * RGL_SEG_RECORD, '\0');
     for (int r = 0; r < kRecords; ++r) {
@@ -120,7 +124,8 @@ inline void WriteVoiceFiles(const std::filesystem::path& dir) {
     }
     write("ana1.seg", seg);
     std::string ana(static_cast<size_t>(kRecords) * kRecordBytes, '\0');
-    for (size_t i = 0; i < ana.size(); ++i) ana[i] = static_cast<char>(i % 251);
+    for (size_t i = 0; i < ana.size(); ++i)
+        ana[i] = static_cast<char>(i % 251);
     write("ana1.ana", ana);
 }
 
@@ -138,7 +143,8 @@ class RglChannel : public ::testing::Test {
         std::string leaf = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : leaf)
             if (c == '/') c = '_';
-        dir_ = std::filesystem::temp_directory_path() / ("rgl_test_" + std::to_string(::getpid()) + "_" + leaf);
+        dir_ = std::filesystem::temp_directory_path() /
+               ("rgl_test_" + std::to_string(::getpid()) + "_" + leaf);
         std::filesystem::create_directories(dir_);
         WriteVoice();
     }
@@ -161,7 +167,8 @@ class RglChannel : public ::testing::Test {
         std::string all;
         char buf[4096];
         size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0) all.append(buf, n);
+        while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0)
+            all.append(buf, n);
         std::fseek(trace_, 0, SEEK_END);
         return all;
     }
@@ -186,9 +193,11 @@ class RglChannel : public ::testing::Test {
         args_ = args;
         args_.insert(args_.begin(), "rgl"); // argv[0] names the task
         std::vector<char*> argv;
-        for (std::string& a : args_) argv.push_back(a.data());
+        for (std::string& a : args_)
+            argv.push_back(a.data());
         uint8_t flags[SYK_VOICE_FLAGS] = {1};
-        ASSERT_EQ(RglInit(&task_, flags, static_cast<int>(argv.size()), argv.data(), nullptr), 1) << Trace();
+        ASSERT_EQ(RglInit(&task_, flags, static_cast<int>(argv.size()), argv.data(), nullptr), 1)
+            << Trace();
         opened_ = true;
     }
     RglContext* Ctx() { return static_cast<RglContext*>(SycGetPrivateData(&task_)); }
@@ -229,7 +238,8 @@ class RglChannel : public ::testing::Test {
     }
     static std::vector<int> Kinds(const std::vector<OutItem>& v) {
         std::vector<int> k;
-        for (const OutItem& o : v) k.push_back(o.kind);
+        for (const OutItem& o : v)
+            k.push_back(o.kind);
         return k;
     }
     static const OutItem* First(const std::vector<OutItem>& v, int kind) {

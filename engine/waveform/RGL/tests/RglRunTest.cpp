@@ -41,15 +41,24 @@ TEST(RglRun, PhonesAndAPauseThroughTheEngineTable) {
     std::ofstream(dir / "in.txt") << "SYC_PHO          a 100 0 25 100 0 25 100 0\n"
                                      "SYC_SIL          300 ms\n"
                                      "SYC_FLUSH        3\n";
-    std::vector<std::string> args = {SONARO_RUN_EXE, "/e", (dir / "trace.txt").string(), "/c",
-                                     (dir / "canaux.dsc").string(), "/v", (dir / "voix.dsc").string(), "/P", "reg"};
+    std::vector<std::string> args = {SONARO_RUN_EXE,
+                                     "/e",
+                                     (dir / "trace.txt").string(),
+                                     "/c",
+                                     (dir / "canaux.dsc").string(),
+                                     "/v",
+                                     (dir / "voix.dsc").string(),
+                                     "/P",
+                                     "reg"};
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, (dir / "in.txt").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, 1, (dir / "out.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
     pid_t pid = -1;
     ASSERT_EQ(posix_spawn(&pid, SONARO_RUN_EXE, &fa, nullptr, argv.data(), environ), 0);
@@ -69,7 +78,8 @@ TEST(RglRun, PhonesAndAPauseThroughTheEngineTable) {
         words >> kind >> value;
         lines.push_back(kind + " " + value);
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"SYC_SIL 200", "SYC_SIL 100", "SYC_FLUSH 3", "SYC_FIN STREAM"}))
+    EXPECT_EQ(lines, (std::vector<std::string>{"SYC_SIL 200", "SYC_SIL 100", "SYC_FLUSH 3",
+                                               "SYC_FIN STREAM"}))
         << out << trace;
     fs::remove_all(dir);
 }

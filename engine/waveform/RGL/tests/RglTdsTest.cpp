@@ -34,7 +34,8 @@ TEST_F(RglTds, FramesBecomeSamplesOfTheTargetDurations) {
     tds_.taskName = "tds";
     std::vector<std::string> args = {"tds", "/C", "1"};
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     uint8_t flags[SYK_VOICE_FLAGS] = {1};
     ASSERT_EQ(TdsInit(&tds_, flags, 3, argv.data(), nullptr), 1) << Trace();
     tdsOpen_ = true;

@@ -43,12 +43,14 @@ TEST_P(RglProsodyTest, VoiceGivesItsScalesAndLines) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Voices, RglProsodyTest,
-    ::testing::Values(ProsodyCase{"median_only", 0, 200, 0, 100, 0, 60, 100, 300, 120, 1.2, 1, 2, 0, 2, 0, 0},
-                      ProsodyCase{"range", 80, 0, 320, 0, 50, 60, 150, 300, 100, 2, 2, 1, 20, 1, 20, 0},
-                      ProsodyCase{"two_lines", 90, 200, 320, 100, 200, 60, 200, 320, 100, 1, 0.5, 1, 0,
-                                  110.0 / 140.0, 6000.0 / 140.0, 200},
-                      ProsodyCase{"none", 0, 0, 0, 0, 0, 60, 200, 320, 100, 1, 1, 0, 0, 0, 0, -1},
-                      ProsodyCase{"flat_descriptor", 80, 0, 320, 100, 100, 200, 200, 200, 100, 1, 1, 0, 0, 0, 0, -1}),
+    ::testing::Values(
+        ProsodyCase{"median_only", 0, 200, 0, 100, 0, 60, 100, 300, 120, 1.2, 1, 2, 0, 2, 0, 0},
+        ProsodyCase{"range", 80, 0, 320, 0, 50, 60, 150, 300, 100, 2, 2, 1, 20, 1, 20, 0},
+        ProsodyCase{"two_lines", 90, 200, 320, 100, 200, 60, 200, 320, 100, 1, 0.5, 1, 0,
+                    110.0 / 140.0, 6000.0 / 140.0, 200},
+        ProsodyCase{"none", 0, 0, 0, 0, 0, 60, 200, 320, 100, 1, 1, 0, 0, 0, 0, -1},
+        ProsodyCase{"flat_descriptor", 80, 0, 320, 100, 100, 200, 200, 200, 100, 1, 1, 0, 0, 0, 0,
+                    -1}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // A context on one voice (two lines through 200 Hz), no task.
@@ -95,17 +97,18 @@ TEST_P(RglParamTest, ParameterScalesFromTheVoice) {
     EXPECT_NEAR(ctx_.aUpper, c.aUpper, 1e-9);
     EXPECT_NEAR(ctx_.speedRatio, c.speedRatio, 1e-9);
 }
-INSTANTIATE_TEST_SUITE_P(Params, RglParamTest,
-                         ::testing::Values(ParamCase{"pitch_plus_20", 10, 20, 1, 2, 1, 1.2, 2},
-                                           ParamCase{"set_pitch_half", 18, 50, 1, 2, 1, 0.5, 2},
-                                           ParamCase{"set_pitch_nine_two_lines", 18, 900, 1, 2, 1, 9, 2},
-                                           ParamCase{"duration_plus_50", 11, 50, 1, 1.5, 0.75, 1, 1.5},
-                                           ParamCase{"set_duration_double", 16, 200, 1, 2, 1, 1, 2},
-                                           ParamCase{"speed_200_halves", 17, 200, 1, 0.5, 0.25, 1, 0.5},
-                                           ParamCase{"speed_zero_is_the_reference", 17, 0, 1, 1, 0.5, 1, 1},
-                                           ParamCase{"duration_limit", 16, 900, 1, 5, 4.5, 1, 5},
-                                           ParamCase{"not_handled", 12, 5, 0, 2, 1, 1, 2}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Params, RglParamTest,
+    ::testing::Values(ParamCase{"pitch_plus_20", 10, 20, 1, 2, 1, 1.2, 2},
+                      ParamCase{"set_pitch_half", 18, 50, 1, 2, 1, 0.5, 2},
+                      ParamCase{"set_pitch_nine_two_lines", 18, 900, 1, 2, 1, 9, 2},
+                      ParamCase{"duration_plus_50", 11, 50, 1, 1.5, 0.75, 1, 1.5},
+                      ParamCase{"set_duration_double", 16, 200, 1, 2, 1, 1, 2},
+                      ParamCase{"speed_200_halves", 17, 200, 1, 0.5, 0.25, 1, 0.5},
+                      ParamCase{"speed_zero_is_the_reference", 17, 0, 1, 1, 0.5, 1, 1},
+                      ParamCase{"duration_limit", 16, 900, 1, 5, 4.5, 1, 5},
+                      ParamCase{"not_handled", 12, 5, 0, 2, 1, 1, 2}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(RglContextTest, OneLineIsLimitedAndVoiceProsodyCanBeSwitchedOff) {
     RglVoiceProsody(0, 200, 0, 100, 100, dict_.desc, &ctx_.prosody[0]);
@@ -149,8 +152,10 @@ TEST_P(RglPhoneTest, PhoneBecomesSamplesAndPeriods) {
     RglConvertTargets(&ctx_, 1);
     const PhoneTarget& p = ctx_.phones[0];
     ASSERT_EQ(p.points, static_cast<int>(c.pitch.size()));
-    for (size_t j = 0; j < c.dur.size(); ++j) EXPECT_EQ(p.dur[j], c.dur[j]) << j;
-    for (size_t j = 0; j < c.pitch.size(); ++j) EXPECT_EQ(p.pitch[j], c.pitch[j]) << j;
+    for (size_t j = 0; j < c.dur.size(); ++j)
+        EXPECT_EQ(p.dur[j], c.dur[j]) << j;
+    for (size_t j = 0; j < c.pitch.size(); ++j)
+        EXPECT_EQ(p.pitch[j], c.pitch[j]) << j;
 }
 INSTANTIATE_TEST_SUITE_P(
     Phones, RglPhoneTest,
@@ -171,7 +176,8 @@ TEST_F(RglContextTest, TwelvePartsAreCutToTen) {
     std::rewind(trace_);
     char buf[4096] = {};
     (void)std::fread(buf, 1, sizeof buf - 1, trace_);
-    EXPECT_NE(std::string(buf).find("nombre de segments trop grand dans: "), std::string::npos) << buf;
+    EXPECT_NE(std::string(buf).find("nombre de segments trop grand dans: "), std::string::npos)
+        << buf;
 }
 
 TEST(RglRecord, PackedRecordUnpacksItsMarks) {
@@ -181,29 +187,33 @@ TEST(RglRecord, PackedRecordUnpacksItsMarks) {
         rec[at + 1] = static_cast<uint8_t>(v >> 8);
     };
     auto put32 = [&](int at, int32_t v) {
-        for (int b = 0; b < 4; ++b) rec[at + b] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            rec[at + b] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b));
     };
     put32(0, -100);
     put32(4, 900);
-    put16(8, 2);    // m: stream from word 7, first mark voiced
-    put16(10, 4);   // four intermediate marks
-    put16(12, 1);   // boundary
-    put16(14, -2);  // two unvoiced marks 10 ms apart
-    put16(16, 2);   // two given distances
+    put16(8, 2);   // m: stream from word 7, first mark voiced
+    put16(10, 4);  // four intermediate marks
+    put16(12, 1);  // boundary
+    put16(14, -2); // two unvoiced marks 10 ms apart
+    put16(16, 2);  // two given distances
     put16(18, 150);
     put16(20, -120);
     int32_t start, end, first, boundary, last, skip, marks[256];
     int16_t voiced[256];
-    ASSERT_TRUE(RglUnpackRecord(rec, 22, 1, 16000, &start, &end, &first, &boundary, &last, &skip, marks, voiced));
+    ASSERT_TRUE(RglUnpackRecord(rec, 22, 1, 16000, &start, &end, &first, &boundary, &last, &skip,
+                                marks, voiced));
     EXPECT_EQ(start, 100);
     EXPECT_EQ(end, 900);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(boundary, 2);
     EXPECT_EQ(last, 5);
-    EXPECT_EQ(std::vector<int32_t>(marks, marks + 6), (std::vector<int32_t>{0, 160, 320, 470, 590, 799}));
+    EXPECT_EQ(std::vector<int32_t>(marks, marks + 6),
+              (std::vector<int32_t>{0, 160, 320, 470, 590, 799}));
     EXPECT_EQ(std::vector<int16_t>(voiced, voiced + 6), (std::vector<int16_t>{1, 0, 0, 1, 0, 1}));
     // The stream ends before the marks are filled.
-    EXPECT_FALSE(RglUnpackRecord(rec, 20, 1, 16000, &start, &end, &first, &boundary, &last, &skip, marks, voiced));
+    EXPECT_FALSE(RglUnpackRecord(rec, 20, 1, 16000, &start, &end, &first, &boundary, &last, &skip,
+                                 marks, voiced));
 }
 
 // ---- the task in a channel ----
@@ -229,7 +239,8 @@ TEST_F(RglTask, PauseAfterAnUntargetedPhoneIsAbsorbedByThePiece) {
     PutInline(SYC_FLUSH, 0);
     Exec();
     const auto out = Take();
-    ASSERT_EQ(Kinds(out), (std::vector<int>{SYC_UAC_REF, SYC_UAC_FAC, SYC_SIL, SYC_FLUSH})) << Trace();
+    ASSERT_EQ(Kinds(out), (std::vector<int>{SYC_UAC_REF, SYC_UAC_FAC, SYC_SIL, SYC_FLUSH}))
+        << Trace();
     const OutItem& f = out[1];
     ASSERT_EQ(f.n(), 16);
     EXPECT_EQ(f.bytes.size(), 14u * 16 + 14);
@@ -239,7 +250,7 @@ TEST_F(RglTask, PauseAfterAnUntargetedPhoneIsAbsorbedByThePiece) {
     EXPECT_EQ(f.i16(14 * 16 + 8), 5); // boundary
     EXPECT_EQ(f.codes(), "a   ");
     for (int i = 0; i < 5; ++i) {
-        EXPECT_FLOAT_EQ(f.dur(i), 1.6f) << i;    // 800 samples over 500
+        EXPECT_FLOAT_EQ(f.dur(i), 1.6f) << i;     // 800 samples over 500
         EXPECT_FLOAT_EQ(f.pitch(i), 0.625f) << i; // 100 over 160
     }
     for (int i = 5; i < 15; ++i) {
@@ -268,7 +279,7 @@ TEST_F(RglTask, TargetsOnBothSidesOfAPieceWarpItsPeriods) {
     const OutItem& f = out[1];
     EXPECT_EQ(f.codes(), "a b ");
     for (int i = 5; i < 15; ++i) {
-        EXPECT_FLOAT_EQ(f.dur(i), 0.8f) << i;  // 800 samples over 1,000
+        EXPECT_FLOAT_EQ(f.dur(i), 0.8f) << i;    // 800 samples over 1,000
         EXPECT_FLOAT_EQ(f.pitch(i), 1.25f) << i; // 100 over 80
     }
 }
@@ -312,7 +323,8 @@ TEST_F(RglTask, ItemsWaitInTheDelayQueueUntilTheirPiecesAreSent) {
     Put(SYC_PHO, PhoneItem("b", 100, {{25, 0}}));
     PutInline(SYC_FLUSH, 0);
     Exec();
-    EXPECT_EQ(Kinds(Take()), (std::vector<int>{SYC_UAC_REF, SYC_UAC_FAC, SYC_SGM, SYC_FLUSH})) << Trace();
+    EXPECT_EQ(Kinds(Take()), (std::vector<int>{SYC_UAC_REF, SYC_UAC_FAC, SYC_SGM, SYC_FLUSH}))
+        << Trace();
 }
 
 TEST_F(RglTask, PartsKeptByTdsAreReferencedByOffset) {
@@ -349,9 +361,9 @@ TEST_F(RglTask, SignalOnDiskTravelsInsideTheReference) {
 
 struct FaultCase {
     const char* name;
-    int phones;    // SYC_PHO items after the unit list
-    int listN;     // offsets of the unit list
-    int cuac;      // SYC_C_UAC value sent first (0: none)
+    int phones; // SYC_PHO items after the unit list
+    int listN;  // offsets of the unit list
+    int cuac;   // SYC_C_UAC value sent first (0: none)
     const char* message;
 };
 class RglFaultTest : public RglChannel, public ::testing::WithParamInterface<FaultCase> {};
@@ -362,7 +374,8 @@ TEST_P(RglFaultTest, RunEndsWithItsCode) {
     if (c.cuac != 0) PutInline(SYC_C_UAC, static_cast<uint32_t>(c.cuac));
     Put(SYC_PHO, PhoneItem("a", 100, {{25, 0}}));
     Put(SYC_UAC_ID, UnitItem(c.listN));
-    for (int i = 0; i < c.phones; ++i) Put(SYC_PHO, PhoneItem("b", 100, {{25, 0}}));
+    for (int i = 0; i < c.phones; ++i)
+        Put(SYC_PHO, PhoneItem("b", 100, {{25, 0}}));
     Exec();
     const auto out = Take();
     const OutItem* fin = First(out, SYC_FIN);
@@ -373,8 +386,10 @@ TEST_P(RglFaultTest, RunEndsWithItsCode) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, RglFaultTest,
     ::testing::Values(FaultCase{"seventeenth_phone", 16, 20, 0, "Depassement de MAX_PHON_UAC. "},
-                      FaultCase{"list_of_51", 0, 51, 0, "reception d'uac_id de longueur incorrecte (51)\n"},
-                      FaultCase{"unit_code_2", 0, 2, 2, "Code d'UAC incorrect: desaccord Apparieur-Regulateur.\n"}),
+                      FaultCase{"list_of_51", 0, 51, 0,
+                                "reception d'uac_id de longueur incorrecte (51)\n"},
+                      FaultCase{"unit_code_2", 0, 2, 2,
+                                "Code d'UAC incorrect: desaccord Apparieur-Regulateur.\n"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(RglTask, ListPastTheSegmentationFileIsRefused) {

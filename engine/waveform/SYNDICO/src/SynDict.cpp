@@ -8,21 +8,23 @@
 #include "APPL/RSRC/Resources.h"
 #include "APPL/VOX/Voice.h"
 #include "dico/DicoFiles.h"
-#include "syndico/SynDict.h"
 #include "syk/SycMessage.h"
+#include "syndico/SynDict.h"
 
 namespace {
 
 // Magnitudes of coding 1.
 constexpr int16_t kMuLaw[128] = {
-    32256, 31228, 30200, 29172, 28143, 27115, 26087, 25059, 24031, 23002, 21974, 20946, 19918, 18889, 17861, 16833,
-    16062, 15548, 15033, 14519, 14005, 13491, 12977, 12463, 11949, 11435, 10920, 10406, 9892,  9378,  8864,  8350,
-    7964,  7707,  7450,  7193,  6936,  6679,  6422,  6165,  5908,  5651,  5394,  5137,  4880,  4623,  4365,  4108,
-    3916,  3787,  3659,  3530,  3402,  3273,  3144,  3016,  2887,  2759,  2630,  2502,  2373,  2245,  2116,  1988,
-    1891,  1827,  1763,  1698,  1634,  1570,  1506,  1441,  1377,  1313,  1249,  1184,  1120,  1056,  992,   927,
-    879,   847,   815,   783,   751,   718,   686,   654,   622,   590,   558,   526,   494,   461,   429,   397,
-    373,   357,   341,   325,   309,   293,   277,   261,   245,   228,   212,   196,   180,   164,   148,   132,
-    120,   112,   104,   96,    88,    80,    72,    64,    56,    48,    40,    32,    24,    16,    8,     0};
+    32256, 31228, 30200, 29172, 28143, 27115, 26087, 25059, 24031, 23002, 21974, 20946, 19918,
+    18889, 17861, 16833, 16062, 15548, 15033, 14519, 14005, 13491, 12977, 12463, 11949, 11435,
+    10920, 10406, 9892,  9378,  8864,  8350,  7964,  7707,  7450,  7193,  6936,  6679,  6422,
+    6165,  5908,  5651,  5394,  5137,  4880,  4623,  4365,  4108,  3916,  3787,  3659,  3530,
+    3402,  3273,  3144,  3016,  2887,  2759,  2630,  2502,  2373,  2245,  2116,  1988,  1891,
+    1827,  1763,  1698,  1634,  1570,  1506,  1441,  1377,  1313,  1249,  1184,  1120,  1056,
+    992,   927,   879,   847,   815,   783,   751,   718,   686,   654,   622,   590,   558,
+    526,   494,   461,   429,   397,   373,   357,   341,   325,   309,   293,   277,   261,
+    245,   228,   212,   196,   180,   164,   148,   132,   120,   112,   104,   96,    88,
+    80,    72,    64,    56,    48,    40,    32,    24,    16,    8,     0};
 
 } // namespace
 
@@ -38,21 +40,25 @@ int16_t SynALawSample(uint8_t code) {
     return static_cast<int16_t>((a & 0x80) ? t : -t);
 }
 
-bool SynFindDescriptor(const char* name, const char* dataArg, const char* taskName, SynDescriptor* out) {
-    if (name == nullptr || *name == '\0' || std::strcmp(name, "-") == 0) name = SYN_DEFAULT_DESCRIPTOR;
+bool SynFindDescriptor(const char* name, const char* dataArg, const char* taskName,
+                       SynDescriptor* out) {
+    if (name == nullptr || *name == '\0' || std::strcmp(name, "-") == 0)
+        name = SYN_DEFAULT_DESCRIPTOR;
     const char* res = GetResource(nullptr, "Syc", "Synthe", "V1", "DescDir", nullptr);
     if (res == nullptr) res = GetResource(nullptr, "Syc", "Synthe", "DescDir", nullptr);
     if (res == nullptr) res = "";
-    SycStad e = SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, name, VoiceDirectory(), dataArg ? dataArg : "", res,
-                           SYN_LAST_DIRECTORY, nullptr);
+    SycStad e = SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, name, VoiceDirectory(),
+                           dataArg ? dataArg : "", res, SYN_LAST_DIRECTORY, nullptr);
     if (!e) {
-        SycMessage(SYC_INTERVENTION, "Impossible de localiser le descripteur de dicophone %s,", name);
+        SycMessage(SYC_INTERVENTION, "Impossible de localiser le descripteur de dicophone %s,",
+                   name);
         SycMessage(SYC_INTERVENTION, " module %s.\n", taskName);
         return false;
     }
     SycMessage(SYC_TRACE, "\tdescript. de dicophone\t%s\n", e.name());
     if (!SycLoadStad(ReadDicoDescriptor, SYC_ZONE_INIT, e, nullptr)) {
-        SycMessage(SYC_PERTE_CANAL, "Impossible de lire le descripteur de dicophone %s, ", e.name());
+        SycMessage(SYC_PERTE_CANAL, "Impossible de lire le descripteur de dicophone %s, ",
+                   e.name());
         return false;
     }
     const uint8_t* r = e.data();
@@ -101,20 +107,24 @@ std::unique_ptr<CompressedBase> SynOpenCompressed(const SynDescriptor& d, const 
 int SynLoadCompressed(CompressedBase* base, int voice) {
     const char* name = base && base->descriptor ? base->descriptor.name() : "";
     if (!LoadCompressedBase(base)) {
-        SycMessage(SYC_ATTENTION, "Chargement des donnees de decompression  pour la voix %d impossible (%s).\n",
+        SycMessage(SYC_ATTENTION,
+                   "Chargement des donnees de decompression  pour la voix %d impossible (%s).\n",
                    voice + 1, name);
         return 0;
     }
     if (!PrepareDecoder(base)) {
-        SycMessage(SYC_ATTENTION, "Initialisation des donnees de decompression  pour la voix %d impossible (%s).\n",
-                   voice + 1, name);
+        SycMessage(
+            SYC_ATTENTION,
+            "Initialisation des donnees de decompression  pour la voix %d impossible (%s).\n",
+            voice + 1, name);
         return 0;
     }
     return 1;
 }
 
-int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, int skip, int32_t firstFrame,
-                  CompressedBase* base, bool shortByOne, std::vector<int16_t>* out) {
+int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, int skip,
+                  int32_t firstFrame, CompressedBase* base, bool shortByOne,
+                  std::vector<int16_t>* out) {
     if (lastMark < 0 || lastMark >= (1 << 24) || skip < 0 || skip >= (1 << 16)) {
         SycMessage(SYC_PERTE_CANAL, "reference tds incorrecte (erreur interne)\n");
         return SYN_EXIT;
@@ -130,9 +140,11 @@ int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, in
     }
     switch (coding) {
     case DICO_CODING_FRAME: {
-        const int got = DecodeUnitSignal(base, shortByOne, raw, out->data(), static_cast<int>(e), firstFrame);
+        const int got =
+            DecodeUnitSignal(base, shortByOne, raw, out->data(), static_cast<int>(e), firstFrame);
         if (got <= 0) {
-            SycMessage(SYC_PERTE_CANAL, "Decompression du signal impossible (trame %d)\n", firstFrame);
+            SycMessage(SYC_PERTE_CANAL, "Decompression du signal impossible (trame %d)\n",
+                       firstFrame);
             return SYN_EXIT;
         }
         const size_t keep = static_cast<size_t>(got) > static_cast<size_t>(skip) ? got - skip : 0;
@@ -142,9 +154,11 @@ int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, in
     }
     case DICO_CODING_MULAW:
     case DICO_CODING_ALAW: {
-        const size_t have = raw.size() < static_cast<size_t>(e) ? raw.size() : static_cast<size_t>(e);
+        const size_t have =
+            raw.size() < static_cast<size_t>(e) ? raw.size() : static_cast<size_t>(e);
         for (size_t j = 0; j < have; ++j)
-            (*out)[j] = coding == DICO_CODING_MULAW ? SynMuLawSample(raw[j]) : SynALawSample(raw[j]);
+            (*out)[j] =
+                coding == DICO_CODING_MULAW ? SynMuLawSample(raw[j]) : SynALawSample(raw[j]);
         return 0;
     }
     default:

@@ -50,7 +50,8 @@ class SynTest : public ::testing::Test {
         std::string all;
         char buf[4096];
         size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0) all.append(buf, n);
+        while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0)
+            all.append(buf, n);
         std::fseek(trace_, 0, SEEK_END);
         return all;
     }
@@ -63,19 +64,22 @@ class SynTest : public ::testing::Test {
     CompressedBase* NoiseBase() {
         Write("b.cmp", "m nf r hm hr v e no s 16 16000 16000 32 0 0 0 0 16 16\n");
         std::string mlt = "8\n";
-        for (int i = 0; i < 8; ++i) mlt += "1 1.0\n";
+        for (int i = 0; i < 8; ++i)
+            mlt += "1 1.0\n";
         Write("m", mlt);
         Write("v", "8 0 0 0 0 0 0 0 0\n");
         Write("e", "8 1 16 1 16 1 16 1 16 1 16 1 16 1 16 1 16\n");
         Write("r", "2 40 46 43\n");
         Write("hm", "8\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n");
         std::string hr = "16\n";
-        for (int r = 0; r < 16; ++r) hr += r == 0 ? "2 1 1 0 1 1 1\n" : "2 1 1 0 1 0 0\n";
+        for (int r = 0; r < 16; ++r)
+            hr += r == 0 ? "2 1 1 0 1 1 1\n" : "2 1 1 0 1 0 0\n";
         Write("hr", hr);
         Write("no", "8 0 0 0 0 0 0 0 0.25\n");
         Write("nf", "0\n");
         std::string seq = "8 8 0 0 0\n";
-        for (int i = 0; i < 64; ++i) seq += "119 ";
+        for (int i = 0; i < 64; ++i)
+            seq += "119 ";
         Write("s", seq + "\n");
         base_ = OpenCompressedBase("b.cmp", dir_.c_str());
         if (!base_ || !SynLoadCompressed(base_.get(), 0)) return nullptr;
@@ -97,10 +101,11 @@ TEST_P(SynLawTest, DecodesTheCode) {
     EXPECT_EQ(c.coding == 1 ? SynMuLawSample(c.code) : SynALawSample(c.code), c.sample);
 }
 INSTANTIATE_TEST_SUITE_P(Codes, SynLawTest,
-                         ::testing::Values(LawCase{1, 0, -32256}, LawCase{1, 127, 0}, LawCase{1, 128, 32256},
-                                           LawCase{1, 255, 0}, LawCase{1, 16, -16062}, LawCase{2, 0, -5504},
-                                           LawCase{2, 128, 5504}, LawCase{2, 0x55, -8}, LawCase{2, 0xD5, 8},
-                                           LawCase{2, 0x2A, -32256}));
+                         ::testing::Values(LawCase{1, 0, -32256}, LawCase{1, 127, 0},
+                                           LawCase{1, 128, 32256}, LawCase{1, 255, 0},
+                                           LawCase{1, 16, -16062}, LawCase{2, 0, -5504},
+                                           LawCase{2, 128, 5504}, LawCase{2, 0x55, -8},
+                                           LawCase{2, 0xD5, 8}, LawCase{2, 0x2A, -32256}));
 
 TEST_F(SynTest, EightBitUnitsDecodeUpToTheLastMarkWithMissingBytesAsZero) {
     const std::vector<uint8_t> raw = {0, 255, 128};
@@ -126,23 +131,29 @@ TEST_F(SynTest, CompressedUnitDecodesWholeFramesAndDropsItsSkip) {
     std::vector<int16_t> out;
     ASSERT_EQ(SynDecodeUnit(80, raw, 299, 10, 3, b, false, &out), 0) << Trace();
     ASSERT_EQ(out.size(), 512u);
-    for (int i = 0; i < 502; ++i) ASSERT_EQ(out[i], direct[i + 10]) << i;
-    for (int i = 502; i < 512; ++i) EXPECT_EQ(out[i], 0);
+    for (int i = 0; i < 502; ++i)
+        ASSERT_EQ(out[i], direct[i + 10]) << i;
+    for (int i = 502; i < 512; ++i)
+        EXPECT_EQ(out[i], 0);
     int nonzero = 0;
-    for (int16_t s : out) nonzero += s != 0;
+    for (int16_t s : out)
+        nonzero += s != 0;
     EXPECT_GT(nonzero, 400);
     // A Brazilian standard voice decodes one frame less.
     CmpResetDecoderState(0);
     ASSERT_EQ(SynDecodeUnit(80, raw, 299, 10, 3, b, true, &out), 0);
-    for (int i = 0; i < 246; ++i) ASSERT_EQ(out[i], direct[i + 10]) << i;
-    for (int i = 246; i < 512; ++i) ASSERT_EQ(out[i], 0) << i;
+    for (int i = 0; i < 246; ++i)
+        ASSERT_EQ(out[i], direct[i + 10]) << i;
+    for (int i = 246; i < 512; ++i)
+        ASSERT_EQ(out[i], 0) << i;
     // Frames past the category table fail the unit.
     EXPECT_EQ(SynDecodeUnit(80, raw, 299, 10, 7, b, false, &out), SYN_EXIT);
 }
 
 TEST_F(SynTest, DescriptorIsFoundThroughTheResourceDirectory) {
-    const std::string dsc = "version Avril 92\nbr\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
-                            "LINEAIRE\nINTEL\na.rgl\na.axm\na1.seg\na1.ana\na2.seg\na2.ana\nPHONEMES\n";
+    const std::string dsc =
+        "version Avril 92\nbr\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
+        "LINEAIRE\nINTEL\na.rgl\na.axm\na1.seg\na1.ana\na2.seg\na2.ana\nPHONEMES\n";
     fs::create_directories(dir_ / "dics");
     Write("dics/voice.dsc", dsc);
     Write("rsrc.dsc", "Syc.Synthe.DescDir : " + (dir_ / "dics").string() + "\n");
@@ -163,10 +174,12 @@ TEST_F(SynTest, DescriptorIsFoundThroughTheResourceDirectory) {
 }
 
 TEST_F(SynTest, PhoneSyncDataComesFromThePhonemeTable) {
-    std::string pho = "version Avril 92\nbr\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
-                      "LINEAIRE\nINTEL\na.rgl\na.axm\na1.seg\na1.ana\nPHONEMES\n"
-                      "a VO OR 4 7.0 1f 2a 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n";
-    for (int i = 0; i < 24; ++i) pho += std::string{static_cast<char>('B' + i), 'x'} + " CO PS 1\n";
+    std::string pho =
+        "version Avril 92\nbr\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
+        "LINEAIRE\nINTEL\na.rgl\na.axm\na1.seg\na1.ana\nPHONEMES\n"
+        "a VO OR 4 7.0 1f 2a 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n";
+    for (int i = 0; i < 24; ++i)
+        pho += std::string{static_cast<char>('B' + i), 'x'} + " CO PS 1\n";
     const std::string path = Write("v.dsc.pho", pho);
     SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_NAME, path.c_str(), nullptr);
     ASSERT_EQ(SycLoadStad(ReadPhonemeFile, SYC_ZONE_EXEC, e, nullptr), 1) << Trace();

@@ -42,9 +42,26 @@ constexpr int CMP_DESC_SIZE = 4640;
 static_assert(CMP_DESC_OFF_NUMBERS + 2 * CMP_DESC_NUMBERS <= CMP_DESC_SIZE);
 
 // The nine files in descriptor order.
-enum CmpFile { CMP_QMLT, CMP_QNF, CMP_QRMS, CMP_HUF_MLT, CMP_HUF_RMS, CMP_QVEC, CMP_QEXP, CMP_NOISE, CMP_SEQUENCE };
+enum CmpFile {
+    CMP_QMLT,
+    CMP_QNF,
+    CMP_QRMS,
+    CMP_HUF_MLT,
+    CMP_HUF_RMS,
+    CMP_QVEC,
+    CMP_QEXP,
+    CMP_NOISE,
+    CMP_SEQUENCE
+};
 // The numbers in descriptor order (tokens 10 to 19).
-enum CmpNumber { CMP_FRAME_MS, CMP_RATE_K, CMP_RATE_L, CMP_WINDOW_MS, CMP_REGIONS = 8, CMP_REGION_WIDTH = 9 };
+enum CmpNumber {
+    CMP_FRAME_MS,
+    CMP_RATE_K,
+    CMP_RATE_L,
+    CMP_WINDOW_MS,
+    CMP_REGIONS = 8,
+    CMP_REGION_WIDTH = 9
+};
 
 constexpr int CMP_MAX_REGIONS = 100;
 constexpr int CMP_MAX_LEVELS = 32;
@@ -108,7 +125,8 @@ int ReadCmpDescriptor(int zone, SycStad entry, void* unused);
 
 // Finds and reads the descriptor in `directory` and finds the nine files;
 // null after a message.
-std::unique_ptr<CompressedBase> OpenCompressedBase(const char* descriptorName, const char* directory,
+std::unique_ptr<CompressedBase> OpenCompressedBase(const char* descriptorName,
+                                                   const char* directory,
                                                    const char* moduleName = "tds");
 // Loads the nine files; 1 or 0 after a message.
 int LoadCompressedBase(CompressedBase* base);
@@ -122,8 +140,8 @@ void UnloadCompressedBase(CompressedBase* base, int force);
 // `data`, whose first frame is entry `firstFrame` of the category table.
 // Returns the number of samples produced, 0 when fewer than wanted could be
 // decoded (data or category table too short, base not prepared).
-int DecodeUnitSignal(CompressedBase* base, bool shortByOne, std::span<const uint8_t> data, int16_t* samples,
-                     int count, int firstFrame);
+int DecodeUnitSignal(CompressedBase* base, bool shortByOne, std::span<const uint8_t> data,
+                     int16_t* samples, int count, int firstFrame);
 
 // Process-wide decoder state, for tests: clears the overlap memory and sets
 // the noise seed.
@@ -132,7 +150,8 @@ void CmpResetDecoderState(uint32_t seed = 0);
 // Pieces of the decoding, exposed for tests.
 // Builds a tree from n codes (lengths and values); false on an inconsistent
 // table (message on the standard error stream).
-bool CmpBuildTree(const std::vector<int>& lengths, const std::vector<uint32_t>& values, CmpTree* tree);
+bool CmpBuildTree(const std::vector<int>& lengths, const std::vector<uint32_t>& values,
+                  CmpTree* tree);
 // Decodes one symbol from bits[*pos..frameBits); the leaf's position, or -1
 // when the bits end first.
 int CmpDecodeSymbol(const CmpTree& tree, const int16_t* bits, int frameBits, int* pos);

@@ -63,8 +63,8 @@ struct VoiceProsody {
 };
 
 struct PhoneTarget {
-    int points = 0;            // parts + 1, 0 for none
-    int32_t dur[RGL_MAX_PARTS];      // ms, then samples
+    int points = 0;                   // parts + 1, 0 for none
+    int32_t dur[RGL_MAX_PARTS];       // ms, then samples
     int32_t pitch[RGL_MAX_PARTS + 1]; // Hz, then periods in samples (0 unvoiced)
     char code[3] = {' ', ' ', 0};
     bool converted = false;
@@ -167,9 +167,9 @@ int RglUnloadVoice(RglContext* ctx, int voice, int force);
 int RglFetchPiece(RglContext* ctx, const uint8_t* list, int i, UnitPiece* out);
 // Unpacks a packed segmentation record of `size` bytes; false when it is
 // malformed.
-bool RglUnpackRecord(const uint8_t* rec, int size, int coding, int rate, int32_t* start, int32_t* end,
-                     int32_t* first, int32_t* boundary, int32_t* last, int32_t* skip, int32_t marks[256],
-                     int16_t voiced[256]);
+bool RglUnpackRecord(const uint8_t* rec, int size, int coding, int rate, int32_t* start,
+                     int32_t* end, int32_t* first, int32_t* boundary, int32_t* last, int32_t* skip,
+                     int32_t marks[256], int16_t voiced[256]);
 
 // The task (RglTask.cpp).
 int RglSelectVoice(RglContext* ctx, int v);

@@ -28,7 +28,8 @@ struct SynDescriptor {
     SycStad entry;
     int32_t pitchMin = 0, pitchMed = 0, pitchMax = 0, speed = 0, energy = 0;
     // The seven values from the sample frequency to the field after the coding.
-    int32_t rate = 0, sampleBytes = 0, codingSet = 0, sampleBits = 0, byteOrder = 0, coding = 0, one = 0;
+    int32_t rate = 0, sampleBytes = 0, codingSet = 0, sampleBits = 0, byteOrder = 0, coding = 0,
+            one = 0;
     int32_t unitType = 0, compression = 0, parts = 0;
     const uint8_t* record() const { return entry ? entry.data() : nullptr; }
 };
@@ -37,7 +38,8 @@ struct SynDescriptor {
 // the init zone, searching the voice directory, `dataArg`, the resource
 // Syc.Synthe.V1.DescDir (else Syc.Synthe.DescDir) and the last directory.
 // False after the messages naming `taskName`.
-bool SynFindDescriptor(const char* name, const char* dataArg, const char* taskName, SynDescriptor* out);
+bool SynFindDescriptor(const char* name, const char* dataArg, const char* taskName,
+                       SynDescriptor* out);
 // The descriptor's directory: its path up to the last separator.
 std::string SynDirectory(const SynDescriptor& d);
 // The segmentation file name of part i (frame-coded polyphones and the
@@ -58,8 +60,9 @@ int16_t SynALawSample(uint8_t code);  // coding 2: ITU-T G.711 A-law
 // `firstFrame` and drops the `skip` first samples; `shortByOne` is the rule
 // of a Brazilian standard voice. Returns 0 or SYN_EXIT after a message.
 // Coding 3 needs no decoding and is not handled here.
-int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, int skip, int32_t firstFrame,
-                  CompressedBase* base, bool shortByOne, std::vector<int16_t>* out);
+int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, int skip,
+                  int32_t firstFrame, CompressedBase* base, bool shortByOne,
+                  std::vector<int16_t>* out);
 
 // Synchronisation data of a phoneme from the voice's phoneme table.
 struct SynPhoneSync {
