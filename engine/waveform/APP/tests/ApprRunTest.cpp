@@ -314,4 +314,23 @@ TEST_F(ApprRun, VoiceWithoutDescriptorFailsTheInit) {
     EXPECT_NE(t.find("Acces impossible a la voix #2 (Bia), module appr.\n"), std::string::npos) << t;
 }
 
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(ApprRun, VoicesNamingOneDescriptorShareItAndDashTakesItsRules) {
+    gVoiceFlags[2] = 3; // Cia: same descriptor, rules "-", loaded on demand
+    gScript = {Plain(SYC_VOX, 2), Phone("k"), Phone("a"), Plain(SYC_FLUSH)};
+    ASSERT_EQ(RunChannel(trace_), 0) << ReadTrace(trace_);
+    const std::string t = ReadTrace(trace_);
+    EXPECT_EQ(Count(t, "\tdescript. de dicophone\t"), 2u) << t;
+    EXPECT_EQ(Count(t, "\tliste de phonemes\t"), 1u) << t;
+    EXPECT_EQ(Count(t, "/ana.rgl\n"), 2u) << t; // Cia's "-" finds the descriptor's rule file
+    // The on-demand voice loads its tables when it becomes current.
+    EXPECT_EQ(Join(gSink), Join({"VOX 0", "C_UAC 3", "VOX 2", "VOX 2", "C_UAC 3", "PROSO k", "PROSO a", "PHO ##",
+                                 "UAC 2:7", "PHO k", "UAC 2:153", "PHO a", "UAC 2:26", "PHO ##", "FLUSH", "FIN 2"}));
+}
+
 } // namespace
