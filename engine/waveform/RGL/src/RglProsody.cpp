@@ -221,18 +221,19 @@ int SetParam(RglContext* ctx, int id, int v, int persistent) {
 void RglConvertTargets(RglContext* ctx, int n) {
     const double rate = ctx->currentDict ? ctx->currentDict->desc.rate : 0;
     if (ctx->ignoreTargets) {
-        for (int s = 0; s <= n && s <= RGL_MAX_PHONES; ++s) {
+        for (int s = 0; s <= n && s <= RGL_MAX_LIST; ++s) {
             ctx->phones[s].points = 0;
             ctx->phones[s].converted = true;
         }
         return;
     }
-    for (int s = 0; s < n && s <= RGL_MAX_PHONES; ++s) {
+    for (int s = 0; s < n && s <= RGL_MAX_LIST; ++s) {
         PhoneTarget& p = ctx->phones[s];
         if (p.converted) continue;
         p.converted = true;
-        if (s >= ctx->phoneCount) {
+        if (s >= ctx->phoneCount) { // no phone came for this slot
             p.points = 0;
+            p.code[0] = p.code[1] = ' ';
             continue;
         }
         for (int j = 0; j + 1 < p.points; ++j) {

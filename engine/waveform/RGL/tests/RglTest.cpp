@@ -392,6 +392,25 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Code d'UAC incorrect: desaccord Apparieur-Regulateur.\n"}),
     [](const auto& i) { return std::string(i.param.name); });
 
+TEST_F(RglTask, LongListSendsEveryPieceWithTargetsOnlyForStoredPhones) {
+    Open();
+    Take();
+    Put(SYC_PHO, PhoneItem("a", 100, {{25, 0}}));
+    Put(SYC_UAC_ID, UnitItem(20));
+    Put(SYC_PHO, PhoneItem("b", 200, {{50, 0}}));
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    const auto out = Take();
+    std::vector<const OutItem*> frames;
+    for (const OutItem& o : out)
+        if (o.kind == SYC_UAC_FAC) frames.push_back(&o);
+    ASSERT_EQ(frames.size(), 19u) << Trace();
+    EXPECT_FLOAT_EQ(frames[0]->pitch(5), 1.25f); // b's target
+    EXPECT_FLOAT_EQ(frames[1]->pitch(5), 1.0f);  // no phone stored for it
+    for (size_t i = 0; i + 1 < frames.size(); ++i) EXPECT_EQ(frames[i]->bytes[5], 2) << i;
+    EXPECT_EQ(frames.back()->bytes[5], 0);
+}
+
 TEST_F(RglTask, ListPastTheSegmentationFileIsRefused) {
     Open();
     Take();

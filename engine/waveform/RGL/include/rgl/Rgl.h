@@ -106,7 +106,7 @@ struct RglContext {
     int32_t pendingPause = 0;
     uint8_t list[RGL_LIST_BYTES] = {};
     int listN = 0;
-    PhoneTarget phones[RGL_MAX_PHONES + 1];
+    PhoneTarget phones[RGL_MAX_LIST + 1]; // a slot per phone of the longest list; 16 stored at most
     int phoneCount = 0;
     UnitPiece pieces[2];
     UnitPiece* A = &pieces[0];
