@@ -12,6 +12,7 @@
 #include "Wininput.h"
 #include "appr/Appr.h"
 #include "bgra/GraTask.h"
+#include "brazilian/Bppb.h"
 #include "itemtext/ItemText.h"
 #include "rgl/Rgl.h"
 #include "syk/SycMessage.h"
@@ -79,7 +80,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
     NotBuilt<22>("etag 2.0 21/04/98 (tagger - english)"),
     NotBuilt<23>("exsc 2.0 21/04/98 (transcriber - english)"),
-    NotBuilt<24>("bppb 1.0 03/02/99 (pre-processing - brazilian)"),
+    brz::BppbRow(),
     BgraRow(),
     NotBuilt<26>("bfon 1.0 15/01/99 (phonetic conversion - brazilian)"),
     NotBuilt<27>("bpsd 1.0 08/01/99 (prosody - brazilian)"),

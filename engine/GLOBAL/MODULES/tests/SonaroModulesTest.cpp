@@ -95,4 +95,4 @@ TEST_P(NotBuilt, ChannelWithTheTaskFailsItsInitNamingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, NotBuilt,
-                         ::testing::Values("bppb", "gppg", "etkz", "daravel", "pprp", "sorb"));
+                         ::testing::Values("etag", "gppg", "etkz", "daravel", "pprp", "sorb"));
