@@ -78,6 +78,8 @@ class BppbHarness {
         SycCloseInput(&sink_);
     }
     int opened() const { return opened_; }
+    SykTask* feeder() { return &feeder_; }
+    SykTask* task() { return &frame_; }
     PpxContext* ctx() { return ctx_; }
 
     void feed(SycItem item) {
