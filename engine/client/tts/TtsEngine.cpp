@@ -248,6 +248,7 @@ HRESULT TtsCentral::TextData(DWORD charset, DWORD, SDATA text, IUnknown*, GUID) 
         std::lock_guard lk(mu_);
         if (speaking_) return E_FAIL;
         speaking_ = true;
+        purging_ = false;
         audio_started_ = false;
     }
     auto r = client_->speak(bytes, kRequestTimeoutMs);
@@ -274,6 +275,9 @@ HRESULT TtsCentral::AudioReset() {
     {
         std::lock_guard lk(mu_);
         was_speaking = speaking_;
+        // From now on this text's samples are not played, also those the
+        // engine sends before its purge report.
+        if (speaking_) purging_ = true;
     }
     audio_->Flush();
     if (!was_speaking) return S_OK;
@@ -384,7 +388,7 @@ std::int64_t TtsCentral::on_window(const Message& m) {
         bool speaking = false, first = false;
         {
             std::lock_guard lk(mu_);
-            speaking = speaking_;
+            speaking = speaking_ && !purging_;
             if (speaking && m.lparam == wire::COPYDATA_SAMPLES && !audio_started_) {
                 audio_started_ = true;
                 first = true;

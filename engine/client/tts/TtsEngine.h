@@ -13,8 +13,8 @@
 //                            +-- MSG_NEED_TEXT: REQ_WAKE once the output has room
 //
 // TextData while speaking is refused (E_FAIL). Every accepted text ends in
-// exactly one AudioStop. Samples that arrive while idle (after a reset)
-// are dropped, not played.
+// exactly one AudioStop. Samples that arrive after a reset (before the
+// engine's purge report, or while idle) are dropped, not played.
 //
 // Threads: calls come from the owner's thread; the engine's messages to
 // the client window arrive on the client's pump thread, which answers the
@@ -103,6 +103,7 @@ class TtsCentral final : public ITTSCentralA, public ITTSAttributesA {
     ITTSNotifySinkA* sink_ = nullptr;
     bool speaking_ = false;
     bool audio_started_ = false;
+    bool purging_ = false; // AudioReset asked, the purge report not yet in
 
     std::atomic<bool> stop_watch_{false};
     std::thread watch_;

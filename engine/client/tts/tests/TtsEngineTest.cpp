@@ -40,6 +40,7 @@ class RecordingSink final : public ITTSNotifySinkA {
     HRESULT AudioStart(QWORD) override {
         std::lock_guard lk(mu);
         ++starts;
+        cv.notify_all();
         return 0;
     }
     HRESULT AudioStop(QWORD) override {
@@ -48,14 +49,26 @@ class RecordingSink final : public ITTSNotifySinkA {
         cv.notify_all();
         return 0;
     }
-    HRESULT Visual(QWORD, char, char, DWORD, const TTSMOUTH*) override { return 0; }
+    HRESULT Visual(QWORD, char, char engine, DWORD, const TTSMOUTH* m) override {
+        std::lock_guard lk(mu);
+        ++visuals;
+        lastPhoneme = engine;
+        lastMouth = *m;
+        return 0;
+    }
+    bool WaitStarts(int n, int ms) {
+        std::unique_lock lk(mu);
+        return cv.wait_for(lk, std::chrono::milliseconds(ms), [&] { return starts >= n; });
+    }
     bool WaitStops(int n, int ms) {
         std::unique_lock lk(mu);
         return cv.wait_for(lk, std::chrono::milliseconds(ms), [&] { return stops >= n; });
     }
     std::mutex mu;
     std::condition_variable cv;
-    int starts = 0, stops = 0;
+    int starts = 0, stops = 0, visuals = 0;
+    char lastPhoneme = 0;
+    TTSMOUTH lastMouth{};
 };
 
 // The reader's 18 mode ids.
@@ -247,6 +260,49 @@ TEST_F(EngineLibrary, WithTheAudioOutputInTheChannelEachTextEndsByItself) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(sink.stops, 2);
     central->UnRegister(key);
+}
+
+// The audio protocol against a stand-in engine (tests/audio_peer.cpp):
+// the room and state answers, the first samples starting the audio, the
+// phoneme's mouth shape, the end of a text, and samples after a reset
+// dropped rather than played.
+TEST_F(EngineLibrary, SamplesPhonemesAndTheEndReachTheSinkAndTheOutput) {
+    Ref<IAudioDest> dest;
+    ASSERT_EQ(afac_->CreateInstance(nullptr, IID_IAudioDest, dest.put_void()), S_OK);
+    HRESULT hr = E_FAIL;
+    TtsCentral* c =
+        TtsCentral::start(sonaro::tts::mode_row(kLuiza), dest.get(), AUDIO_PEER_PATH, hr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(hr, S_OK);
+    RecordingSink sink;
+    DWORD key = 0;
+    ASSERT_EQ(c->Register(reinterpret_cast<IUnknown*>(static_cast<ITTSNotifySinkA*>(&sink)),
+                          IID_ITTSNotifySinkA, &key),
+              S_OK);
+    const char one[] = "Conta 1";
+    ASSERT_EQ(c->TextData(CHARSET_TEXT, 0, SDATA{one, sizeof one}, nullptr, IID_ITTSNotifySinkA),
+              S_OK);
+    ASSERT_TRUE(sink.WaitStops(1, 10000));
+    EXPECT_EQ(sink.starts, 1);
+    EXPECT_EQ(sink.visuals, 1);
+    EXPECT_EQ(sink.lastPhoneme, 'a');
+    const TTSMOUTH a = sonaro::tts::mouth_for_phoneme('a', ' ');
+    EXPECT_EQ(sink.lastMouth.bMouthHeight, a.bMouthHeight);
+    EXPECT_EQ(sink.lastMouth.bMouthWidth, a.bMouthWidth);
+
+    const char two[] = "hold on";
+    ASSERT_EQ(c->TextData(CHARSET_TEXT, 0, SDATA{two, sizeof two}, nullptr, IID_ITTSNotifySinkA),
+              S_OK);
+    ASSERT_TRUE(sink.WaitStarts(2, 10000));
+    ASSERT_EQ(c->AudioReset(), S_OK);
+    ASSERT_TRUE(sink.WaitStops(2, 10000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(sink.stops, 2);
+    EXPECT_EQ(c->UnRegister(key), S_OK);
+    c->Release();
+    dest.reset(); // closes the file
+    // Two texts of 640 bytes; the block after the reset was not written.
+    EXPECT_EQ(fs::file_size(dir_ / "out.wav"), 44u + 640u + 640u);
 }
 
 TEST(Mouth, ShapesByPhonemeClass) {
