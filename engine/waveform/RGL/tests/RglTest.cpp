@@ -211,6 +211,17 @@ TEST(RglRecord, PackedRecordUnpacksItsMarks) {
     EXPECT_EQ(std::vector<int32_t>(marks, marks + 6),
               (std::vector<int32_t>{0, 160, 320, 470, 590, 799}));
     EXPECT_EQ(std::vector<int16_t>(voiced, voiced + 6), (std::vector<int16_t>{1, 0, 0, 1, 0, 1}));
+    // Frame coding: the skip comes before the stream, the end counts frames.
+    uint8_t framed[24] = {};
+    std::memcpy(framed, rec, 14);
+    framed[14] = 10; // skip
+    std::memcpy(framed + 16, rec + 14, 8);
+    ASSERT_TRUE(RglUnpackRecord(framed, 24, 80, 16000, &start, &end, &first, &boundary, &last,
+                                &skip, marks, voiced));
+    EXPECT_EQ(skip, 10);
+    EXPECT_EQ(end, 100 + 900 / 256 + 1);
+    EXPECT_EQ(marks[3], 470);
+    EXPECT_EQ(marks[5], 890);
     // The stream ends before the marks are filled.
     EXPECT_FALSE(RglUnpackRecord(rec, 20, 1, 16000, &start, &end, &first, &boundary, &last, &skip,
                                  marks, voiced));
@@ -407,7 +418,8 @@ TEST_F(RglTask, LongListSendsEveryPieceWithTargetsOnlyForStoredPhones) {
     ASSERT_EQ(frames.size(), 19u) << Trace();
     EXPECT_FLOAT_EQ(frames[0]->pitch(5), 1.25f); // b's target
     EXPECT_FLOAT_EQ(frames[1]->pitch(5), 1.0f);  // no phone stored for it
-    for (size_t i = 0; i + 1 < frames.size(); ++i) EXPECT_EQ(frames[i]->bytes[5], 2) << i;
+    for (size_t i = 0; i + 1 < frames.size(); ++i)
+        EXPECT_EQ(frames[i]->bytes[5], 2) << i;
     EXPECT_EQ(frames.back()->bytes[5], 0);
 }
 
