@@ -26,10 +26,11 @@ int CompareKey(const std::vector<uint8_t>& a, const uint8_t* b, size_t n) {
 }
 
 // Stores `u` with key `key` in the sibling list `*slot` of keys `level` long.
-void InsertUnit(std::unique_ptr<AccessNode>* slot, const std::vector<uint8_t>& key, const UnitRef& u, size_t level,
-                const char* path) {
+void InsertUnit(std::unique_ptr<AccessNode>* slot, const std::vector<uint8_t>& key,
+                const UnitRef& u, size_t level, const char* path) {
     for (;;) {
-        while (*slot && CompareKey((*slot)->key, key.data(), level) < 0) slot = &(*slot)->sibling;
+        while (*slot && CompareKey((*slot)->key, key.data(), level) < 0)
+            slot = &(*slot)->sibling;
         if (!*slot || CompareKey((*slot)->key, key.data(), level) > 0) {
             auto n = std::make_unique<AccessNode>();
             n->key.assign(key.begin(), key.begin() + static_cast<long>(level));
@@ -77,17 +78,20 @@ struct Candidate {
 };
 
 // Units of the sentence's phones from s on, longest match first.
-std::vector<Candidate> UnitsAt(const AccessTable& t, const std::vector<PhoneSlot>& ph, int s, int n) {
+std::vector<Candidate> UnitsAt(const AccessTable& t, const std::vector<PhoneSlot>& ph, int s,
+                               int n) {
     std::vector<Candidate> found;
     if (s + 1 >= n) return found;
     const int a = ph[static_cast<size_t>(s)].phoneme, b = ph[static_cast<size_t>(s + 1)].phoneme;
     if (a < 0 || b < 0) return found;
     const AccessNode* node = t.cell(a, b);
     std::vector<uint8_t> phones;
-    for (int i = s; i < n; ++i) phones.push_back(static_cast<uint8_t>(ph[static_cast<size_t>(i)].phoneme));
+    for (int i = s; i < n; ++i)
+        phones.push_back(static_cast<uint8_t>(ph[static_cast<size_t>(i)].phoneme));
     size_t level = 2;
     while (node != nullptr) {
-        while (node != nullptr && CompareKey(node->key, phones.data(), level) < 0) node = node->sibling.get();
+        while (node != nullptr && CompareKey(node->key, phones.data(), level) < 0)
+            node = node->sibling.get();
         if (node == nullptr || CompareKey(node->key, phones.data(), level) != 0) break;
         if (node->hasUnit) found.insert(found.begin(), Candidate{node->key, node->unit, false});
         if (level + 1 > phones.size()) break;
@@ -106,7 +110,8 @@ const AccessNode* FirstRoot(const AccessTable& t) {
     return nullptr;
 }
 
-void Fill(const AccessTable& t, const std::vector<uint8_t>& key, const UnitRef& u, ChosenUnit* out) {
+void Fill(const AccessTable& t, const std::vector<uint8_t>& key, const UnitRef& u,
+          ChosenUnit* out) {
     out->length = static_cast<int>(key.size());
     out->type = u.type;
     out->key = key;
@@ -127,19 +132,23 @@ void AccessTable::positions(const UnitRef& u, int length, int32_t* out) const {
     if (length > UAC_MAX_SEGMENTS) length = UAC_MAX_SEGMENTS;
     if (compression == 1) {
         out[0] = u.position;
-        for (int k = 1; k < length; ++k) out[k] = out[k - 1] + (k - 1 < CRY_MAX_KEY - 1 ? u.lengths[static_cast<size_t>(k - 1)] : 0);
+        for (int k = 1; k < length; ++k)
+            out[k] =
+                out[k - 1] + (k - 1 < CRY_MAX_KEY - 1 ? u.lengths[static_cast<size_t>(k - 1)] : 0);
     } else {
         const int step = hnm ? UNIT_SEG_STEP_HNM : UNIT_SEG_STEP;
         out[0] = (u.number - 1) * step;
-        for (int k = 1; k < length; ++k) out[k] = out[k - 1] + step;
+        for (int k = 1; k < length; ++k)
+            out[k] = out[k - 1] + step;
     }
 }
 
-std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int b, int unitType, int compression, bool hnm,
-                                             const uint8_t* cry, int cryCount) {
+std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int b, int unitType, int compression,
+                                             bool hnm, const uint8_t* cry, int cryCount) {
     if (unitType != DICO_UNIT_DIPHONE && unitType != DICO_UNIT_CRYPTO) {
         SycMessage(SYC_ATTENTION, "erreur dans le fichier %s ligne %d\n", SYC_SOURCE, __LINE__);
-        SycMessage(SYC_ATTENTION, "traitement specifique aux dictionnaires de diphones ou de cryptos\n");
+        SycMessage(SYC_ATTENTION,
+                   "traitement specifique aux dictionnaires de diphones ou de cryptos\n");
         return nullptr;
     }
     std::vector<uint8_t> bytes;
@@ -190,14 +199,16 @@ std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int b, int unitTy
             }
             if (compression == 1) {
                 u.position = DicoI32(rec, 0);
-                for (int k = 0; k < CRY_MAX_KEY - 1; ++k) u.lengths[static_cast<size_t>(k)] = DicoI16(rec, 4 + 2 * k);
+                for (int k = 0; k < CRY_MAX_KEY - 1; ++k)
+                    u.lengths[static_cast<size_t>(k)] = DicoI16(rec, 4 + 2 * k);
                 u.type = static_cast<uint8_t>(DicoI16(rec, 130));
             } else {
                 u.number = DicoI16(rec, 0);
                 u.type = static_cast<uint8_t>(DicoI16(rec, 2));
             }
             if (key.size() < 2 || key[0] >= b || key[1] >= b) {
-                SycMessage(SYC_ATTENTION, "erreur dans le fichier %s ligne %d\n", SYC_SOURCE, __LINE__);
+                SycMessage(SYC_ATTENTION, "erreur dans le fichier %s ligne %d\n", SYC_SOURCE,
+                           __LINE__);
                 SycMessage(SYC_ATTENTION, "crypto-polyphone %d hors de la matrice d'acces\n", r);
                 return nullptr;
             }
@@ -215,7 +226,8 @@ bool FindUnitExact(const AccessTable& t, const std::vector<int>& key, ChosenUnit
     const AccessNode* node = t.cell(key[0], key[1]);
     size_t level = 2;
     while (node != nullptr) {
-        while (node != nullptr && CompareKey(node->key, want.data(), level) < 0) node = node->sibling.get();
+        while (node != nullptr && CompareKey(node->key, want.data(), level) < 0)
+            node = node->sibling.get();
         if (node == nullptr || CompareKey(node->key, want.data(), level) != 0) return false;
         if (level == want.size()) {
             if (!node->hasUnit) return false;
@@ -235,7 +247,8 @@ bool DefaultUnit(const AccessTable& t, ChosenUnit* out) {
     return true;
 }
 
-bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& ph, int a, const std::vector<float>& costs) {
+bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& ph, int a,
+                 const std::vector<float>& costs) {
     const int n = a + 1;
     if (n <= 1) return true;
     if (n > static_cast<int>(ph.size())) return false;
@@ -244,13 +257,14 @@ bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& ph, int a, 
         const uint8_t last = c.key.back();
         return last < costs.size() ? costs[last] : 0.0f;
     };
-    std::vector<ChoiceNode> nodes(1); // the root
+    std::vector<ChoiceNode> nodes(1);            // the root
     std::list<std::pair<int, int>> open{{0, 0}}; // (priority, node)
     std::vector<int> closed;
     int best = -1;
     auto queue = [&](int node, int priority) {
         auto it = open.begin();
-        while (it != open.end() && it->first <= priority) ++it;
+        while (it != open.end() && it->first <= priority)
+            ++it;
         open.insert(it, {priority, node});
     };
     while (!open.empty()) {
@@ -258,7 +272,8 @@ bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& ph, int a, 
         open.pop_front();
         closed.push_back(cur);
         if (cur != 0 && nodes[static_cast<size_t>(cur)].p == n) {
-            if (best < 0 || nodes[static_cast<size_t>(cur)].g < nodes[static_cast<size_t>(best)].g) best = cur;
+            if (best < 0 || nodes[static_cast<size_t>(cur)].g < nodes[static_cast<size_t>(best)].g)
+                best = cur;
             continue;
         }
         const int s = cur == 0 ? 0 : nodes[static_cast<size_t>(cur)].p - 1;
@@ -269,7 +284,8 @@ bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& ph, int a, 
         }
         for (Candidate& c : cands) {
             const int len = static_cast<int>(c.key.size());
-            const int16_t g = static_cast<int16_t>(static_cast<float>(nodes[static_cast<size_t>(cur)].g) + cost(c));
+            const int16_t g = static_cast<int16_t>(
+                static_cast<float>(nodes[static_cast<size_t>(cur)].g) + cost(c));
             const int p = s + len;
             const int left = n - p;
             const int h = 10 * ((left - 1) / 49 + ((left - 1) % 49 != 0 ? 1 : 0));
@@ -311,7 +327,8 @@ bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& ph, int a, 
     }
     if (best < 0) return a == 0;
     std::vector<int> chain;
-    for (int i = best; i > 0; i = nodes[static_cast<size_t>(i)].parent) chain.push_back(i);
+    for (int i = best; i > 0; i = nodes[static_cast<size_t>(i)].parent)
+        chain.push_back(i);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const ChoiceNode& c = nodes[static_cast<size_t>(*it)];
         const int len = static_cast<int>(c.unit.key.size());

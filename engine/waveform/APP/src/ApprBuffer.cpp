@@ -113,7 +113,14 @@ bool PrepareSentence(ApprContext* ctx) {
     ctx->phones.clear();
     for (BufferEntry& e : b.entries) {
         if (!e.unit) continue;
-        e.unit->phoneme = static_cast<int16_t>(IndexOf(ctx, e.unit->payload.b.data() + PHO_OFF_CODE));
+        e.unit->phoneme =
+            static_cast<int16_t>(IndexOf(ctx, e.unit->payload.b.data() + PHO_OFF_CODE));
+        if (e.unit->phoneme < 0) {
+            // A code the voice does not know has no unit: the phone is left out.
+            SycMessage(SYC_ATTENTION, "phoneme [%c%c] inconnu de la voix, ignore.\n",
+                       e.unit->payload.b[PHO_OFF_CODE], e.unit->payload.b[PHO_OFF_CODE + 1]);
+            continue;
+        }
         ctx->phones.push_back(PhoneSlot{e.unit->phoneme, e.unit.get()});
     }
     if (ctx->phones.empty()) return true;
@@ -126,7 +133,8 @@ bool PrepareSentence(ApprContext* ctx) {
     if (n <= 0 || n > APPR_MAX_PHONES) return false;
     SmoothJoins(ctx->phones);
     std::vector<float> costs(static_cast<size_t>(r->dictCount));
-    for (int i = 0; i < r->dictCount; ++i) costs[static_cast<size_t>(i)] = r->cost(i);
+    for (int i = 0; i < r->dictCount; ++i)
+        costs[static_cast<size_t>(i)] = r->cost(i);
     return ChooseUnits(*t, ctx->phones, n - 1, costs);
 }
 
@@ -143,8 +151,10 @@ SycItem UnitItem(const PhoneUnit& u) {
     put16(0, u.unitLength);
     put16(2, u.unitType);
     for (int k = 0; k < UAC_MAX_SEGMENTS; ++k) {
-        const uint32_t p = k < u.unitLength ? static_cast<uint32_t>(u.positions[static_cast<size_t>(k)]) : 0;
-        for (int i = 0; i < 4; ++i) it.data[4 + 4 * k + i] = static_cast<uint8_t>(p >> (8 * i));
+        const uint32_t p =
+            k < u.unitLength ? static_cast<uint32_t>(u.positions[static_cast<size_t>(k)]) : 0;
+        for (int i = 0; i < 4; ++i)
+            it.data[4 + 4 * k + i] = static_cast<uint8_t>(p >> (8 * i));
     }
     return it;
 }
@@ -167,8 +177,8 @@ bool RebuildBuffer(ApprContext* ctx) {
     PhoneBuffer& dst = ctx->buffers[1 - ctx->current];
     EmptyBuffer(ctx, dst);
     struct UnitAt {
-        int phone;           // phone number in dst
-        size_t uac;          // entry of its SYC_UAC_ID, or SIZE_MAX
+        int phone;  // phone number in dst
+        size_t uac; // entry of its SYC_UAC_ID, or SIZE_MAX
         PhoneUnit* unit;
     };
     std::vector<UnitAt> units;
@@ -192,7 +202,8 @@ bool RebuildBuffer(ApprContext* ctx) {
                     ok = false;
                     break;
                 }
-                std::memcpy(pho.data, u->payload.b.data(), static_cast<size_t>(u->payload.usedBytes()));
+                std::memcpy(pho.data, u->payload.b.data(),
+                            static_cast<size_t>(u->payload.usedBytes()));
                 std::memcpy(pho.data + PHO_OFF_CODE, r->code(u->phoneme), 2);
                 PhoneUnit* raw = u.get();
                 dst.entries.push_back(BufferEntry{pho, std::move(u)});
@@ -214,7 +225,8 @@ bool RebuildBuffer(ApprContext* ctx) {
         }
         if (!ok) break;
     }
-    for (BufferEntry& e : src.entries) ReleaseEntry(ctx, e);
+    for (BufferEntry& e : src.entries)
+        ReleaseEntry(ctx, e);
     src.entries.clear();
     src.phones = 0;
     src.outPos = 0;
@@ -231,17 +243,22 @@ bool RebuildBuffer(ApprContext* ctx) {
         const UnitAt& u = units[k];
         const int len = u.unit->unitLength;
         if (k + 1 < units.size() && units[k + 1].phone != u.phone + len - 1) {
-            SycMessage(SYC_PERTE_CANAL, "incoherence lors de la constitution du buffer d'unites.\n");
+            SycMessage(SYC_PERTE_CANAL,
+                       "incoherence lors de la constitution du buffer d'unites.\n");
             return false;
         }
         if (u.phone + len - 1 >= static_cast<int>(phoneUnits.size())) {
-            SycMessage(SYC_PERTE_CANAL, "incoherence lors de la constitution du buffer d'unites.\n");
+            SycMessage(SYC_PERTE_CANAL,
+                       "incoherence lors de la constitution du buffer d'unites.\n");
             return false;
         }
         std::vector<int> key;
         for (int i = 0; i < len; ++i) {
-            const uint8_t byte = i < static_cast<int>(u.unit->key.size()) ? u.unit->key[static_cast<size_t>(i)] : 0;
-            key.push_back(byte == UNIT_WILDCARD ? phoneUnits[static_cast<size_t>(u.phone + i)]->phoneme : byte);
+            const uint8_t byte =
+                i < static_cast<int>(u.unit->key.size()) ? u.unit->key[static_cast<size_t>(i)] : 0;
+            key.push_back(byte == UNIT_WILDCARD
+                              ? phoneUnits[static_cast<size_t>(u.phone + i)]->phoneme
+                              : byte);
         }
         keys.push_back(std::move(key));
     }
@@ -268,7 +285,8 @@ bool IsSilencePhone(ApprContext* ctx, const SycItem& item) {
 }
 
 void EmptyBuffer(ApprContext* ctx, PhoneBuffer& b) {
-    for (BufferEntry& e : b.entries) ReleaseEntry(ctx, e);
+    for (BufferEntry& e : b.entries)
+        ReleaseEntry(ctx, e);
     b.entries.clear();
     b.phones = 0;
     b.outPos = 0;
@@ -304,11 +322,14 @@ int AppendItem(ApprContext* ctx, SycItem* item) {
     PhoneBuffer& b = ctx->buf();
     const bool phone = item->kind == SYC_PHO;
     if (phone && !b.empty()) {
-        const int dur = item->data != nullptr && PayloadSize(*item) > PHO_OFF_PART ? item->data[PHO_OFF_PART] : 0;
+        const int dur = item->data != nullptr && PayloadSize(*item) > PHO_OFF_PART
+                            ? item->data[PHO_OFF_PART]
+                            : 0;
         if (IsSilencePhone(ctx, *item)) {
             const int last = LastPhone(b);
             if (last >= 0 && b.entries[static_cast<size_t>(last)].unit->phoneme >= 0 &&
-                TypeOf(ctx, b.entries[static_cast<size_t>(last)].unit->phoneme) == PHO_TYPE_SILENCE) {
+                TypeOf(ctx, b.entries[static_cast<size_t>(last)].unit->phoneme) ==
+                    PHO_TYPE_SILENCE) {
                 PhoneUnit& u = *b.entries[static_cast<size_t>(last)].unit;
                 u.payload.b[PHO_OFF_PART] = static_cast<uint8_t>(u.payload.b[PHO_OFF_PART] + dur);
                 if (b.pendingSilence != 0) b.pendingSilence += static_cast<uint32_t>(dur);
@@ -367,7 +388,8 @@ int WriteBatch(ApprContext* ctx) {
     while (written < APPR_BATCH && b.outPos < b.entries.size()) {
         BufferEntry& e = b.entries[b.outPos++];
         e.unit.reset();
-        if (SycPut(ctx->task, &e.item) < 0) SycMessage(SYC_ATTENTION, "erreur d'ecriture d'item.\n");
+        if (SycPut(ctx->task, &e.item) < 0)
+            SycMessage(SYC_ATTENTION, "erreur d'ecriture d'item.\n");
         if (e.item.length < 0) SycRelease(ctx->task, &e.item);
         e.item = SycItem{};
         ++written;

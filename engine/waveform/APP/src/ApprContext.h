@@ -33,12 +33,12 @@ struct UnitDictionary {
 struct ApprVoice {
     int language = 0;
     UnitDictionary* dict = nullptr;
-    std::string rulePath;                // the rule file as found
+    std::string rulePath;               // the rule file as found
     std::unique_ptr<ConcatRules> rules; // while loaded
 };
 
 struct BufferEntry {
-    SycItem item;                     // owned payload (negative length) or inline
+    SycItem item;                    // owned payload (negative length) or inline
     std::unique_ptr<PhoneUnit> unit; // phones only
 };
 
@@ -69,8 +69,9 @@ struct ApprContext {
 
     PhoneBuffer& buf() { return buffers[current]; }
     ApprVoice* voice() {
-        return currentVoice >= 0 && currentVoice < static_cast<int>(voices.size()) ? &voices[static_cast<size_t>(currentVoice)]
-                                                                                     : nullptr;
+        return currentVoice >= 0 && currentVoice < static_cast<int>(voices.size())
+                   ? &voices[static_cast<size_t>(currentVoice)]
+                   : nullptr;
     }
 };
 

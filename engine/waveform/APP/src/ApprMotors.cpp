@@ -34,8 +34,8 @@ bool Leaf(const RuleExpr& e, int phoneme, const ConcatRules& r) {
 
 // Matching with optional binding of the leaves' variables; a failed branch
 // leaves no binding behind.
-int Match(const std::vector<PhoneSlot>& ph, const RuleExpr& e, int x, int dir, int n, const ConcatRules& r,
-          std::vector<Binding>* bind) {
+int Match(const std::vector<PhoneSlot>& ph, const RuleExpr& e, int x, int dir, int n,
+          const ConcatRules& r, std::vector<Binding>* bind) {
     switch (e.kind) {
     case EXPR_PHONEME:
     case EXPR_GROUP: {
@@ -87,12 +87,13 @@ int Match(const std::vector<PhoneSlot>& ph, const RuleExpr& e, int x, int dir, i
     }
 }
 
-int MatchRule(const std::vector<PhoneSlot>& ph, const ConcatRule& rule, int x, int n, const ConcatRules& r,
-              std::vector<Binding>* bind) {
+int MatchRule(const std::vector<PhoneSlot>& ph, const ConcatRule& rule, int x, int n,
+              const ConcatRules& r, std::vector<Binding>* bind) {
     const int len = Match(ph, *rule.focus, x, +1, n, r, bind);
     if (len <= 0) return 0;
     if (rule.left && (x == 0 || Match(ph, *rule.left, x - 1, -1, n, r, nullptr) == 0)) return 0;
-    if (rule.right && (x + 1 >= n || Match(ph, *rule.right, x + 1, +1, n, r, nullptr) == 0)) return 0;
+    if (rule.right && (x + 1 >= n || Match(ph, *rule.right, x + 1, +1, n, r, nullptr) == 0))
+        return 0;
     return len;
 }
 
@@ -185,22 +186,26 @@ void ApplyProsody(PhonePayload& p, const std::vector<ProsodyStep>& steps) {
         contour[s] = static_cast<int16_t>(ApplyFactor(contour[s], st.contour));
     }
     const int parts = last < c ? last : c;
-    const char code0 = static_cast<char>(p.b[PHO_OFF_CODE]), code1 = static_cast<char>(p.b[PHO_OFF_CODE + 1]);
+    const char code0 = static_cast<char>(p.b[PHO_OFF_CODE]),
+               code1 = static_cast<char>(p.b[PHO_OFF_CODE + 1]);
     p.setPitch(pitch[0]);
     p.setContour(contour[0]);
     int prev = pitch[0];
     for (int k = 1; k <= parts; ++k) {
         int d = dur[k];
         if (d < 0 || d > 255) {
-            SycMessage(SYC_ATTENTION, "pb de debordement de duree d'un segment de [%c%c] dans fichier:%s ligne:%d.\n",
-                       code0, code1, SYC_SOURCE, __LINE__);
+            SycMessage(
+                SYC_ATTENTION,
+                "pb de debordement de duree d'un segment de [%c%c] dans fichier:%s ligne:%d.\n",
+                code0, code1, SYC_SOURCE, __LINE__);
             d = 255;
         }
         p.setDuration(k - 1, d);
         int change = pitch[k] - prev;
         if (change > 127 || change < -128) {
             SycMessage(SYC_ATTENTION,
-                       "pb de debordement de difference de pitch sur un segment de [%c%c] dans fichier:%s ligne:%d.\n",
+                       "pb de debordement de difference de pitch sur un segment de [%c%c] dans "
+                       "fichier:%s ligne:%d.\n",
                        code0, code1, SYC_SOURCE, __LINE__);
             change = ClampChange(change);
         }
@@ -217,7 +222,9 @@ int ApplyPhonemeRules(std::vector<PhoneSlot>& phones, int n, const ConcatRules& 
     if (n > static_cast<int>(phones.size())) n = static_cast<int>(phones.size());
     std::vector<PhoneSlot> out;
     out.reserve(static_cast<size_t>(3 * n));
-    auto ofClass = [&](int phoneme) { return external ? phoneme >= rules.dictCount : phoneme < rules.dictCount; };
+    auto ofClass = [&](int phoneme) {
+        return external ? phoneme >= rules.dictCount : phoneme < rules.dictCount;
+    };
     int x = 0;
     while (x < n) {
         int result = 0;
@@ -264,7 +271,8 @@ int ApplyPhonemeRules(std::vector<PhoneSlot>& phones, int n, const ConcatRules& 
             s.unit->phoneme = static_cast<int16_t>(s.phoneme);
             out.push_back(s);
         }
-        for (int i = m; i < len; ++i) phones[static_cast<size_t>(x + i)].unit->phoneme = -1;
+        for (int i = m; i < len; ++i)
+            phones[static_cast<size_t>(x + i)].unit->phoneme = -1;
         if (inserting) {
             PhoneUnit* last = phones[static_cast<size_t>(x + len - 1)].unit;
             PhoneUnit* after = last;
@@ -302,7 +310,8 @@ int ApplyPhonemeRules(std::vector<PhoneSlot>& phones, int n, const ConcatRules& 
     for (PhoneSlot& s : out) {
         if (s.phoneme >= rules.dictCount) {
             SycMessage(SYC_ATTENTION,
-                       " Le phoneme externe suivant %d n'a pas ete transforme par des reglesen phoneme appartenant au "
+                       " Le phoneme externe suivant %d n'a pas ete transforme par des reglesen "
+                       "phoneme appartenant au "
                        "dico ",
                        s.phoneme);
             s.phoneme = 0;
@@ -338,7 +347,8 @@ int MatchUnit(const RuleExpr& e, const std::vector<int>& key, int depth, const C
 
 } // namespace
 
-std::vector<std::vector<int>> ApplyUnitRules(const std::vector<std::vector<int>>& keys, const ConcatRules& rules) {
+std::vector<std::vector<int>> ApplyUnitRules(const std::vector<std::vector<int>>& keys,
+                                             const ConcatRules& rules) {
     std::vector<std::vector<int>> out = keys;
     for (std::vector<int>& key : out) {
         if (key.size() != 2) continue;

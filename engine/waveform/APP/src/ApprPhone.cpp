@@ -19,7 +19,8 @@ bool PhonePayload::load(const uint8_t* data, int size) {
 
 void PhonePayload::setParts(int n) {
     set16(PHO_OFF_PARTS, n);
-    for (int i = PHO_OFF_PART + 4 * n; i < PHO_PAYLOAD_SIZE; ++i) b[static_cast<size_t>(i)] = 0;
+    for (int i = PHO_OFF_PART + 4 * n; i < PHO_PAYLOAD_SIZE; ++i)
+        b[static_cast<size_t>(i)] = 0;
 }
 
 int StartPitch(const PhonePayload& p) {
@@ -34,13 +35,15 @@ int EndPitch(const PhonePayload& p) {
     const int v = p.pitch();
     if (v >= 0x4000) return 0;
     int sum = 0;
-    for (int i = 0; i < p.parts(); ++i) sum += p.pitchChange(i);
+    for (int i = 0; i < p.parts(); ++i)
+        sum += p.pitchChange(i);
     return (v >= PITCH_START_UNKNOWN ? v - PITCH_START_UNKNOWN : v) + sum;
 }
 
 void ShiftStartPitch(PhonePayload& p, int m) {
     const int delta = m - p.pitch();
-    for (int i = 0; i < p.parts(); ++i) p.setPitchChange(i, ClampChange(p.pitchChange(i) - delta));
+    for (int i = 0; i < p.parts(); ++i)
+        p.setPitchChange(i, ClampChange(p.pitchChange(i) - delta));
     p.setPitch(m);
 }
 
@@ -48,7 +51,8 @@ void SetEndPitch(PhonePayload& p, int m) {
     const int n = p.parts();
     if (n == 0) return;
     int others = p.pitch();
-    for (int i = 0; i < n - 1; ++i) others += p.pitchChange(i);
+    for (int i = 0; i < n - 1; ++i)
+        others += p.pitchChange(i);
     p.setPitchChange(n - 1, ClampChange(m - others));
 }
 
@@ -63,7 +67,8 @@ void InterpolateToPitch(PhonePayload& p, int c) {
     }
     const int n = p.parts();
     int total = 0;
-    for (int i = 0; i < n; ++i) total += p.duration(i);
+    for (int i = 0; i < n; ++i)
+        total += p.duration(i);
     if (total == 0) return; // nothing to spread the change over
     int start = p.pitch();
     if (start >= PITCH_END_UNKNOWN) start -= PITCH_END_UNKNOWN;

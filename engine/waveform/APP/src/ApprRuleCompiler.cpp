@@ -61,8 +61,9 @@ struct Tok {
 };
 
 bool NameStart(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || std::strchr("#$&'/:=?@^_|~", c) != nullptr ||
-           (c >= 129 && c <= 154) || (c >= 160 && c <= 165) || (c >= 192 && c <= 253);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           std::strchr("#$&'/:=?@^_|~", c) != nullptr || (c >= 129 && c <= 154) ||
+           (c >= 160 && c <= 165) || (c >= 192 && c <= 253);
 }
 
 bool IsVarRef(const std::string& s) {
@@ -93,15 +94,18 @@ class Compiler {
             } else if (tok_.is("GROUPES") && section < 2) {
                 section = 2;
                 Next();
-                while (tok_.type != T_EOF && !tok_.is("PHONEMES") && !tok_.is("UNITES")) Group();
+                while (tok_.type != T_EOF && !tok_.is("PHONEMES") && !tok_.is("UNITES"))
+                    Group();
             } else if (tok_.is("PHONEMES") && section < 3) {
                 section = 3;
                 Next();
-                while (tok_.type != T_EOF && !tok_.is("UNITES")) r_->phonemeRules.push_back(Rule(false));
+                while (tok_.type != T_EOF && !tok_.is("UNITES"))
+                    r_->phonemeRules.push_back(Rule(false));
             } else if (tok_.is("UNITES") && section < 4) {
                 section = 4;
                 Next();
-                while (tok_.type != T_EOF) r_->unitRules.push_back(Rule(true));
+                while (tok_.type != T_EOF)
+                    r_->unitRules.push_back(Rule(true));
             } else {
                 throw RuleError_{4};
             }
@@ -121,7 +125,8 @@ class Compiler {
         return true;
     }
     void SkipBlanks() {
-        while (*cur_ == ' ' || *cur_ == '\t') ++cur_;
+        while (*cur_ == ' ' || *cur_ == '\t')
+            ++cur_;
     }
     void Next() {
         for (;;) {
@@ -136,16 +141,18 @@ class Compiler {
         const char* start = cur_;
         Tok t;
         if (NameStart(c)) {
-            while (*cur_ && (NameStart(static_cast<unsigned char>(*cur_)) || (*cur_ >= '0' && *cur_ <= '9') ||
-                             *cur_ == '.'))
+            while (*cur_ && (NameStart(static_cast<unsigned char>(*cur_)) ||
+                             (*cur_ >= '0' && *cur_ <= '9') || *cur_ == '.'))
                 ++cur_;
             t.text.assign(start, cur_);
-            static constexpr const char* kKeys[] = {"PHONEMES", "UNITES", "GROUPES", "EXTERNE_PHONEMES", ":=", "SAUF"};
+            static constexpr const char* kKeys[] = {"PHONEMES",         "UNITES", "GROUPES",
+                                                    "EXTERNE_PHONEMES", ":=",     "SAUF"};
             t.type = T_NAME;
             for (const char* k : kKeys)
                 if (t.text == k) t.type = T_KEYWORD;
         } else if ((c >= '0' && c <= '9') || c == '.') {
-            while ((*cur_ >= '0' && *cur_ <= '9') || *cur_ == '.') ++cur_;
+            while ((*cur_ >= '0' && *cur_ <= '9') || *cur_ == '.')
+                ++cur_;
             t.text.assign(start, cur_);
             t.type = T_NUMBER;
         } else if (std::strchr("%*+,-;()<>[]{}", c) != nullptr) {
@@ -174,14 +181,15 @@ class Compiler {
         while (tok_.ident() || tok_.op(',')) {
             if (tok_.ident()) {
                 if (r_->totalCount + 1 >= RULE_MAX_PHONEMES) {
-                    SycMessage(SYC_ATTENTION, "Trop de phonemes : %d (max MAX_NBPHON=%d)\n", r_->totalCount + 1,
-                               RULE_MAX_PHONEMES);
+                    SycMessage(SYC_ATTENTION, "Trop de phonemes : %d (max MAX_NBPHON=%d)\n",
+                               r_->totalCount + 1, RULE_MAX_PHONEMES);
                     throw RuleError_{0};
                 }
                 if (tok_.text.size() > 2) throw RuleError_{5};
                 const int i = r_->totalCount++;
                 r_->table[PHO_OFF_CODES + 2 * i] = static_cast<uint8_t>(tok_.text[0]);
-                r_->table[PHO_OFF_CODES + 2 * i + 1] = static_cast<uint8_t>(tok_.text.size() > 1 ? tok_.text[1] : ' ');
+                r_->table[PHO_OFF_CODES + 2 * i + 1] =
+                    static_cast<uint8_t>(tok_.text.size() > 1 ? tok_.text[1] : ' ');
                 r_->table[PHO_OFF_TYPES + 2 * i] = 0;
                 r_->table[PHO_OFF_TYPES + 2 * i + 1] = 0;
             }
@@ -191,13 +199,15 @@ class Compiler {
 
     static void Insert(std::vector<int>& set, int v) {
         auto it = set.begin();
-        while (it != set.end() && *it < v) ++it;
+        while (it != set.end() && *it < v)
+            ++it;
         if (it == set.end() || *it != v) set.insert(it, v);
     }
     void AddMember(std::vector<int>& set, const std::string& name) {
         const int g = Group(name);
         if (g >= 0) {
-            for (int m : r_->groups[static_cast<size_t>(g)].members) Insert(set, m);
+            for (int m : r_->groups[static_cast<size_t>(g)].members)
+                Insert(set, m);
             return;
         }
         const int p = Phoneme(name);
@@ -283,8 +293,8 @@ class Compiler {
                 e->value = p;
             } else {
                 if (focus && !k.isOp) {
-                    SycMessage(SYC_ATTENTION, "%s (%d): unrecognised token '%s'\n", SYC_SOURCE, __LINE__,
-                               k.text.c_str());
+                    SycMessage(SYC_ATTENTION, "%s (%d): unrecognised token '%s'\n", SYC_SOURCE,
+                               __LINE__, k.text.c_str());
                 }
                 throw RuleError_{30};
             }
@@ -300,9 +310,12 @@ class Compiler {
         if (firstEnd >= b) throw RuleError_{30};
         const ETok& op = t[firstEnd];
         auto e = std::make_unique<RuleExpr>();
-        if (op.isOp && op.text == "+") e->kind = EXPR_SEQ;
-        else if (!op.isOp && op.text == "||") e->kind = EXPR_ALT;
-        else throw RuleError_{30};
+        if (op.isOp && op.text == "+")
+            e->kind = EXPR_SEQ;
+        else if (!op.isOp && op.text == "||")
+            e->kind = EXPR_ALT;
+        else
+            throw RuleError_{30};
         e->first = Build(t, a, firstEnd, focus);
         e->second = Build(t, firstEnd + 1, b, focus);
         return e;
@@ -371,8 +384,10 @@ class Compiler {
         if (tok_.op('<')) rule.right = Context(unit, &rule.rightText);
         if (!tok_.is(":=")) throw RuleError_{11};
         Next();
-        if (unit) UnitObjects(rule);
-        else Objects(rule);
+        if (unit)
+            UnitObjects(rule);
+        else
+            Objects(rule);
         if (tok_.op(';')) Next();
         return rule;
     }
@@ -477,7 +492,8 @@ class Compiler {
         } else if (tok_.ident() && tok_.text.size() > 1 && tok_.text[0] == '/' &&
                    ((tok_.text[1] >= '0' && tok_.text[1] <= '9') || tok_.text[1] == '.')) {
             for (size_t i = 1; i < tok_.text.size(); ++i)
-                if (!((tok_.text[i] >= '0' && tok_.text[i] <= '9') || tok_.text[i] == '.')) throw RuleError_{17};
+                if (!((tok_.text[i] >= '0' && tok_.text[i] <= '9') || tok_.text[i] == '.'))
+                    throw RuleError_{17};
             f.op = '/';
             f.value = std::strtof(tok_.text.c_str() + 1, nullptr);
         } else if (tok_.type == T_NUMBER) {
@@ -505,7 +521,8 @@ class Compiler {
 } // namespace
 
 const char* RuleErrorText(int code) {
-    if (code >= 1 && code < static_cast<int>(sizeof kErrors / sizeof kErrors[0])) return kErrors[code];
+    if (code >= 1 && code < static_cast<int>(sizeof kErrors / sizeof kErrors[0]))
+        return kErrors[code];
     return "non identifiee";
 }
 
@@ -526,7 +543,8 @@ int CompileRules(const uint8_t* phonemeTable, FILE* file, ConcatRules* rules) {
     std::memcpy(rules->table.data(), phonemeTable, PHONEME_TABLE_SIZE);
     rules->dictCount = DicoI32(phonemeTable, PHO_OFF_COUNT);
     if (rules->dictCount >= RULE_MAX_PHONEMES || rules->dictCount < 0) {
-        SycMessage(SYC_ATTENTION, "Trop de phonemes : %d (max MAX_NBPHON=%d)\n", rules->dictCount, RULE_MAX_PHONEMES);
+        SycMessage(SYC_ATTENTION, "Trop de phonemes : %d (max MAX_NBPHON=%d)\n", rules->dictCount,
+                   RULE_MAX_PHONEMES);
         return -1;
     }
     // The code list ends after the dictionary's phonemes.
@@ -537,7 +555,8 @@ int CompileRules(const uint8_t* phonemeTable, FILE* file, ConcatRules* rules) {
     rules->totalCount = rules->dictCount;
     PhonemeGroup all;
     all.name = "TOUT";
-    for (int i = 0; i < rules->dictCount; ++i) all.members.push_back(i);
+    for (int i = 0; i < rules->dictCount; ++i)
+        all.members.push_back(i);
     rules->groups.clear();
     rules->groups.push_back(std::move(all));
     try {
@@ -549,8 +568,8 @@ int CompileRules(const uint8_t* phonemeTable, FILE* file, ConcatRules* rules) {
     return 0;
 }
 
-std::unique_ptr<ConcatRules> ReadConcatRules(const char* path, const uint8_t* phonemeTable, int language,
-                                             const char* taskName) {
+std::unique_ptr<ConcatRules> ReadConcatRules(const char* path, const uint8_t* phonemeTable,
+                                             int language, const char* taskName) {
     FILE* f = std::fopen(path, "r");
     if (f == nullptr) {
         SycMessage(SYC_ATTENTION, "erreur dans le fichier %s ligne %d\n", SYC_SOURCE, __LINE__);
@@ -561,7 +580,8 @@ std::unique_ptr<ConcatRules> ReadConcatRules(const char* path, const uint8_t* ph
     const int rc = CompileRules(phonemeTable, f, rules.get());
     std::fclose(f);
     if (rc != 0) {
-        SycMessage(SYC_INTERVENTION, " le fichier de regles contient des erreurs (%s).\n", taskName);
+        SycMessage(SYC_INTERVENTION, " le fichier de regles contient des erreurs (%s).\n",
+                   taskName);
         return nullptr;
     }
     rules->language = static_cast<int16_t>(language);

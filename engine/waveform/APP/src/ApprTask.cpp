@@ -85,7 +85,8 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
         if (it.data == nullptr || (it.length < 0 ? -it.length : it.length) < PHO_OFF_PART ||
             (it.length < 0 ? -it.length : it.length) > PHO_PAYLOAD_SIZE) {
             // A phone that does not fit the phone layout is refused.
-            SycMessage(SYC_ATTENTION, "item phone de %d octets ignore.\n", it.length < 0 ? -it.length : it.length);
+            SycMessage(SYC_ATTENTION, "item phone de %d octets ignore.\n",
+                       it.length < 0 ? -it.length : it.length);
             SycRelease(t, &it);
             return;
         }
@@ -113,7 +114,8 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
         SycPut(t, &it);
         return;
     case SYC_SGM:
-        if (ctx->active && !ctx->buf().empty() && it.value >= APPR_SENTENCE_MARK && it.length == 0) {
+        if (ctx->active && !ctx->buf().empty() && it.value >= APPR_SENTENCE_MARK &&
+            it.length == 0) {
             if (!Flush(ctx, &rc)) return hold();
             if (rc != 0) {
                 Exit(t, rc);
@@ -138,8 +140,10 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
     case SYC_LANG:
     case SYC_C_PHO:
         if (!ApprCheckCode(ctx, it))
-            SycMessage(SYC_ATTENTION, "resultats bizarres attendus: incompatibilite entre les codes phonetiques de "
-                                      "l'entree et des regles.\n");
+            SycMessage(
+                SYC_ATTENTION,
+                "resultats bizarres attendus: incompatibilite entre les codes phonetiques de "
+                "l'entree et des regles.\n");
         SycRelease(t, &it);
         return;
     case SYC_FLUSH:
@@ -180,14 +184,16 @@ int ApprInit(SykTask* task, const uint8_t* voiceCodes, int, char**, void*) {
     ctx->task = task;
     const int voices = VoiceCount() < MAX_SYC_VOX ? VoiceCount() : MAX_SYC_VOX;
     auto fail = [&]() {
-        for (int i = 0; i < static_cast<int>(ctx->voices.size()); ++i) ApprUnloadVoice(ctx, i, true);
+        for (int i = 0; i < static_cast<int>(ctx->voices.size()); ++i)
+            ApprUnloadVoice(ctx, i, true);
         Destroy(task);
         return 0;
     };
     try {
         ctx->voices.resize(static_cast<size_t>(voices));
     } catch (const std::bad_alloc&) {
-        SycMessage(SYC_INTERVENTION, "Module %s : allocation memoire impossible pour le stockage des voix.\n",
+        SycMessage(SYC_INTERVENTION,
+                   "Module %s : allocation memoire impossible pour le stockage des voix.\n",
                    task->taskName);
         Destroy(task);
         return 0;
@@ -199,24 +205,27 @@ int ApprInit(SykTask* task, const uint8_t* voiceCodes, int, char**, void*) {
         v.language = rec.language;
         const int code = voiceCodes != nullptr ? voiceCodes[i] : 0;
         if (code == 0) continue;
-        SycMessage(SYC_TRACE, "Module %s, Acces a la voix #%d (%s):\n", task->taskName, i + 1, VoiceGet(i));
+        SycMessage(SYC_TRACE, "Module %s, Acces a la voix #%d (%s):\n", task->taskName, i + 1,
+                   VoiceGet(i));
         UnitDictionary* d = ApprFindDescriptor(ctx, rec.descriptor);
         bool found = d != nullptr;
         if (found) {
             const bool fromDescriptor = std::strcmp(rec.rules, "-") == 0;
-            found = fromDescriptor ? ApprFindRules(d->ruleName.c_str(), d->directory.c_str(), &v.rulePath)
-                                   : ApprFindRules(rec.rules, VoiceDirectory(), &v.rulePath);
+            found = fromDescriptor
+                        ? ApprFindRules(d->ruleName.c_str(), d->directory.c_str(), &v.rulePath)
+                        : ApprFindRules(rec.rules, VoiceDirectory(), &v.rulePath);
         }
         if (!found) {
-            SycMessage(SYC_INTERVENTION, "Acces impossible a la voix #%d (%s), module %s.\n", i + 1, VoiceGet(i),
-                       task->taskName);
+            SycMessage(SYC_INTERVENTION, "Acces impossible a la voix #%d (%s), module %s.\n", i + 1,
+                       VoiceGet(i), task->taskName);
             return fail();
         }
         v.dict = d;
         if (code == 3) d->onDemand = true;
         if (!ApprLoadVoice(ctx, i, true)) {
             SycMessage(SYC_INTERVENTION,
-                       "Chargement du dicophone ou des regles de concatenation impossible pour la voix #%d (%s), "
+                       "Chargement du dicophone ou des regles de concatenation impossible pour la "
+                       "voix #%d (%s), "
                        "module %s.\n",
                        i + 1, VoiceGet(i), task->taskName);
             return fail();
@@ -236,12 +245,14 @@ int ApprInit(SykTask* task, const uint8_t* voiceCodes, int, char**, void*) {
         }
         ctx->phones.reserve(APPR_MAX_PHONES);
     } catch (const std::bad_alloc&) {
-        SycMessage(SYC_INTERVENTION, "Impossible de parametrer la voix standard #%i. MALLOC IMPOSSIBLE \n",
+        SycMessage(SYC_INTERVENTION,
+                   "Impossible de parametrer la voix standard #%i. MALLOC IMPOSSIBLE \n",
                    ctx->standardVoice + 1);
         return fail();
     }
     if (!ApprReset(ctx, ctx->standardVoice)) {
-        SycMessage(SYC_INTERVENTION, "Impossible de parametrer la voix standard #%i.\n", ctx->standardVoice + 1);
+        SycMessage(SYC_INTERVENTION, "Impossible de parametrer la voix standard #%i.\n",
+                   ctx->standardVoice + 1);
         return fail();
     }
     return 1;
@@ -311,7 +322,8 @@ int ApprClose(SykTask* t) {
     ctx->currentVoice = -1;
     ctx->active = false;
     ApprClear(ctx);
-    for (int i = 0; i < static_cast<int>(ctx->voices.size()); ++i) ApprUnloadVoice(ctx, i, true);
+    for (int i = 0; i < static_cast<int>(ctx->voices.size()); ++i)
+        ApprUnloadVoice(ctx, i, true);
     Destroy(t);
     return 0;
 }

@@ -46,7 +46,8 @@ bool LoadTables(ApprContext* ctx, int voice) {
         arg.unitType = d->unitType;
         arg.compression = d->compression;
         if (!SycLoadStad(ReadCryptoList, SYC_ZONE_EXEC, d->crypto, &arg)) {
-            SycMessage(SYC_ATTENTION, "Impossible de lire la liste de crypto-polyphones %s.\n", d->crypto.name());
+            SycMessage(SYC_ATTENTION, "Impossible de lire la liste de crypto-polyphones %s.\n",
+                       d->crypto.name());
             return false;
         }
         const uint8_t* ix = d->crypto.data();
@@ -56,17 +57,19 @@ bool LoadTables(ApprContext* ctx, int voice) {
     const uint8_t* pho = d->phonemeTable();
     if (pho == nullptr) return false;
     if (!d->table) {
-        d->table = ReadAccessTable(d->access.name(), DicoI32(pho, PHO_OFF_COUNT), d->unitType, d->compression,
-                                   d->coding == DICO_CODING_HNM, cry, cryCount);
+        d->table = ReadAccessTable(d->access.name(), DicoI32(pho, PHO_OFF_COUNT), d->unitType,
+                                   d->compression, d->coding == DICO_CODING_HNM, cry, cryCount);
         if (!d->table) {
-            SycMessage(SYC_ATTENTION, "Construction de la table d'acces impossible (axm: %s).\n", d->access.name());
+            SycMessage(SYC_ATTENTION, "Construction de la table d'acces impossible (axm: %s).\n",
+                       d->access.name());
             return false;
         }
     }
     if (!v.rules) {
         v.rules = ReadConcatRules(v.rulePath.c_str(), pho, v.language, ctx->task->taskName);
         if (!v.rules) {
-            SycMessage(SYC_ATTENTION, "Chargement des regles impossible (%s).\n", v.rulePath.c_str());
+            SycMessage(SYC_ATTENTION, "Chargement des regles impossible (%s).\n",
+                       v.rulePath.c_str());
             return false;
         }
     }
@@ -83,22 +86,27 @@ bool SharedInUse(ApprContext* ctx, int voice) {
 } // namespace
 
 const uint8_t* UnitDictionary::phonemeTable() const {
-    return phonemes && phonemes.state() == SYC_STAD_LOADED && phonemes.handle() != 0 ? phonemes.data() : nullptr;
+    return phonemes && phonemes.state() == SYC_STAD_LOADED && phonemes.handle() != 0
+               ? phonemes.data()
+               : nullptr;
 }
 
 UnitDictionary* ApprFindDescriptor(ApprContext* ctx, const char* name) {
     const char* taskName = ctx->task->taskName;
-    if (name == nullptr || *name == '\0' || std::strcmp(name, "-") == 0) name = APPR_DEFAULT_DESCRIPTOR;
-    SycStad entry = SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, name, VoiceDirectory(), Resource("DescDir"),
-                               APPR_DEFAULT_DIR, nullptr);
+    if (name == nullptr || *name == '\0' || std::strcmp(name, "-") == 0)
+        name = APPR_DEFAULT_DESCRIPTOR;
+    SycStad entry = SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, name, VoiceDirectory(),
+                               Resource("DescDir"), APPR_DEFAULT_DIR, nullptr);
     if (!entry) {
-        SycMessage(SYC_INTERVENTION, "Impossible de localiser le descripteur de dicophone %s,", name);
+        SycMessage(SYC_INTERVENTION, "Impossible de localiser le descripteur de dicophone %s,",
+                   name);
         SycMessage(SYC_INTERVENTION, " module %s.\n", taskName);
         return nullptr;
     }
     SycMessage(SYC_TRACE, "\tdescript. de dicophone\t%s\n", entry.name());
     if (!SycLoadStad(ReadDicoDescriptor, SYC_ZONE_INIT, entry, nullptr)) {
-        SycMessage(SYC_PERTE_CANAL, "Impossible de lire le descripteur de dicophone %s, ", entry.name());
+        SycMessage(SYC_PERTE_CANAL, "Impossible de lire le descripteur de dicophone %s, ",
+                   entry.name());
         return nullptr;
     }
     const std::string path = entry.name();
@@ -123,16 +131,19 @@ UnitDictionary* ApprFindDescriptor(ApprContext* ctx, const char* name) {
     }
     SycMessage(SYC_TRACE, "\tliste de phonemes\t%s\n", d->phonemes.name());
     if (d->unitType == DICO_UNIT_CRYPTO) {
-        d->crypto = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, d->cryName.c_str(), d->directory.c_str(), nullptr);
+        d->crypto = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, d->cryName.c_str(),
+                               d->directory.c_str(), nullptr);
         if (!d->crypto) {
-            SycMessage(SYC_PERTE_CANAL, "Impossible de localiser la liste de crypto-polyphones %s, descripteur %s, ",
+            SycMessage(SYC_PERTE_CANAL,
+                       "Impossible de localiser la liste de crypto-polyphones %s, descripteur %s, ",
                        d->cryName.c_str(), path.c_str());
             return nullptr;
         }
         SycMessage(SYC_TRACE, "\tliste crypto-polyph.\t%s\n", d->crypto.name());
     }
     if (!d->axmName.empty())
-        d->access = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, d->axmName.c_str(), d->directory.c_str(), nullptr);
+        d->access = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, d->axmName.c_str(),
+                               d->directory.c_str(), nullptr);
     if (!d->access) {
         SycMessage(SYC_PERTE_CANAL, "Impossible de localiser la table d'acces %s, descripteur %s, ",
                    d->axmName.c_str(), path.c_str());
@@ -144,10 +155,11 @@ UnitDictionary* ApprFindDescriptor(ApprContext* ctx, const char* name) {
 }
 
 bool ApprFindRules(const char* name, const char* directory, std::string* path) {
-    SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, name, directory, Resource("RglDir"), APPR_DEFAULT_DIR,
-                           nullptr);
+    SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, name, directory, Resource("RglDir"),
+                           APPR_DEFAULT_DIR, nullptr);
     if (!e) {
-        SycMessage(SYC_PERTE_CANAL, "Impossible de localiser les regles  de concatenation %s, ", name);
+        SycMessage(SYC_PERTE_CANAL, "Impossible de localiser les regles  de concatenation %s, ",
+                   name);
         return false;
     }
     SycMessage(SYC_TRACE, "\tregles de concat.\t%s\n", e.name());
@@ -157,8 +169,8 @@ bool ApprFindRules(const char* name, const char* directory, std::string* path) {
 
 bool ApprLoadVoice(ApprContext* ctx, int voice, bool first) {
     if (voice < 0 || voice >= static_cast<int>(ctx->voices.size())) {
-        SycMessage(SYC_INTERVENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1, SYC_SOURCE,
-                   __LINE__);
+        SycMessage(SYC_INTERVENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1,
+                   SYC_SOURCE, __LINE__);
         return false;
     }
     ApprVoice& v = ctx->voices[static_cast<size_t>(voice)];
@@ -178,7 +190,8 @@ bool ApprLoadVoice(ApprContext* ctx, int voice, bool first) {
 
 bool ApprUnloadVoice(ApprContext* ctx, int voice, bool final) {
     if (voice < 0 || voice >= static_cast<int>(ctx->voices.size())) {
-        SycMessage(SYC_ATTENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1, SYC_SOURCE, __LINE__);
+        SycMessage(SYC_ATTENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1,
+                   SYC_SOURCE, __LINE__);
         return false;
     }
     ApprVoice& v = ctx->voices[static_cast<size_t>(voice)];
@@ -207,14 +220,16 @@ bool ApprSwitchVoice(ApprContext* ctx, int voice) {
     }
     int taken = voice;
     if (!ApprLoadVoice(ctx, voice, false)) {
-        SycMessage(SYC_INTERVENTION, "impossible d'utiliser la voix #%d (%s)\n", voice, Name(voice));
+        SycMessage(SYC_INTERVENTION, "impossible d'utiliser la voix #%d (%s)\n", voice,
+                   Name(voice));
         const int fallback[3] = {ctx->currentVoice, ctx->standardVoice, VoiceFind("")};
         const char* okText[3] = {"on conserve la voix courante, voix #%d (%s)\n",
                                  "retour a la voix standard du canal, voix #%d (%s)\n",
                                  "retour a la voix de base du processus, voix #%d (%s)\n"};
-        const char* badText[3] = {"impossible de retrouver la voix courante, voix #%d (%s)\n",
-                                  "impossible de retrouver la voix standard du canal, voix #%d (%s)\n",
-                                  "impossible de retrouver la voix de base du processus, voix #%d (%s)\n"};
+        const char* badText[3] = {
+            "impossible de retrouver la voix courante, voix #%d (%s)\n",
+            "impossible de retrouver la voix standard du canal, voix #%d (%s)\n",
+            "impossible de retrouver la voix de base du processus, voix #%d (%s)\n"};
         taken = -1;
         for (int k = 0; k < 3 && taken < 0; ++k) {
             const int f = fallback[k];
@@ -265,8 +280,9 @@ void ApprClear(ApprContext* ctx) {
 bool ApprCheckCode(ApprContext* ctx, const SycItem& item) {
     ApprVoice* v = ctx->voice();
     if (v == nullptr || v->dict == nullptr) return false;
-    if (item.kind == SYC_LANG) return v->rules ? static_cast<int>(item.value) == v->rules->language
-                                               : static_cast<int>(item.value) == v->language;
+    if (item.kind == SYC_LANG)
+        return v->rules ? static_cast<int>(item.value) == v->rules->language
+                        : static_cast<int>(item.value) == v->language;
     if (item.kind == SYC_C_PHO) return item.value == 0;
     return true;
 }

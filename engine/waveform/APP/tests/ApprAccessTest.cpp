@@ -13,12 +13,14 @@ constexpr int kB = 25;
 // An axm file: every pair of the first seven phonemes has a diphone except
 // the pairs in `missing`; unit numbers i * 25 + j + 1 (or positions
 // 1000 * (i * 25 + j) with a first segment of 300 when compressed).
-std::string WriteAxm(bool compressed, std::vector<std::pair<int, int>> missing = {}, size_t cut = 0) {
+std::string WriteAxm(bool compressed, std::vector<std::pair<int, int>> missing = {},
+                     size_t cut = 0) {
     std::vector<uint8_t> out;
     for (int i = 0; i < kB; ++i)
         for (int j = 0; j < kB; ++j) {
             bool has = i < 7 && j < 7;
-            for (auto& m : missing) has = has && !(m.first == i && m.second == j);
+            for (auto& m : missing)
+                has = has && !(m.first == i && m.second == j);
             uint8_t c[8] = {};
             if (compressed) {
                 Put32(c, 0, has ? static_cast<uint32_t>(1000 * (i * kB + j)) : 0);
@@ -43,14 +45,16 @@ std::vector<uint8_t> CryRecord(int number, int type, std::vector<int> key) {
     Put16(r.data(), 0, number);
     Put16(r.data(), 2, type);
     for (int k = 0; k < CRY_MAX_KEY; ++k)
-        Put16(r.data(), 4 + 2 * k, k < static_cast<int>(key.size()) ? key[static_cast<size_t>(k)] : -1);
+        Put16(r.data(), 4 + 2 * k,
+              k < static_cast<int>(key.size()) ? key[static_cast<size_t>(k)] : -1);
     return r;
 }
 
 std::vector<float> Costs() {
     const std::vector<uint8_t> t = TestTable();
     std::vector<float> c;
-    for (int i = 0; i < kB; ++i) c.push_back(DicoReal(t.data(), PHO_OFF_REAL + 4 * i));
+    for (int i = 0; i < kB; ++i)
+        c.push_back(DicoReal(t.data(), PHO_OFF_REAL + 4 * i));
     return c;
 }
 
@@ -68,20 +72,24 @@ std::vector<Chosen> Choose(const AccessTable& t, const std::vector<std::string>&
     std::vector<Chosen> out;
     for (size_t i = 0; i < s.owned.size(); ++i)
         if (s.owned[i]->unitLength > 0)
-            out.push_back(Chosen{static_cast<int>(i), s.owned[i]->unitLength, s.owned[i]->key, s.owned[i]->positions[0]});
+            out.push_back(Chosen{static_cast<int>(i), s.owned[i]->unitLength, s.owned[i]->key,
+                                 s.owned[i]->positions[0]});
     return out;
 }
 
 class Access : public ::testing::Test {
   protected:
     void TearDown() override {
-        for (auto& f : files_) std::remove(f.c_str());
+        for (auto& f : files_)
+            std::remove(f.c_str());
     }
-    std::unique_ptr<AccessTable> Table(bool compressed, std::vector<std::pair<int, int>> missing = {},
+    std::unique_ptr<AccessTable> Table(bool compressed,
+                                       std::vector<std::pair<int, int>> missing = {},
                                        const std::vector<uint8_t>& cry = {}, int cryCount = 0) {
         files_.push_back(WriteAxm(compressed, missing));
-        return ReadAccessTable(files_.back().c_str(), kB, cryCount > 0 ? DICO_UNIT_CRYPTO : DICO_UNIT_DIPHONE,
-                               compressed ? 1 : 0, false, cry.empty() ? nullptr : cry.data(), cryCount);
+        return ReadAccessTable(
+            files_.back().c_str(), kB, cryCount > 0 ? DICO_UNIT_CRYPTO : DICO_UNIT_DIPHONE,
+            compressed ? 1 : 0, false, cry.empty() ? nullptr : cry.data(), cryCount);
     }
     std::vector<std::string> files_;
 };
@@ -98,7 +106,8 @@ TEST_F(Access, DiphonesShareTheirPhones) {
         EXPECT_EQ(units[static_cast<size_t>(k)].length, 2);
     }
     EXPECT_EQ(units[1].key, (std::vector<uint8_t>{1, 4}));
-    EXPECT_EQ(units[1].first, (1 * kB + 4) * UNIT_SEG_STEP); // unit number 30, records of 2112 bytes
+    EXPECT_EQ(units[1].first,
+              (1 * kB + 4) * UNIT_SEG_STEP); // unit number 30, records of 2112 bytes
 }
 
 TEST_F(Access, CryptoPolyphoneBeatsTwoDiphones) {
@@ -148,11 +157,14 @@ TEST_F(Access, ExactLookupDefaultAndCompressedPositions) {
 
 TEST_F(Access, ShortOrUnsupportedTablesAreRefused) {
     files_.push_back(WriteAxm(false, {}, 4));
-    EXPECT_FALSE(ReadAccessTable(files_.back().c_str(), kB, DICO_UNIT_DIPHONE, 0, false, nullptr, 0));
+    EXPECT_FALSE(
+        ReadAccessTable(files_.back().c_str(), kB, DICO_UNIT_DIPHONE, 0, false, nullptr, 0));
     files_.push_back(WriteAxm(false));
-    EXPECT_FALSE(ReadAccessTable(files_.back().c_str(), kB, DICO_UNIT_TRIPHONE, 0, false, nullptr, 0));
+    EXPECT_FALSE(
+        ReadAccessTable(files_.back().c_str(), kB, DICO_UNIT_TRIPHONE, 0, false, nullptr, 0));
     std::vector<uint8_t> outside = CryRecord(1, 2, {40, 1});
-    EXPECT_FALSE(ReadAccessTable(files_.back().c_str(), kB, DICO_UNIT_CRYPTO, 0, false, outside.data(), 1));
+    EXPECT_FALSE(
+        ReadAccessTable(files_.back().c_str(), kB, DICO_UNIT_CRYPTO, 0, false, outside.data(), 1));
 }
 
 } // namespace

@@ -24,8 +24,14 @@ TEST_P(PhonemePass, RewritesTheSentence) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, PhonemePass,
     ::testing::Values(
-        PassCase{"BothContexts", "< b > a < d > := k ;", {"b", "a", "d", "e", "a", "d"}, {"b", "k", "d", "e", "a", "d"}},
-        PassCase{"RightContextOnSecondFocusPhone", "a + b < b > := k + k ;", {"a", "b", "d"}, {"k", "k", "d"}},
+        PassCase{"BothContexts",
+                 "< b > a < d > := k ;",
+                 {"b", "a", "d", "e", "a", "d"},
+                 {"b", "k", "d", "e", "a", "d"}},
+        PassCase{"RightContextOnSecondFocusPhone",
+                 "a + b < b > := k + k ;",
+                 {"a", "b", "d"},
+                 {"k", "k", "d"}},
         PassCase{"KeepAndInsert", "a := _ + k ;", {"b", "a", "d"}, {"b", "a", "k", "d"}},
         PassCase{"DeleteSecond", "a + b := a ;", {"a", "b", "d"}, {"a", "d"}},
         PassCase{"Replace", "a := e ;", {"a", "b"}, {"e", "b"}},
@@ -46,7 +52,7 @@ TEST(PhonemePassProsody, ReplacedPhoneKeepsItsPartsAndInsertedPhoneCopiesThem) {
     EXPECT_EQ(inserted.pitch(), 120);
     EXPECT_EQ(inserted.duration(1), 50);
     EXPECT_EQ(s.slots[2].unit->payload.duration(0), 70); // e keeps b's timing
-    EXPECT_EQ(s.owned[0]->next.get(), s.slots[1].unit);   // chained after a
+    EXPECT_EQ(s.owned[0]->next.get(), s.slots[1].unit);  // chained after a
 }
 
 TEST(PhonemePassExternal, UnrewrittenExternalBecomesPhonemeZero) {
@@ -79,12 +85,13 @@ TEST_P(Prosody, StepsChangeThePoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, Prosody,
-    ::testing::Values(ProsodyCase{"PercentAdds", "a ( [ +10% , _ ] )", 0, 110, 0, 0},
-                      ProsodyCase{"TimesDoubles", "a ( [ *2 , _ ] _ [ _ , _ ] _ [ _ , _ ] _ [ _ , _ ] )", 3, 200, 40,
-                                  -90},
-                      ProsodyCase{"ShortListTruncates", "a ( [ _ , _ ] 30 [ 150 , _ ] )", 1, 100, 30, 50},
-                      ProsodyCase{"ZeroDivisorLeavesValue", "a ( [ /0 , _ ] _ [ _ , _ ] )", 1, 100, 40, 10},
-                      ProsodyCase{"OverflowIsClamped", "a ( [ _ , _ ] _ [ 400 , _ ] )", 1, 100, 40, 127}),
+    ::testing::Values(
+        ProsodyCase{"PercentAdds", "a ( [ +10% , _ ] )", 0, 110, 0, 0},
+        ProsodyCase{"TimesDoubles", "a ( [ *2 , _ ] _ [ _ , _ ] _ [ _ , _ ] _ [ _ , _ ] )", 3, 200,
+                    40, -90},
+        ProsodyCase{"ShortListTruncates", "a ( [ _ , _ ] 30 [ 150 , _ ] )", 1, 100, 30, 50},
+        ProsodyCase{"ZeroDivisorLeavesValue", "a ( [ /0 , _ ] _ [ _ , _ ] )", 1, 100, 40, 10},
+        ProsodyCase{"OverflowIsClamped", "a ( [ _ , _ ] _ [ 400 , _ ] )", 1, 100, 40, 127}),
     [](const auto& i) { return std::string(i.param.label); });
 
 TEST(UnitRules, RewritePairsOnlyAndKeepVariables) {
@@ -116,11 +123,12 @@ TEST_P(Smoothing, JoinOfTwoPhones) {
     EXPECT_EQ(b.payload.pitch(), c.wantCurStart);
 }
 
-INSTANTIATE_TEST_SUITE_P(Joins, Smoothing,
-                         ::testing::Values(JoinCase{"MeetAtTheAverage", 100, 10, 130, 120, 120},
-                                           JoinCase{"UnvoicedInheritsEnd", 100, 10, 0, 110, 0x6000 + 110},
-                                           JoinCase{"UnvoicedBeforeGetsStartUnknown", 0, 0, 130, 130, 130}),
-                         [](const auto& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Joins, Smoothing,
+    ::testing::Values(JoinCase{"MeetAtTheAverage", 100, 10, 130, 120, 120},
+                      JoinCase{"UnvoicedInheritsEnd", 100, 10, 0, 110, 0x6000 + 110},
+                      JoinCase{"UnvoicedBeforeGetsStartUnknown", 0, 0, 130, 130, 130}),
+    [](const auto& i) { return std::string(i.param.label); });
 
 TEST(PitchOperations, InterpolateRunsStraightToTheTarget) {
     PhonePayload p = Payload("a ", 100, {{20, 0}, {20, 0}});

@@ -51,13 +51,17 @@ TEST(RuleGroups, SaufExcludesAfterTheWholeList) {
     ASSERT_EQ(r.groups.size(), 3u);
     EXPECT_EQ(r.groups[1].members, (std::vector<int>{1, 2, 3}));
     std::vector<int> expect = {0};
-    for (int i = 4; i < 25; ++i) expect.push_back(i);
+    for (int i = 4; i < 25; ++i)
+        expect.push_back(i);
     EXPECT_EQ(r.groups[2].members, expect);
 }
 
 TEST(RuleGroups, CommentsAndContinuationLines) {
     ConcatRules r;
-    ASSERT_EQ(Compile("// head\nGROUPES // groups\nV { a e \\\n i }\n\nPHONEMES\nV + b := _ ; // keep\n", &r), 0);
+    ASSERT_EQ(
+        Compile("// head\nGROUPES // groups\nV { a e \\\n i }\n\nPHONEMES\nV + b := _ ; // keep\n",
+                &r),
+        0);
     EXPECT_EQ(r.groups[1].members, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(r.phonemeRules.size(), 1u);
 }
@@ -74,7 +78,8 @@ TEST_P(RuleErrors, RefusedWithItsNumber) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Compile(GetParam().text, &r), -1);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    const std::string want = "\nERR" + std::to_string(GetParam().code) + " " + RuleErrorText(GetParam().code) + " ! \n";
+    const std::string want =
+        "\nERR" + std::to_string(GetParam().code) + " " + RuleErrorText(GetParam().code) + " ! \n";
     EXPECT_NE(err.find(want), std::string::npos) << err;
 }
 
@@ -111,7 +116,8 @@ class RuleFactors : public ::testing::TestWithParam<FactorCase> {};
 
 TEST_P(RuleFactors, PitchFactorOfTheStartStep) {
     ConcatRules r;
-    ASSERT_EQ(Compile(std::string("PHONEMES\na := b ( [ ") + GetParam().factor + " , _ ] ) ;", &r), 0);
+    ASSERT_EQ(Compile(std::string("PHONEMES\na := b ( [ ") + GetParam().factor + " , _ ] ) ;", &r),
+              0);
     ASSERT_EQ(r.phonemeRules.size(), 1u);
     ASSERT_EQ(r.phonemeRules[0].objects.size(), 1u);
     const ProsodyFactor& f = r.phonemeRules[0].objects[0].steps.at(0).pitch;
@@ -137,7 +143,9 @@ TEST(RuleExternals, AppendedAfterTheDictionaryAndLimited) {
     EXPECT_EQ(r.groups[0].members.size(), 25u); // TOUT holds no external phoneme
 
     std::string many = "EXTERNE_PHONEMES\n";
-    for (int i = 0; i < 103; ++i) many += std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i % 10) + (i % 10 == 9 ? "\n" : " ");
+    for (int i = 0; i < 103; ++i)
+        many += std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i % 10) +
+                (i % 10 == 9 ? "\n" : " ");
     ConcatRules full;
     EXPECT_EQ(Compile(many, &full), -1); // 25 + 103 = 128 phonemes
 }

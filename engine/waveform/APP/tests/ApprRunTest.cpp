@@ -39,7 +39,8 @@ int I16(const uint8_t* p) {
 }
 
 std::string Text(const SycItem& it, const uint8_t* data, int n) {
-    if (n < 4 && (it.kind == SYC_PHO || it.kind == SYC_PHO_PROSO)) return "K" + std::to_string(it.kind) + " short";
+    if (n < 4 && (it.kind == SYC_PHO || it.kind == SYC_PHO_PROSO))
+        return "K" + std::to_string(it.kind) + " short";
     auto code = [&]() {
         std::string c(reinterpret_cast<const char*>(data + 2), 2);
         if (c[1] == ' ') c.resize(1);
@@ -52,7 +53,8 @@ std::string Text(const SycItem& it, const uint8_t* data, int n) {
         return n == 48 ? "PROSO " + code() : "PROSO ?";
     case SYC_UAC_ID: {
         if (n != UAC_ID_SIZE) return "UAC ?";
-        const int32_t pos = static_cast<int32_t>(data[4] | data[5] << 8 | data[6] << 16 | static_cast<uint32_t>(data[7]) << 24);
+        const int32_t pos = static_cast<int32_t>(data[4] | data[5] << 8 | data[6] << 16 |
+                                                 static_cast<uint32_t>(data[7]) << 24);
         return "UAC " + std::to_string(I16(data)) + ":" + std::to_string(pos / UNIT_SEG_STEP + 1);
     }
     case SYC_VOX:
@@ -200,9 +202,11 @@ int RunChannel(const char* trace) {
     cfg.loaders.finishStatic = SycFreeInitStatic;
     cfg.loaders.releaseStatic = SycFreeExecStatic;
     cfg.master.input = MasterInput;
-    std::vector<std::string> args = {"VUDU32", "/e", trace, "/g", "1", "/v", std::string(VANTOR_TEST_DATA) + "/voix.dsc"};
+    std::vector<std::string> args = {
+        "VUDU32", "/e", trace, "/g", "1", "/v", std::string(VANTOR_TEST_DATA) + "/voix.dsc"};
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     VoiceReset();
     const int rc = SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0,
@@ -223,7 +227,8 @@ std::string ReadTrace(const char* path) {
 
 std::string Join(const std::vector<std::string>& v) {
     std::string s;
-    for (const auto& x : v) s += x + "\n";
+    for (const auto& x : v)
+        s += x + "\n";
     return s;
 }
 
@@ -262,30 +267,37 @@ INSTANTIATE_TEST_SUITE_P(
     Channel, ApprRun,
     ::testing::Values(
         RunCase{"SentenceGetsUnitsAndTheMarkFollows",
-                {Phone("a"), Phone("b"), Phone("d"), Phone("a"), Plain(SYC_SGM, 40u << 16), Plain(SYC_FLUSH)},
-                {"VOX 0", "C_UAC 3", "PROSO a", "PROSO b", "PROSO d", "PROSO a", "PHO ##", "UAC 2:2", "PHO a",
-                 "UAC 2:30", "PHO b", "UAC 2:102", "PHO a", "UAC 2:26", "PHO ##", "SGM 40", "FLUSH", "FIN 2"}},
+                {Phone("a"), Phone("b"), Phone("d"), Phone("a"), Plain(SYC_SGM, 40u << 16),
+                 Plain(SYC_FLUSH)},
+                {"VOX 0", "C_UAC 3", "PROSO a", "PROSO b", "PROSO d", "PROSO a", "PHO ##",
+                 "UAC 2:2", "PHO a", "UAC 2:30", "PHO b", "UAC 2:102", "PHO a", "UAC 2:26",
+                 "PHO ##", "SGM 40", "FLUSH", "FIN 2"}},
         RunCase{"UnitRuleRewritesTheUnit",
                 {Phone("k"), Phone("a"), Plain(SYC_FLUSH)},
-                {"VOX 0", "C_UAC 3", "PROSO k", "PROSO a", "PHO ##", "UAC 2:7", "PHO k", "UAC 2:153", "PHO a",
-                 "UAC 2:26", "PHO ##", "FLUSH", "FIN 2"}},
+                {"VOX 0", "C_UAC 3", "PROSO k", "PROSO a", "PHO ##", "UAC 2:7", "PHO k",
+                 "UAC 2:153", "PHO a", "UAC 2:26", "PHO ##", "FLUSH", "FIN 2"}},
         RunCase{"CodesStopHereAndALowMarkKeepsItsPlace",
-                {Plain(SYC_LANG, 10), Plain(SYC_C_PHO, 0), Phone("a"), Plain(SYC_SGM, 5u << 16), Phone("b"),
-                 Plain(SYC_FLUSH)},
-                {"VOX 0", "C_UAC 3", "PROSO a", "PROSO b", "PHO ##", "UAC 2:2", "PHO a", "UAC 2:30", "SGM 5",
-                 "PHO b", "UAC 2:101", "PHO ##", "FLUSH", "FIN 2"}},
+                {Plain(SYC_LANG, 10), Plain(SYC_C_PHO, 0), Phone("a"), Plain(SYC_SGM, 5u << 16),
+                 Phone("b"), Plain(SYC_FLUSH)},
+                {"VOX 0", "C_UAC 3", "PROSO a", "PROSO b", "PHO ##", "UAC 2:2", "PHO a", "UAC 2:30",
+                 "SGM 5", "PHO b", "UAC 2:101", "PHO ##", "FLUSH", "FIN 2"}},
+        RunCase{"UnknownPhonemeIsLeftOut",
+                {Phone("a"), Phone("q"), Phone("b"), Plain(SYC_FLUSH)},
+                {"VOX 0", "C_UAC 3", "PROSO a", "PROSO q", "PROSO b", "PHO ##", "UAC 2:2", "PHO a",
+                 "UAC 2:30", "PHO b", "UAC 2:101", "PHO ##", "FLUSH", "FIN 2"}},
         RunCase{"VoiceOutsideTheChannelPassesPhones",
                 {Plain(SYC_VOX, 1), Phone("a"), Plain(SYC_FLUSH)},
                 {"VOX 0", "C_UAC 3", "VOX 1", "PHO a", "FLUSH", "FIN 2"}},
         RunCase{"PausesMergeAndCutTheSentence",
                 {Phone("a"), Phone("##", 100), Phone("##", 50), Phone("b"), Plain(SYC_FLUSH)},
-                {"VOX 0", "C_UAC 3", "PROSO a", "PROSO ##", "PROSO ##", "PROSO b", "PHO ##", "UAC 2:2", "PHO a",
-                 "UAC 2:26", "PHO ##", "SIL 150", "PHO ##", "UAC 2:5", "PHO b", "UAC 2:101", "PHO ##", "FLUSH",
-                 "FIN 2"}}),
+                {"VOX 0", "C_UAC 3", "PROSO a", "PROSO ##", "PROSO ##", "PROSO b", "PHO ##",
+                 "UAC 2:2", "PHO a", "UAC 2:26", "PHO ##", "SIL 150", "PHO ##", "UAC 2:5", "PHO b",
+                 "UAC 2:101", "PHO ##", "FLUSH", "FIN 2"}}),
     [](const auto& i) { return std::string(i.param.label); });
 
 TEST_F(ApprRun, LongSentenceIsCutAfter248Phones) {
-    for (int i = 0; i < 300; ++i) gScript.push_back(Phone(i % 2 ? "a" : "b"));
+    for (int i = 0; i < 300; ++i)
+        gScript.push_back(Phone(i % 2 ? "a" : "b"));
     gScript.push_back(Plain(SYC_FLUSH));
     ASSERT_EQ(RunChannel(trace_), 0) << ReadTrace(trace_);
     int phones = 0, silences = 0, units = 0;
@@ -301,7 +313,8 @@ TEST_F(ApprRun, LongSentenceIsCutAfter248Phones) {
     ASSERT_EQ(silences, 1);
     EXPECT_EQ(gSink[firstSil - 1], "PHO ##");
     size_t next = firstSil + 1;
-    while (next < gSink.size() && gSink[next].rfind("PHO ", 0) != 0) ++next;
+    while (next < gSink.size() && gSink[next].rfind("PHO ", 0) != 0)
+        ++next;
     ASSERT_LT(next, gSink.size());
     EXPECT_EQ(gSink[next], "PHO ##"); // the second part's leading silence
 }
@@ -310,13 +323,17 @@ TEST_F(ApprRun, VoiceWithoutDescriptorFailsTheInit) {
     gVoiceFlags[1] = 2;
     EXPECT_EQ(RunChannel(trace_), 1);
     const std::string t = ReadTrace(trace_);
-    EXPECT_NE(t.find("Impossible de localiser le descripteur de dicophone nowhere.dsc,"), std::string::npos) << t;
-    EXPECT_NE(t.find("Acces impossible a la voix #2 (Bia), module appr.\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("Impossible de localiser le descripteur de dicophone nowhere.dsc,"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("Acces impossible a la voix #2 (Bia), module appr.\n"), std::string::npos)
+        << t;
 }
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
@@ -329,8 +346,9 @@ TEST_F(ApprRun, VoicesNamingOneDescriptorShareItAndDashTakesItsRules) {
     EXPECT_EQ(Count(t, "\tliste de phonemes\t"), 1u) << t;
     EXPECT_EQ(Count(t, "/ana.rgl\n"), 2u) << t; // Cia's "-" finds the descriptor's rule file
     // The on-demand voice loads its tables when it becomes current.
-    EXPECT_EQ(Join(gSink), Join({"VOX 0", "C_UAC 3", "VOX 2", "VOX 2", "C_UAC 3", "PROSO k", "PROSO a", "PHO ##",
-                                 "UAC 2:7", "PHO k", "UAC 2:153", "PHO a", "UAC 2:26", "PHO ##", "FLUSH", "FIN 2"}));
+    EXPECT_EQ(Join(gSink), Join({"VOX 0", "C_UAC 3", "VOX 2", "VOX 2", "C_UAC 3", "PROSO k",
+                                 "PROSO a", "PHO ##", "UAC 2:7", "PHO k", "UAC 2:153", "PHO a",
+                                 "UAC 2:26", "PHO ##", "FLUSH", "FIN 2"}));
 }
 
 } // namespace

@@ -20,14 +20,16 @@ inline void Put16(uint8_t* p, int off, int v) {
     p[off + 1] = static_cast<uint8_t>(static_cast<unsigned>(v) >> 8);
 }
 inline void Put32(uint8_t* p, int off, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[off + i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[off + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // Codes of the test table, in index order.
 inline const std::vector<std::string>& TestCodes() {
     static const std::vector<std::string> codes = [] {
         std::vector<std::string> c = {"##", "a", "e", "i", "b", "d", "k"};
-        for (char x = 'A'; c.size() < 25; ++x) c.push_back(std::string(1, x) + "z");
+        for (char x = 'A'; c.size() < 25; ++x)
+            c.push_back(std::string(1, x) + "z");
         return c;
     }();
     return codes;
@@ -38,7 +40,8 @@ inline std::vector<uint8_t> TestTable() {
     const auto& codes = TestCodes();
     for (size_t i = 0; i < codes.size(); ++i) {
         t[PHO_OFF_CODES + 2 * i] = static_cast<uint8_t>(codes[i][0]);
-        t[PHO_OFF_CODES + 2 * i + 1] = static_cast<uint8_t>(codes[i].size() > 1 ? codes[i][1] : ' ');
+        t[PHO_OFF_CODES + 2 * i + 1] =
+            static_cast<uint8_t>(codes[i].size() > 1 ? codes[i][1] : ' ');
         const int type = i == 0 ? PHO_TYPE_SILENCE : i <= 3 ? PHO_TYPE_VOWEL : PHO_TYPE_CONSONANT;
         Put16(t.data(), PHO_OFF_TYPES + 2 * static_cast<int>(i), type);
         Put16(t.data(), PHO_OFF_FEATURES + 2 * static_cast<int>(i), i == 0 ? 9 : 1);

@@ -17,11 +17,11 @@
 #include "syk/SykTask.h"
 
 constexpr const char* APPR_ROW_TEXT = "appr\t1.0.5 26/11/96 (acoustic-unit matcher)";
-constexpr int APPR_EXIT = 1728;          // a failed sentence or voice
-constexpr int APPR_MAX_SENTENCE = 248;   // phones before a sentence is cut
+constexpr int APPR_EXIT = 1728;        // a failed sentence or voice
+constexpr int APPR_MAX_SENTENCE = 248; // phones before a sentence is cut
 constexpr int APPR_BUFFER_ENTRIES = 1500;
-constexpr int APPR_MAX_PHONES = 1500;    // the phone array
-constexpr int APPR_BATCH = 10;           // items written between SykSegmentEnd calls
+constexpr int APPR_MAX_PHONES = 1500; // the phone array
+constexpr int APPR_BATCH = 10;        // items written between SykSegmentEnd calls
 constexpr uint32_t APPR_SENTENCE_MARK = 40u << 16;
 constexpr const char* APPR_DEFAULT_DESCRIPTOR = "dph08std.dsc";
 constexpr const char* APPR_DEFAULT_DIR = "c:\\newdic";

@@ -23,10 +23,10 @@ constexpr int UNIT_WILDCARD_COST = 1000;
 
 // One recorded unit.
 struct UnitRef {
-    int32_t position = 0;                          // compressed: first segment in the sound base
+    int32_t position = 0;                           // compressed: first segment in the sound base
     std::array<int16_t, CRY_MAX_KEY - 1> lengths{}; // compressed: further segment lengths
-    int32_t number = 0;                            // plain: 1-based unit number
-    uint8_t type = 0;                              // the type byte
+    int32_t number = 0;                             // plain: 1-based unit number
+    uint8_t type = 0;                               // the type byte
 };
 
 struct AccessNode {
@@ -63,13 +63,15 @@ struct ChosenUnit {
 // records (raw records of the .cry file, `cryCount` of them; null for a
 // diphone dictionary). Null after a level-2 message when the file cannot be
 // read, is shorter than b x b cells, or the unit type is neither 0 nor 2.
-std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int phonemes, int unitType, int compression,
-                                             bool hnm, const uint8_t* cryRecords, int cryCount);
+std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int phonemes, int unitType,
+                                             int compression, bool hnm, const uint8_t* cryRecords,
+                                             int cryCount);
 
 // Covers phones[0..a] (phoneme indices) and writes each chosen unit into the
 // PhoneUnit of its first phone. `costs` gives each phoneme's cost. True on
 // success; false when no chain exists (a single phone succeeds with none).
-bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& phones, int a, const std::vector<float>& costs);
+bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& phones, int a,
+                 const std::vector<float>& costs);
 // The unit whose key is exactly `key`.
 bool FindUnitExact(const AccessTable& t, const std::vector<int>& key, ChosenUnit* out);
 // The root unit of the first non-empty cell, column by column.

@@ -53,7 +53,9 @@ struct PhonePayload {
     void setContourChange(int i, int v) { set16(PHO_OFF_PART + 4 * i + 2, v); }
     int usedBytes() const { return PHO_OFF_PART + 4 * parts(); }
 
-    int i16(int off) const { return static_cast<int16_t>(static_cast<uint16_t>(b[off] | b[off + 1] << 8)); }
+    int i16(int off) const {
+        return static_cast<int16_t>(static_cast<uint16_t>(b[off] | b[off + 1] << 8));
+    }
     void set16(int off, int v) {
         b[off] = static_cast<uint8_t>(v);
         b[off + 1] = static_cast<uint8_t>(static_cast<unsigned>(v) >> 8);
@@ -88,4 +90,6 @@ void InterpolateToPitch(PhonePayload& p, int c);
 // Smooths every join of phones k-1 and k for k = 1 to n-2.
 void SmoothJoins(std::vector<PhoneSlot>& phones);
 
-inline int ClampChange(int v) { return v < -128 ? -128 : v > 127 ? 127 : v; }
+inline int ClampChange(int v) {
+    return v < -128 ? -128 : v > 127 ? 127 : v;
+}

@@ -21,7 +21,7 @@
 #include "dico/DicoFiles.h"
 
 constexpr int RULE_MAX_PHONEMES = 128; // dictionary and external together, exclusive
-constexpr int RULE_LINE_MAX = 128;      // a logical line holds at most 127 characters
+constexpr int RULE_LINE_MAX = 128;     // a logical line holds at most 127 characters
 
 enum RuleExprKind { EXPR_ALT = 0, EXPR_SEQ = 1, EXPR_PHONEME = 2, EXPR_GROUP = 3 };
 
@@ -71,7 +71,7 @@ struct ConcatRules {
     int16_t language = 0;
     int16_t codeId = 0;
 
-    int phonemeIndex(const char* code) const;       // -1 when none
+    int phonemeIndex(const char* code) const; // -1 when none
     const uint8_t* code(int index) const { return table.data() + PHO_OFF_CODES + 2 * index; }
     int type(int index) const { return DicoI16(table.data(), PHO_OFF_TYPES + 2 * index); }
     int feature(int index) const { return DicoI16(table.data(), PHO_OFF_FEATURES + 2 * index); }
@@ -84,8 +84,8 @@ struct ConcatRules {
 int CompileRules(const uint8_t* phonemeTable, FILE* file, ConcatRules* rules);
 // Reads the rule file at `path` for a voice of `language`; null on failure
 // (after the messages; `taskName` names the task in them).
-std::unique_ptr<ConcatRules> ReadConcatRules(const char* path, const uint8_t* phonemeTable, int language,
-                                             const char* taskName);
+std::unique_ptr<ConcatRules> ReadConcatRules(const char* path, const uint8_t* phonemeTable,
+                                             int language, const char* taskName);
 // "\nERR%d %s ! \n" on the standard error stream.
 void RuleError(int code);
 const char* RuleErrorText(int code);
@@ -102,4 +102,5 @@ int MatchExpr(const std::vector<PhoneSlot>& phones, const RuleExpr& e, int x, in
 void ApplyProsody(PhonePayload& p, const std::vector<ProsodyStep>& steps);
 // Rewrites each two-phoneme key by the unit rules; keys of other lengths
 // are copied unchanged.
-std::vector<std::vector<int>> ApplyUnitRules(const std::vector<std::vector<int>>& keys, const ConcatRules& rules);
+std::vector<std::vector<int>> ApplyUnitRules(const std::vector<std::vector<int>>& keys,
+                                             const ConcatRules& rules);
