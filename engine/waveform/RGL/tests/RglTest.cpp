@@ -423,6 +423,44 @@ TEST_F(RglTask, LongListSendsEveryPieceWithTargetsOnlyForStoredPhones) {
     EXPECT_EQ(frames.back()->bytes[5], 0);
 }
 
+TEST_F(RglTask, TwoVoicesOnOneDescriptorShareItsDictionary) {
+    Write("voix.dsc",
+          "Ana br.BRA.iso8859-1 - F 0 200 0 100 100 80 hibr ana.rgl ana16.dsc l.16000\n"
+          "Bia br.BRA.iso8859-1 - F 0 100 0 100 100 80 hibr ana.rgl ana16.dsc l.16000\n");
+    ASSERT_EQ(VoiceLoad((dir_ / "voix.dsc").c_str()), 1) << Trace();
+    for (SykTask* t : {&task_, &down_}) {
+        t->inMethod = SYC_ITF_BUFT;
+        ASSERT_EQ(SycOpenInput(t, ""), 1);
+    }
+    up_.outMethod = task_.outMethod = SYC_ITF_BUFT;
+    SykWireRing(&up_, &task_);
+    SykWireRing(&task_, &down_);
+    row_ = RglRow();
+    task_.module = &row_;
+    task_.taskName = "rgl";
+    char name[] = "rgl";
+    char* argv[] = {name};
+    uint8_t flags[SYK_VOICE_FLAGS] = {1, 2};
+    ASSERT_EQ(RglInit(&task_, flags, 1, argv, nullptr), 1) << Trace();
+    opened_ = true;
+    RglContext* ctx = Ctx();
+    EXPECT_EQ(ctx->dictionaries.size(), 1u);
+    EXPECT_EQ(ctx->prosody[0].dict, ctx->prosody[1].dict);
+    Take();
+    // The second voice's pitch line is 100 / 200: 200 Hz becomes 100 Hz.
+    PutInline(SYC_VOX, 1);
+    Put(SYC_PHO, PhoneItem("a", 200, {{25, 0}}));
+    Put(SYC_UAC_ID, UnitItem(2));
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    const auto out = Take();
+    ASSERT_EQ(Kinds(out),
+              (std::vector<int>{SYC_VOX, SYC_C_UAC, SYC_UAC_REF, SYC_UAC_FAC, SYC_FLUSH}))
+        << Trace();
+    EXPECT_EQ(ctx->currentVoice, 1);
+    EXPECT_FLOAT_EQ(out[3].pitch(0), 0.625f); // 100 over a period of 160
+}
+
 TEST_F(RglTask, ListPastTheSegmentationFileIsRefused) {
     Open();
     Take();
