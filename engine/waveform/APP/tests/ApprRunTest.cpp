@@ -193,8 +193,8 @@ ScriptItem Plain(int kind, uint32_t value = 0) {
     return ScriptItem{kind, value, {}};
 }
 
-int RunChannel(const char* trace) {
-    SykRunConfig cfg;
+int RunChannel(const char* trace, int phases = SYK_PHASE_INIT | SYK_PHASE_EXEC | SYK_PHASE_CLOSE) {
+    static SykRunConfig cfg; // the run keeps it from init to close
     cfg.modules = kModules;
     cfg.loaders.loadStatic = LoadStatic;
     cfg.loaders.loadVoices = VoiceLoader;
@@ -208,9 +208,8 @@ int RunChannel(const char* trace) {
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    VoiceReset();
-    const int rc = SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0,
-                          SYK_PHASE_INIT | SYK_PHASE_EXEC | SYK_PHASE_CLOSE, 0);
+    if (phases & SYK_PHASE_INIT) VoiceReset();
+    const int rc = SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0, phases, 0);
     if (rc != 0) {
         SycFreeInitStatic();
         SycFreeExecStatic();
@@ -349,6 +348,43 @@ TEST_F(ApprRun, VoicesNamingOneDescriptorShareItAndDashTakesItsRules) {
     EXPECT_EQ(Join(gSink), Join({"VOX 0", "C_UAC 3", "VOX 2", "VOX 2", "C_UAC 3", "PROSO k",
                                  "PROSO a", "PHO ##", "UAC 2:7", "PHO k", "UAC 2:153", "PHO a",
                                  "UAC 2:26", "PHO ##", "FLUSH", "FIN 2"}));
+}
+
+// What appr has put into the sink's input ring so far.
+std::vector<std::string> Drain(SykTask* sink) {
+    std::vector<std::string> got;
+    for (SycItem it = SycGet(sink); it.kind != SYC_NULL; it = SycGet(sink)) {
+        int n = it.length != 0 ? SycKeep(sink, &it) : 0;
+        got.push_back(Text(it, it.data, n));
+        SycRelease(sink, &it);
+    }
+    return got;
+}
+
+TEST_F(ApprRun, ResetInterruptSwitchesVoiceAndWritesItBack) {
+    gVoiceFlags[2] = 2;
+    ASSERT_EQ(RunChannel(trace_, SYK_PHASE_INIT), 0) << ReadTrace(trace_);
+    SykTask* appr = SykRunTask(SYK_SET_SYN, 0);
+    SykTask* sink = SykRunTask(SYK_SET_SYN, 1);
+    ASSERT_NE(appr, nullptr);
+    EXPECT_EQ(Drain(sink), (std::vector<std::string>{"VOX 0", "C_UAC 3"})); // put from the init
+    struct Step {
+        int voice, result, written;
+        std::vector<std::string> items;
+    };
+    const Step steps[] = {{2, 1, 2, {"VOX 2", "C_UAC 3"}},
+                          {-1, 1, 0, {"VOX 0", "C_UAC 3"}}, // the standard voice
+                          {1, 1, 1, {}},                    // not in the channel: phones pass
+                          {0, 1, 0, {"VOX 0", "C_UAC 3"}}};
+    for (const Step& s : steps) {
+        int v = s.voice;
+        EXPECT_EQ(ApprInterrupt(appr, SYC_INT_RESET, &v), s.result) << s.voice;
+        EXPECT_EQ(v, s.written) << s.voice;
+        EXPECT_EQ(Drain(sink), s.items) << s.voice;
+    }
+    EXPECT_EQ(ApprInterrupt(appr, SYC_INT_CLEAR, nullptr), 1);
+    EXPECT_EQ(ApprInterrupt(appr, SYC_INT_PAUSE, nullptr), 0);
+    EXPECT_EQ(RunChannel(trace_, SYK_PHASE_CLOSE), 0);
 }
 
 } // namespace
