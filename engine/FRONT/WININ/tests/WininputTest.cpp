@@ -268,9 +268,14 @@ TEST(WininputRun, LongTextComesOutInThreePiecesAndOneFlushThenTheRunEnds) {
         t += "word ";
     t.resize(1200);
     auto items = RunWith(t);
-    ASSERT_FALSE(items.empty());
-    EXPECT_EQ(items.front().kind, SYC_SGM);
-    EXPECT_EQ(items.front().value, Mark(SGM_SUB_LOG, 1)); // before any text
+    // The init items come first, then the log mark, before any text.
+    ASSERT_GE(items.size(), 4u);
+    EXPECT_EQ(items[0].kind, SYC_VOX);
+    EXPECT_EQ(items[1].kind, SYC_ALPHA);
+    EXPECT_EQ(items[2].kind, SYC_SGM);
+    EXPECT_EQ(items[2].value, Mark(SGM_SUB_DEB, 1));
+    EXPECT_EQ(items[3].kind, SYC_SGM);
+    EXPECT_EQ(items[3].value, Mark(SGM_SUB_LOG, 1));
     EXPECT_EQ(Count(items, SYC_TXT), 3);
     EXPECT_EQ(Count(items, SYC_FLUSH), 1);
     std::string joined;
