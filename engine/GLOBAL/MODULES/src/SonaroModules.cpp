@@ -12,6 +12,7 @@
 #include "Wininput.h"
 #include "appr/Appr.h"
 #include "bgra/GraTask.h"
+#include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
 #include "itemtext/ItemText.h"
 #include "rgl/Rgl.h"
@@ -82,7 +83,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<23>("exsc 2.0 21/04/98 (transcriber - english)"),
     brz::BppbRow(),
     BgraRow(),
-    NotBuilt<26>("bfon 1.0 15/01/99 (phonetic conversion - brazilian)"),
+    brz::BfonRow(),
     NotBuilt<27>("bpsd 1.0 08/01/99 (prosody - brazilian)"),
     NotBuilt<28>("etkz 1.0 02/02/99 (pre-processing - english)"),
     NotBuilt<29>("ieti 2.0 21/04/98 (tagger - italian)"),
