@@ -1,0 +1,247 @@
+// Readers and decoders of the Brazilian prosody data files (see
+// ProsodyData.h). The whole-file readers keep the file's byte count in a
+// 32-bit word before its bytes, so that users of the block know where it
+// ends.
+#include "bpsd/ProsodyData.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "syk/SycMessage.h"
+
+#define SYC_SOURCE "lang/brazilian-prosody/ProsodyData.cpp"
+
+namespace {
+
+int32_t Load32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 |
+                                static_cast<uint32_t>(p[3]) << 24);
+}
+
+void Store32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+float LoadF32(const uint8_t* p) {
+    const uint32_t u = static_cast<uint32_t>(Load32(p));
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+void StoreF32(uint8_t* p, float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    Store32(p, u);
+}
+
+void Fail(const char* what, const char* path) {
+    SycMessage(SYC_ATTENTION, "error in file %s line %d\n", SYC_SOURCE, __LINE__);
+    SycMessage(SYC_ATTENTION, what, path);
+}
+
+// Reads the whole file into [count][bytes][0]; the messages name the file's kind.
+int LoadWhole(int zone, SycStad entry, const char* openText, const char* memoryText) {
+    entry.setState(SYC_STAD_FAILED);
+    FILE* f = std::fopen(entry.name(), "rb");
+    long size = -1;
+    if (f != nullptr && std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (f == nullptr || size < 0 || size > 0x7FFFFFF0L || std::fseek(f, 0, SEEK_SET) != 0) {
+        if (f != nullptr) std::fclose(f);
+        Fail(openText, entry.name());
+        return 0;
+    }
+    const uint32_t off = SycStaticDataMalloc(zone, static_cast<size_t>(size) + 5);
+    if (off == 0) {
+        std::fclose(f);
+        Fail(memoryText, entry.name());
+        return 0;
+    }
+    uint8_t* block = SycStaticPtr(zone, off);
+    Store32(block, static_cast<uint32_t>(size));
+    const size_t got = std::fread(block + 4, 1, static_cast<size_t>(size), f);
+    std::fclose(f);
+    if (got != static_cast<size_t>(size)) {
+        SycStaticDataFree(zone, off);
+        Fail(openText, entry.name());
+        return 0;
+    }
+    block[4 + size] = 0;
+    entry.setHandle(off);
+    entry.setState(SYC_STAD_LOADED);
+    return 1;
+}
+
+bool Separator(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ':' || c == '=' || c == ';';
+}
+
+std::vector<std::string> Tokens(const std::string& line) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : line) {
+        if (Separator(c)) {
+            if (!cur.empty()) out.push_back(cur), cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+} // namespace
+
+int PhonemeLoad(int zone, SycStad entry, void*) {
+    return LoadWhole(zone, entry, " phoneme description file open %s impossible\n",
+                     "impossible memory allocation for phoneme description\n");
+}
+
+int SynapsesLoad(int zone, SycStad entry, void*) {
+    return LoadWhole(zone, entry, " NN Sinapses file open %s impossible\n",
+                     "impossible memory allocation for NN Sinapses\n");
+}
+
+int F0PatternLoad(int zone, SycStad entry, void*) {
+    entry.setState(SYC_STAD_FAILED);
+    FILE* f = std::fopen(entry.name(), "rb");
+    if (f == nullptr) {
+        Fail(" F0 patterns file open %s impossible\n", entry.name());
+        return 0;
+    }
+    const uint32_t off = SycStaticDataCalloc(zone, F0_PATTERN_COUNT + 1, F0_PATTERN_SIZE);
+    if (off == 0) {
+        std::fclose(f);
+        Fail("impossible memory allocation for lexique\n", entry.name());
+        return 0;
+    }
+    // The stored layout is the file's; a short file leaves the rest zero.
+    uint8_t* block = SycStaticPtr(zone, off);
+    (void)std::fread(block, 1, static_cast<size_t>(F0_PATTERN_COUNT) * F0_PATTERN_SIZE, f);
+    std::fclose(f);
+    entry.setHandle(off);
+    entry.setState(SYC_STAD_LOADED);
+    return 1;
+}
+
+bool ParseParameters(const std::string& text, std::array<float, 2 * PSD_SECTION_MAX>& values,
+                     std::string* error) {
+    values.fill(0.0f);
+    int section = -1;
+    int count[2] = {0, 0};
+    size_t at = 0;
+    int lineNo = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > PSD_PARAMETER_LINE_MAX) {
+            *error = "line " + std::to_string(lineNo) + " longer than 199 characters";
+            return false;
+        }
+        const size_t comment = line.find("//");
+        if (comment != std::string::npos) line.resize(comment);
+        std::vector<std::string> t = Tokens(line);
+        if (t.empty()) continue;
+        if (t[0].rfind("DURACAO", 0) == 0) {
+            section = 0;
+            continue;
+        }
+        if (t[0] == "F0") {
+            section = 1;
+            continue;
+        }
+        if (section < 0) continue;
+        char* stop = nullptr;
+        errno = 0;
+        const float v = t.size() > 1 ? std::strtof(t[1].c_str(), &stop) : 0.0f;
+        if (t.size() < 2 || *stop != 0 || errno != 0) {
+            *error = "line " + std::to_string(lineNo) + " has no number after its label";
+            return false;
+        }
+        if (count[section] >= PSD_SECTION_MAX) {
+            *error = "line " + std::to_string(lineNo) + ": more than 150 values in a section";
+            return false;
+        }
+        values[static_cast<size_t>(section * PSD_SECTION_MAX + count[section]++)] = v;
+    }
+    return true;
+}
+
+int ParametersLoad(int zone, SycStad entry, void*) {
+    entry.setState(SYC_STAD_FAILED);
+    FILE* f = std::fopen(entry.name(), "r");
+    if (f == nullptr) {
+        Fail(" prosodic parameters file open %s impossible\n", entry.name());
+        return 0;
+    }
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, n);
+    std::fclose(f);
+    std::array<float, 2 * PSD_SECTION_MAX> values;
+    std::string error;
+    if (!ParseParameters(text, values, &error)) {
+        SycMessage(SYC_ATTENTION, "error in file %s line %d\n", SYC_SOURCE, __LINE__);
+        SycMessage(SYC_ATTENTION, " prosodic parameters file %s: %s\n", entry.name(),
+                   error.c_str());
+        return 0;
+    }
+    const uint32_t off = SycStaticDataMalloc(zone, PSD_PARAMETERS_SIZE);
+    if (off == 0) {
+        Fail("impossible memory allocation for prosodic parameters\n", entry.name());
+        return 0;
+    }
+    uint8_t* block = SycStaticPtr(zone, off);
+    for (size_t i = 0; i < values.size(); ++i)
+        StoreF32(block + 4 * i, values[i]);
+    entry.setHandle(off);
+    entry.setState(SYC_STAD_LOADED);
+    return 1;
+}
+
+std::vector<F0Pattern> DecodeF0Patterns(const uint8_t* block, size_t size) {
+    std::vector<F0Pattern> out;
+    for (size_t r = 0; r < F0_PATTERN_COUNT && (r + 1) * F0_PATTERN_SIZE <= size; ++r) {
+        const uint8_t* p = block + r * F0_PATTERN_SIZE;
+        F0Pattern f;
+        f.feature1 = Load32(p);
+        f.feature2 = Load32(p + 4);
+        for (int i = 0; i < 5; ++i) {
+            f.before[static_cast<size_t>(i)] = Load32(p + 8 + 4 * i);
+            f.after[static_cast<size_t>(i)] = Load32(p + 28 + 4 * i);
+        }
+        f.stressCode = Load32(p + 48);
+        f.gramClass = Load32(p + 52);
+        f.nucleus = p[56];
+        f.flag57 = p[57];
+        for (int i = 0; i < 6; ++i)
+            f.counts[static_cast<size_t>(i)] = Load32(p + 58 + 4 * i);
+        for (int i = 0; i < 15; ++i)
+            f.codes[static_cast<size_t>(i)] =
+                std::string(reinterpret_cast<const char*>(p + 82 + 2 * i), 2);
+        for (int i = 0; i < 45; ++i)
+            f.pitch[static_cast<size_t>(i)] =
+                static_cast<int16_t>(static_cast<uint16_t>(p[112 + 2 * i] | p[113 + 2 * i] << 8));
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+void DecodeParameters(const uint8_t* block, std::array<float, 2 * PSD_SECTION_MAX>& values) {
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = LoadF32(block + 4 * i);
+}
+
+size_t LoadedFileSize(SycStad entry) {
+    if (!entry || entry.state() != SYC_STAD_LOADED || entry.data() == nullptr) return 0;
+    return static_cast<size_t>(static_cast<uint32_t>(Load32(entry.data())));
+}
