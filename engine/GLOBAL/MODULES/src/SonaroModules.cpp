@@ -12,6 +12,7 @@
 #include "Wininput.h"
 #include "appr/Appr.h"
 #include "bgra/GraTask.h"
+#include "bpsd/PsdTask.h"
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
 #include "itemtext/ItemText.h"
@@ -84,7 +85,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     brz::BppbRow(),
     BgraRow(),
     brz::BfonRow(),
-    NotBuilt<27>("bpsd 1.0 08/01/99 (prosody - brazilian)"),
+    BpsdRow(),
     NotBuilt<28>("etkz 1.0 02/02/99 (pre-processing - english)"),
     NotBuilt<29>("ieti 2.0 21/04/98 (tagger - italian)"),
     NotBuilt<30>("ipho 2.0 21/04/98 (transcriber - italian)"),
