@@ -69,7 +69,8 @@ void pass_on(SykTask* task, SycItem& item) {
 size_t pending_length(PpxContext* ctx) {
     size_t n = 0;
     for (int i = 0; i < ctx->cellCount; ++i)
-        if (const char* w = cell_pget(ctx->build->keys.word, ctx->cells[i])) n += std::strlen(w) + 1;
+        if (const char* w = cell_pget(ctx->build->keys.word, ctx->cells[i]))
+            n += std::strlen(w) + 1;
     return n;
 }
 
@@ -339,8 +340,9 @@ void bppb_send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
         size_t len = std::strlen(raw);
         if (len >= static_cast<size_t>(b.phraseLimit)) {
             len = static_cast<size_t>(b.phraseLimit);
-            SycMessage(SYC_ATTENTION, "%s (%d): MAXCHAR_PHRASE_LANGUE too small - item truncnated\n",
-                       kWhereSend, 255);
+            SycMessage(SYC_ATTENTION,
+                       "%s (%d): MAXCHAR_PHRASE_LANGUE too small - item truncnated\n", kWhereSend,
+                       255);
         }
         std::memcpy(value, raw, len);
         value[len] = 0;

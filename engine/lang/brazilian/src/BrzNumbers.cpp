@@ -17,35 +17,66 @@ namespace {
 
 using uchar = unsigned char;
 
-const char* const kUnitsM[10] = {"zero", "um", "dois", "tr\xEAs", "quatro",
-                                 "cinco", "seis", "sete", "oito", "nove"};
-const char* const kUnitsF[10] = {"zero", "uma", "duas", "tr\xEAs", "quatro",
-                                 "cinco", "seis", "sete", "oito", "nove"};
+const char* const kUnitsM[10] = {"zero",  "um",   "dois", "tr\xEAs", "quatro",
+                                 "cinco", "seis", "sete", "oito",    "nove"};
+const char* const kUnitsF[10] = {"zero",  "uma",  "duas", "tr\xEAs", "quatro",
+                                 "cinco", "seis", "sete", "oito",    "nove"};
 const char* const kTeens[10] = {"dez",    "onze",      "doze",      "treze",   "catorze",
                                 "quinze", "dezesseis", "dezessete", "dezoito", "dezenove"};
-const char* const kTens[10] = {"",         "",         "vinte",   "trinta",  "quarenta",
-                               "cinq\xFC""enta", "sessenta", "setenta", "oitenta", "noventa"};
-const char* const kHundredsM[10] = {"",             "cento",      "duzentos",
-                                    "trezentos",    "quatrocentos", "quinhentos",
-                                    "seiscentos",   "setecentos", "oitocentos",
-                                    "novecentos"};
-const char* const kHundredsF[10] = {"",             "cento",      "duzentas",
-                                    "trezentas",    "quatrocentas", "quinhentas",
-                                    "seiscentas",   "setecentas", "oitocentas",
-                                    "novecentas"};
-const char* const kScaleOne[6] = {"", "mil", "milh\xE3o", "bilh\xE3o", "trilh\xE3o", "quatrilh\xE3o"};
-const char* const kScaleMany[6] = {"", "mil", "milh\xF5""es", "bilh\xF5""es", "trilh\xF5""es", "quatrilh\xF5""es"};
-const char* const kOrdUnits[10] = {"",      "primeir", "segund", "terceir", "quart",
-                                   "quint", "sext",    "s\xE9tim",  "oitav",   "non"};
-const char* const kOrdTens[10] = {"",           "d\xE9""cim",      "vig\xE9sim",     "trig\xE9sim",
-                                  "quadrag\xE9sim", "q\xFCinquag\xE9sim", "sexag\xE9sim", "septuag\xE9sim",
-                                  "octog\xE9sim",  "nonag\xE9sim"};
-const char* const kOrdHundreds[10] = {"",           "cent\xE9sim",        "ducent\xE9sim",
-                                      "tricent\xE9sim", "quadringent\xE9sim", "q\xFCingent\xE9sim",
-                                      "sexcent\xE9sim", "septingent\xE9sim",  "octingent\xE9sim",
+const char* const kTens[10] = {"",
+                               "",
+                               "vinte",
+                               "trinta",
+                               "quarenta",
+                               "cinq\xFC"
+                               "enta",
+                               "sessenta",
+                               "setenta",
+                               "oitenta",
+                               "noventa"};
+const char* const kHundredsM[10] = {
+    "",           "cento",      "duzentos",   "trezentos",  "quatrocentos",
+    "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
+const char* const kHundredsF[10] = {
+    "",           "cento",      "duzentas",   "trezentas",  "quatrocentas",
+    "quinhentas", "seiscentas", "setecentas", "oitocentas", "novecentas"};
+const char* const kScaleOne[6] = {"",          "mil",        "milh\xE3o",
+                                  "bilh\xE3o", "trilh\xE3o", "quatrilh\xE3o"};
+const char* const kScaleMany[6] = {"",
+                                   "mil",
+                                   "milh\xF5"
+                                   "es",
+                                   "bilh\xF5"
+                                   "es",
+                                   "trilh\xF5"
+                                   "es",
+                                   "quatrilh\xF5"
+                                   "es"};
+const char* const kOrdUnits[10] = {"",      "primeir", "segund",   "terceir", "quart",
+                                   "quint", "sext",    "s\xE9tim", "oitav",   "non"};
+const char* const kOrdTens[10] = {"",
+                                  "d\xE9"
+                                  "cim",
+                                  "vig\xE9sim",
+                                  "trig\xE9sim",
+                                  "quadrag\xE9sim",
+                                  "q\xFCinquag\xE9sim",
+                                  "sexag\xE9sim",
+                                  "septuag\xE9sim",
+                                  "octog\xE9sim",
+                                  "nonag\xE9sim"};
+const char* const kOrdHundreds[10] = {"",
+                                      "cent\xE9sim",
+                                      "ducent\xE9sim",
+                                      "tricent\xE9sim",
+                                      "quadringent\xE9sim",
+                                      "q\xFCingent\xE9sim",
+                                      "sexcent\xE9sim",
+                                      "septingent\xE9sim",
+                                      "octingent\xE9sim",
                                       "noningent\xE9sim"};
-const char* const kOrdScales[6] = {"",           "mil\xE9sim",     "milion\xE9sim",
-                                   "bilion\xE9sim", "trilion\xE9sim", "quatrilion\xE9sim"};
+const char* const kOrdScales[6] = {
+    "", "mil\xE9sim", "milion\xE9sim", "bilion\xE9sim", "trilion\xE9sim", "quatrilion\xE9sim"};
 const char* const kMonthAbbrev[12] = {"jan", "fev", "mar", "abr", "mai", "jun",
                                       "jul", "ago", "set", "out", "nov", "dez"};
 
@@ -260,7 +291,10 @@ int GuessFeminine(const char* word) {
             if (ends_with(w, t)) return 1;
     }
     if (n >= 3) {
-        for (const char* t : {"ues", "res", "tas", "nse", "\xF5""es", "ote"})
+        for (const char* t : {"ues", "res", "tas", "nse",
+                              "\xF5"
+                              "es",
+                              "ote"})
             if (ends_with(w, t)) return 0;
         for (const char* t : {"ies", "des", "cie", "ces", "ite", "ose"})
             if (ends_with(w, t)) return 1;
@@ -351,9 +385,22 @@ int SayNumericDate(char* line, size_t size, const char* text) {
 }
 
 int SayWordDate(char* line, size_t size, const char* text, int form) {
-    static const char* const kDayAbbrev[7] = {"seg", "ter", "qua", "qui", "sex", "s\xE1""b", "dom"};
-    static const char* const kDayWords[7] = {"Segunda-feira", "Ter\xE7""a-feira", "Quarta-feira",
-                                             "Quinta-feira",  "Sexta-feira", "S\xE1""bado",
+    static const char* const kDayAbbrev[7] = {"seg",
+                                              "ter",
+                                              "qua",
+                                              "qui",
+                                              "sex",
+                                              "s\xE1"
+                                              "b",
+                                              "dom"};
+    static const char* const kDayWords[7] = {"Segunda-feira",
+                                             "Ter\xE7"
+                                             "a-feira",
+                                             "Quarta-feira",
+                                             "Quinta-feira",
+                                             "Sexta-feira",
+                                             "S\xE1"
+                                             "bado",
                                              "Domingo"};
     std::vector<std::string> words;
     {
@@ -508,7 +555,9 @@ int SayScientific(char* line, size_t size, const char* text) {
         n += SayDecimal(line, size, mantissa.c_str(), false, false);
     else
         n += SayCardinal(line, size, mantissa.c_str(), false, false);
-    n += AppendWords(line, size, "v\xEA""ces dez elevado a");
+    n += AppendWords(line, size,
+                     "v\xEA"
+                     "ces dez elevado a");
     if (*e) ++e;
     if (*e == '+') ++e;
     if (*e == '-') {
@@ -526,14 +575,20 @@ int SayPhoneNumber(char* line, size_t size, const char* text) {
     if (count > 2) {
         const std::string& first = runs[0];
         if (first.size() == 5) {
-            n += AppendWords(line, size, "C\xF3""digo do pa\xEDs");
+            n += AppendWords(line, size,
+                             "C\xF3"
+                             "digo do pa\xEDs");
             n += SayDigitsOneByOne(line, size, first.substr(0, 1).c_str());
-            n += AppendWords(line, size, "C\xF3""digo do operator");
+            n += AppendWords(line, size,
+                             "C\xF3"
+                             "digo do operator");
             n += say_with_zeros(line, size, first.substr(1, 2));
             n += AppendWords(line, size, "de de de");
             n += say_with_zeros(line, size, first.substr(3, 2));
         } else if (count > 3) {
-            n += AppendWords(line, size, "C\xF3""digo do pa\xEDs");
+            n += AppendWords(line, size,
+                             "C\xF3"
+                             "digo do pa\xEDs");
             n += SayDigitsOneByOne(line, size, first.c_str());
             n += AppendWords(line, size, "de de de");
             n += say_with_zeros(line, size, runs[1]);
@@ -561,7 +616,8 @@ int SayWebAddress(char* line, size_t size, const char* text) {
         } else if (ucstext::LetterIndex(*p) >= 0) {
             while (*p && ucstext::LetterIndex(*p) >= 0)
                 ++p;
-            const std::string run(reinterpret_cast<const char*>(s), reinterpret_cast<const char*>(p));
+            const std::string run(reinterpret_cast<const char*>(s),
+                                  reinterpret_cast<const char*>(p));
             if (run.size() >= 3 && !ucstext::IsAllConsonants(run.c_str()))
                 n += FoldWordLetters(line, size, run.c_str());
             else
@@ -569,7 +625,8 @@ int SayWebAddress(char* line, size_t size, const char* text) {
         } else if (is_digit(static_cast<char>(*p))) {
             while (is_digit(static_cast<char>(*p)))
                 ++p;
-            const std::string run(reinterpret_cast<const char*>(s), reinterpret_cast<const char*>(p));
+            const std::string run(reinterpret_cast<const char*>(s),
+                                  reinterpret_cast<const char*>(p));
             n += SayCardinal(line, size, run.c_str(), false, false);
         } else {
             while (*p && *p != '%' && ucstext::LetterIndex(*p) < 0 &&
@@ -590,30 +647,103 @@ int FoldWordLetters(char* line, size_t size, const char* word) {
     for (const uchar* p = reinterpret_cast<const uchar*>(word); *p; ++p, first = false) {
         uchar c = *p;
         switch (c) {
-        case '\'': case '-': case '`': case 0x91: case 0x92: case 0xB4:
+        case '\'':
+        case '-':
+        case '`':
+        case 0x91:
+        case 0x92:
+        case 0xB4:
             out += ' ';
             ++words;
             continue;
-        case 0x8A: case 0x9A: out += 's'; continue;
-        case 0x8C: case 0x9C: out += "oe"; continue;
-        case 0x8E: case 0x9E: out += 'z'; continue;
-        case 0x9F: case 0xDD: case 0xFD: case 0xFF: out += 'y'; continue;
-        case 0xC4: case 0xC5: case 0xE4: case 0xE5: out += '\xE1'; continue;
-        case 0xC6: case 0xE6: out += "ae"; continue;
-        case 0xC0: case 0xC1: case 0xC2: case 0xC3:
-        case 0xC7: case 0xC9: case 0xCA: case 0xCD: case 0xD3: case 0xD4: case 0xD5:
-        case 0xDA: case 0xDC:
+        case 0x8A:
+        case 0x9A:
+            out += 's';
+            continue;
+        case 0x8C:
+        case 0x9C:
+            out += "oe";
+            continue;
+        case 0x8E:
+        case 0x9E:
+            out += 'z';
+            continue;
+        case 0x9F:
+        case 0xDD:
+        case 0xFD:
+        case 0xFF:
+            out += 'y';
+            continue;
+        case 0xC4:
+        case 0xC5:
+        case 0xE4:
+        case 0xE5:
+            out += '\xE1';
+            continue;
+        case 0xC6:
+        case 0xE6:
+            out += "ae";
+            continue;
+        case 0xC0:
+        case 0xC1:
+        case 0xC2:
+        case 0xC3:
+        case 0xC7:
+        case 0xC9:
+        case 0xCA:
+        case 0xCD:
+        case 0xD3:
+        case 0xD4:
+        case 0xD5:
+        case 0xDA:
+        case 0xDC:
             out += static_cast<char>(c + 32);
             continue;
-        case 0xC8: case 0xCB: case 0xE8: case 0xEB: out += '\xE9'; continue;
-        case 0xCC: case 0xCE: case 0xCF: case 0xEC: case 0xEE: case 0xEF: out += '\xED'; continue;
-        case 0xD0: case 0xF0: out += 'd'; continue;
-        case 0xD1: case 0xF1: out += "ni"; continue;
-        case 0xD2: case 0xD6: case 0xF2: case 0xF6: out += '\xF3'; continue;
-        case 0xD8: case 0xF8: out += 'o'; continue;
-        case 0xD9: case 0xDB: case 0xF9: case 0xFB: out += '\xFA'; continue;
-        case 0xDE: case 0xFE: out += 'p'; continue;
-        case 0xDF: out += 'b'; continue;
+        case 0xC8:
+        case 0xCB:
+        case 0xE8:
+        case 0xEB:
+            out += '\xE9';
+            continue;
+        case 0xCC:
+        case 0xCE:
+        case 0xCF:
+        case 0xEC:
+        case 0xEE:
+        case 0xEF:
+            out += '\xED';
+            continue;
+        case 0xD0:
+        case 0xF0:
+            out += 'd';
+            continue;
+        case 0xD1:
+        case 0xF1:
+            out += "ni";
+            continue;
+        case 0xD2:
+        case 0xD6:
+        case 0xF2:
+        case 0xF6:
+            out += '\xF3';
+            continue;
+        case 0xD8:
+        case 0xF8:
+            out += 'o';
+            continue;
+        case 0xD9:
+        case 0xDB:
+        case 0xF9:
+        case 0xFB:
+            out += '\xFA';
+            continue;
+        case 0xDE:
+        case 0xFE:
+            out += 'p';
+            continue;
+        case 0xDF:
+            out += 'b';
+            continue;
         default:
             break;
         }

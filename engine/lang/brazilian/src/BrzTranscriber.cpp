@@ -3,15 +3,20 @@
 // boundary rules, stress and the right-to-left syllable state machine.
 #include "brazilian/BrzTranscriber.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "syk/SycMessage.h"
 
 namespace brz {
 namespace {
 
-const char kVowelLetters[] = "a\xE1\xE0\xE2\xE3""e\xE9\xEAi\xEDo\xF3\xF4\xF5u\xFA\xFCy";
-const char kConsonantLetters[] = "bc\xE7""dfghjklmnpqrstvwxz";
+const char kVowelLetters[] = "a\xE1\xE0\xE2\xE3"
+                             "e\xE9\xEAi\xEDo\xF3\xF4\xF5u\xFA\xFCy";
+const char kConsonantLetters[] = "bc\xE7"
+                                 "dfghjklmnpqrstvwxz";
 
 bool in(const char* set, char c) {
     return c != 0 && std::strchr(set, c) != nullptr;
@@ -129,7 +134,8 @@ Rule letter_s(const Reader& r) {
     if (r.at(1) == 's') return {"ss", 2};
     if (r.at(1) == 'h') return {"SS", 2};
     if (r.vowel(-1) && r.vowel(1)) return {"zz", 1};
-    if (r.before("tr", 4) && in("a\xE2\xE1", r.at(-2)) && r.at(-1) == 'n' && r.vowel(1)) return {"zz", 1};
+    if (r.before("tr", 4) && in("a\xE2\xE1", r.at(-2)) && r.at(-1) == 'n' && r.vowel(1))
+        return {"zz", 1};
     if (in("bdgjlmnv", r.at(1))) return {"zz", 1};
     return {"ss", 1};
 }
@@ -144,27 +150,34 @@ Rule letter_x(const Reader& r) {
 
 Rule rule_at(const Reader& r) {
     switch (r.at(0)) {
-    case 'a': return letter_a(r);
-    case '\xE0': return {"'aa AA", 1};
-    case '\xE1': return {"'AA", 1};
+    case 'a':
+        return letter_a(r);
+    case '\xE0':
+        return {"'aa AA", 1};
+    case '\xE1':
+        return {"'AA", 1};
     case '\xE2':
         if (r.at(1) == 'm' && r.vowel(2)) return {"'a~ mm", 2};
         if (r.at(1) == 'n' && r.vowel(2)) return {"'a~ nn", 2};
         if (in("mn", r.at(1)) && r.consonant(2)) return {"'a~", 2};
         return {"'a~", 1};
-    case '\xE3': return {"'a~", 1};
-    case 'b': return {"bb", 1};
+    case '\xE3':
+        return {"'a~", 1};
+    case 'b':
+        return {"bb", 1};
     case 'c':
         if (r.at(1) == 'h') return {"SS", 2};
         if (in("a\xE1\xE2\xE3o\xF3\xF4u\xFArlntz", r.at(1))) return {"kk", 1};
         if (in("ei\xEA\xE9\xED", r.at(1))) return {"ss", 1};
         return {"kk ii", 1};
-    case '\xE7': return {"ss", 1};
+    case '\xE7':
+        return {"ss", 1};
     case 'd':
         if (r.at(1) == 'e' && r.finalAt(2)) return {"dZ ii", 2};
         if (in("iy", r.at(1))) return {"dZ", 1};
         return {"dd", 1};
-    case 'e': return letter_e(r);
+    case 'e':
+        return letter_e(r);
     case '\xE9':
         if ((r.at(1) == 'm' && r.endAt(2)) || r.at(1) == 'n') return {"'e~", 2};
         return {"'EE", 1};
@@ -174,18 +187,23 @@ Rule rule_at(const Reader& r) {
         if (r.at(1) == 'n' && r.consonant(2)) return {"'e~", 2};
         if (r.at(1) == 'm') return {"e~", 2};
         return {"'ee", 1};
-    case 'f': return {"ff", 1};
+    case 'f':
+        return {"ff", 1};
     case 'g':
         if (r.at(1) == 'u' && in("e\xE9\xEAi\xED", r.at(2))) return {"gg", 2};
         if (r.endAt(1)) return {"gg ii", 1};
         if (r.at(1) == '\xFC') return {"gg UU", 2};
         if (in("e\xE9\xEAi\xED", r.at(1))) return {"ZZ", 1};
         return {"gg", 1};
-    case 'h': return {"", 1};
+    case 'h':
+        return {"", 1};
     case 'i':
-    case 'y': return letter_i(r, false);
-    case '\xED': return letter_i(r, true);
-    case 'j': return {"ZZ", 1};
+    case 'y':
+        return letter_i(r, false);
+    case '\xED':
+        return letter_i(r, true);
+    case 'j':
+        return {"ZZ", 1};
     case 'k':
         if (r.endAt(1)) return {"kk ii", 1};
         return {"kk", 1};
@@ -193,16 +211,20 @@ Rule rule_at(const Reader& r) {
         if (r.at(1) == 'h') return {"l^", 2};
         if (r.endAt(1) || r.consonant(1)) return {"uu", 1};
         return {"ll", 1};
-    case 'm': return {"mm", 1};
+    case 'm':
+        return {"mm", 1};
     case 'n':
         if (r.at(1) == 'h') return {"n^", 2};
         return {"nn", 1};
-    case 'o': return letter_o(r);
-    case '\xF3': return {"'OO", 1};
+    case 'o':
+        return letter_o(r);
+    case '\xF3':
+        return {"'OO", 1};
     case '\xF4':
         if (in("mn", r.at(1)) && r.consonant(2)) return {"'o~", 2};
         return {"'oo", 1};
-    case '\xF5': return {"'o~", 1};
+    case '\xF5':
+        return {"'o~", 1};
     case 'p':
         if (r.at(1) == 'h') return {"ff", 2};
         return {"pp", 1};
@@ -210,24 +232,31 @@ Rule rule_at(const Reader& r) {
         if (r.at(1) == 'u' && in("e\xE9\xEAi\xED", r.at(2))) return {"kk", 2};
         if (r.at(1) == '\xFC') return {"kk uu", 2};
         return {"kk", 1};
-    case 'r': return letter_r(r);
-    case 's': return letter_s(r);
+    case 'r':
+        return letter_r(r);
+    case 's':
+        return letter_s(r);
     case 't':
         if (r.at(1) == 'e' && r.finalAt(2)) return {"tS ii", 2};
         if (r.at(1) == 'i') return {"tS", 1};
         return {"tt", 1};
-    case 'u': return letter_u(r);
+    case 'u':
+        return letter_u(r);
     case '\xFA':
         if (r.at(1) == 'n' && r.consonant(2)) return {"'u~", 2};
         return {"'UU", 1};
-    case '\xFC': return {"ii", 1};
+    case '\xFC':
+        return {"ii", 1};
     case 'v':
-    case 'w': return {"vv", 1};
-    case 'x': return letter_x(r);
+    case 'w':
+        return {"vv", 1};
+    case 'x':
+        return letter_x(r);
     case 'z':
         if (!r.endAt(1)) return {"zz", 1};
         return {"ss", 1};
-    default: return {nullptr, 1};
+    default:
+        return {nullptr, 1};
     }
 }
 
@@ -291,8 +320,10 @@ std::vector<std::string> split_output(const std::string& out) {
 } // namespace
 
 std::string LowerWord(const std::string& word) {
-    static const char kUpper[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC1\xC0\xC2\xC3\xC4\xC9\xC8\xCA\xCB\xCD\xCC\xCE\xCF\xD3\xD2\xD4\xD5\xD6\xDA\xD9\xDB\xDC\xC7\xD1";
-    static const char kLower[] = "abcdefghijklmnopqrstuvwxyz\xE1\xE0\xE2\xE3\xE4\xE9\xE8\xEA\xEB\xED\xEC\xEE\xEF\xF3\xF2\xF4\xF5\xF6\xFA\xF9\xFB\xFC\xE7\xF1";
+    static const char kUpper[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC1\xC0\xC2\xC3\xC4\xC9\xC8\xCA\xCB"
+                                 "\xCD\xCC\xCE\xCF\xD3\xD2\xD4\xD5\xD6\xDA\xD9\xDB\xDC\xC7\xD1";
+    static const char kLower[] = "abcdefghijklmnopqrstuvwxyz\xE1\xE0\xE2\xE3\xE4\xE9\xE8\xEA\xEB"
+                                 "\xED\xEC\xEE\xEF\xF3\xF2\xF4\xF5\xF6\xFA\xF9\xFB\xFC\xE7\xF1";
     static_assert(sizeof kUpper == sizeof kLower);
     std::string s = word;
     for (char& c : s)
@@ -386,12 +417,14 @@ int Syllabify(const std::vector<std::string>& ph, std::vector<std::vector<std::s
             if (ph[static_cast<size_t>(k)].find('\'') != std::string::npos) stressed = k;
     std::vector<int> breaks; // boundary b: a syllable begins at phoneme b
     auto record = [&](int b) { breaks.push_back(b); };
-    auto cls = [&](int k) { return k >= 0 && k < n ? class_of(ph[static_cast<size_t>(k)]) : kOther; };
+    auto cls = [&](int k) {
+        return k >= 0 && k < n ? class_of(ph[static_cast<size_t>(k)]) : kOther;
+    };
     int state = 1;
     for (int k = n - 1; k >= 0; --k) {
         const PhoneClass c = cls(k);
-        if (c == kVelar && k + 2 < n && ph[static_cast<size_t>(k + 1)] == "uu" && cls(k + 2) == kVowel &&
-            !breaks.empty())
+        if (c == kVelar && k + 2 < n && ph[static_cast<size_t>(k + 1)] == "uu" &&
+            cls(k + 2) == kVowel && !breaks.empty())
             breaks.pop_back();
         switch (state) {
         case 1:
@@ -474,7 +507,7 @@ int Syllabify(const std::vector<std::string>& ph, std::vector<std::vector<std::s
     return fromEnd <= 2 ? fromEnd : 3;
 }
 
-int TranscribeWords(std::vector<BrzWordEntry>& words) {
+int TranscribeWords(std::vector<BrzWordEntry>& words) try {
     bool truncated = false;
     for (size_t start = 0; start < words.size(); start += BRZ_TRANSCRIBE_WORDS) {
         const size_t end = std::min(words.size(), start + BRZ_TRANSCRIBE_WORDS);
@@ -493,6 +526,9 @@ int TranscribeWords(std::vector<BrzWordEntry>& words) {
     }
     if (truncated) SycMessage(SYC_ATTENTION, "Transcription truncated.\n");
     return 0;
+} catch (const std::bad_alloc&) {
+    std::puts("Erro em alocacao de memoria");
+    return 1;
 }
 
 } // namespace brz

@@ -148,7 +148,8 @@ TEST(BfonTask, ClearInTheMiddleOfASentenceDropsIt) {
 
 TEST(BfonTask, RowCarriesTheNameText) {
     constexpr SycModule row = BfonRow();
-    EXPECT_STREQ(row.name, "bfon   1.0     15/01/99 (orthographic-phonetic conversion - brazilian)");
+    EXPECT_STREQ(row.name,
+                 "bfon   1.0     15/01/99 (orthographic-phonetic conversion - brazilian)");
 }
 
 } // namespace

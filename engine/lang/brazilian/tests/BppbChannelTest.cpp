@@ -29,9 +29,19 @@ std::vector<std::string> RunChannel(const std::string& items) {
     const std::string in = std::string(dir) + "/in.txt", out = std::string(dir) + "/out.txt",
                       trace = std::string(dir) + "/trace.txt";
     std::ofstream(in, std::ios::binary) << items;
-    std::vector<std::string> args = {"sonaro-run", "/c",  Data("canaux_brz.dsc"), "/v",
-                                     Data("voix.dsc"), "/P", "brz", "/i", in, "/o", out,
-                                     "/e", trace};
+    std::vector<std::string> args = {"sonaro-run",
+                                     "/c",
+                                     Data("canaux_brz.dsc"),
+                                     "/v",
+                                     Data("voix.dsc"),
+                                     "/P",
+                                     "brz",
+                                     "/i",
+                                     in,
+                                     "/o",
+                                     out,
+                                     "/e",
+                                     trace};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -78,21 +88,22 @@ struct PhraseCase {
 class BppbChannel : public ::testing::TestWithParam<PhraseCase> {};
 
 TEST_P(BppbChannel, PhraseBecomesOneRecordPerWord) {
-    const std::string items = std::string("SYC_TXT          {") + GetParam().text +
-                              "}\nSYC_FLUSH        3\n";
+    const std::string items =
+        std::string("SYC_TXT          {") + GetParam().text + "}\nSYC_FLUSH        3\n";
     EXPECT_EQ(Words(RunChannel(items)), GetParam().words);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ChequePhrases, BppbChannel,
-    ::testing::Values(
-        PhraseCase{"Conta 123", "Conta cento e vinte e tr\xEAs . |"},
-        PhraseCase{"Emiss\xE3o em Lisboa", "Emiss\xE3o em Lisboa . |"},
-        PhraseCase{"\xC0 ordem de Jo\xE3o Silva", "\xE0 ordem de Jo\xE3o Silva . |"},
-        PhraseCase{"Cheque Pr\xE9" "datado a 30 dias",
-                   "Cheque Pr\xE9" "datado a trinta dias . |"},
-        PhraseCase{"Mil duzentos euros e dez c\xEAntimos",
-                   "Mil duzentos euros e dez c\xEAntimos . |"},
-        PhraseCase{"R$ 10,00. Sr Silva.", "dez reais . | Senhor Silva . |"}));
+    ::testing::Values(PhraseCase{"Conta 123", "Conta cento e vinte e tr\xEAs . |"},
+                      PhraseCase{"Emiss\xE3o em Lisboa", "Emiss\xE3o em Lisboa . |"},
+                      PhraseCase{"\xC0 ordem de Jo\xE3o Silva", "\xE0 ordem de Jo\xE3o Silva . |"},
+                      PhraseCase{"Cheque Pr\xE9"
+                                 "datado a 30 dias",
+                                 "Cheque Pr\xE9"
+                                 "datado a trinta dias . |"},
+                      PhraseCase{"Mil duzentos euros e dez c\xEAntimos",
+                                 "Mil duzentos euros e dez c\xEAntimos . |"},
+                      PhraseCase{"R$ 10,00. Sr Silva.", "dez reais . | Senhor Silva . |"}));
 
 } // namespace

@@ -26,9 +26,9 @@ TEST(BppbTask, OneRecordPerWordLaidOutAtItsOffsets) {
     ASSERT_EQ(r.kind, SYC_BRZ_HLP);
     ASSERT_EQ(r.data.size(), 657u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data.data())), "casa");
-    EXPECT_EQ(r.data[51], 0);  // phonemes empty
-    EXPECT_EQ(r.data[302], 0); // syllables empty
-    EXPECT_EQ(r.data[655], 0); // stress on the last syllable until bfon
+    EXPECT_EQ(r.data[51], 0);   // phonemes empty
+    EXPECT_EQ(r.data[302], 0);  // syllables empty
+    EXPECT_EQ(r.data[655], 0);  // stress on the last syllable until bfon
     EXPECT_EQ(r.data[656], 13); // no grammatical class yet
     EXPECT_EQ(out[2].kind, SYC_SGM);
 }

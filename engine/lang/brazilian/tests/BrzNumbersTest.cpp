@@ -39,31 +39,39 @@ TEST_P(Cardinal, ReadsTheWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Brz, Cardinal,
-    ::testing::Values(CardinalCase{"0", false, false, "zero"},
-                      CardinalCase{"100", false, false, "cem"},
-                      CardinalCase{"101", false, false, "cento e um"},
-                      CardinalCase{"110", false, false, "cento e dez"},
-                      CardinalCase{"21", false, false, "vinte e um"},
-                      CardinalCase{"200", true, false, "duzentas"},
-                      CardinalCase{"2", true, false, "duas"},
-                      CardinalCase{"1000", false, false, "mil"},
-                      CardinalCase{"2000", false, false, "dois mil"},
-                      CardinalCase{"1001", false, false, "mil e um"},
-                      CardinalCase{"1020", false, false, "mil e vinte"},
-                      CardinalCase{"1100", false, false, "mil e cem"},
-                      CardinalCase{"1250", false, false, "mil duzentos e cinq\xFC" "enta"},
-                      CardinalCase{"1000000", false, false, "um milh\xE3o"},
-                      CardinalCase{"1000100", false, false, "um milh\xE3o e cem"},
-                      CardinalCase{"2000000", false, true, "dois milh\xF5" "es de"},
-                      CardinalCase{"2000001", false, true, "dois milh\xF5" "es e um"},
-                      CardinalCase{"1.234", false, false, "mil duzentos e trinta e quatro"},
-                      CardinalCase{"0014", false, false, "catorze"},
-                      CardinalCase{"12345678901234567890", false, false,
-                                   "um quatrilh\xE3o duzentos e trinta e quatro trilh\xF5" "es "
-                                   "quinhentos e sessenta e sete bilh\xF5" "es "
-                                   "oitocentos e noventa milh\xF5" "es "
-                                   "cento e vinte e tr\xEAs mil quatrocentos e cinq\xFC" "enta "
-                                   "e seis"}));
+    ::testing::Values(
+        CardinalCase{"0", false, false, "zero"}, CardinalCase{"100", false, false, "cem"},
+        CardinalCase{"101", false, false, "cento e um"},
+        CardinalCase{"110", false, false, "cento e dez"},
+        CardinalCase{"21", false, false, "vinte e um"},
+        CardinalCase{"200", true, false, "duzentas"}, CardinalCase{"2", true, false, "duas"},
+        CardinalCase{"1000", false, false, "mil"}, CardinalCase{"2000", false, false, "dois mil"},
+        CardinalCase{"1001", false, false, "mil e um"},
+        CardinalCase{"1020", false, false, "mil e vinte"},
+        CardinalCase{"1100", false, false, "mil e cem"},
+        CardinalCase{"1250", false, false,
+                     "mil duzentos e cinq\xFC"
+                     "enta"},
+        CardinalCase{"1000000", false, false, "um milh\xE3o"},
+        CardinalCase{"1000100", false, false, "um milh\xE3o e cem"},
+        CardinalCase{"2000000", false, true,
+                     "dois milh\xF5"
+                     "es de"},
+        CardinalCase{"2000001", false, true,
+                     "dois milh\xF5"
+                     "es e um"},
+        CardinalCase{"1.234", false, false, "mil duzentos e trinta e quatro"},
+        CardinalCase{"0014", false, false, "catorze"},
+        CardinalCase{"12345678901234567890", false, false,
+                     "um quatrilh\xE3o duzentos e trinta e quatro trilh\xF5"
+                     "es "
+                     "quinhentos e sessenta e sete bilh\xF5"
+                     "es "
+                     "oitocentos e noventa milh\xF5"
+                     "es "
+                     "cento e vinte e tr\xEAs mil quatrocentos e cinq\xFC"
+                     "enta "
+                     "e seis"}));
 
 struct OrdinalCase {
     const char* digits;
@@ -86,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Brz, Ordinal,
                                            OrdinalCase{"2000", false, "segundo mil\xE9simo"},
                                            OrdinalCase{"1000", false, "mil\xE9simo"},
                                            OrdinalCase{"20", false, "vig\xE9simo"},
-                                           OrdinalCase{"103", true,
-                                                       "cent\xE9sima terceira"}));
+                                           OrdinalCase{"103", true, "cent\xE9sima terceira"}));
 
 struct TextCase {
     const char* text;
@@ -126,8 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoutineCase{SayClockTime, "14h", "catorze horas"},
         RoutineCase{SayDuration, "25:01:00", "vinte e cinco horas um minuto"},
         RoutineCase{SayDuration, "0:00:00", "zero segundo"},
-        RoutineCase{SayNumericDate, "1/1/99",
-                    "um do Janeiro de mil novecentos e noventa e nove"},
+        RoutineCase{SayNumericDate, "1/1/99", "um do Janeiro de mil novecentos e noventa e nove"},
         RoutineCase{SayNumericDate, "1/1/05", "um do Janeiro de dois mil e cinco"},
         RoutineCase{SayNumericDate, "07/03", "sete do Mar\xE7o"},
         RoutineCase{SayYearPair, "1990-1999",
@@ -135,22 +141,31 @@ INSTANTIATE_TEST_SUITE_P(
         RoutineCase{SayMoney, "R$ 1,01", "um real e um centavo"},
         RoutineCase{SayMoney, "R$ 0,00", "zero real"},
         RoutineCase{SayMoney, "R$ 10,00", "dez reais"},
-        RoutineCase{SayMoney, "R$ 10,50", "dez reais e cinq\xFC" "enta centavos"},
-        RoutineCase{SayMoney, "R$ 2000000", "dois milh\xF5" "es de reais"},
-        RoutineCase{SayMoney, "R$ 0,5", "cinq\xFC" "enta centavos"},
+        RoutineCase{SayMoney, "R$ 10,50",
+                    "dez reais e cinq\xFC"
+                    "enta centavos"},
+        RoutineCase{SayMoney, "R$ 2000000",
+                    "dois milh\xF5"
+                    "es de reais"},
+        RoutineCase{SayMoney, "R$ 0,5",
+                    "cinq\xFC"
+                    "enta centavos"},
         RoutineCase{SayMoney, "1.234,56 \x80",
-                    "mil duzentos e trinta e quatro euros e cinq\xFC" "enta e seis cents"},
+                    "mil duzentos e trinta e quatro euros e cinq\xFC"
+                    "enta e seis cents"},
         RoutineCase{SayMoney, "US$ 1", "um d\xF3lar"},
-        RoutineCase{SayMoney, "\xA3" "2", "duas libras"},
+        RoutineCase{SayMoney,
+                    "\xA3"
+                    "2",
+                    "duas libras"},
         RoutineCase{SayMoney, "R$ 3,125", "tr\xEAs v\xEDrgula um dois cinco reais"},
         RoutineCase{SayScientific, "1,5e-3",
-                    "um v\xEDrgula cinco v\xEA" "ces dez elevado a menos tr\xEAs"},
-        RoutineCase{SayPhoneNumber, "3000-4000",
-                    "tr\xEAs zero zero zero quatro zero zero zero"},
+                    "um v\xEDrgula cinco v\xEA"
+                    "ces dez elevado a menos tr\xEAs"},
+        RoutineCase{SayPhoneNumber, "3000-4000", "tr\xEAs zero zero zero quatro zero zero zero"},
         RoutineCase{SayPhoneNumber, "(021) 555-1234",
                     "de de de zero vinte e um cinco cinco cinco um dois tr\xEAs quatro"},
-        RoutineCase{SayWebAddress, "abc.com/x1",
-                    "abc ponto com barra chis um"}));
+        RoutineCase{SayWebAddress, "abc.com/x1", "abc ponto com barra chis um"}));
 
 struct WordDateCase {
     const char* text;
@@ -171,8 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WordDateCase{"mar\xE7o de 2005", 2, "Mar\xE7o de dois mil e cinco"},
                       WordDateCase{"5 de jan 99", 1, "cinco de Janeiro noventa e nove"},
                       WordDateCase{"seg, 5 de abril", 0, "Segunda-feira cinco de Abril"},
-                      WordDateCase{"2\xAA feira, 5 de abril", 0,
-                                   "Segunda-feira cinco de Abril"},
+                      WordDateCase{"2\xAA feira, 5 de abril", 0, "Segunda-feira cinco de Abril"},
                       WordDateCase{"5 de xyz", 1, ""}));
 
 TEST(GuessFeminine, ByTheEndings) {
@@ -201,7 +215,8 @@ TEST(Tables, EveryNameIsPresentAndEndsInABlank) {
         ASSERT_TRUE(n && n[std::strlen(n) - 1] == ' ');
     for (const char* n : kPrefixNames)
         ASSERT_TRUE(n && n[std::strlen(n) - 1] == ' ');
-    EXPECT_STREQ(kLetterNames[ucstext::LetterIndex('W')], "d\xE1" "bliu ");
+    EXPECT_STREQ(kLetterNames[ucstext::LetterIndex('W')], "d\xE1"
+                                                          "bliu ");
     EXPECT_STREQ(kSymbolNames[ucstext::SymbolIndex('@')], "arroba ");
     EXPECT_STREQ(kSymbolNames[ucstext::SymbolIndex(0xFE)], "Thorn ");
 }

@@ -12,13 +12,13 @@
 
 namespace brz {
 
-inline constexpr int BRZ_HLP_WORD = 0;        // 51 bytes, text of at most 49 (bgra: 50)
+inline constexpr int BRZ_HLP_WORD = 0; // 51 bytes, text of at most 49 (bgra: 50)
 inline constexpr int BRZ_HLP_WORD_SIZE = 51;
-inline constexpr int BRZ_HLP_PHONEMES = 51;   // 251 bytes: codes separated by one blank
+inline constexpr int BRZ_HLP_PHONEMES = 51; // 251 bytes: codes separated by one blank
 inline constexpr int BRZ_HLP_PHONEMES_SIZE = 251;
 inline constexpr int BRZ_HLP_SYLLABLES = 302; // 353 bytes: codes, "- " between syllables
 inline constexpr int BRZ_HLP_SYLLABLES_SIZE = 353;
-inline constexpr int BRZ_HLP_STRESS = 655;    // 0 last, 1 penultimate, 2 antepenultimate, 3 none
+inline constexpr int BRZ_HLP_STRESS = 655;     // 0 last, 1 penultimate, 2 antepenultimate, 3 none
 inline constexpr int BRZ_HLP_GRAM_CLASS = 656; // 0..12 from bgra, 13 no class
 inline constexpr int BRZ_HLP_SIZE = 657;
 inline constexpr uint8_t BRZ_NO_CLASS = 13;

@@ -14,7 +14,7 @@
 namespace brz {
 
 struct BrzWordEntry {
-    std::string text;  // at most 50 characters
+    std::string text; // at most 50 characters
     int gramClass = 13;
     int stressPos = 0; // 0 last, 1 penultimate, 2 antepenultimate, 3 none
     std::vector<std::string> phonemes;
