@@ -2,12 +2,11 @@
 // fields at fixed offsets, written by the pre-processing task and re-sent
 // with more fields filled by bgra and bfon; read by bpsd.
 //
-// These accessors are local to the grammar and prosody tasks until the
-// Brazilian pre-processing publishes its own header for the record; the
-// layout below must stay byte for byte the same as that one.
-// Readers take a field only up to its terminator inside the field (and
-// inside the payload length they were given); writers clear the whole
-// record and cut every text to its field less one byte.
+// The layout is the pre-processing's (brazilian/BrzHlp.h); the names below
+// are the grammar and prosody tasks' view of it, with readers bounded by
+// the payload length an item actually carries. Readers take a field only
+// up to its terminator inside the field; writers clear the whole record
+// and cut every text to its field less one byte.
 #pragma once
 
 #include <cstddef>
@@ -16,19 +15,20 @@
 #include <string>
 #include <string_view>
 
-constexpr int BRZ_HLP_SIZE = 657;
-constexpr int BRZ_HLP_WORD_OFFSET = 0;
-constexpr int BRZ_HLP_WORD_SIZE = 51;
-constexpr int BRZ_HLP_PHONEMES_OFFSET = 51;
-constexpr int BRZ_HLP_PHONEMES_SIZE = 251;
-constexpr int BRZ_HLP_SYLLABLES_OFFSET = 302;
-constexpr int BRZ_HLP_SYLLABLES_SIZE = 353;
-constexpr int BRZ_HLP_STRESS_OFFSET = 655;
-constexpr int BRZ_HLP_CLASS_OFFSET = 656;
-static_assert(BRZ_HLP_SYLLABLES_OFFSET + BRZ_HLP_SYLLABLES_SIZE == BRZ_HLP_STRESS_OFFSET);
-static_assert(BRZ_HLP_CLASS_OFFSET + 1 == BRZ_HLP_SIZE);
+#include "brazilian/BrzHlp.h"
 
-constexpr int BRZ_NO_CLASS = 13; // gram_class of a word without class
+using brz::BRZ_HLP_PHONEMES_SIZE;
+using brz::BRZ_HLP_SIZE;
+using brz::BRZ_HLP_SYLLABLES_SIZE;
+using brz::BRZ_HLP_WORD_SIZE;
+constexpr int BRZ_HLP_WORD_OFFSET = brz::BRZ_HLP_WORD;
+constexpr int BRZ_HLP_PHONEMES_OFFSET = brz::BRZ_HLP_PHONEMES;
+constexpr int BRZ_HLP_SYLLABLES_OFFSET = brz::BRZ_HLP_SYLLABLES;
+constexpr int BRZ_HLP_STRESS_OFFSET = brz::BRZ_HLP_STRESS;
+constexpr int BRZ_HLP_CLASS_OFFSET = brz::BRZ_HLP_GRAM_CLASS;
+static_assert(BRZ_HLP_SIZE == 657 && BRZ_HLP_WORD_OFFSET == 0 && BRZ_HLP_PHONEMES_OFFSET == 51 &&
+              BRZ_HLP_SYLLABLES_OFFSET == 302 && BRZ_HLP_STRESS_OFFSET == 655 &&
+              BRZ_HLP_CLASS_OFFSET == 656);
 
 // A text field of a record of `length` bytes: up to its first zero, never
 // past the field or the payload.
