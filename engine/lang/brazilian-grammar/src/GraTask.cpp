@@ -77,7 +77,8 @@ void AddWord(GraState& s, std::string text) {
     BrzWord w;
     w.text = std::move(text);
     s.words.push_back(std::move(w));
-    if (s.positionCount < GRA_POSITIONS_MAX) s.position[static_cast<size_t>(s.positionCount++)] = -1;
+    if (s.positionCount < GRA_POSITIONS_MAX)
+        s.position[static_cast<size_t>(s.positionCount++)] = -1;
 }
 
 // Holds an item whose payload is already taken; false (item released)
@@ -309,8 +310,8 @@ int gra_open(SykTask* t, const uint8_t* voiceFlags, int, char**, void*) {
         const int state = voiceFlags != nullptr ? voiceFlags[v] : 0;
         SycVoice rec;
         const bool served = state == 1 || state == 2 || state == 3;
-        s.brazilian[static_cast<size_t>(v)] =
-            served && v < VoiceCount() && VoiceRecord(v, &rec) && rec.language == SYC_LANG_BRAZILIAN;
+        s.brazilian[static_cast<size_t>(v)] = served && v < VoiceCount() && VoiceRecord(v, &rec) &&
+                                              rec.language == SYC_LANG_BRAZILIAN;
         if (state == 1 && s.voice < 0) s.voice = v;
     }
     if (s.voice < 0) s.voice = VoiceFind(nullptr);
@@ -324,8 +325,7 @@ int graprocess(SykTask* t) {
         switch (SykGo(t)) {
         case SYK_GO_READ: {
             SycItem it = SycGet(t);
-            const bool bigMark =
-                it.kind == SYC_SGM && static_cast<int16_t>(it.value >> 16) >= 48;
+            const bool bigMark = it.kind == SYC_SGM && static_cast<int16_t>(it.value >> 16) >= 48;
             if (it.kind == SYC_NULL) {
                 SykNullSeen(t);
             } else if (it.kind == SYC_VOX) {

@@ -39,8 +39,8 @@ uint32_t LexiconLookup(const GramLexicon& lex, std::string_view key) {
         const long middle = (low + high) / 2;
         const uint8_t* rec = lex.block + 4 + static_cast<size_t>(middle) * GRA_LEXICON_RECORD;
         int end = 0;
-        while (end < GRA_LEXICON_RECORD && !Blank(rec[end]) && rec[end] != 0 &&
-               rec[end] != '\n' && rec[end] != '\r')
+        while (end < GRA_LEXICON_RECORD && !Blank(rec[end]) && rec[end] != 0 && rec[end] != '\n' &&
+               rec[end] != '\r')
             ++end;
         std::string_view word(reinterpret_cast<const char*>(rec), static_cast<size_t>(end));
         const int c = key.compare(word); // char_traits<char> compares as unsigned bytes

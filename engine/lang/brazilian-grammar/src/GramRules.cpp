@@ -19,38 +19,36 @@ struct Ending {
 };
 
 constexpr Rewrite kPlural[] = {
-    {"a~os", "a~o"}, {"a~s", "a~"},   {"o~es", "a~o"}, {"ais", "al"},   {"a~es", "a~o"},
-    {"'veis", "'vel"}, {"e'is", "el"}, {"o'is", "ol"},  {"uis", "ul"},   {"uns", "um"},
-    {"ins", "im"},   {"ens", "em"},   {"ans", "am"},   {"ons", "om"},   {"eis", "il"},
-    {"is", "il"},    {"es", ""},      {"oras", "ora"}, {"e'ias", "eu"}, {"oas", "a~o"},
-    {"onas", "a~o"}, {"esas", "e^s"}, {"umas", "um"},  {"as", "o"},     {"s", ""},
+    {"a~os", "a~o"},   {"a~s", "a~"},   {"o~es", "a~o"}, {"ais", "al"},   {"a~es", "a~o"},
+    {"'veis", "'vel"}, {"e'is", "el"},  {"o'is", "ol"},  {"uis", "ul"},   {"uns", "um"},
+    {"ins", "im"},     {"ens", "em"},   {"ans", "am"},   {"ons", "om"},   {"eis", "il"},
+    {"is", "il"},      {"es", ""},      {"oras", "ora"}, {"e'ias", "eu"}, {"oas", "a~o"},
+    {"onas", "a~o"},   {"esas", "e^s"}, {"umas", "um"},  {"as", "o"},     {"s", ""},
 };
 
 constexpr Rewrite kFeminine[] = {
-    {"ona", "a~o"}, {"a~", "a~o"}, {"ora", "or"}, {"oa", "a~o"},
+    {"ona", "a~o"}, {"a~", "a~o"},  {"ora", "or"}, {"oa", "a~o"},
     {"esa", "e^s"}, {"e'ia", "eu"}, {"uma", "um"}, {"a", "o"},
 };
 
 constexpr Ending kDerived[] = {
-    {"a~os", 5},
-    {"zinho", 1},    {"zinha", 1},    {"zinhos", 1},   {"zinhas", 1},
-    {"inho", 5},     {"inha", 5},     {"inhos", 5},    {"inhas", 5},
-    {"acho", 1},     {"ebre", 1},     {"ejo", 1},      {"eta", 1},      {"isco", 1},
-    {"ulo", 1},      {"ac,a", 1},     {"arra", 1},     {"ona", 1},      {"uc,a", 1},
-    {"achos", 1},    {"ebres", 1},    {"ejos", 1},     {"etas", 1},     {"iscos", 1},
-    {"ulos", 1},     {"ac,as", 1},    {"arras", 1},    {"onas", 1},     {"uc,as", 1},
-    {"i'ssimo", 4},  {"e'rrimo", 4},  {"i'limo", 4},   {"i'ssima", 4},  {"e'rrima", 4},
-    {"i'lima", 4},   {"i'ssimos", 4}, {"e'rrimos", 4}, {"i'limos", 4},  {"i'ssimas", 4},
-    {"e'rrimas", 4}, {"i'limas", 4},
+    {"a~os", 5},     {"zinho", 1},    {"zinha", 1},   {"zinhos", 1},   {"zinhas", 1},
+    {"inho", 5},     {"inha", 5},     {"inhos", 5},   {"inhas", 5},    {"acho", 1},
+    {"ebre", 1},     {"ejo", 1},      {"eta", 1},     {"isco", 1},     {"ulo", 1},
+    {"ac,a", 1},     {"arra", 1},     {"ona", 1},     {"uc,a", 1},     {"achos", 1},
+    {"ebres", 1},    {"ejos", 1},     {"etas", 1},    {"iscos", 1},    {"ulos", 1},
+    {"ac,as", 1},    {"arras", 1},    {"onas", 1},    {"uc,as", 1},    {"i'ssimo", 4},
+    {"e'rrimo", 4},  {"i'limo", 4},   {"i'ssima", 4}, {"e'rrima", 4},  {"i'lima", 4},
+    {"i'ssimos", 4}, {"e'rrimos", 4}, {"i'limos", 4}, {"i'ssimas", 4}, {"e'rrimas", 4},
+    {"i'limas", 4},
 };
 
 constexpr std::string_view kDeterminers[48] = {
-    "o",      "os",     "a",       "as",      "um",     "uma",    "uns",    "umas",
-    "este",   "estes",  "esta",    "estas",   "esse",   "essa",   "esses",  "essas",
-    "aquele", "aquela", "aqueles", "aquelas", "meu",    "meus",   "minha",  "minhas",
-    "teu",    "teus",   "tua",     "tuas",    "seu",    "seus",   "sua",    "suas",
-    "nosso",  "nossos", "nossa",   "nossas",  "vosso",  "vossos", "vossa",  "vossas",
-    "do",     "dos",    "da",      "das",     "no",     "nos",    "na",     "nas",
+    "o",    "os",    "a",     "as",     "um",    "uma",    "uns",    "umas",   "este",    "estes",
+    "esta", "estas", "esse",  "essa",   "esses", "essas",  "aquele", "aquela", "aqueles", "aquelas",
+    "meu",  "meus",  "minha", "minhas", "teu",   "teus",   "tua",    "tuas",   "seu",     "seus",
+    "sua",  "suas",  "nosso", "nossos", "nossa", "nossas", "vosso",  "vossos", "vossa",   "vossas",
+    "do",   "dos",   "da",    "das",    "no",    "nos",    "na",     "nas",
 };
 
 bool EndsWith(std::string_view w, std::string_view e) {
@@ -106,33 +104,86 @@ std::string GraAccentsToAscii(std::string_view word) {
     for (unsigned char c : word) {
         const char* s = nullptr;
         switch (c) {
-        case 0xC0: s = "A`"; break;
-        case 0xC1: s = "A'"; break;
-        case 0xC2: s = "A^"; break;
-        case 0xC3: s = "A~"; break;
-        case 0xC7: s = "C,"; break;
-        case 0xC9: s = "E'"; break;
-        case 0xCA: s = "E^"; break;
-        case 0xCD: s = "I'"; break;
-        case 0xD3: s = "O'"; break;
-        case 0xD4: s = "O^"; break;
-        case 0xD5: s = "O~"; break;
-        case 0xDA: s = "U'"; break;
-        case 0xDC: s = "U\""; break;
-        case 0xE0: s = "a`"; break;
-        case 0xE1: s = "a'"; break;
-        case 0xE2: s = "a^"; break;
-        case 0xE3: s = "a~"; break;
-        case 0xE7: s = "c,"; break;
-        case 0xE9: s = "e'"; break;
-        case 0xEA: s = "e^"; break;
-        case 0xED: s = "i'"; break;
-        case 0xF3: s = "o'"; break;
-        case 0xF4: s = "o^"; break;
-        case 0xF5: s = "o~"; break;
-        case 0xFA: s = "u'"; break;
-        case 0xFC: s = "u\""; break;
-        default: break;
+        case 0xC0:
+            s = "A`";
+            break;
+        case 0xC1:
+            s = "A'";
+            break;
+        case 0xC2:
+            s = "A^";
+            break;
+        case 0xC3:
+            s = "A~";
+            break;
+        case 0xC7:
+            s = "C,";
+            break;
+        case 0xC9:
+            s = "E'";
+            break;
+        case 0xCA:
+            s = "E^";
+            break;
+        case 0xCD:
+            s = "I'";
+            break;
+        case 0xD3:
+            s = "O'";
+            break;
+        case 0xD4:
+            s = "O^";
+            break;
+        case 0xD5:
+            s = "O~";
+            break;
+        case 0xDA:
+            s = "U'";
+            break;
+        case 0xDC:
+            s = "U\"";
+            break;
+        case 0xE0:
+            s = "a`";
+            break;
+        case 0xE1:
+            s = "a'";
+            break;
+        case 0xE2:
+            s = "a^";
+            break;
+        case 0xE3:
+            s = "a~";
+            break;
+        case 0xE7:
+            s = "c,";
+            break;
+        case 0xE9:
+            s = "e'";
+            break;
+        case 0xEA:
+            s = "e^";
+            break;
+        case 0xED:
+            s = "i'";
+            break;
+        case 0xF3:
+            s = "o'";
+            break;
+        case 0xF4:
+            s = "o^";
+            break;
+        case 0xF5:
+            s = "o~";
+            break;
+        case 0xFA:
+            s = "u'";
+            break;
+        case 0xFC:
+            s = "u\"";
+            break;
+        default:
+            break;
         }
         if (s != nullptr)
             out += s;
@@ -174,7 +225,7 @@ GramClassSet GraDerivedEnding(std::string_view word) {
 
 GramClassSet GraSuffixDefault(std::string_view w) {
     static constexpr Ending kFirst[] = {
-        {"'vel", 4}, {"'veis", 4}, {"am", 2},  {"mos", 2}, {"ei", 2},
+        {"'vel", 4}, {"'veis", 4}, {"am", 2},   {"mos", 2}, {"ei", 2},
         {"ou", 2},   {"ra'", 2},   {"ra's", 2}, {"sse", 2},
     };
     for (const Ending& e : kFirst)

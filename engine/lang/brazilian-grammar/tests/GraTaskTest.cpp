@@ -13,9 +13,8 @@ namespace {
 constexpr SycModule kTable[] = {brz_test::FeederRow(), BgraRow(), brz_test::NullRow()};
 
 std::string Rec(const std::string& word, int cls, const std::string& phone = "") {
-    return "SYC_BRZ_HLP {ortho. : " + word + " / phone. : " + phone +
-           (phone.empty() ? "" : " ") + "/ sylla. : / accent : 0 / gramm. : " +
-           std::to_string(cls) + "}";
+    return "SYC_BRZ_HLP {ortho. : " + word + " / phone. : " + phone + (phone.empty() ? "" : " ") +
+           "/ sylla. : / accent : 0 / gramm. : " + std::to_string(cls) + "}";
 }
 
 struct ChannelCase {

@@ -89,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         SentenceCase{"CapitalisedFirstWordLookedUpLowerCase", {"Casa"}, {1}},
         SentenceCase{"CapitalisedFirstUnknownBecomes4096", {"Xpto", "zumbi"}, {12, 0}},
         SentenceCase{"PunctuationWords", {"zumbi", ",", "\"ola", "."}, {0, 11, 11, 11}},
-        SentenceCase{"NoClass", {"xyz"}, {13}},
-        SentenceCase{"SilentHAfterEOrO", {"leoha"}, {0}},
+        SentenceCase{"NoClass", {"xyz"}, {13}}, SentenceCase{"SilentHAfterEOrO", {"leoha"}, {0}},
         // rule A8: after the determiner "a", casa (6) keeps only the bits 0x35.
         SentenceCase{"DeterminerNarrowsNext", {"a", "casa"}, {3, 2}},
         SentenceCase{"CasaAlone", {"casa"}, {1}},

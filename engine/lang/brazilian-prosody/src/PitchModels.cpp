@@ -205,8 +205,8 @@ std::vector<WordRef> Words(ProsodyUtterance& u) {
 }
 
 int PatternGroup(std::string_view code) {
-    for (std::string_view v : {"aa", "AA", "a~", "ee", "EE", "e~", "II", "i~", "oo", "OO", "o~",
-                               "UU", "u~"})
+    for (std::string_view v :
+         {"aa", "AA", "a~", "ee", "EE", "e~", "II", "i~", "oo", "OO", "o~", "UU", "u~"})
         if (code == v) return 1;
     if (code == "ii" || code == "uu") return 2;
     return 6; // groups 3 to 6 are never vowels
@@ -240,12 +240,31 @@ void ApplyTriple(ProsodySyllable& s, int32_t p0, int32_t p1, int32_t p2) {
 int WordNetPitch(PitchNet& net, ProsodyWord& w, const NetWordContext& c, int previous) {
     int pos = 0;
     switch (c.stressCode) {
-    case 2: case 5: case 9: pos = -1; break;
-    case 4: case 8: case 12: pos = -2; break;
-    case 7: case 11: case 15: pos = -3; break;
-    case 10: case 14: pos = -4; break;
-    case 13: pos = -5; break;
-    default: pos = 0; break;
+    case 2:
+    case 5:
+    case 9:
+        pos = -1;
+        break;
+    case 4:
+    case 8:
+    case 12:
+        pos = -2;
+        break;
+    case 7:
+    case 11:
+    case 15:
+        pos = -3;
+        break;
+    case 10:
+    case 14:
+        pos = -4;
+        break;
+    case 13:
+        pos = -5;
+        break;
+    default:
+        pos = 0;
+        break;
     }
     const int s = static_cast<int>(w.syllables.size());
     if (s >= 7) pos -= s - 6;
@@ -293,12 +312,12 @@ void PitchContinuity(std::vector<WordRef>& ws) {
 int StressCode(int syllables, int stress, int previous) {
     static constexpr int kKept = -1;
     static constexpr int kTable[6][4] = {
-        {13, 14, 15, kKept},      // 0 or 6 and more syllables
-        {1, kKept, kKept, 0},     // 1
-        {2, 3, kKept, kKept},     // 2
-        {4, 5, 6, kKept},         // 3
-        {7, 8, 9, kKept},         // 4
-        {10, 11, 12, kKept},      // 5
+        {13, 14, 15, kKept},  // 0 or 6 and more syllables
+        {1, kKept, kKept, 0}, // 1
+        {2, 3, kKept, kKept}, // 2
+        {4, 5, 6, kKept},     // 3
+        {7, 8, 9, kKept},     // 4
+        {10, 11, 12, kKept},  // 5
     };
     if (stress < 0 || stress > 3) return previous;
     const int row = syllables >= 1 && syllables <= 5 ? syllables : 0;
@@ -402,7 +421,8 @@ void ApplyPattern(ProsodyWord& w, const F0Pattern& pat) {
         return -1;
     };
     auto triple = [&](ProsodySyllable& s, int i) {
-        ApplyTriple(s, pat.pitch[static_cast<size_t>(3 * i)], pat.pitch[static_cast<size_t>(3 * i + 1)],
+        ApplyTriple(s, pat.pitch[static_cast<size_t>(3 * i)],
+                    pat.pitch[static_cast<size_t>(3 * i + 1)],
                     pat.pitch[static_cast<size_t>(3 * i + 2)]);
     };
     size_t next = 0;

@@ -22,7 +22,8 @@ float LoadF32(const uint8_t* p) {
 }
 
 float Activate(int kind, float gain, float s) {
-    if (kind == 0) return static_cast<float>(1.0 / (1.0 + std::exp(-static_cast<double>(gain) * s)));
+    if (kind == 0)
+        return static_cast<float>(1.0 / (1.0 + std::exp(-static_cast<double>(gain) * s)));
     return static_cast<float>(2.0 / (1.0 + std::exp(-0.66 * static_cast<double>(s))) - 1.0);
 }
 
@@ -135,8 +136,8 @@ void NetFree(PitchNet& net) {
     net.hidden.clear();
 }
 
-void NetBuildInputs(const std::vector<PhoneEntry>& syl, int previousPitch,
-                    const NetWordContext& w, int position, float* in) {
+void NetBuildInputs(const std::vector<PhoneEntry>& syl, int previousPitch, const NetWordContext& w,
+                    int position, float* in) {
     in[0] = 1.0f;
     FeatureBits(in + 1, w.feature1);
     FeatureBits(in + 6, w.feature2);
@@ -205,8 +206,8 @@ int NetInputs(PitchNet& net, std::vector<PhoneEntry>& syl, int previousPitch,
     int32_t p[PSD_NET_OUTPUTS];
     int sum = 0;
     for (int k = 0; k < PSD_NET_OUTPUTS; ++k) {
-        p[k] = static_cast<int32_t>(std::pow(500.0, static_cast<double>(out[static_cast<size_t>(k)])) +
-                                    100.0);
+        p[k] = static_cast<int32_t>(
+            std::pow(500.0, static_cast<double>(out[static_cast<size_t>(k)])) + 100.0);
         sum += p[k];
     }
     NetApplyOutputs(syl, p);

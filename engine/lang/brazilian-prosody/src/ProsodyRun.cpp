@@ -117,8 +117,8 @@ void ChooseNucleus(ProsodyPhrase& ph) {
     if (n == nullptr)
         n = find([](const ProsodyWord& w) {
             if (w.gramClass != 4) return false;
-            for (std::string_view t : {"tudo", "nada", "nenhum", "ningu\xE9m", "quem", "algo",
-                                       "pouco", "algum"})
+            for (std::string_view t :
+                 {"tudo", "nada", "nenhum", "ningu\xE9m", "quem", "algo", "pouco", "algum"})
                 if (w.text == t) return true;
             return w.text.find("tod") != std::string::npos ||
                    w.text.find("cuj") != std::string::npos;
@@ -259,8 +259,7 @@ bool ValidateWords(const std::vector<BrzWord>& words) {
     for (const BrzWord& w : words) {
         if (w.text.empty()) return false;
         if (w.gramClass != 11 && (w.phonemes.empty() || w.syllables.empty())) return false;
-        if (w.stressPos < 0 || w.stressPos > 3 || w.gramClass < 0 || w.gramClass > 13)
-            return false;
+        if (w.stressPos < 0 || w.stressPos > 3 || w.gramClass < 0 || w.gramClass > 13) return false;
     }
     return true;
 }
@@ -418,7 +417,8 @@ void WordFeatures(ProsodyUtterance& u) {
     for (ProsodyPhrase& ph : ps)
         for (ProsodyWord& w : ph.words)
             if (w.feature1 == 0)
-                w.feature1 = IsFunctionWord(w) ? (ph.type != 6 ? 19 : 20) : (ph.type != 6 ? 15 : 16);
+                w.feature1 =
+                    IsFunctionWord(w) ? (ph.type != 6 ? 19 : 20) : (ph.type != 6 ? 15 : 16);
     for (ProsodyPhrase& ph : ps) {
         ChooseNucleus(ph);
         if (ph.words.empty() || ph.words[0].feature1 > 16) continue;

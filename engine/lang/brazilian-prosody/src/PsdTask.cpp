@@ -231,23 +231,33 @@ struct DataFile {
     SycStadReader reader;
 };
 
-constexpr DataFile kPhonemes = {"PhonemeDsc", "fonemas", "\tphoneme description:\t",
+constexpr DataFile kPhonemes = {"PhonemeDsc",
+                                "fonemas",
+                                "\tphoneme description:\t",
                                 "phoneme description",
                                 "%s (%d): cannot load  phoneme description from \"%s\"\n",
                                 "%s (%d): no phoneme description loaded into static data\n",
                                 PhonemeLoad};
-constexpr DataFile kPatterns = {"F0Patterns", "f0", "\tF0 patterns:\t\t", "F0 patterns",
+constexpr DataFile kPatterns = {"F0Patterns",
+                                "f0",
+                                "\tF0 patterns:\t\t",
+                                "F0 patterns",
                                 "%s (%d): cannot load F0 patterns from \"%s\"\n",
-                                "%s (%d): no F0 patterns loaded into static data\n", F0PatternLoad};
-constexpr DataFile kSynapses = {"NNSinapses", "sinapses", "\tNN sinapses:\t\t", "NN sinapses",
+                                "%s (%d): no F0 patterns loaded into static data\n",
+                                F0PatternLoad};
+constexpr DataFile kSynapses = {"NNSinapses",
+                                "sinapses",
+                                "\tNN sinapses:\t\t",
+                                "NN sinapses",
                                 "%s (%d): cannot load NN Sinapses from \"%s\"\n",
-                                "%s (%d): no NN Sinapses loaded into static data\n", SynapsesLoad};
+                                "%s (%d): no NN Sinapses loaded into static data\n",
+                                SynapsesLoad};
 
 SycStad FindFile(const DataFile& f, const char* sex) {
     char dir[SYC_PATH_MAX] = {};
-    const char* named = sex != nullptr
-                            ? GetResource(dir, "Syc", "Morenda", "Prosod", "Parameters", sex, nullptr)
-                            : GetResource(dir, "Syc", "Morenda", "Prosod", f.key, nullptr);
+    const char* named =
+        sex != nullptr ? GetResource(dir, "Syc", "Morenda", "Prosod", "Parameters", sex, nullptr)
+                       : GetResource(dir, "Syc", "Morenda", "Prosod", f.key, nullptr);
     const char* name = named != nullptr && named[0] != 0 ? named : f.defaultName;
     SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, name, dir, kProsodyDir, nullptr);
     if (!e) {
@@ -273,10 +283,14 @@ bool LoadFile(const DataFile& f, SycStad e) {
 
 const char* ModelName(int number) {
     switch (number) {
-    case 4: return "RedeNeural";
-    case 5: return "Regras";
-    case 6: return "Concatenacao";
-    default: return "Hibrido";
+    case 4:
+        return "RedeNeural";
+    case 5:
+        return "Regras";
+    case 6:
+        return "Concatenacao";
+    default:
+        return "Hibrido";
     }
 }
 
@@ -287,9 +301,13 @@ bool OpenVoice(PsdState& s, int v, const SycVoice& rec) {
     SycMessage(SYC_TRACE, "Module %s, Acces et chargements globaux :\n", "bpsd");
     SycMessage(SYC_TRACE, "\tprosodic parameters:\t");
     static constexpr DataFile kParameters = {
-        "Parameters", "prospedr", "", "prosodic parameters",
+        "Parameters",
+        "prospedr",
+        "",
+        "prosodic parameters",
         "%s (%d): cannot prosodic parameters from \"%s\"\n",
-        "%s (%d): no prosodic parameters loaded into static data\n", ParametersLoad};
+        "%s (%d): no prosodic parameters loaded into static data\n",
+        ParametersLoad};
     SycStad e = FindFile(kParameters, rec.sex == 1 ? "Male" : "Female");
     if (!e || !LoadFile(kParameters, e)) return false;
     s.parameters[static_cast<size_t>(v)] = e;
@@ -299,8 +317,8 @@ bool OpenVoice(PsdState& s, int v, const SycVoice& rec) {
                           s.patterns.data(),
                           static_cast<size_t>(F0_PATTERN_COUNT) * F0_PATTERN_SIZE,
                           s.synapses.data() + 4, LoadedFileSize(s.synapses))) {
-        SycMessage(SYC_INTERVENTION, "\n%s (%d): Error Intialisation model prosodic \n",
-                   SYC_SOURCE, __LINE__);
+        SycMessage(SYC_INTERVENTION, "\n%s (%d): Error Intialisation model prosodic \n", SYC_SOURCE,
+                   __LINE__);
         return false;
     }
     s.models[static_cast<size_t>(v)] = std::move(vp);
@@ -331,9 +349,8 @@ std::vector<uint8_t> PhoneItemPayload(const PhoneEntry& p) {
     b[5] = static_cast<uint8_t>(start >> 8);
     for (size_t j = 0; j < n; ++j) {
         b[8 + 4 * j] = static_cast<uint8_t>(p.timing.parts[j]);
-        const int32_t change = j + 1 < p.timing.points.size()
-                                   ? p.timing.points[j + 1] - p.timing.points[j]
-                                   : 0;
+        const int32_t change =
+            j + 1 < p.timing.points.size() ? p.timing.points[j + 1] - p.timing.points[j] : 0;
         b[9 + 4 * j] = static_cast<uint8_t>(change);
     }
     return b;
@@ -384,8 +401,7 @@ int psdprocess(SykTask* t) {
         switch (SykGo(t)) {
         case SYK_GO_READ: {
             SycItem it = SycGet(t);
-            const bool bigMark =
-                it.kind == SYC_SGM && static_cast<int16_t>(it.value >> 16) >= 48;
+            const bool bigMark = it.kind == SYC_SGM && static_cast<int16_t>(it.value >> 16) >= 48;
             if (it.kind == SYC_NULL) {
                 SykNullSeen(t);
             } else if (it.kind == SYC_VOX) {
@@ -428,7 +444,8 @@ int psd_close(SykTask* t) {
     if (PsdState* s = State(t)) {
         Discard(*s);
         for (int v = 0; v < MAX_SYC_VOX; ++v) {
-            if (s->models[static_cast<size_t>(v)]) ProsodyModelFree(*s->models[static_cast<size_t>(v)]);
+            if (s->models[static_cast<size_t>(v)])
+                ProsodyModelFree(*s->models[static_cast<size_t>(v)]);
             s->models[static_cast<size_t>(v)].reset();
             Unload(s->parameters[static_cast<size_t>(v)]);
         }

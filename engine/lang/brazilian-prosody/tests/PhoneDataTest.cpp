@@ -113,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                   true, 4.0f, 5.0f, 7.0f},
         ParamCase{"LabelWithoutValueFails", "DURACAO\na =\n", false, 0, 0, 0},
         ParamCase{"ValueNotANumberFails", "DURACAO\na = x1\n", false, 0, 0, 0},
-        ParamCase{"LongLineFails", "DURACAO\na = 1" + std::string(200, ' ') + "\n", false, 0, 0,
-                  0},
-        ParamCase{"MoreThan150ValuesFail", [] {
+        ParamCase{"LongLineFails", "DURACAO\na = 1" + std::string(200, ' ') + "\n", false, 0, 0, 0},
+        ParamCase{"MoreThan150ValuesFail",
+                  [] {
                       std::string s = "F0\n";
                       for (int i = 0; i < 151; ++i)
                           s += "v = 1\n";

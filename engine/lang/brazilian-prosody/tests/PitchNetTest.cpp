@@ -170,14 +170,14 @@ TEST(PitchNet, InputsOfASyllable) {
     EXPECT_EQ(in[1], 1.0f); // feature 1: bit 0
     EXPECT_EQ(in[2], 0.0f);
     EXPECT_EQ(in[6] + in[7] + in[8] + in[9] + in[10], 0.0f); // -1 gives no bits
-    EXPECT_EQ(in[11], 1.0f); // 17 = 0b10001
+    EXPECT_EQ(in[11], 1.0f);                                 // 17 = 0b10001
     EXPECT_EQ(in[15], 1.0f);
     EXPECT_EQ(in[61] + 2 * in[62] + 4 * in[63] + 8 * in[64], 4.0f); // code 3 + 1
-    EXPECT_EQ(in[65], 1.0f);                                         // class 0 -> 1
+    EXPECT_EQ(in[65], 1.0f);                                        // class 0 -> 1
     EXPECT_EQ(in[69], 1.0f);
     EXPECT_EQ(in[70], -1.0f);
     EXPECT_EQ(in[71] + 2 * in[72] + 4 * in[73] + 8 * in[74], 4.0f); // -1 + 5
-    EXPECT_EQ(in[75], 0.0f);                                         // previous pitch 100
+    EXPECT_EQ(in[75], 0.0f);                                        // previous pitch 100
     EXPECT_EQ(in[76] + 2 * in[77] + 4 * in[78] + 8 * in[79] + 16 * in[80], 3.0f); // "aa"
     EXPECT_EQ(in[81], 1.0f); // the first phone is not a vowel
     NetBuildInputs(ka, 600, w, -9, in);

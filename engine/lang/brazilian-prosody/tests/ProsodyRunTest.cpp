@@ -104,10 +104,9 @@ TEST_F(Prosody, ConjunctionAfterFewSyllablesLosesItsMark) {
                                Word("ela", "ee - ll aa", 1, 4), Punct(".")};
     PhraseMarks(ws);
     EXPECT_EQ(ws[1].mark, "");
-    std::vector<BrzWord> longer = {Word("cacacacaca", "kk aa - kk aa - kk aa - kk aa - kk aa", 1, 0),
-                                   Word("e", "ee", 3, 7),
-                                   Word("cacacacaca", "kk aa - kk aa - kk aa - kk aa - kk aa", 1, 0),
-                                   Punct(".")};
+    std::vector<BrzWord> longer = {
+        Word("cacacacaca", "kk aa - kk aa - kk aa - kk aa - kk aa", 1, 0), Word("e", "ee", 3, 7),
+        Word("cacacacaca", "kk aa - kk aa - kk aa - kk aa - kk aa", 1, 0), Punct(".")};
     PhraseMarks(longer);
     EXPECT_EQ(longer[1].mark, "&");
     ProsodyUtterance u = BuildUtterance(vp_, longer);
@@ -212,8 +211,8 @@ TEST_F(Prosody, SmoothingKeepsTheFirstFourPoints) {
     const float v4 = 0.0384615f * 100 + 0.0641026f * 200 + 0.1153846f * 100 + 0.2051282f * 200 +
                      0.5769231f * 100;
     const int32_t i4 = static_cast<int32_t>(v4);
-    const int32_t i5 = static_cast<int32_t>(0.0384615f * 200 + 0.0641026f * 100 +
-                                            0.1153846f * 200 + 0.2051282f * i4 + 0.5769231f * 200);
+    const int32_t i5 = static_cast<int32_t>(0.0384615f * 200 + 0.0641026f * 100 + 0.1153846f * 200 +
+                                            0.2051282f * i4 + 0.5769231f * 200);
     EXPECT_EQ(ps[2].timing.points, (std::vector<int32_t>{i4, i5}));
 }
 

@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "SYC_PHO aa", "SYC_PHO ##", "SYC_SGM PHR", "SYC_FIN STREAM"}},
         TaskCase{"LongPausesAndTheSilenceItems",
                  kCasa + kComma + kCasa + kStop + "SYC_FLUSH\n",
-                 {"SYC_SIL 1", "SYC_PHO ##", "SYC_PHO kk", "SYC_PHO aa", "SYC_PHO zz",
-                  "SYC_PHO aa", "SYC_PHO ##", "SYC_PHO kk", "SYC_PHO aa", "SYC_PHO zz",
-                  "SYC_PHO aa", "SYC_PHO ##", "SYC_SIL 1", "SYC_FLUSH 0", "SYC_FIN STREAM"},
+                 {"SYC_SIL 1", "SYC_PHO ##", "SYC_PHO kk", "SYC_PHO aa", "SYC_PHO zz", "SYC_PHO aa",
+                  "SYC_PHO ##", "SYC_PHO kk", "SYC_PHO aa", "SYC_PHO zz", "SYC_PHO aa",
+                  "SYC_PHO ##", "SYC_SIL 1", "SYC_FLUSH 0", "SYC_FIN STREAM"},
                  "rsrc_pause.dsc"},
         TaskCase{"EmptyRecordProducesNothing",
                  "#BRZ x|||0|0\nSYC_FLUSH\n",
@@ -90,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrzChannel, RejectedSentenceEndsTheRun) {
-    std::vector<std::string> out =
-        Run(kTable, {"brzfeed", "bpsd"}, "#BRZ casa|||0|3\nSYC_FLUSH\n");
+    std::vector<std::string> out = Run(kTable, {"brzfeed", "bpsd"}, "#BRZ casa|||0|3\nSYC_FLUSH\n");
     EXPECT_NE(trace_.find("ERREUR  psdprocess"), std::string::npos) << trace_;
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), "SYC_FIN ERR (0x7f0)"); // 2032
@@ -100,8 +99,7 @@ TEST_F(BrzChannel, RejectedSentenceEndsTheRun) {
 TEST_F(BrzChannel, MissingPatternsStopTheInit) {
     Run(kTable, {"brzfeed", "bpsd"}, kCasa, "rsrc_missing.dsc");
     EXPECT_EQ(runResult_, 1);
-    EXPECT_NE(trace_.find("cannot find \"absent_f0\" (F0 patterns)"), std::string::npos)
-        << trace_;
+    EXPECT_NE(trace_.find("cannot find \"absent_f0\" (F0 patterns)"), std::string::npos) << trace_;
 }
 
 TEST(PhoneItem, BytesOfAPhoneAndOfAPause) {
@@ -116,8 +114,8 @@ TEST(PhoneItem, BytesOfAPhoneAndOfAPause) {
     EXPECT_EQ(b[2], 'a');
     EXPECT_EQ(b[4] | b[5] << 8, 150);
     EXPECT_EQ(b[8], 40);
-    EXPECT_EQ(b[9], 150);                         // +150 taken modulo 256
-    EXPECT_EQ(static_cast<int8_t>(b[13]), 56);    // -200 modulo 256
+    EXPECT_EQ(b[9], 150);                      // +150 taken modulo 256
+    EXPECT_EQ(static_cast<int8_t>(b[13]), 56); // -200 modulo 256
     PhoneEntry pause;
     pause.code = "##";
     pause.timing.duration = 300;

@@ -20,17 +20,17 @@
 using GramClassSet = uint32_t;
 
 // Class bits and their numbers (bit 1 << n is class n).
-constexpr GramClassSet GRA_NOUN = 1;          // 0
-constexpr GramClassSet GRA_VERB = 2;          // 1
-constexpr GramClassSet GRA_ADJECTIVE = 4;     // 2
-constexpr GramClassSet GRA_FUNCTION3 = 8;     // 3
-constexpr GramClassSet GRA_PRONOUN = 16;      // 4
-constexpr GramClassSet GRA_CLASS5 = 32;       // 5
-constexpr GramClassSet GRA_ADVERB = 64;       // 6
-constexpr GramClassSet GRA_FUNCTION7 = 128;   // 7
-constexpr GramClassSet GRA_FUNCTION8 = 256;   // 8
-constexpr GramClassSet GRA_CLASS9 = 512;      // 9
-constexpr GramClassSet GRA_FUNCTION10 = 1024; // 10
+constexpr GramClassSet GRA_NOUN = 1;           // 0
+constexpr GramClassSet GRA_VERB = 2;           // 1
+constexpr GramClassSet GRA_ADJECTIVE = 4;      // 2
+constexpr GramClassSet GRA_FUNCTION3 = 8;      // 3
+constexpr GramClassSet GRA_PRONOUN = 16;       // 4
+constexpr GramClassSet GRA_CLASS5 = 32;        // 5
+constexpr GramClassSet GRA_ADVERB = 64;        // 6
+constexpr GramClassSet GRA_FUNCTION7 = 128;    // 7
+constexpr GramClassSet GRA_FUNCTION8 = 256;    // 8
+constexpr GramClassSet GRA_CLASS9 = 512;       // 9
+constexpr GramClassSet GRA_FUNCTION10 = 1024;  // 10
 constexpr GramClassSet GRA_PUNCTUATION = 2048; // 11
 constexpr GramClassSet GRA_CAPITALISED = 4096; // 12
 constexpr int GRA_CLASS_NONE = 13;

@@ -23,9 +23,9 @@ constexpr int BRZ_PHONE_SILENCE = 5;
 constexpr int BRZ_PHONE_LINE_MAX = 199;
 
 struct PhoneTiming {
-    int32_t duration = 0;          // total, ms
-    std::vector<int32_t> parts;    // part durations
-    std::vector<int32_t> points;   // pitch at each part's start and at the end
+    int32_t duration = 0;        // total, ms
+    std::vector<int32_t> parts;  // part durations
+    std::vector<int32_t> points; // pitch at each part's start and at the end
 };
 
 struct PhoneEntry {

@@ -30,7 +30,7 @@ struct F0Pattern {
     int32_t gramClass = 0;
     uint8_t nucleus = 0;
     uint8_t flag57 = 0;
-    std::array<int32_t, 6> counts{}; // phones per syllable
+    std::array<int32_t, 6> counts{};   // phones per syllable
     std::array<std::string, 15> codes; // two characters each
     std::array<int16_t, 45> pitch{};   // start, middle, end per code position
 };
