@@ -259,3 +259,107 @@ class BrzChannel : public ::testing::Test {
     int runResult_ = -1;
     std::string trace_;
 };
+
+// One task wired by hand between two rings, for what a channel run cannot
+// reach (interrupts between items): Put() items upstream, Exec() runs the
+// exec hook until its input is dry, Take() gives what it put, one text per
+// item ("KIND=value" or "KIND:payload").
+class BrzWired : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SycResetReporting();
+        trace_ = std::tmpfile();
+        SycSetTraceFile(trace_);
+        ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+        SycResetResources();
+        VoiceReset();
+    }
+    void TearDown() override {
+        if (opened_) row_.close(&task_);
+        if (row_.gclose != nullptr && opened_) row_.gclose(0);
+        SycCloseInput(&down_);
+        SycCloseInput(&task_);
+        VoiceReset();
+        SycResetResources();
+        SycFreeInitStatic();
+        SycFreeExecStatic();
+        SycSetTraceFile(nullptr);
+        std::fclose(trace_);
+        SycResetReporting();
+    }
+    // Loads the fixture files and opens the task for voice 0 (others served).
+    void Open(const SycModule& row) {
+        ASSERT_EQ(SycLoadResources(Data("rsrc.dsc").c_str()), 1);
+        ASSERT_EQ(VoiceLoad(Data("voix.dsc").c_str()), 1);
+        row_ = row;
+        for (SykTask* t : {&task_, &down_}) {
+            t->inMethod = SYC_ITF_BUFT;
+            ASSERT_EQ(SycOpenInput(t, ""), 1);
+        }
+        up_.outMethod = SYC_ITF_BUFT;
+        task_.outMethod = SYC_ITF_BUFT;
+        SykWireRing(&up_, &task_);
+        SykWireRing(&task_, &down_);
+        task_.module = &row_;
+        task_.taskName = row_.name;
+        uint8_t flags[SYK_VOICE_FLAGS];
+        for (int v = 0; v < SYK_VOICE_FLAGS; ++v)
+            flags[v] = v == 0 ? 1 : 2;
+        if (row_.ginit) {
+            ASSERT_EQ(row_.ginit(flags, 0, nullptr, nullptr), 1);
+        }
+        ASSERT_EQ(row_.init(&task_, flags, 0, nullptr, nullptr), 1);
+        opened_ = true;
+    }
+    void Put(int kind, const std::string& payload) {
+        SycItem it;
+        it.kind = static_cast<int16_t>(kind);
+        it.length = static_cast<int16_t>(payload.size());
+        it.data = reinterpret_cast<uint8_t*>(const_cast<char*>(payload.data()));
+        ASSERT_GT(SycPut(&up_, &it), 0);
+    }
+    void PutInline(int kind, uint32_t value) {
+        SycItem it;
+        it.kind = static_cast<int16_t>(kind);
+        it.value = value;
+        ASSERT_GT(SycPut(&up_, &it), 0);
+    }
+    void Exec() {
+        task_.maxGo = task_.maxNext = -1;
+        task_.goCount = 0;
+        row_.exec(&task_);
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> out;
+        for (;;) {
+            SycItem it = SycGet(&down_);
+            if (it.kind == SYC_NULL) break;
+            std::string s = std::to_string(it.kind);
+            if (it.length == 0) {
+                out.push_back(s + "=" + std::to_string(it.value));
+                continue;
+            }
+            const int n = SycKeep(&down_, &it);
+            out.push_back(s + ":" +
+                          std::string(reinterpret_cast<const char*>(it.data),
+                                      n > 0 ? static_cast<size_t>(n) : 0));
+            SycRelease(&down_, &it);
+        }
+        return out;
+    }
+    static std::string Data(const std::string& name) {
+        return std::string(VANTOR_TEST_DATA) + "/" + name;
+    }
+    // A word record as the feeder makes it.
+    static std::string Record(const std::string& word, const std::string& phonemes,
+                              const std::string& syllables, int stress, int cls) {
+        std::string r(BRZ_HLP_SIZE, '\0');
+        BrzHlpFill(reinterpret_cast<uint8_t*>(r.data()), word, phonemes, syllables, stress, cls);
+        return r;
+    }
+
+    FILE* trace_ = nullptr;
+    SycModule row_{};
+    bool opened_ = false;
+    SykTask up_, task_, down_;
+};

@@ -81,3 +81,24 @@ TEST_F(BrzChannel, LongWordIsCut) {
     EXPECT_EQ(out.at(0), Rec(std::string(50, 'b'), 13));
     EXPECT_NE(trace_.find("longueur maximale fixee pour un mot, lng = 60"), std::string::npos);
 }
+
+class GraWired : public BrzWired {};
+
+TEST_F(GraWired, InterruptDiscardsTheSentence) {
+    Open(BgraRow());
+    Put(SYC_PTM_WORD, "a");
+    PutInline(SYC_SIL, 200);
+    Put(SYC_PTM_WORD, "casa");
+    Exec();
+    EXPECT_TRUE(Take().empty()); // collecting
+    EXPECT_EQ(row_.intr(&task_, SYC_INT_CLEAR, nullptr), 1);
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"125=0"}));
+    int clara = 1; // a reset to a voice of another language stops the collecting
+    EXPECT_EQ(row_.intr(&task_, SYC_INT_RESET, &clara), 0);
+    Put(SYC_PTM_WORD, "casa");
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"64:casa"}));
+    EXPECT_EQ(row_.intr(&task_, SYC_INT_PAUSE, nullptr), 0);
+}

@@ -129,3 +129,22 @@ TEST(PhoneItem, BytesOfAPhoneAndOfAPause) {
     one.code = "a";
     EXPECT_EQ(PhoneItemPayload(one)[3], ' ');
 }
+
+class PsdWired : public BrzWired {};
+
+TEST_F(PsdWired, InterruptDiscardsTheSentence) {
+    Open(BpsdRow());
+    Put(SYC_BRZ_HLP, Record("casa", "kk aa zz aa", "kk aa - zz aa", 1, 0));
+    PutInline(SYC_SIL, 200);
+    Exec();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(row_.intr(&task_, SYC_INT_CLEAR, nullptr), 1);
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"125=0"}));
+    int clara = 4;
+    EXPECT_EQ(row_.intr(&task_, SYC_INT_RESET, &clara), 0);
+    PutInline(SYC_SIL, 300);
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"43=300"}));
+}
