@@ -11,6 +11,8 @@
 #include "syk/SycMessage.h"
 #include "syndico/SynDict.h"
 
+#define SYC_SOURCE "waveform/SYNDICO/SynDict"
+
 namespace {
 
 // Magnitudes of coding 1.
@@ -124,8 +126,12 @@ int SynLoadCompressed(CompressedBase* base, int voice) {
 
 int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, int skip,
                   int32_t firstFrame, CompressedBase* base, bool shortByOne,
-                  std::vector<int16_t>* out) {
+                  std::vector<int16_t>* out, const SykTask* where) {
+    auto locate = [where](int line) {
+        if (where != nullptr) SycMessageWhere(where, SYC_SOURCE, line);
+    };
     if (lastMark < 0 || lastMark >= (1 << 24) || skip < 0 || skip >= (1 << 16)) {
+        locate(__LINE__);
         SycMessage(SYC_PERTE_CANAL, "reference tds incorrecte (erreur interne)\n");
         return SYN_EXIT;
     }
@@ -135,6 +141,7 @@ int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, in
     try {
         out->assign(static_cast<size_t>(e), 0);
     } catch (const std::bad_alloc&) {
+        locate(__LINE__);
         SycMessage(SYC_PERTE_CANAL, "Allocation memoire impossible...\n");
         return SYN_EXIT;
     }
@@ -143,6 +150,7 @@ int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, in
         const int got =
             DecodeUnitSignal(base, shortByOne, raw, out->data(), static_cast<int>(e), firstFrame);
         if (got <= 0) {
+            locate(__LINE__);
             SycMessage(SYC_PERTE_CANAL, "Decompression du signal impossible (trame %d)\n",
                        firstFrame);
             return SYN_EXIT;
@@ -163,6 +171,7 @@ int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, in
     }
     default:
         out->clear();
+        locate(__LINE__);
         SycMessage(SYC_PERTE_CANAL, "Codage du dico non reconnu\n");
         return SYN_EXIT;
     }

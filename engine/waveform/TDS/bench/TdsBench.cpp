@@ -70,8 +70,8 @@ void BM_TdsPhrase(benchmark::State& state) {
     SycLoadStad(BuildWindowTable, SYC_ZONE_EXEC, w, range);
     TdsAttachWindows(&ctx, w);
     TdsVoiceDict dict;
-    dict.rate = 16000;
-    dict.coding = 3;
+    dict.desc.rate = 16000;
+    dict.desc.coding = 3;
     ctx.currentDict = &dict;
     ctx.voiceReady = 1;
     TdsTakeBlock(&ctx);

@@ -1,12 +1,13 @@
 // The task's sound dictionaries: one record per descriptor file (voices
-// naming the same file share it), found through the voice directory and
-// the resources, read with the kernel's descriptor reader; the phoneme file
-// and the parts' speech signals the task keeps itself (below /C) are loaded
-// with the voice and unloaded when an on-demand voice is left.
+// naming the same file share it), found and read through the synthesis
+// dictionary (syndico) as rgl finds its own; the phoneme file, the parts'
+// speech signals the task keeps itself (below /C) and, for coding 80, the
+// compressed base are loaded with the voice and unloaded when an on-demand
+// voice is left. The signals of the other parts are only looked up, so that
+// references of type 0 can be bounded by what rgl has loaded.
 #include <cstring>
 #include <string>
 
-#include "APPL/RSRC/Resources.h"
 #include "APPL/VOX/Voice.h"
 #include "dico/DicoFiles.h"
 #include "syk/SycMessage.h"
@@ -22,49 +23,15 @@ const uint8_t* TdsVoiceDict::phonemeTable() const {
 
 TdsVoiceDict* TdsOpenDictionary(TdsContext* ctx, const char* name) {
     const char* taskName = ctx->task ? ctx->task->taskName : "tds";
-    if (name == nullptr || *name == '\0' || std::strcmp(name, "-") == 0) name = "dph08std.dsc";
-    const char* res = GetResource(nullptr, "Syc", "Synthe", "V1", "DescDir", nullptr);
-    if (res == nullptr) res = GetResource(nullptr, "Syc", "Synthe", "DescDir", nullptr);
-    if (res == nullptr) res = "";
-    SycStad entry =
-        SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, name, VoiceDirectory(), "", res, nullptr);
-    if (!entry) {
-        SycMessage(SYC_INTERVENTION, "Impossible de localiser le descripteur de dicophone %s,",
-                   name);
-        SycMessage(SYC_INTERVENTION, " module %s.\n", taskName);
-        return nullptr;
-    }
-    SycMessage(SYC_TRACE, "\tdescript. de dicophone\t%s\n", entry.name());
-    if (!SycLoadStad(ReadDicoDescriptor, SYC_ZONE_INIT, entry, nullptr)) {
-        SycMessage(SYC_PERTE_CANAL, "Impossible de lire le descripteur de dicophone %s, ",
-                   entry.name());
-        return nullptr;
-    }
-    const std::string path = entry.name();
+    SynDescriptor desc;
+    if (!SynFindDescriptor(name, "", taskName, &desc)) return nullptr;
+    const std::string path = desc.entry.name();
     for (auto& d : ctx->dictionaries)
         if (d->path == path) return d.get();
     auto d = std::make_unique<TdsVoiceDict>();
-    const uint8_t* rec = entry.data();
-    d->descriptor = entry;
+    d->desc = desc;
     d->path = path;
-    d->rate = DicoI32(rec, DICO_OFF_FREQUENCY);
-    d->sampleBytes = DicoI32(rec, DICO_OFF_SAMPLE_BYTES);
-    d->codingSet = DicoI32(rec, DICO_OFF_CODING_SET);
-    d->sampleBits = DicoI32(rec, DICO_OFF_SAMPLE_BITS);
-    d->byteOrder = DicoI32(rec, DICO_OFF_BYTE_ORDER);
-    d->coding = DicoI32(rec, DICO_OFF_CODING);
-    d->one = DicoI32(rec, DICO_OFF_ONE);
-    d->unitType = DicoI32(rec, DICO_OFF_UNIT);
-    d->compression = DicoI32(rec, DICO_OFF_COMPRESSION);
-    d->parts = DicoI32(rec, DICO_OFF_PARTS);
-    if (d->coding == DICO_CODING_FRAME) {
-        // The compressed sound base has no decoder in this engine.
-        SycMessage(SYC_PERTE_CANAL, "Codage du dico non reconnu\n");
-        return nullptr;
-    }
-    std::string dir = path;
-    const size_t cut = dir.find_last_of("/\\");
-    dir = cut == std::string::npos ? std::string() : dir.substr(0, cut);
+    const std::string dir = SynDirectory(desc);
     const std::string pho = path + ".pho";
     d->phonemes = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_NAME, pho.c_str(), nullptr);
     if (!d->phonemes) {
@@ -72,9 +39,11 @@ TdsVoiceDict* TdsOpenDictionary(TdsContext* ctx, const char* name) {
         return nullptr;
     }
     SycMessage(SYC_TRACE, "\tliste de phonemes\t%s\n", d->phonemes.name());
-    for (int i = 0; i < d->parts && i < ctx->residentParts && i < DICO_MAX_PARTS; ++i) {
-        const char* part = DicoName(rec, DICO_OFF_SIGNAL, i);
+    for (int i = 0; i < desc.parts && i < DICO_MAX_PARTS; ++i) {
+        const bool resident = i < ctx->residentParts;
+        const char* part = DicoName(desc.record(), DICO_OFF_SIGNAL, i);
         d->signal[i] = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, part, dir.c_str(), nullptr);
+        if (!resident) continue; // rgl's: a missing one only refuses its references
         if (!d->signal[i]) {
             SycMessage(SYC_PERTE_CANAL,
                        "Impossible de localiser le signal de parole[%d] %s, descripteur %s, ", i,
@@ -82,6 +51,10 @@ TdsVoiceDict* TdsOpenDictionary(TdsContext* ctx, const char* name) {
             return nullptr;
         }
         SycMessage(SYC_TRACE, "\tsignal de parole[%d]\t%s\n", i, d->signal[i].name());
+    }
+    if (desc.coding == DICO_CODING_FRAME) {
+        d->base = SynOpenCompressed(desc, taskName);
+        if (!d->base) return nullptr;
     }
     ctx->dictionaries.push_back(std::move(d));
     return ctx->dictionaries.back().get();
@@ -101,13 +74,14 @@ int TdsLoadVoice(TdsContext* ctx, int voice) {
         return 0;
     }
     if (d->onDemand)
-        for (int i = 0; i < d->parts && i < ctx->residentParts && i < DICO_MAX_PARTS; ++i)
+        for (int i = 0; i < d->desc.parts && i < ctx->residentParts && i < DICO_MAX_PARTS; ++i)
             if (!SycLoadStad(ReadAnaFile, SYC_ZONE_EXEC, d->signal[i], nullptr)) {
                 SycMessage(SYC_ATTENTION,
                            "Chargement du signal de parole pour la voix %d impossible (%s).\n",
                            voice + 1, d->signal[i].name());
                 return 0;
             }
+    if (d->base && !SynLoadCompressed(d->base.get(), voice)) return 0;
     return 1;
 }
 
@@ -124,7 +98,8 @@ int TdsUnloadVoice(TdsContext* ctx, int voice, int force) {
         SycUnloadStad(1, nullptr, SYC_ZONE_EXEC, d->phonemes, nullptr);
     else if (!d->onDemand)
         return 1;
-    for (int i = 0; i < d->parts && i < ctx->residentParts && i < DICO_MAX_PARTS; ++i)
+    for (int i = 0; i < d->desc.parts && i < ctx->residentParts && i < DICO_MAX_PARTS; ++i)
         SycUnloadStad(force, nullptr, SYC_ZONE_EXEC, d->signal[i], nullptr);
+    if (d->base) UnloadCompressedBase(d->base.get(), force);
     return 1;
 }

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "TdsRecord.h"
-#include "dico/DicoFiles.h"
 #include "syk/SycMessage.h"
+#include "syndico/SynDict.h"
 #include "tds/TdsSynthesis.h"
 
 #define SYC_SOURCE "waveform/TDS/TdsOutput"
@@ -88,11 +88,11 @@ void RegisterSync(TdsContext* ctx, const char* code, int32_t samples, const char
     e.samples = static_cast<int16_t>(samples > 32767 ? 32767 : samples < 0 ? 0 : samples);
     const uint8_t* table = ctx->currentDict ? ctx->currentDict->phonemeTable() : nullptr;
     const char c[3] = {code[0], code[1] == ' ' ? '\0' : code[1], '\0'};
-    const int index = table ? PhonemeIndex(c, table) : -1;
-    if (index >= 0) {
-        e.syncCodes[0] = static_cast<uint16_t>(DicoI16(table, PHO_OFF_HEX + index * 4));
-        e.syncCodes[1] = static_cast<uint16_t>(DicoI16(table, PHO_OFF_HEX + index * 4 + 2));
-        std::memcpy(e.values, table + PHO_OFF_BYTES + index * 16, 16);
+    const SynPhoneSync sync = SynPhoneSyncData(table, c);
+    if (sync.index >= 0) {
+        e.syncCodes[0] = sync.codes[0];
+        e.syncCodes[1] = sync.codes[1];
+        std::memcpy(e.values, sync.values, sizeof e.values);
     }
     const char* f = b.cutFlag ? code : following;
     e.following[0] = f[0];

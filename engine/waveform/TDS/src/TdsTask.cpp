@@ -81,7 +81,7 @@ void TdsClear(TdsContext* ctx) {
 int TdsSelectVoice(TdsContext* ctx, int v) {
     if (ctx->currentVoice >= 0) {
         if (v == ctx->currentVoice && ctx->voiceReady && ctx->currentDict) {
-            TdsPutSignalFormat(ctx, ctx->currentDict->rate);
+            TdsPutSignalFormat(ctx, ctx->currentDict->desc.rate);
             return 1;
         }
         if (v != ctx->currentVoice) TdsUnloadVoice(ctx, ctx->currentVoice, 0);
@@ -138,7 +138,7 @@ int TdsSelectVoice(TdsContext* ctx, int v) {
         ctx->voiceReady = 1;
         ctx->currentDict = ctx->voiceDict[taken];
     }
-    TdsPutSignalFormat(ctx, ctx->currentDict->rate);
+    TdsPutSignalFormat(ctx, ctx->currentDict->desc.rate);
     return 1;
 }
 
@@ -156,7 +156,7 @@ void TdsAccountPause(TdsContext* ctx, uint32_t ms) {
     b.followingCode[0] = ctx->silenceCode[0];
     b.followingCode[1] = ctx->silenceCode[1];
     uint64_t pending =
-        static_cast<uint64_t>(static_cast<uint32_t>(ctx->currentDict->rate)) * ms / 1000u;
+        static_cast<uint64_t>(static_cast<uint32_t>(ctx->currentDict->desc.rate)) * ms / 1000u;
     while (pending > 32767) {
         b.cutFlag = 1;
         RegisterSync(ctx, b.currentCode, 32767, b.followingCode);

@@ -1,48 +1,22 @@
 // Unit intake of the synthesis: a SYC_UAC_REF says where the signal of the
 // frames after it lies, a SYC_UAC_FAC is one piece to synthesise. The
-// piece's 16-bit signal is taken from the reference (inline samples, or a
-// resident part of the dictionary) and decoded by the dictionary's coding.
+// piece's raw signal is taken from the reference (inline bytes, a resident
+// part of the dictionary, or for type 0 an offset in zone 0 inside a speech
+// signal loaded there) and decoded by the dictionary's coding through the
+// synthesis dictionary (syndico). Every raw signal is bounded by the block
+// it lies in; offsets outside it are refused.
 #include <algorithm>
 #include <cstring>
 
 #include "TdsRecord.h"
 #include "dico/DicoFiles.h"
 #include "syk/SycMessage.h"
+#include "syndico/SynDict.h"
 #include "tds/TdsSynthesis.h"
 
 #define SYC_SOURCE "waveform/TDS/TdsUnits"
 
 namespace {
-
-// Magnitudes of the 8-bit log coding 1 (code c: -m[c]; 128 + c: +m[c]).
-constexpr int16_t kMuMagnitude[128] = {
-    32256, 31228, 30200, 29172, 28143, 27115, 26087, 25059, 24031, 23002, 21974, 20946, 19918,
-    18889, 17861, 16833, 16062, 15548, 15033, 14519, 14005, 13491, 12977, 12463, 11949, 11435,
-    10920, 10406, 9892,  9378,  8864,  8350,  7964,  7707,  7450,  7193,  6936,  6679,  6422,
-    6165,  5908,  5651,  5394,  5137,  4880,  4623,  4365,  4108,  3916,  3787,  3659,  3530,
-    3402,  3273,  3144,  3016,  2887,  2759,  2630,  2502,  2373,  2245,  2116,  1988,  1891,
-    1827,  1763,  1698,  1634,  1570,  1506,  1441,  1377,  1313,  1249,  1184,  1120,  1056,
-    992,   927,   879,   847,   815,   783,   751,   718,   686,   654,   622,   590,   558,
-    526,   494,   461,   429,   397,   373,   357,   341,   325,   309,   293,   277,   261,
-    245,   228,   212,   196,   180,   164,   148,   132,   120,   112,   104,   96,    88,
-    80,    72,    64,    56,    48,    40,    32,    24,    16,    8,     0};
-
-int16_t MuLaw(uint8_t code) {
-    const int16_t m = kMuMagnitude[code & 0x7f];
-    return static_cast<int16_t>(code & 0x80 ? m : -m);
-}
-
-// G.711 A-law expansion to 16 bits.
-int16_t ALaw(uint8_t code) {
-    const int a = code ^ 0x55;
-    int t = (a & 0x0f) << 4;
-    const int seg = (a & 0x70) >> 4;
-    if (seg == 0)
-        t += 8;
-    else
-        t = (t + 0x108) << (seg - 1);
-    return static_cast<int16_t>(a & 0x80 ? t : -t);
-}
 
 int Fatal(TdsContext* ctx, const char* text) {
     SYC_WHERE(ctx->task);
@@ -51,13 +25,6 @@ int Fatal(TdsContext* ctx, const char* text) {
 }
 
 } // namespace
-
-int16_t TdsMuLawSample(uint8_t code) {
-    return MuLaw(code);
-}
-int16_t TdsALawSample(uint8_t code) {
-    return ALaw(code);
-}
 
 bool TdsParseFrame(const uint8_t* p, int length, TdsFrame* f) {
     if (p == nullptr || length < FAC_OFF_FACTORS) return false;
@@ -89,6 +56,36 @@ bool TdsParseFrame(const uint8_t* p, int length, TdsFrame* f) {
     return true;
 }
 
+namespace {
+
+// The zone-0 bytes [signalAt, end of its block) of a speech signal of `dict`
+// loaded there; false when signalAt lies in none.
+bool ZoneSignal(const TdsVoiceDict* dict, int32_t signalAt, const uint8_t** raw,
+                int64_t* rawBytes) {
+    const uint8_t* zone = SycStaticBase(SYC_ZONE_EXEC);
+    if (zone == nullptr) return false;
+    const uint64_t at = static_cast<uint32_t>(signalAt);
+    for (int i = 0; i < dict->desc.parts && i < DICO_MAX_PARTS; ++i) {
+        const SycStad& sig = dict->signal[i];
+        if (!sig || sig.state() != SYC_STAD_LOADED || sig.handle() == 0) continue;
+        const uint64_t first = static_cast<uint64_t>(sig.handle()) + DICO_BLOCK_OFF_BYTES;
+        const uint64_t end =
+            first + static_cast<uint32_t>(TdsI32(sig.data() + DICO_BLOCK_OFF_SIZE));
+        if (at < first || at > end) continue;
+        *raw = zone + at;
+        *rawBytes = static_cast<int64_t>(end - at);
+        return true;
+    }
+    return false;
+}
+
+bool ShortFrames(const TdsContext* ctx) {
+    const int v = ctx->standardVoice;
+    return v >= 0 && v < TDS_MAX_VOICES && ctx->languageOfVoice[v] == 10;
+}
+
+} // namespace
+
 int GetUnitSignal(TdsContext* ctx, TdsFrame* f) {
     const TdsRefSlot* ref = f->ref;
     TdsVoiceDict* dict = ctx->currentDict;
@@ -97,9 +94,13 @@ int GetUnitSignal(TdsContext* ctx, TdsFrame* f) {
     if (ref == nullptr || ref->empty() || dict == nullptr)
         return Fatal(ctx, "reference tds incorrecte (erreur interne)\n");
     switch (ref->refType) {
+    case TDS_REF_ADDRESS:
+        if (!ZoneSignal(dict, f->signalAt, &raw, &rawBytes))
+            return Fatal(ctx, "reference tds incorrecte (erreur interne)\n");
+        break;
     case TDS_REF_PART: {
-        if (f->part < 0 || f->part >= dict->parts || f->part >= 5 || !dict->signal[f->part] ||
-            dict->signal[f->part].state() != SYC_STAD_LOADED)
+        if (f->part < 0 || f->part >= dict->desc.parts || f->part >= DICO_MAX_PARTS ||
+            !dict->signal[f->part] || dict->signal[f->part].state() != SYC_STAD_LOADED)
             return Fatal(ctx, "reference a une partietds incorrecte (erreur interne)\n");
         const uint8_t* block = dict->signal[f->part].data();
         const int64_t size = static_cast<uint32_t>(TdsI32(block + DICO_BLOCK_OFF_SIZE));
@@ -116,12 +117,10 @@ int GetUnitSignal(TdsContext* ctx, TdsFrame* f) {
         break;
     }
     default:
-        // A 32-bit address (reference type 0) cannot name memory in this
-        // engine: such references are refused.
         return Fatal(ctx, "reference tds incorrecte (erreur interne)\n");
     }
     f->own.clear();
-    if (dict->coding == 3) {
+    if (dict->desc.coding == DICO_CODING_LINEAR) {
         int64_t samples = std::min<int64_t>(rawBytes / 2, INT32_MAX);
         if (reinterpret_cast<uintptr_t>(raw) % alignof(int16_t) == 0) {
             f->signal = reinterpret_cast<const int16_t*>(raw);
@@ -136,15 +135,12 @@ int GetUnitSignal(TdsContext* ctx, TdsFrame* f) {
         f->signalLength = static_cast<int32_t>(samples);
         return 0;
     }
-    if (dict->coding != 1 && dict->coding != 2) return Fatal(ctx, "Codage du dico non reconnu\n");
-    const int64_t e = static_cast<int64_t>(f->marks.back()) + 1;
-    if (e <= 0 || e > (1 << 24)) return Fatal(ctx, "reference tds incorrecte (erreur interne)\n");
-    f->own.assign(static_cast<size_t>(e), 0);
-    const int64_t have = std::min(e, rawBytes);
-    for (int64_t j = 0; j < have; ++j)
-        f->own[static_cast<size_t>(j)] = dict->coding == 1 ? MuLaw(raw[j]) : ALaw(raw[j]);
+    const std::span<const uint8_t> bytes(raw, static_cast<size_t>(rawBytes < 0 ? 0 : rawBytes));
+    if (SynDecodeUnit(dict->desc.coding, bytes, f->marks.back(), f->skip, f->firstFrame,
+                      dict->base.get(), ShortFrames(ctx), &f->own, ctx->task) != 0)
+        return TDS_EXIT;
     f->signal = f->own.data();
-    f->signalLength = static_cast<int32_t>(e);
+    f->signalLength = static_cast<int32_t>(f->own.size());
     return 0;
 }
 

@@ -133,8 +133,8 @@ class TdsTest : public ::testing::Test {
         int range[2] = {TDS_WINDOW_MIN, TDS_WINDOW_MAX};
         ASSERT_EQ(SycLoadStad(BuildWindowTable, SYC_ZONE_EXEC, w, range), 1);
         ASSERT_TRUE(TdsAttachWindows(&ctx_, w));
-        dict_.rate = 16000;
-        dict_.coding = 3;
+        dict_.desc.rate = 16000;
+        dict_.desc.coding = 3;
         ctx_.currentDict = &dict_;
         ctx_.voiceReady = 1;
         ctx_.currentVoice = 0;

@@ -19,6 +19,8 @@
 #include "cmp16sbf/CompressedBase.h"
 #include "stad/SycStatic.h"
 
+struct SykTask;
+
 constexpr int SYN_EXIT = 1776; // signal access failure
 constexpr const char* SYN_DEFAULT_DESCRIPTOR = "dph08std.dsc";
 constexpr const char* SYN_LAST_DIRECTORY = "c:\\newdic";
@@ -59,10 +61,11 @@ int16_t SynALawSample(uint8_t code);  // coding 2: ITU-T G.711 A-law
 // `out` (the frame's own signal). Coding 80 decodes whole frames from
 // `firstFrame` and drops the `skip` first samples; `shortByOne` is the rule
 // of a Brazilian standard voice. Returns 0 or SYN_EXIT after a message.
-// Coding 3 needs no decoding and is not handled here.
+// Coding 3 needs no decoding and is not handled here. With `where`, each
+// failure report is headed by that task's location.
 int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, int skip,
                   int32_t firstFrame, CompressedBase* base, bool shortByOne,
-                  std::vector<int16_t>* out);
+                  std::vector<int16_t>* out, const SykTask* where = nullptr);
 
 // Synchronisation data of a phoneme from the voice's phoneme table.
 struct SynPhoneSync {

@@ -23,8 +23,9 @@
 #include "stad/SycStatic.h"
 #include "syk/SycItem.h"
 #include "syk/SykTask.h"
+#include "syndico/SynDict.h"
 
-constexpr int TDS_EXIT = 1776;
+constexpr int TDS_EXIT = SYN_EXIT;
 constexpr int TDS_BLOCK_SAMPLES = 16000;
 constexpr int TDS_SYNC_RING = 128;
 constexpr int TDS_MAX_PERIOD = 3200;
@@ -33,7 +34,9 @@ constexpr int TDS_WINDOW_MAX = 400;
 constexpr int TDS_MAX_VOICES = 36;
 constexpr const char* TDS_WINDOW_ENTRY = "Fenetres_de_Hanning";
 
-// UnitSignalRef (SYC_UAC_REF) reference types.
+// UnitSignalRef (SYC_UAC_REF) reference types. Type 0: a frame's signalAt
+// is the offset in zone 0 of its first signal byte, inside a speech signal
+// of the dictionary loaded there (by rgl, without /C).
 constexpr int TDS_REF_ADDRESS = 0;
 constexpr int TDS_REF_PART = 2;
 constexpr int TDS_REF_INLINE = 4;
@@ -167,19 +170,20 @@ struct SampleBlock {
     int32_t shift = 0; // samples dropped from the front by the last partial flush
 };
 
-// A sound dictionary of the task (one per descriptor file).
+// A sound dictionary of the task (one per descriptor file). The descriptor
+// values, the compressed base (coding 80) and the unit decoding are the
+// synthesis dictionary's (syndico), shared with rgl.
 struct TdsVoiceDict {
-    SycStad descriptor;
+    SynDescriptor desc;
     std::string path; // the descriptor's full path
     bool onDemand = true;
-    int32_t rate = 0, sampleBytes = 0, codingSet = 0, sampleBits = 0, byteOrder = 0, coding = 0,
-            one = 0;
-    int32_t unitType = 0, compression = 0, parts = 0;
+    // Speech signal of each part: the resident ones (below /C) the task
+    // loads; the others are rgl's, found only to bound references of type 0.
     SycStad signal[5];
     SycStad phonemes;
+    std::unique_ptr<CompressedBase> base; // coding 80 only
     const uint8_t* phonemeTable() const;
 };
-
 struct TdsContext;
 using TdsPutHook = int (*)(TdsContext* ctx, SycItem* item);
 
