@@ -3,11 +3,7 @@
 
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
-#include "database/Esquema.h"
 #include "talvex/runtime/Configuracao.h"
-
-#include <QDir>
-#include <stdexcept>
 
 namespace teste {
 
@@ -16,13 +12,7 @@ QVariant euros(const char* valor) {
     return c ? QVariant::fromValue(*c) : QVariant();
 }
 
-AmbienteDados::AmbienteDados() : anterior(QDir::currentPath()) {
-    QDir::setCurrent(pasta.path());
-    talvex::CriaBaseDados(caminho(QStringLiteral("talvex64.mdb")));
-    talvex::repoeServicos();
-    auto& s = talvex::Servicos();
-    s.pasta = pasta.path();
-    s.terminaPrograma = [](int) { throw std::runtime_error("the program would end"); };
+AmbienteDados::AmbienteDados() {
     talvex::shellui::instalaPonteMensagens();
     talvex::ConfiguracaoPrograma() = {};
     talvex::NomeUtilizador = QStringLiteral("[Supervisor]");
@@ -33,16 +23,9 @@ AmbienteDados::AmbienteDados() : anterior(QDir::currentPath()) {
     talvex::AbreBaseDados(1);
 }
 
-AmbienteDados::~AmbienteDados() {
-    talvex::AbreBaseDados(0);
-    talvex::repoeServicos();
-    talvex::instalaMensagens(nullptr);
-    QDir::setCurrent(anterior);
-}
+AmbienteDados::~AmbienteDados() { talvex::instalaMensagens(nullptr); }
 
-QString AmbienteDados::caminho(const QString& nome) const {
-    return QDir(pasta.path()).filePath(nome);
-}
+QString AmbienteDados::caminho(const QString& nome) const { return pasta.filePath(nome); }
 
 void AmbienteDados::conta(const QString& sigla, const QVariant& ultimoch) {
     talvex::BaseDados.execute(

@@ -9,10 +9,10 @@
 #include "Mensagens.h"
 #include "Relogio.h"
 #include "db/Currency.h"
+#include "talvex/testsupport/PastaPrograma.h"
 
 #include <QDate>
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <ostream>
 
@@ -48,12 +48,11 @@ class AmbienteDados {
 
     QString caminho(const QString& nome) const;
 
-    QTemporaryDir pasta;
+    talvex::testsupport::PastaPrograma pasta;
     talvex::shellui::MensagensGuiao mensagens;
 
   private:
     talvex::shellui::RelogioFixo relogio{kDataTrabalho};
-    QString anterior;
 };
 
 } // namespace teste
