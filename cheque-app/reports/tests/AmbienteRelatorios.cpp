@@ -4,10 +4,6 @@
 #include "EstadoAcesso.h"
 #include "Instalacao.h"
 #include "database/BaseDados.h"
-#include "database/Esquema.h"
-
-#include <QDir>
-#include <stdexcept>
 
 namespace teste {
 
@@ -18,12 +14,7 @@ QVariant euros(const char* valor) {
     return c ? QVariant::fromValue(*c) : QVariant();
 }
 
-AmbienteRelatorios::AmbienteRelatorios() : anterior(QDir::currentPath()) {
-    QDir::setCurrent(pasta.path());
-    CriaBaseDados(pasta.filePath(QStringLiteral("talvex64.mdb")));
-    repoeServicos();
-    Servicos().pasta = pasta.path();
-    Servicos().terminaPrograma = [](int) { throw std::runtime_error("the program would end"); };
+AmbienteRelatorios::AmbienteRelatorios() {
     shellui::instalaPonteMensagens();
     NomeUtilizador = QStringLiteral("[Supervisor]");
     PermissoesUtilizador = QStringLiteral("11110001");
@@ -36,11 +27,8 @@ AmbienteRelatorios::AmbienteRelatorios() : anterior(QDir::currentPath()) {
 }
 
 AmbienteRelatorios::~AmbienteRelatorios() {
-    AbreBaseDados(0);
     reports::repoeServicosRelatorios();
-    repoeServicos();
     instalaMensagens(nullptr);
-    QDir::setCurrent(anterior);
 }
 
 void AmbienteRelatorios::conta(const Conta& c) {

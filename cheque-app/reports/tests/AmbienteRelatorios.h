@@ -9,9 +9,10 @@
 #include "ServicosRelatorios.h"
 #include "print/RecordingPrinter.h"
 
+#include "talvex/testsupport/PastaPrograma.h"
+
 #include <QDate>
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <ostream>
 
@@ -45,12 +46,9 @@ class AmbienteRelatorios {
                    const QString& descricao = {}, const QVariant& pica = {});
     void refresca();
 
-    QTemporaryDir pasta;
+    talvex::testsupport::PastaPrograma pasta;
     talvex::shellui::MensagensGuiao mensagens;
     print::RecordingPrinter impressora;
-
-  private:
-    QString anterior;
 };
 
 } // namespace teste
