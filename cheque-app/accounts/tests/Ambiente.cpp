@@ -3,12 +3,6 @@
 
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
-#include "database/Esquema.h"
-
-#include <QApplication>
-#include <QDir>
-#include <gtest/gtest.h>
-#include <stdexcept>
 
 namespace teste {
 
@@ -17,14 +11,8 @@ QVariant euros(const char* valor) {
     return c ? QVariant::fromValue(*c) : QVariant();
 }
 
-Ambiente::Ambiente() : anterior(QDir::currentPath()) {
-    QDir::setCurrent(pasta.path());
-    talvex::CriaBaseDados(caminho(QStringLiteral("talvex64.mdb")));
-    talvex::repoeServicos();
-    auto& s = talvex::Servicos();
-    s.pasta = pasta.path();
-    s.opcoes.busy_timeout_ms = 50;
-    s.terminaPrograma = [](int) { throw std::runtime_error("the program would end"); };
+Ambiente::Ambiente() {
+    talvex::Servicos().opcoes.busy_timeout_ms = 50;
     talvex::shellui::instalaPonteMensagens();
     talvex::NomeUtilizador = QStringLiteral("[Supervisor]");
     talvex::PermissoesUtilizador = QStringLiteral("11110001");
@@ -33,16 +21,9 @@ Ambiente::Ambiente() : anterior(QDir::currentPath()) {
     talvex::AbreBaseDados(1);
 }
 
-Ambiente::~Ambiente() {
-    talvex::AbreBaseDados(0);
-    talvex::repoeServicos();
-    talvex::instalaMensagens(nullptr);
-    QDir::setCurrent(anterior);
-}
+Ambiente::~Ambiente() { talvex::instalaMensagens(nullptr); }
 
-QString Ambiente::caminho(const QString& nome) const {
-    return QDir(pasta.path()).filePath(nome);
-}
+QString Ambiente::caminho(const QString& nome) const { return pasta.filePath(nome); }
 
 void Ambiente::conta(const QString& sigla, const QString& nome, const QVariant& numero,
                      const QVariant& telefone) {
@@ -86,29 +67,3 @@ QVariant Ambiente::valor(const QString& sql, const QVariantList& params) const {
 }
 
 } // namespace teste
-
-namespace {
-
-// One QApplication for the whole binary, on the offscreen platform.
-class AmbienteQt : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nome[] = "accounts_tests";
-        static char* argv[] = {nome, nullptr};
-        app = new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-    void TearDown() override {
-        delete app;
-        app = nullptr;
-    }
-
-  private:
-    QApplication* app = nullptr;
-};
-
-const auto* registo = ::testing::AddGlobalTestEnvironment(new AmbienteQt);
-
-} // namespace

@@ -9,9 +9,10 @@
 #include "Relogio.h"
 #include "db/Currency.h"
 
+#include "talvex/testsupport/PastaPrograma.h"
+
 #include <QDate>
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <ostream>
 
@@ -46,12 +47,11 @@ class Ambiente {
     QVariant valor(const QString& sql, const QVariantList& params = {}) const;
     QString caminho(const QString& nome) const;
 
-    QTemporaryDir pasta;
+    talvex::testsupport::PastaPrograma pasta;
     talvex::shellui::MensagensGuiao mensagens;
 
   private:
     talvex::shellui::RelogioFixo relogio{kDataTrabalho};
-    QString anterior;
 };
 
 } // namespace teste
