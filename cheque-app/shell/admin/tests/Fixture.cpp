@@ -2,32 +2,14 @@
 #include "Fixture.h"
 
 #include "database/BaseDados.h"
-#include "database/Esquema.h"
-
-#include <QApplication>
-#include <QDir>
-#include <gtest/gtest.h>
 
 namespace teste {
 
-BaseTeste::BaseTeste() : anterior(QDir::currentPath()) {
-    QDir::setCurrent(pasta.path());
-    talvex::CriaBaseDados(caminho(QStringLiteral("talvex64.mdb")));
-    talvex::repoeServicos();
-    talvex::Servicos().pasta = pasta.path();
-    talvex::Servicos().terminaPrograma = [](int) { throw std::runtime_error("ended"); };
-    talvex::AbreBaseDados(1);
-}
+BaseTeste::BaseTeste() { talvex::AbreBaseDados(1); }
 
-BaseTeste::~BaseTeste() {
-    talvex::AbreBaseDados(0);
-    talvex::repoeServicos();
-    QDir::setCurrent(anterior);
-}
+BaseTeste::~BaseTeste() = default;
 
-QString BaseTeste::caminho(const QString& nome) const {
-    return QDir(pasta.path()).filePath(nome);
-}
+QString BaseTeste::caminho(const QString& nome) const { return pasta.filePath(nome); }
 
 int BaseTeste::tabela(int tipo, const QVariant& designacao, const QVariant& valor,
                       const QVariant& permissoes) {
@@ -57,29 +39,3 @@ std::vector<Linha> BaseTeste::linhasDoTipo(int tipo) const {
 }
 
 } // namespace teste
-
-namespace {
-
-// One QApplication for the binary, on the offscreen platform.
-class AmbienteQt : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nome[] = "admin_tests";
-        static char* argv[] = {nome, nullptr};
-        app = new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-    void TearDown() override {
-        delete app;
-        app = nullptr;
-    }
-
-  private:
-    QApplication* app = nullptr;
-};
-
-const auto* registo = ::testing::AddGlobalTestEnvironment(new AmbienteQt);
-
-} // namespace

@@ -6,8 +6,9 @@
 
 #include "Mensagens.h"
 
+#include "talvex/testsupport/PastaPrograma.h"
+
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <ostream>
 #include <vector>
@@ -38,11 +39,8 @@ class BaseTeste {
     std::vector<Linha> linhasDoTipo(int tipo) const;
     QString caminho(const QString& nome) const;
 
-    QTemporaryDir pasta;
+    talvex::testsupport::PastaPrograma pasta;
     talvex::shellui::MensagensGuiao mensagens;
-
-  private:
-    QString anterior;
 };
 
 } // namespace teste
