@@ -5,9 +5,10 @@
 
 #include "Mensagens.h"
 
+#include "talvex/testsupport/PastaPrograma.h"
+
 #include <QDate>
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <ostream>
 
@@ -32,11 +33,8 @@ class BaseTeste {
     void conta(const QVariant& sigla);
     void cheque(const Cheque& c);
 
-    QTemporaryDir pasta;
+    talvex::testsupport::PastaPrograma pasta;
     talvex::shellui::MensagensGuiao mensagens;
-
-  private:
-    QString anterior;
 };
 
 } // namespace teste
