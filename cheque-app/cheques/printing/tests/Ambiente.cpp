@@ -1,34 +1,13 @@
-// The fixture of the printing tests and the one QApplication of the binary.
+// The fixture of the printing tests; see Ambiente.h.
 #include "Ambiente.h"
 
 #include "talvex/printing/ServicosImpressao.h"
 
 #include "database/Esquema.h"
 
-#include <QApplication>
-#include <memory>
-
 namespace talvex::printing::teste {
 
 namespace {
-
-class AmbienteQt : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nome[] = "talvex_printing_tests";
-        static char* argv[] = {nome, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-    void TearDown() override { app.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> app;
-};
-
-const auto* registo = ::testing::AddGlobalTestEnvironment(new AmbienteQt);
 
 struct ProgramaTerminado {};
 
