@@ -6,23 +6,16 @@
 #include "Mensagens.h"
 #include "Relogio.h"
 #include "database/BaseDados.h"
-#include "database/Esquema.h"
+#include "talvex/testsupport/PastaPrograma.h"
 
-#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace talvex::journal;
 
 TEST(FormDiario, OpensWithTheWorkingDayAndAddsADayPerDateChange) {
-    QTemporaryDir pasta;
-    const QString anterior = QDir::currentPath();
-    QDir::setCurrent(pasta.path());
-    talvex::CriaBaseDados(QDir(pasta.path()).filePath(QStringLiteral("talvex64.mdb")));
-    talvex::repoeServicos();
-    talvex::Servicos().pasta = pasta.path();
+    talvex::testsupport::PastaPrograma pasta;
     talvex::AbreBaseDados(1);
     talvex::shellui::MensagensGuiao mensagens;
     talvex::shellui::RelogioFixo relogio(QDateTime(QDate(2026, 3, 14), QTime(9, 5)));
@@ -60,8 +53,5 @@ TEST(FormDiario, OpensWithTheWorkingDayAndAddsADayPerDateChange) {
         EXPECT_EQ(sub->pos(), QPoint(0, 369));
     }
     EXPECT_TRUE(mensagens.mostradas.empty());
-    talvex::AbreBaseDados(0);
-    talvex::repoeServicos();
     talvex::ConfiguracaoPrograma() = {};
-    QDir::setCurrent(anterior);
 }

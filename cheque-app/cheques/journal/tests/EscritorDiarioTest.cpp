@@ -6,11 +6,8 @@
 #include "EstadoAcesso.h"
 #include "Mensagens.h"
 #include "database/BaseDados.h"
-#include "database/Esquema.h"
+#include "talvex/testsupport/PastaPrograma.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -26,11 +23,6 @@ const QDate kDia(2026, 3, 14);
 class Diario : public ::testing::Test {
   protected:
     void SetUp() override {
-        anterior = QDir::currentPath();
-        QDir::setCurrent(pasta.path());
-        talvex::CriaBaseDados(QDir(pasta.path()).filePath(QStringLiteral("talvex64.mdb")));
-        talvex::repoeServicos();
-        talvex::Servicos().pasta = pasta.path();
         talvex::AbreBaseDados(1);
         talvex::FormatoValor = QStringLiteral("##,###,###,##0.00");
         talvex::NomeUtilizador = QStringLiteral("Caixa");
@@ -38,12 +30,6 @@ class Diario : public ::testing::Test {
         servicos.agora = [this] { return agora; };
         servicos.areaTransferencia = [this](const QString& t) { clipboard.push_back(t); };
     }
-    void TearDown() override {
-        talvex::AbreBaseDados(0);
-        talvex::repoeServicos();
-        QDir::setCurrent(anterior);
-    }
-
     void conta(const QString& sigla, const QString& tipo = {}) {
         talvex::BaseDados.execute(
             QStringLiteral("insert into clientes (Sigla, TipoConta) values (?, ?)"), {sigla, tipo});
@@ -68,8 +54,7 @@ class Diario : public ::testing::Test {
         return {};
     }
 
-    QTemporaryDir pasta;
-    QString anterior;
+    talvex::testsupport::PastaPrograma pasta;
     talvex::shellui::MensagensGuiao mensagens;
     QTextDocument documento;
     QTextCursor cursor{&documento};
@@ -230,19 +215,3 @@ TEST_F(Diario, ADatabaseFailureEndsTheBuildWithItsNumber) {
         mensagens.mostradas[0].texto.startsWith(QStringLiteral("Erro iniciação Diário:  ")));
     EXPECT_EQ(mensagens.mostradas[0].titulo, QStringLiteral("Vantor 64"));
 }
-
-namespace {
-class AmbienteQt : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nome[] = "journal_tests";
-        static char* argv[] = {nome, nullptr};
-        app = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete app; }
-    QApplication* app = nullptr;
-};
-const auto* registo = ::testing::AddGlobalTestEnvironment(new AmbienteQt);
-} // namespace
