@@ -9,12 +9,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "AplicacaoTeste.h"
-
 namespace {
 
 QApplication& app() {
-    return AplicacaoTeste();
+    return *qApp;
 }
 
 struct Limpeza {

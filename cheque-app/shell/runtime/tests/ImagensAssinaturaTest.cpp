@@ -3,16 +3,15 @@
 // nothing, and a file that is not a picture is an error.
 #include "talvex/runtime/ImagensAssinatura.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "AplicacaoTeste.h"
-
 namespace {
 
 QApplication& app() {
-    return AplicacaoTeste();
+    return *qApp;
 }
 
 QImage amostra() {
