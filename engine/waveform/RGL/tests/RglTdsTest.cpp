@@ -1,13 +1,21 @@
-// The regulator feeding the synthesis task: both keep part 0 on the tds
-// side (/C 1), rgl's references and frames are read by tds, which makes
-// samples for the targets' durations.
+// The regulator feeding the synthesis task, in both ways of sharing the
+// signal: part 0 kept on the tds side (/C 1, references of type 2), and by
+// default held by rgl in zone 0 (references of type 0, an offset there).
+// rgl's references and frames are read by tds, which makes samples for the
+// targets' durations.
 #include "RglChannel.h"
 
 #include "tds/Tds.h"
 
 namespace {
 
-class RglTds : public RglChannel {
+struct SharingCase {
+    const char* name;
+    std::vector<std::string> options; // of both tasks
+    int refType;                      // of rgl's references
+};
+
+class RglTds : public RglChannel, public ::testing::WithParamInterface<SharingCase> {
   protected:
     void TearDown() override {
         if (tdsOpen_) TdsClose(&tds_);
@@ -20,8 +28,9 @@ class RglTds : public RglChannel {
     bool tdsOpen_ = false;
 };
 
-TEST_F(RglTds, FramesBecomeSamplesOfTheTargetDurations) {
-    Open({"/C", "1"});
+TEST_P(RglTds, FramesBecomeSamplesOfTheTargetDurations) {
+    const SharingCase& k = GetParam();
+    Open(k.options);
     // tds reads what rgl wrote into down_'s ring: move it on by hand.
     for (SykTask* t : {&tds_, &tdsDown_}) {
         t->inMethod = SYC_ITF_BUFT;
@@ -32,12 +41,14 @@ TEST_F(RglTds, FramesBecomeSamplesOfTheTargetDurations) {
     tdsRow_ = TdsRow();
     tds_.module = &tdsRow_;
     tds_.taskName = "tds";
-    std::vector<std::string> args = {"tds", "/C", "1"};
+    std::vector<std::string> args = {"tds"};
+    args.insert(args.end(), k.options.begin(), k.options.end());
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     uint8_t flags[SYK_VOICE_FLAGS] = {1};
-    ASSERT_EQ(TdsInit(&tds_, flags, 3, argv.data(), nullptr), 1) << Trace();
+    ASSERT_EQ(TdsInit(&tds_, flags, static_cast<int>(argv.size()), argv.data(), nullptr), 1)
+        << Trace();
     tdsOpen_ = true;
 
     Put(SYC_PHO, PhoneItem("a", 100, {{25, 0}, {25, 0}}));
@@ -49,7 +60,7 @@ TEST_F(RglTds, FramesBecomeSamplesOfTheTargetDurations) {
     SykTask feeder;
     feeder.outMethod = SYC_ITF_BUFT;
     SykWireRing(&feeder, &tds_);
-    int frames = 0;
+    int frames = 0, refs = 0;
     for (const OutItem& o : Take()) {
         SycItem it;
         it.kind = static_cast<int16_t>(o.kind);
@@ -57,9 +68,14 @@ TEST_F(RglTds, FramesBecomeSamplesOfTheTargetDurations) {
         it.length = static_cast<int16_t>(o.bytes.size());
         it.data = it.length ? const_cast<uint8_t*>(o.bytes.data()) : nullptr;
         frames += o.kind == SYC_UAC_FAC;
+        if (o.kind == SYC_UAC_REF) {
+            ++refs;
+            EXPECT_EQ(o.i16(0), k.refType);
+        }
         ASSERT_GT(SycPut(&feeder, &it), 0);
     }
     EXPECT_EQ(frames, 2);
+    EXPECT_GT(refs, 0);
     tds_.maxGo = tds_.maxNext = -1;
     tds_.goCount = 0;
     TdsExec(&tds_);
@@ -78,6 +94,12 @@ TEST_F(RglTds, FramesBecomeSamplesOfTheTargetDurations) {
     // periods of their sum.
     EXPECT_GT(samples, 1500) << Trace();
     EXPECT_LT(samples, 3200) << Trace();
+    EXPECT_EQ(Trace().find("incorrecte"), std::string::npos) << Trace();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sharing, RglTds,
+                         ::testing::Values(SharingCase{"partOnTheTdsSide", {"/C", "1"}, 2},
+                                           SharingCase{"zoneOffset", {}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
