@@ -8,12 +8,10 @@
 #include "Principal.h"
 
 #include "database/BaseDados.h"
-#include "database/Esquema.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/Formatos.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -28,9 +26,7 @@ QString hashDe(const QString& codigo) {
     return it->second;
 }
 
-Ambiente::Ambiente(const std::vector<Utilizador>& utilizadores) : anterior(QDir::currentPath()) {
-    QDir::setCurrent(pasta.path());
-    talvex::CriaBaseDados(caminho(QStringLiteral("talvex64.mdb")));
+Ambiente::Ambiente(const std::vector<Utilizador>& utilizadores) {
     {
         auto bd = talvex::db::Database::open(caminho(QStringLiteral("talvex64.mdb")));
         // With users, a lookup row first, so user rows are not the first rows
@@ -51,6 +47,8 @@ Ambiente::Ambiente(const std::vector<Utilizador>& utilizadores) : anterior(QDir:
     i.nomeEmpresa = QStringLiteral("Oficina Exemplo, Lda.");
     i.hashCodigoSupervisor = hashDe(CodigoSupervisor);
     i.grava(caminho(talvex::shellui::FicheiroInstalacao));
+    // The services from their defaults again, so that preparaServicos starts
+    // from what the program starts from.
     talvex::repoeServicos();
     talvex::shellui::preparaServicos();
     auto& s = talvex::Servicos();
@@ -64,14 +62,11 @@ Ambiente::Ambiente(const std::vector<Utilizador>& utilizadores) : anterior(QDir:
 }
 
 Ambiente::~Ambiente() {
-    talvex::AbreBaseDados(0);
-    talvex::repoeServicos();
     talvex::shellui::esqueceJanelas();
     talvex::shellui::formatoDataSistema() = [](const QDate& d) { return talvex::FormataData(d); };
-    QDir::setCurrent(anterior);
 }
 
-QString Ambiente::caminho(const QString& nome) const { return QDir(pasta.path()).filePath(nome); }
+QString Ambiente::caminho(const QString& nome) const { return pasta.filePath(nome); }
 
 QString Ambiente::criaPrograma(const QString& nome) const {
     const QString c = caminho(nome);

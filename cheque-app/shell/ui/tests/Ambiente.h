@@ -8,9 +8,9 @@
 #include "Instalacao.h"
 #include "Mensagens.h"
 #include "ProgramasExternos.h"
+#include "talvex/testsupport/PastaPrograma.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <ostream>
 #include <QVariant>
 #include <functional>
@@ -54,13 +54,10 @@ public:
     // An executable script at nome in the folder; returns its path.
     QString criaPrograma(const QString& nome) const;
 
-    QTemporaryDir pasta;
+    talvex::testsupport::PastaPrograma pasta;
     talvex::shellui::MensagensGuiao mensagens;
     talvex::shellui::ArrancadorGravado arranques;
     std::vector<int> terminos;
-
-private:
-    QString anterior;
 };
 
 // Runs accao on the first modal widget of type T that shows up (polled every
