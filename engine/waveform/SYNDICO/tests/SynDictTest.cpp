@@ -17,6 +17,7 @@
 #include "dico/DicoFiles.h"
 #include "syk/SycMessage.h"
 #include "syndico/SynDict.h"
+#include "SynNoiseBase.h"
 
 namespace fs = std::filesystem;
 
@@ -59,28 +60,9 @@ class SynTest : public ::testing::Test {
         std::ofstream(dir_ / name, std::ios::binary) << text;
         return (dir_ / name).string();
     }
-    // A base whose every region is of category 7 with one power code of no
-    // bits: every frame is noise at a fixed level.
+    // A base whose every frame is noise at a fixed level.
     CompressedBase* NoiseBase() {
-        Write("b.cmp", "m nf r hm hr v e no s 16 16000 16000 32 0 0 0 0 16 16\n");
-        std::string mlt = "8\n";
-        for (int i = 0; i < 8; ++i)
-            mlt += "1 1.0\n";
-        Write("m", mlt);
-        Write("v", "8 0 0 0 0 0 0 0 0\n");
-        Write("e", "8 1 16 1 16 1 16 1 16 1 16 1 16 1 16 1 16\n");
-        Write("r", "2 40 46 43\n");
-        Write("hm", "8\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n");
-        std::string hr = "16\n";
-        for (int r = 0; r < 16; ++r)
-            hr += r == 0 ? "2 1 1 0 1 1 1\n" : "2 1 1 0 1 0 0\n";
-        Write("hr", hr);
-        Write("no", "8 0 0 0 0 0 0 0 0.25\n");
-        Write("nf", "0\n");
-        std::string seq = "8 8 0 0 0\n";
-        for (int i = 0; i < 64; ++i)
-            seq += "119 ";
-        Write("s", seq + "\n");
+        WriteNoiseBase(dir_, "b.cmp");
         base_ = OpenCompressedBase("b.cmp", dir_.c_str());
         if (!base_ || !SynLoadCompressed(base_.get(), 0)) return nullptr;
         return base_.get();

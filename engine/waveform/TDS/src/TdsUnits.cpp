@@ -79,6 +79,8 @@ bool ZoneSignal(const TdsVoiceDict* dict, int32_t signalAt, const uint8_t** raw,
     return false;
 }
 
+// Compressed units decode one frame fewer when the standard voice is
+// Brazilian Portuguese (language 10).
 bool ShortFrames(const TdsContext* ctx) {
     const int v = ctx->standardVoice;
     return v >= 0 && v < TDS_MAX_VOICES && ctx->languageOfVoice[v] == 10;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "APPL/VOX/Voice.h"
+#include "SynNoiseBase.h"
 #include "TdsTestSupport.h"
 #include "dico/DicoFiles.h"
 
@@ -114,8 +115,7 @@ struct FrameCase {
 };
 
 // A frame-coded dictionary written by the test: its descriptor, the
-// phoneme file of the run tests and a base whose every frame is noise at a
-// fixed level (every region of category 7, one power code of no bits).
+// phoneme file of the run tests and the noise base of the dictionary tests.
 class Compressed : public TdsTest, public ::testing::WithParamInterface<FrameCase> {
   protected:
     void SetUp() override {
@@ -129,25 +129,7 @@ class Compressed : public TdsTest, public ::testing::WithParamInterface<FrameCas
                            "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n"
                            "a.rgl\na.further\na.seg\na.ana\nb.cmp\n");
         fs::copy_file(fs::path(VANTOR_TEST_DATA) / "ana16.dsc.pho", dir_ / "voice.dsc.pho");
-        Write("b.cmp", "m nf r hm hr v e no s 16 16000 16000 32 0 0 0 0 16 16\n");
-        std::string mlt = "8\n";
-        for (int i = 0; i < 8; ++i)
-            mlt += "1 1.0\n";
-        Write("m", mlt);
-        Write("v", "8 0 0 0 0 0 0 0 0\n");
-        Write("e", "8 1 16 1 16 1 16 1 16 1 16 1 16 1 16 1 16\n");
-        Write("r", "2 40 46 43\n");
-        Write("hm", "8\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n");
-        std::string hr = "16\n";
-        for (int r = 0; r < 16; ++r)
-            hr += r == 0 ? "2 1 1 0 1 1 1\n" : "2 1 1 0 1 0 0\n";
-        Write("hr", hr);
-        Write("no", "8 0 0 0 0 0 0 0 0.25\n");
-        Write("nf", "0\n");
-        std::string seq = "8 8 0 0 0\n";
-        for (int i = 0; i < 64; ++i)
-            seq += "119 ";
-        Write("s", seq + "\n");
+        WriteNoiseBase(dir_, "b.cmp");
     }
     void TearDown() override {
         if (opened_ != nullptr) TdsUnloadVoice(&ctx_, 0, 1);
