@@ -15,6 +15,7 @@
 #include "bpsd/PsdTask.h"
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
+#include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
 #include "rgl/Rgl.h"
 #include "syk/SycMessage.h"
@@ -90,7 +91,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<29>("ieti 2.0 21/04/98 (tagger - italian)"),
     NotBuilt<30>("ipho 2.0 21/04/98 (transcriber - italian)"),
     NotBuilt<31>("ipri 2.0 21/04/98 (prosody - italian)"),
-    NotBuilt<32>("ippi 1.0 10/22/99 (pre-processing - italian)"),
+    ita::IppiRow(),
     NotBuilt<33>("pppp 1.0 11/27/99 (pre-processing - polish)"),
     NotBuilt<34>("pphp 2.0 21/04/98 (transcriber - polish)"),
     NotBuilt<35>("pprp 2.0 10/10/00 (prosody - polish)"),
