@@ -129,7 +129,8 @@ int GetUnitSignal(TdsContext* ctx, TdsFrame* f) {
         } else {
             // An odd offset: copy what the piece can read (its marks and
             // one longest period after the last).
-            samples = std::min<int64_t>(samples, std::max<int64_t>(0, f->marks.back()) + 1 + TDS_MAX_PERIOD);
+            samples = std::min<int64_t>(samples,
+                                        std::max<int64_t>(0, f->marks.back()) + 1 + TDS_MAX_PERIOD);
             f->own.resize(static_cast<size_t>(samples));
             if (samples > 0) std::memcpy(f->own.data(), raw, static_cast<size_t>(samples) * 2);
             f->signal = f->own.data();

@@ -59,14 +59,30 @@ TEST_P(ZoneRef, OffsetIsAcceptedOnlyInsideALoadedSignal) {
     ASSERT_GT(end_, first_ + 1000);
     uint32_t at = 0;
     switch (k.at) {
-    case At::First: at = first_; break;
-    case At::Middle: at = first_ + 1000; break;
-    case At::End: at = end_; break;
-    case At::PastEnd: at = end_ + 2; break;
-    case At::Header: at = signal_.handle(); break;
-    case At::Zero: at = 0; break;
-    case At::Negative: at = 0xFFFFFF00u; break;
-    case At::OtherBlock: at = ctx_.windowEntry ? ctx_.windowEntry.handle() : signal_.offset(); break;
+    case At::First:
+        at = first_;
+        break;
+    case At::Middle:
+        at = first_ + 1000;
+        break;
+    case At::End:
+        at = end_;
+        break;
+    case At::PastEnd:
+        at = end_ + 2;
+        break;
+    case At::Header:
+        at = signal_.handle();
+        break;
+    case At::Zero:
+        at = 0;
+        break;
+    case At::Negative:
+        at = 0xFFFFFF00u;
+        break;
+    case At::OtherBlock:
+        at = ctx_.windowEntry ? ctx_.windowEntry.handle() : signal_.offset();
+        break;
     case At::Unloaded:
         at = first_;
         SycUnloadStad(1, nullptr, SYC_ZONE_EXEC, signal_, nullptr);
@@ -94,17 +110,15 @@ TEST_P(ZoneRef, OffsetIsAcceptedOnlyInsideALoadedSignal) {
     EXPECT_GT(SamplesOut(), 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, ZoneRef,
-                         ::testing::Values(ZoneCase{"first", At::First, true},
-                                           ZoneCase{"middle", At::Middle, true},
-                                           ZoneCase{"end", At::End, true},
-                                           ZoneCase{"pastEnd", At::PastEnd, false},
-                                           ZoneCase{"header", At::Header, false},
-                                           ZoneCase{"zero", At::Zero, false},
-                                           ZoneCase{"negative", At::Negative, false},
-                                           ZoneCase{"otherBlock", At::OtherBlock, false},
-                                           ZoneCase{"unloaded", At::Unloaded, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, ZoneRef,
+    ::testing::Values(ZoneCase{"first", At::First, true}, ZoneCase{"middle", At::Middle, true},
+                      ZoneCase{"end", At::End, true}, ZoneCase{"pastEnd", At::PastEnd, false},
+                      ZoneCase{"header", At::Header, false}, ZoneCase{"zero", At::Zero, false},
+                      ZoneCase{"negative", At::Negative, false},
+                      ZoneCase{"otherBlock", At::OtherBlock, false},
+                      ZoneCase{"unloaded", At::Unloaded, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 
