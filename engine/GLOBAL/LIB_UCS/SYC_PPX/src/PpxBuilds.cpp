@@ -80,26 +80,30 @@ constexpr PpxKeys keys_of(const char (&k)[9][kKeyLen]) {
 
 } // namespace
 
+// Columns: task, language, HLP kind, keys, word limit, cell text limit,
+// pending-text limit, output table, a i / d, cells, capital hook, main
+// scanner, held items, scan buffer, cell limit.
 const PpxBuild kPpxGerman = {
-    "gppg", 2,    SYC_GER_HLP, keys_of(kGerKeys), 255, 1023, 1024, kPpx1252To437, 11, 0,
-    750,    true, nullptr};
+    "gppg", 2,   SYC_GER_HLP, keys_of(kGerKeys), 255, 1023, 1024, kPpx1252To437, 11,
+    0,      750, true,        nullptr,           100, 2048, 748};
 const PpxBuild kPpxFrench = {
-    "fppf", 1,     SYC_FRA_HLP, keys_of(kFraKeys), 24, 1023, 1024, kPpx1252To437, 11, 0,
-    750,    false, nullptr};
+    "fppf", 1,   SYC_FRA_HLP, keys_of(kFraKeys), 24,  1023, 1024, kPpx1252To437, 11,
+    0,      750, false,       nullptr,           100, 2048, 748};
 const PpxBuild kPpxSpanish = {
-    "spps", 5,     SYC_SPA_HLP, keys_of(kSpaKeys), 63, 1023, 1024, kPpx1252To437, 11, 0,
-    750,    false, nullptr};
+    "spps", 5,   SYC_SPA_HLP, keys_of(kSpaKeys), 63,  1023, 1024, kPpx1252To437, 11,
+    0,      750, false,       nullptr,           100, 2048, 748};
 const PpxBuild kPpxRussian = {
-    "rppr", 9,     SYC_RUS_HLP, keys_of(kRusKeys), 99, 1023, 1024, kPpx1251To866, 13, 12,
-    750,    false, nullptr};
+    "rppr", 9,   SYC_RUS_HLP, keys_of(kRusKeys), 99,  1023, 1024, kPpx1251To866, 13,
+    12,     750, false,       nullptr,           100, 2048, 748};
 const PpxBuild kPpxBrazilian = {
-    "bppb", 10,    SYC_BRA_HLP, keys_of(kBraKeys), 49, 1999, 2000, nullptr, 11, 0,
-    1024,   false, nullptr};
+    "bppb", 10,   SYC_BRA_HLP, keys_of(kBraKeys), 49,  1999, 2000, nullptr, 11,
+    0,      1024, false,       nullptr,           256, 4096, 1022};
 const PpxBuild kPpxEnglish = {
-    "etkz", 4,     SYC_LNGST, keys_of(kEngKeys), 34, 1023, 1024, kPpx1252To437, 11, 0,
-    750,    false, nullptr};
+    "etkz", 4,   SYC_LNGST, keys_of(kEngKeys), 34,  1023, 1024, kPpx1252To437, 11,
+    0,      750, false,     nullptr,           100, 2048, 748};
 const PpxBuild kPpxItalian = {
-    "ippi", 3, SYC_ITA_HLP, keys_of(kItaKeys), 39, 1023, 1024, nullptr, 11, 0, 750, false, nullptr};
+    "ippi", 3,   SYC_ITA_HLP, keys_of(kItaKeys), 39,  1023, 1024, nullptr, 11,
+    0,      750, false,       nullptr,           100, 2048, 748};
 const PpxBuild kPpxPolish = {
-    "pppp", 11,    SYC_POL_HLP, keys_of(kPolKeys), 49, 1023, 1024, nullptr, 14, 18,
-    750,    false, nullptr};
+    "pppp", 11,  SYC_POL_HLP, keys_of(kPolKeys), 49,  1023, 1024, nullptr, 14,
+    18,     750, false,       nullptr,           100, 2048, 748};

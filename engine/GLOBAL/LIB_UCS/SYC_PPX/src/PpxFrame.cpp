@@ -27,8 +27,6 @@ namespace {
 constexpr const char* kWhereRead = "GLOBAL/LIB_UCS/SYC_PPX/ppx_read";
 constexpr const char* kWhereExec = "GLOBAL/LIB_UCS/SYC_PPX/ppx_exec";
 constexpr const char* kWhereIntr = "GLOBAL/LIB_UCS/SYC_PPX/ppx_intr";
-constexpr int kFlushCells = 750; // three times the cell count reaching this ends a sentence
-constexpr int kFlushHeld = 98;
 constexpr int kExitStream = 2080;
 constexpr int kEmotionParam = 22;
 
@@ -60,7 +58,7 @@ void file_word(PpxContext* ctx, const char* text) {
 }
 
 void hold(PpxContext* ctx, const SycItem& item) {
-    if (ctx->heldCount >= PPX_HELD_MAX || ctx->cellCount >= ctx->build->cellCount) return;
+    if (ctx->heldCount >= ctx->build->heldLimit || ctx->cellCount >= ctx->build->cellCount) return;
     cell* c = ctx->cells[ctx->cellCount++];
     cell_iset(kPpxUnknownKey, ctx->heldCount, c);
     cell_iset(kPpxTypeKey, item.kind, c);
@@ -98,6 +96,15 @@ void initial_state(PpxContext* ctx, bool keepLeading) {
     ctx->singular = 0;
     ctx->bracketDepth = ctx->bracketTagDepth = 0;
     ctx->bracketTag[0] = 0;
+}
+
+// A row whose figures the record cannot hold would overrun it.
+bool fits_record(const PpxBuild* b) {
+    return b->cellCount > 0 && b->cellCount <= PPX_MAX_CELLS && b->heldLimit > 2 &&
+           b->heldLimit <= PPX_HELD_CAPACITY && b->scanSize >= 3 &&
+           b->scanSize <= PPX_SCAN_CAPACITY && b->cellLimit > 0 && b->cellLimit < b->cellCount &&
+           b->phraseLimit > 0 && b->phraseLimit <= PPX_PENDING_SIZE && b->wordLimit > 0 &&
+           b->pendingLimit > 0 && b->pendingLimit <= PPX_PENDING_SIZE + 1;
 }
 
 void free_cells(PpxContext* ctx, int n) {
@@ -226,6 +233,11 @@ void ppx_reset_scan_state(PpxContext* ctx) {
 
 int ppx_open(SykTask* task, const PpxBuild* build, const uint8_t* voiceFlags, int argc,
              char** argv) {
+    if (!fits_record(build)) {
+        SycMessage(SYC_INTERVENTION, "%s: build limits exceed the pre-processing record\n",
+                   build->taskName);
+        return 0;
+    }
     void* block = SycOpen(task, sizeof(PpxContext), 0);
     if (!block) return 0;
     PpxContext* ctx = new (block) PpxContext();
@@ -302,7 +314,7 @@ void ppx_reset(SykTask* task, PpxContext* ctx, int voice) {
         cell* c = ctx->cells[i];
         if (is_marker(c)) {
             const int h = cell_iget(kPpxUnknownKey, c);
-            if (h >= 0 && h < PPX_HELD_MAX) drop_held(task, ctx->held[h]);
+            if (h >= 0 && h < ctx->build->heldLimit) drop_held(task, ctx->held[h]);
         }
         cell_clear(c);
     }
@@ -389,7 +401,9 @@ void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item) {
         }
         ctx->cellCount = 0;
     }
-    if (ctx->heldCount > kFlushHeld || 3 * ctx->cellCount >= kFlushCells)
+    // Ended early two items short of the held limit and when a third of the
+    // cells is filled with input (the scanner's output needs the rest).
+    if (ctx->heldCount > ctx->build->heldLimit - 2 || 3 * ctx->cellCount >= ctx->build->cellCount)
         ppx_end_sentence(task, ctx);
 }
 
@@ -403,7 +417,7 @@ void ppx_scan_words(PpxContext* ctx) {
         if (cell_get_value_type(wordKey, c) == TARCH_ABSENT) continue;
         const char* w = cell_pget(wordKey, c);
         const size_t wl = w ? std::strlen(w) : 0;
-        if (w && len + wl + 3 <= PPX_SCAN_SIZE) {
+        if (w && len + wl + 3 <= static_cast<size_t>(ctx->build->scanSize)) {
             std::memcpy(ctx->scan + len, w, wl);
             len += wl;
             ctx->scan[len++] = ' ';

@@ -2,7 +2,9 @@
 // language's main scanner over the scan buffer and files its output cells
 // after the input cells, in runs that stay aligned with the input word
 // positions (one run per position). The new-run flag in the context tells
-// the next filed cell to start a run. Filing stops at 748 cells.
+// the next filed cell to start a run. Filing stops at the build's cell
+// limit (748; Brazilian 1,022), and a scanner result above it cuts the
+// sentence as too complex.
 // Called from the frame (ppx_scan) and from scanner rule actions.
 #include <cstdio>
 #include <cstring>
@@ -44,7 +46,7 @@ void copy_trimmed(char* out, size_t size, const char* text) {
 void file_single(PpxContext* ctx, const char* key, const char* value, const char* commentKey,
                  const char* comment) {
     ctx->runs[ctx->runCount] = 0;
-    if (ctx->cellCount >= PPX_CELL_LIMIT) return;
+    if (ctx->cellCount >= ppx_cell_limit(ctx)) return;
     cell* c = next_cell(ctx);
     if (!c) return;
     if (value) cell_pset(key, value, c);
@@ -91,7 +93,7 @@ void ppx_scan(PpxContext* ctx) {
 }
 
 void ppx_check_complexity(const char* token, PpxContext* ctx, int n) {
-    if (n <= PPX_CELL_LIMIT) return;
+    if (n <= ppx_cell_limit(ctx)) return;
     SycMessage(SYC_ATTENTION, "%s (%d): warning - input too complex\n", "GLOBAL/LIB_UCS/yyppxdef",
                29);
     cell* c = next_cell(ctx);
@@ -109,7 +111,7 @@ int put_hlp_punct(const char* punct, const char* comment, PpxContext* ctx) {
 int put_hlp_eos(const char* punct, const char* eos, PpxContext* ctx) {
     const PpxKeys& k = ctx->build->keys;
     ctx->runs[ctx->runCount] = 0;
-    if (ctx->cellCount < PPX_CELL_LIMIT) {
+    if (ctx->cellCount < ppx_cell_limit(ctx)) {
         if (cell* c = next_cell(ctx)) {
             if (punct) cell_pset(k.punct, punct, c);
             if (eos) cell_pset(k.eos, eos, c);
@@ -167,7 +169,7 @@ int put_hlp_words(const char* category, PpxContext* ctx, char* token, char* text
                     c = open;
                     open = nullptr;
                 } else {
-                    if (ctx->cellCount >= PPX_CELL_LIMIT) return 1;
+                    if (ctx->cellCount >= ppx_cell_limit(ctx)) return 1;
                     c = next_cell(ctx);
                     if (!c) return 1;
                 }

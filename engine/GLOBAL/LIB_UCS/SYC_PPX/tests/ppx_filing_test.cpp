@@ -15,12 +15,14 @@ using namespace tarch;
 
 namespace {
 
-class Filing : public ::testing::Test {
+// A bare context of one build (German unless the test names another).
+template <class Base> class FilingOn : public Base {
   protected:
+    virtual const PpxBuild& build() const { return kPpxGerman; }
     void SetUp() override {
-        char name[] = "gppg";
+        char name[] = "ppx";
         char* argv[] = {name};
-        ASSERT_EQ(ppx_open(&task_, &kPpxGerman, nullptr, 1, argv), 1);
+        ASSERT_EQ(ppx_open(&task_, &build(), nullptr, 1, argv), 1);
         ctx_ = static_cast<PpxContext*>(task_.privateData);
     }
     void TearDown() override {
@@ -44,6 +46,8 @@ class Filing : public ::testing::Test {
     char token_[PPX_TOKEN_MAX + 1];
     char text_[1024];
 };
+
+using Filing = FilingOn<::testing::Test>;
 
 TEST_F(Filing, ThreeWordsForOneInputWordMakeOneRun) {
     ctx_->newRun = 1;
@@ -132,14 +136,38 @@ TEST_F(Filing, TitleKeepsTheNewRunFlagAndPunctuationClearsIt) {
     EXPECT_EQ(value(3, k.eos), "yes");
 }
 
-TEST_F(Filing, NothingIsFiledAtTheCellLimit) {
-    ctx_->cellCount = PPX_CELL_LIMIT - 1;
+// The cell limit of each build: 748, Brazilian 1,022.
+struct CellLimitCase {
+    const PpxBuild* build;
+    int limit;
+};
+
+class FilingLimit : public FilingOn<::testing::TestWithParam<CellLimitCase>> {
+  protected:
+    const PpxBuild& build() const override { return *GetParam().build; }
+};
+
+TEST_P(FilingLimit, NothingIsFiledAtTheBuildsCellLimit) {
+    const int limit = GetParam().limit;
+    const PpxKeys& bk = GetParam().build->keys;
+    ctx_->cellCount = limit - 2;
     ctx_->newRun = 1;
-    EXPECT_EQ(words("a b c", 1, 2), 1); // stopped: result 1, no filler
-    EXPECT_EQ(ctx_->cellCount, PPX_CELL_LIMIT);
     EXPECT_EQ(put_hlp_punct(",", kPpxPunctCat, ctx_), 1);
-    EXPECT_EQ(ctx_->cellCount, PPX_CELL_LIMIT);
+    EXPECT_EQ(words("a b c", 1, 2), 1); // stopped: result 1, no filler
+    EXPECT_EQ(ctx_->cellCount, limit);
+    EXPECT_EQ(value(limit - 1, bk.word), "a");
+    EXPECT_EQ(put_hlp_eos(".", "yes", ctx_), 1);
+    EXPECT_EQ(put_hlp_title("Mister", ctx_), 1);
+    EXPECT_EQ(ctx_->cellCount, limit);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, FilingLimit,
+    ::testing::Values(CellLimitCase{&kPpxGerman, 748}, CellLimitCase{&kPpxFrench, 748},
+                      CellLimitCase{&kPpxSpanish, 748}, CellLimitCase{&kPpxRussian, 748},
+                      CellLimitCase{&kPpxBrazilian, 1022}, CellLimitCase{&kPpxEnglish, 748},
+                      CellLimitCase{&kPpxItalian, 748}, CellLimitCase{&kPpxPolish, 748}),
+    [](const auto& info) { return std::string(info.param.build->taskName); });
 
 TEST(UnitLine, FormsAreCutAtTheLineLimit) {
     PpxUnitLine u;

@@ -1,6 +1,6 @@
 // The pre-processing frame end to end through real item rings: sentence
 // collection and flushing, held control items and separators, exceptions,
-// reading-mode tags, value limits per build, the go loop, options and
+// reading-mode tags, value and sentence limits per build, the go loop, options and
 // interrupts. The scanner is the tests' own, built under two prefixes.
 #include <string>
 #include <vector>
@@ -56,20 +56,70 @@ TEST(PpxFrame, SentenceOf250WordsIsFlushedBeforeThe251stIsRead) {
     EXPECT_EQ(h.ctx()->cellCount, 1);
 }
 
-TEST(PpxFrame, NinetyNineHeldItemsEndTheSentence) {
-    Harness h(kPpxGerman, PpxTestScanA);
+// Each build's own sentence limits: held items, scan buffer.
+struct SentenceCase {
+    const PpxBuild* build;
+    int held;      // held items
+    int scanWords; // words of 200 characters the scan buffer takes
+};
+
+class PpxSentenceLimits : public ::testing::TestWithParam<SentenceCase> {};
+
+TEST_P(PpxSentenceLimits, HeldItemsEndTheSentenceTwoShortOfTheBuildsLimit) {
+    const int held = GetParam().held;
+    Harness h(*GetParam().build, PpxTestScanA);
     h.feed_word("w");
-    for (int i = 0; i < 98; ++i)
+    for (int i = 0; i < held - 2; ++i)
         h.feed_inline(SYC_PRO, static_cast<uint32_t>(i));
     EXPECT_TRUE(h.take().empty());
-    EXPECT_EQ(h.ctx()->heldCount, 98);
-    h.feed_inline(SYC_PRO, 98);
+    EXPECT_EQ(h.ctx()->heldCount, held - 2);
+    h.feed_inline(SYC_PRO, static_cast<uint32_t>(held - 2));
     auto out = h.take();
-    ASSERT_EQ(out.size(), 1u + 2u * 99u);
+    const size_t items = static_cast<size_t>(held - 1);
+    ASSERT_EQ(out.size(), 1u + 2u * items);
     EXPECT_EQ(decode_hlp(out[0]).word, "w");
     EXPECT_EQ(out[1].kind, SYC_PRO);
-    EXPECT_EQ(out[197].value, 98u);
+    EXPECT_EQ(out[2 * items - 1].value, static_cast<uint32_t>(held - 2)); // in arrival order
     EXPECT_EQ(h.ctx()->heldCount, 0);
+}
+
+TEST_P(PpxSentenceLimits, WordsPastTheBuildsScanBufferAreSkipped) {
+    Harness h(*GetParam().build, PpxTestScanA);
+    for (int i = 0; i < 15; ++i) // 3,015 bytes joined
+        h.feed_word(std::string(1, static_cast<char>('a' + i)) + std::string(199, 'x'));
+    h.feed_inline(SYC_FLUSH, 0);
+    auto out = h.take();
+    ASSERT_EQ(out.size(), static_cast<size_t>(GetParam().scanWords) + 1u);
+    EXPECT_EQ(decode_hlp(out[0]).word[0], 'a');
+    EXPECT_EQ(decode_hlp(out[out.size() - 2]).word[0], 'a' + GetParam().scanWords - 1);
+    EXPECT_EQ(out.back().kind, SYC_FLUSH);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, PpxSentenceLimits,
+    ::testing::Values(SentenceCase{&kPpxGerman, 100, 10}, SentenceCase{&kPpxFrench, 100, 10},
+                      SentenceCase{&kPpxSpanish, 100, 10}, SentenceCase{&kPpxRussian, 100, 10},
+                      SentenceCase{&kPpxBrazilian, 256, 15}, SentenceCase{&kPpxEnglish, 100, 10},
+                      SentenceCase{&kPpxItalian, 100, 10}, SentenceCase{&kPpxPolish, 100, 10}),
+    [](const auto& info) { return std::string(info.param.build->taskName); });
+
+TEST(PpxFrame, BuildWhoseLimitsExceedTheRecordIsRefused) {
+    struct Bad {
+        int32_t PpxBuild::*field;
+        int32_t value;
+    };
+    for (const Bad& bad : {Bad{&PpxBuild::heldLimit, PPX_HELD_CAPACITY + 1},
+                           Bad{&PpxBuild::scanSize, PPX_SCAN_CAPACITY + 1},
+                           Bad{&PpxBuild::cellCount, PPX_MAX_CELLS + 1},
+                           Bad{&PpxBuild::cellLimit, kPpxBrazilian.cellCount}}) {
+        PpxBuild b = kPpxBrazilian;
+        b.*bad.field = bad.value;
+        ReportCapture r;
+        Harness h(b, PpxTestScanA);
+        EXPECT_EQ(h.opened(), 0);
+        EXPECT_NE(r.text().find("bppb: build limits exceed the pre-processing record\n"),
+                  std::string::npos);
+    }
 }
 
 TEST(PpxFrame, LongWordIsReportedAndReadTo256Characters) {
@@ -321,21 +371,52 @@ TEST(PpxFrame, UnknownKeyIsReportedAndSkipped) {
               std::string::npos);
 }
 
-TEST(PpxFrame, TooComplexSentenceIsCutWithAReport) {
+// "km/h" files three cells: a sentence of n of them needs 4n cells.
+struct ComplexCase {
+    const PpxBuild* build;
+    int words;
+    bool cut;
+};
+
+class PpxComplexity : public ::testing::TestWithParam<ComplexCase> {};
+
+TEST_P(PpxComplexity, SentencePastTheBuildsCellLimitIsCutWithAReport) {
+    const ComplexCase& p = GetParam();
     ReportCapture r;
-    Harness h(kPpxGerman, PpxTestScanA);
-    for (int i = 0; i < 200; ++i)
+    Harness h(*p.build, PpxTestScanA);
+    for (int i = 0; i < p.words; ++i)
         h.feed_word("km/h");
     h.feed_inline(SYC_FLUSH, 0);
     auto out = h.take();
-    EXPECT_NE(r.text().find("GLOBAL/LIB_UCS/yyppxdef (29): warning - input too complex\n"),
-              std::string::npos);
+    const bool reported =
+        r.text().find("GLOBAL/LIB_UCS/yyppxdef (29): warning - input too complex\n") !=
+        std::string::npos;
+    EXPECT_EQ(reported, p.cut);
     ASSERT_GE(out.size(), 2u);
     Hlp last = decode_hlp(out[out.size() - 2]);
-    EXPECT_EQ(last.comment, "_TOO_COMPLEX_");
-    EXPECT_EQ(last.word, "km/h");
     EXPECT_EQ(out.back().kind, SYC_FLUSH);
+    int cells = 0; // HLP items: one per output cell
+    for (const OutItem& o : out)
+        cells += o.kind == p.build->hlpKind;
+    if (p.cut) {
+        EXPECT_EQ(last.comment, "_TOO_COMPLEX_");
+        EXPECT_EQ(last.word, "km/h");
+        EXPECT_EQ(cells, p.build->cellLimit - p.words + 1); // the limit, then the cut token
+    } else {
+        EXPECT_EQ(last.word, "hour");
+        EXPECT_EQ(cells, 3 * p.words);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, PpxComplexity,
+                         ::testing::Values(ComplexCase{&kPpxGerman, 180, false},
+                                           ComplexCase{&kPpxGerman, 200, true},
+                                           ComplexCase{&kPpxBrazilian, 200, false},
+                                           ComplexCase{&kPpxBrazilian, 300, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.build->taskName) + "_" +
+                                    std::to_string(info.param.words);
+                         });
 
 TEST(PpxFrame, ItemsOfAnotherLanguagesVoicePassUnchanged) {
     Harness h(kPpxGerman, PpxTestScanA, {}, /*ours=*/false);

@@ -11,9 +11,15 @@
 //   collecting ---first word---> collecting with words pending
 //   collecting with words pending ---sentence end---> scan + flush ---> collecting
 // where a sentence ends at a voice change (ppx_exec), a mark of 48 or more,
-// SYC_FLUSH, SYC_NIP, SYC_FIN, or a full buffer (ppx_read: 99 held items or
-// 250 cells). Control items arriving while no word is pending pass at once.
+// SYC_FLUSH, SYC_NIP, SYC_FIN, or a full buffer (ppx_read: more than the
+// build's held limit less 2 held items, or three times the cell count
+// reaching the build's cell count). Control items arriving while no word is
+// pending pass at once.
 // Interrupts (ppx_intr -> ppx_reset) drop the sentence without freeing cells.
+//
+// The record's arrays are sized to the largest build (the capacities
+// below); every limit is checked against the build's own figures in its
+// PpxBuild row, which ppx_open refuses when they exceed the capacities.
 //
 // Everything runs on the synthesis thread inside the channel's nested exec
 // calls. Keys are compared by address (LIBTARCH): every writer of a cell
@@ -62,6 +68,10 @@ struct PpxBuild {
     int32_t cellCount;          // 750, Brazilian 1,024
     bool capitalHook;           // German: send_pre_words and the case tests
     PpxMainScan mainScan;       // set by the language module
+    // Per-sentence limits (the standard figures unless a row says otherwise).
+    int32_t heldLimit = 100; // held items, at most PPX_HELD_CAPACITY
+    int32_t scanSize = 2048; // scan buffer bytes, at most PPX_SCAN_CAPACITY
+    int32_t cellLimit = 748; // filing stops here, below cellCount
 };
 
 // Settings rows; a language module copies one and sets mainScan.
@@ -86,10 +96,15 @@ extern const char kPpxGarbageCat[];    // "_GARBAGE_"
 extern const char kPpxTitleCat[];      // "_TITLE_"
 extern const char kPpxTooComplexCat[]; // "_TOO_COMPLEX_"
 
-// Limits.
+// Capacities of the record: the largest figures of any build.
 constexpr int PPX_MAX_VOICES = 36;
-constexpr int PPX_MAX_CELLS = 1024; // largest cell count of any build
-constexpr int PPX_CELL_LIMIT = 748; // scanner output stops here
+constexpr int PPX_MAX_CELLS = 1024;
+constexpr int PPX_HELD_CAPACITY = 256;
+constexpr int PPX_SCAN_CAPACITY = 4096;
+// The standard build's figures (every row but the Brazilian); code that
+// runs for a given build checks the row's own: ppx_cell_limit() and
+// build->heldLimit, build->scanSize.
+constexpr int PPX_CELL_LIMIT = 748;
 constexpr int PPX_SCAN_SIZE = 2048;
 constexpr int PPX_HELD_MAX = 100;
 constexpr int PPX_WORD_READ_MAX = 256;
@@ -134,9 +149,9 @@ struct PpxContext {
     int32_t currentOurs, currentCountry, currentCodePage;
     int32_t optionD;
     int32_t inputCodePage;
-    char scan[PPX_SCAN_SIZE]; // words joined by blanks, two NUL bytes
+    char scan[PPX_SCAN_CAPACITY]; // words joined by blanks, two NUL bytes
     int32_t scanLength;
-    SycItem held[PPX_HELD_MAX];
+    SycItem held[PPX_HELD_CAPACITY];
     int32_t heldCount;
     tarch::cell* cells[PPX_MAX_CELLS];
     int32_t cellCount;
@@ -147,7 +162,7 @@ struct PpxContext {
     int32_t runCount;
     PpxScannerState scanner;
     char pending[PPX_PENDING_SIZE + 1];
-    char scratch[2 * PPX_SCAN_SIZE]; // the value being packed
+    char scratch[PPX_SCAN_CAPACITY]; // the value being packed
     int32_t exceptWord, resetWord;
     int32_t sentenceStart;
     int32_t openWord;
@@ -164,6 +179,12 @@ struct PpxContext {
     int32_t bracketTagDepth;
     char bracketTag[PPX_TOKEN_MAX + 1];
 };
+
+// The build's cell limit: a main scanner stops filing there and returns
+// more than it to have the sentence cut as too complex.
+inline int ppx_cell_limit(const PpxContext* ctx) {
+    return ctx->build->cellLimit;
+}
 
 // Task hooks.
 int ppx_open(SykTask* task, const PpxBuild* build, const uint8_t* voiceFlags, int argc,
