@@ -6,11 +6,6 @@
 
 namespace teste {
 
-QVariant euros(const char* valor) {
-    const auto c = talvex::db::Currency::parse(QString::fromLatin1(valor));
-    return c ? QVariant::fromValue(*c) : QVariant();
-}
-
 Ambiente::Ambiente() {
     talvex::Servicos().opcoes.busy_timeout_ms = 50;
     talvex::shellui::instalaPonteMensagens();

@@ -8,24 +8,18 @@
 #include "Mensagens.h"
 #include "Relogio.h"
 #include "db/Currency.h"
-
 #include "talvex/testsupport/PastaPrograma.h"
+#include "talvex/testsupport/Valores.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariant>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace teste {
 
 inline const QDate kDataTrabalho(2026, 12, 14);
 
-// A euro amount as a field value ("12.5"); an empty text is Null.
-QVariant euros(const char* valor);
+using talvex::testsupport::euros;
 
 class Ambiente {
   public:

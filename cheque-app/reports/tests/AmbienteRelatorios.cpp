@@ -9,11 +9,6 @@ namespace teste {
 
 using namespace talvex;
 
-QVariant euros(const char* valor) {
-    const auto c = db::Currency::parse(QString::fromLatin1(valor));
-    return c ? QVariant::fromValue(*c) : QVariant();
-}
-
 AmbienteRelatorios::AmbienteRelatorios() {
     shellui::instalaPonteMensagens();
     NomeUtilizador = QStringLiteral("[Supervisor]");

@@ -8,25 +8,19 @@
 #include "Mensagens.h"
 #include "ServicosRelatorios.h"
 #include "print/RecordingPrinter.h"
-
 #include "talvex/testsupport/PastaPrograma.h"
+#include "talvex/testsupport/Valores.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariant>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace teste {
 
 inline const QDate kDataTrabalho(2026, 3, 15);
 inline constexpr double kLarguraPagina = 11906; // A4 in twips
 
-// An amount field value from "12.5"; an empty text is Null.
-QVariant euros(const char* valor);
+using talvex::testsupport::euros;
 
 struct Conta {
     QString sigla, nome;

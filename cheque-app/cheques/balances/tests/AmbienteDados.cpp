@@ -7,11 +7,6 @@
 
 namespace teste {
 
-QVariant euros(const char* valor) {
-    const auto c = talvex::db::Currency::parse(QString::fromLatin1(valor));
-    return c ? QVariant::fromValue(*c) : QVariant();
-}
-
 AmbienteDados::AmbienteDados() {
     talvex::shellui::instalaPonteMensagens();
     talvex::ConfiguracaoPrograma() = {};

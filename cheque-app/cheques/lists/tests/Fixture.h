@@ -4,17 +4,12 @@
 #pragma once
 
 #include "Mensagens.h"
-
 #include "talvex/testsupport/PastaPrograma.h"
+#include "talvex/testsupport/Valores.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariant>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace teste {
 

@@ -5,17 +5,12 @@
 #pragma once
 
 #include "Mensagens.h"
-
 #include "talvex/testsupport/PastaPrograma.h"
+#include "talvex/testsupport/Valores.h"
 
 #include <QString>
 #include <QVariant>
-#include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace teste {
 

@@ -9,6 +9,7 @@
 #include "Mensagens.h"
 #include "ProgramasExternos.h"
 #include "talvex/testsupport/PastaPrograma.h"
+#include "talvex/testsupport/Valores.h"
 
 #include <QString>
 #include <ostream>
@@ -19,7 +20,6 @@
 class QWidget;
 
 // Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '"' << l.join(QStringLiteral("\", \"")).toStdString() << '"';
 }
