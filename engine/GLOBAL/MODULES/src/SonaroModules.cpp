@@ -18,6 +18,7 @@
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
 #include "rgl/Rgl.h"
+#include "spanish/Spps.h"
 #include "syk/SycMessage.h"
 #include "tds/Tds.h"
 
@@ -66,7 +67,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     ExceptRow(),
     NotBuilt<5>("dmor"),
     NotBuilt<6>("dpar"),
-    NotBuilt<7>("spps 1.0 05/27/99 (pre-processing - spanish)"),
+    spa::SppsRow(),
     NotBuilt<8>("dpro"),
     NotBuilt<9>("fppf 1.0 05/27/99 (pre-processing - french)"),
     NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
