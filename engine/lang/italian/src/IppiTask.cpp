@@ -377,7 +377,7 @@ void ippi_send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
         const int32_t type = cell_get_value_type(key, c);
         if (type != TARCH_COPY && type != TARCH_BORROWED) continue;
         const char* raw = cell_pget(key, c);
-        if (!raw) continue;
+        if (!raw) raw = "";
         size_t len = std::strlen(raw);
         if (len >= static_cast<size_t>(b.phraseLimit)) {
             len = static_cast<size_t>(b.phraseLimit);
