@@ -4,6 +4,7 @@
 // Everything it writes is deterministic: the same folder every run.
 // Invariant: every phoneme code the phonetic conversion can emit has a row
 // in the prosody's phoneme description and in the dictionary's phoneme file.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -91,17 +92,24 @@ std::string VoiceList() {
 std::string Channel(const std::string& chain, const std::string& out) {
     return "// The Brazilian channel of the synthetic voice\nPROCES  brz\nIN  standard\nmdl  "
            "wininput\nSYN  standard\nmdl  " +
-           chain + "\nOUT  pass\nmdl  null\ni/o  " + out + "\n";
+           chain + "\nprm  /n 16000\nOUT  pass\nmdl  null\ni/o  " + out + "\n";
 }
 
 std::string Resources() {
     return "// Data files of the synthetic Brazilian voice\n"
+           "Syc.Morenda.Abrev.Abreviations : abb_bra.txt\n"
            "Syc.Morenda.Gramm.Lexicon : lexico\n"
            "Syc.Morenda.Prosod.PhonemeDsc : fonemas\n"
            "Syc.Morenda.Prosod.F0Patterns : f0\n"
            "Syc.Morenda.Prosod.NNSinapses : sinapses\n"
            "Syc.Morenda.Prosod.Parameters.Female : prosfem\n"
            "Syc.Morenda.Prosod.Parameters.Male : prosfem\n";
+}
+
+// Abbreviations and their expansions, a tab between them.
+std::string Abbreviations() {
+    return "// iso8859-1\n// Abbreviations of the synthetic Brazilian voice\nSr.\tsenhor\n"
+           "Sra.\tsenhora\n***\n";
 }
 
 // The lexicon: a word and its grammatical class per 26-byte line.
@@ -190,6 +198,125 @@ std::string Parameters() {
     return s;
 }
 
+// --- The sound dictionary ------------------------------------------------
+
+constexpr int kPeriod = 100;     // samples between pitch marks (160 Hz)
+constexpr int kHalfPeriods = 6;  // analysis periods of each half of a diphone
+constexpr int kSegRecord = 2112; // one segmentation record per diphone
+
+std::string DescriptorHead() {
+    return "// The diphone dictionary of the synthetic Brazilian voice\n"
+           "version Avril 92\nbr\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
+           "LINEAIRE\nINTEL\nana.rgl\nana.axm\nana1.seg\nana1.ana\n";
+}
+
+// The phoneme file: the descriptor again, then one phoneme a line (code,
+// type, feature, integer, real, the two synchronisation codes, 16 bytes).
+std::string PhonemeFile() {
+    std::string s = DescriptorHead() + "PHONEMES\n";
+    int n = 0;
+    for (const Phone& p : kPhones) {
+        const bool silence = p.sound == Sound::Silence;
+        const char* type = silence ? "SI" : p.sound == Sound::Vowel ? "VO" : "CO";
+        const char* feature = silence                     ? "NA"
+                              : p.sound == Sound::Vowel   ? "LI"
+                              : p.sound == Sound::Voiced  ? "PV"
+                                                          : "PS";
+        char b[160];
+        std::snprintf(b, sizeof b, "%s %s %s %d 1.0 %x %x", p.code, type, feature, p.attribute,
+                      0x10 + n, 0x80 + n);
+        s += b;
+        for (int k = 1; k <= 16; ++k)
+            s += " " + std::to_string(k);
+        s += "\n";
+        ++n;
+    }
+    return s;
+}
+
+// Concatenation rules: groups only, no rewriting.
+std::string Rules() {
+    return "// Rules of the synthetic voice: no rewriting\nGROUPES\nV { aa ee ii oo uu }\n"
+           "PHONEMES\nUNITES\n";
+}
+
+constexpr int kPhoneCount = static_cast<int>(sizeof kPhones / sizeof kPhones[0]);
+
+// Deterministic noise.
+uint32_t gNoise = 12345;
+int Noise() {
+    gNoise = gNoise * 1103515245u + 12345u;
+    return static_cast<int>((gNoise >> 16) & 0x7FFF) - 16384;
+}
+
+// One half of a diphone: kHalfPeriods periods of the phoneme's sound. A
+// voiced sound is a pulse train through a two-pole resonator whose centre
+// depends on the phoneme; unvoiced is noise; silence is zeros.
+void Half(const Phone& p, int index, std::vector<int16_t>& out) {
+    const double f = 500.0 + 60.0 * (index % 20); // resonance, Hz
+    const double r = 0.97, w = 2 * M_PI * f / kRate;
+    const double a1 = 2 * r * std::cos(w), a2 = -r * r;
+    double y1 = 0, y2 = 0;
+    for (int i = 0; i < kHalfPeriods * kPeriod; ++i) {
+        double x = 0;
+        if (p.sound == Sound::Vowel || p.sound == Sound::Voiced)
+            x = i % kPeriod == 0 ? (p.sound == Sound::Vowel ? 4000.0 : 2000.0) : 0.0;
+        else if (p.sound == Sound::Noise)
+            x = Noise() / 8.0;
+        double y = x + a1 * y1 + a2 * y2;
+        if (p.sound == Sound::Noise) y = x;
+        y2 = y1;
+        y1 = y;
+        out.push_back(static_cast<int16_t>(std::lround(std::clamp(y, -30000.0, 30000.0))));
+    }
+}
+
+void Put32At(std::string& s, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        s[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// Access table (b x b cells: type, unit number), segmentation records and
+// the signal of every diphone, unit number i x b + j + 1 for (i, j).
+bool WriteDictionary(const fs::path& dir) {
+    const int b = kPhoneCount;
+    std::string axm, seg(static_cast<size_t>(b * b + 1) * kSegRecord, '\0'), ana;
+    int32_t at = 0;
+    for (int i = 0; i < b; ++i)
+        for (int j = 0; j < b; ++j) {
+            const int number = i * b + j + 1;
+            axm += '\0';
+            axm += '\0';
+            axm += static_cast<char>(number);
+            axm += static_cast<char>(number >> 8);
+            std::vector<int16_t> sig;
+            Half(kPhones[i], i, sig);
+            Half(kPhones[j], j, sig);
+            sig.push_back(0);
+            const size_t r = static_cast<size_t>(number - 1) * kSegRecord;
+            const int bytes = static_cast<int>(2 * sig.size());
+            Put32At(seg, r + 16, static_cast<uint32_t>(at));
+            Put32At(seg, r + 20, static_cast<uint32_t>(at + bytes));
+            Put32At(seg, r + 36, 0);
+            Put32At(seg, r + 40, kHalfPeriods);
+            Put32At(seg, r + 44, 2 * kHalfPeriods);
+            for (int m = 0; m <= 2 * kHalfPeriods; ++m) {
+                Put32At(seg, r + 64 + 8 * m, static_cast<uint32_t>(m * kPeriod));
+                const Sound s = (m < kHalfPeriods ? kPhones[i] : kPhones[j]).sound;
+                seg[r + 68 + 8 * m] = s == Sound::Vowel || s == Sound::Voiced ? 1 : 0;
+            }
+            for (int16_t v : sig) {
+                ana += static_cast<char>(v);
+                ana += static_cast<char>(static_cast<uint16_t>(v) >> 8);
+            }
+            at += bytes;
+        }
+    return Write(dir / "ana.dsc", DescriptorHead()) &&
+           Write(dir / "ana.dsc.pho", PhonemeFile()) && Write(dir / "ana.rgl", Rules()) &&
+           Write(dir / "ana.axm", axm) && Write(dir / "ana1.seg", seg) &&
+           Write(dir / "ana1.ana", ana);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -207,9 +334,10 @@ int main(int argc, char** argv) {
     if (chain.empty())
         chain = "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout";
     bool ok = Write(dir / "voix.dsc", VoiceList()) && Write(dir / "canaux.dsc", Channel(chain, out)) &&
-              Write(dir / "rsrc.dsc", Resources()) && Write(dir / "lexico", Lexicon()) &&
+              Write(dir / "rsrc.dsc", Resources()) && Write(dir / "abb_bra.txt", Abbreviations()) &&
+              Write(dir / "lexico", Lexicon()) &&
               Write(dir / "fonemas", PhonemeDescription()) && Write(dir / "f0", F0Patterns()) &&
-              Write(dir / "sinapses", Synapses()) && Write(dir / "prosfem", Parameters());
+              Write(dir / "sinapses", Synapses()) && Write(dir / "prosfem", Parameters()) && WriteDictionary(dir);
     if (!ok) {
         std::fprintf(stderr, "make-test-voice: cannot write into %s\n", dir.c_str());
         return 1;
