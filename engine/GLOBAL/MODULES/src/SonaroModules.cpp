@@ -15,6 +15,7 @@
 #include "bpsd/PsdTask.h"
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
+#include "english/Etkz.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
 #include "rgl/Rgl.h"
@@ -88,7 +89,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     BgraRow(),
     brz::BfonRow(),
     BpsdRow(),
-    NotBuilt<28>("etkz 1.0 02/02/99 (pre-processing - english)"),
+    eng::EtkzRow(),
     NotBuilt<29>("ieti 2.0 21/04/98 (tagger - italian)"),
     NotBuilt<30>("ipho 2.0 21/04/98 (transcriber - italian)"),
     NotBuilt<31>("ipri 2.0 21/04/98 (prosody - italian)"),
