@@ -1,18 +1,50 @@
-// The spps build of the pre-processing frame: the Spanish settings row with
-// the Spanish main scanner, and the task's init hook. Everything else of
-// the task (go loop, reader, flush, HLP writer, interrupts) is the frame's.
+// The spps task: the Spanish settings row of the pre-processing frame with
+// the Spanish main scanner, the init hook, and the go loop with the Spanish
+// sentence flush. The flush differs from the frame's in one point: every
+// held item, the SYC_NOP that closes an exception included, is followed by
+// one separator item, so that the main task sees each held item in a slot
+// of its own. Reading, scanning, the HLP writer and interrupts are the
+// frame's. Runs on the synthesis thread.
+//
+// Sentence states are the frame's (PpxContext.h); sentence ends (a voice
+// change, a mark of 48 or more, SYC_FLUSH, SYC_NIP, SYC_FIN) go through
+// spps_end_sentence here.
 #include "spanish/Spps.h"
 
+#include "APPL/CHAN/Channels.h"
 #include "ppx/PpxScanner.h"
+#include "syk/SycMessage.h"
+
+using namespace tarch;
 
 namespace spa {
 
 namespace {
 
+constexpr const char* kWhereExec = "GLOBAL/LIB_UCS/SYC_PPX/ppx_exec";
+
 constexpr PpxBuild spanish_build() {
     PpxBuild b = kPpxSpanish;
     b.mainScan = SpaMainScan;
     return b;
+}
+
+bool is_marker(cell* c) {
+    return cell_get_value_type(kPpxUnknownKey, c) == TARCH_INT;
+}
+
+void drop_held(SykTask* task, SycItem& item) {
+    if (item.length < 0 && item.data) SycRelease(task, &item);
+    item = SycItem{};
+}
+
+void pass_on(SykTask* task, SycItem& item) {
+    if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
+    SycPut(task, &item);
+}
+
+PpxContext* context_of(SykTask* task) {
+    return static_cast<PpxContext*>(task->privateData);
 }
 
 } // namespace
@@ -21,6 +53,120 @@ const PpxBuild kSppsBuild = spanish_build();
 
 int SppsInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, void*) {
     return ppx_open(task, &kSppsBuild, voiceFlags, argc, argv);
+}
+
+void spps_flush(SykTask* task, PpxContext* ctx) {
+    const char* eosKey = ctx->build->keys.eos;
+    int k = ctx->inputCells;
+    int r = 0;
+    for (int i = 0; i < ctx->inputCells; ++i) {
+        cell* c = ctx->cells[i];
+        if (is_marker(c)) {
+            const int h = cell_iget(kPpxUnknownKey, c);
+            if (h >= 0 && h < PPX_HELD_MAX) {
+                SycItem& it = ctx->held[h];
+                if (it.kind == SYC_NOP) {
+                    ctx->suppress = 0;
+                    drop_held(task, it);
+                } else if (it.kind == SYC_EXCEPT) {
+                    SycPut(task, &it);
+                    ctx->suppress = 1;
+                    drop_held(task, it);
+                } else {
+                    SycPut(task, &it);
+                    it = SycItem{};
+                }
+                send_hlp_sepr(task, ctx);
+            }
+            ctx->heldCount--;
+            cell_clear(c);
+            continue;
+        }
+        if (r < ctx->runCount && ctx->runs[r] != 0) {
+            const int n = ctx->runs[r];
+            for (int j = 0; j < n && k + j < ctx->cellCount; ++j) {
+                cell* oc = ctx->cells[k + j];
+                const bool eos = cell_get_value_type(eosKey, oc) != TARCH_ABSENT;
+                send_hlp(task, ctx, oc);
+                if (eos) SycPutSgm(task, &ctx->markCounter);
+                cell_clear(oc);
+            }
+            k += n;
+            r++;
+        }
+    }
+    for (; k < ctx->cellCount; ++k) {
+        send_hlp(task, ctx, ctx->cells[k]);
+        cell_clear(ctx->cells[k]);
+    }
+    ctx->cellCount = 0;
+    ctx->inputCells = 0;
+    ctx->runCount = 0;
+    ctx->runs[0] = 0;
+    ctx->heldCount = 0;
+    ctx->wordsPending = 0;
+}
+
+void spps_end_sentence(SykTask* task, PpxContext* ctx) {
+    ppx_scan_words(ctx);
+    spps_flush(task, ctx);
+}
+
+void spps_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
+    switch (item.kind) {
+    case SYC_VOX:
+        spps_end_sentence(task, ctx);
+        ppx_set_voice(ctx, static_cast<int>(item.value));
+        pass_on(task, item);
+        SykSegmentEnd(task);
+        return;
+    case SYC_SGM:
+        if ((item.value >> 16) >= 48) {
+            ctx->sentenceStart = 1;
+            spps_end_sentence(task, ctx);
+            ctx->sentenceState = 0;
+            pass_on(task, item);
+            SykSegmentEnd(task);
+            return;
+        }
+        break;
+    case SYC_FLUSH:
+    case SYC_NIP:
+        spps_end_sentence(task, ctx);
+        pass_on(task, item);
+        SykSegmentEnd(task);
+        return;
+    case SYC_FIN:
+        spps_end_sentence(task, ctx);
+        SykExit(task, static_cast<int>(item.value));
+        return;
+    default:
+        break;
+    }
+    ppx_handle_item(task, ctx, item);
+}
+
+int SppsExec(SykTask* task) {
+    PpxContext* ctx = context_of(task);
+    for (;;) {
+        switch (SykGo(task)) {
+        case SYK_GO_READ: {
+            SycItem item = SycGet(task);
+            spps_handle_item(task, ctx, item);
+            break;
+        }
+        case SYK_GO_NEXT:
+            SykCallNext(task);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(task);
+        default:
+            SycMessageWhere(task, kWhereExec, 132);
+            SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
+            SykExit(task, SYK_EXIT_BAD_GO);
+            break;
+        }
+    }
 }
 
 } // namespace spa

@@ -95,7 +95,7 @@ class SppsHarness {
         for (;;) {
             SycItem it = SycGet(&frame_);
             if (it.kind == SYC_NULL) break;
-            ppx_handle_item(&frame_, ctx_, it);
+            spa::spps_handle_item(&frame_, ctx_, it);
         }
     }
     void feed_word(const std::string& w) {
