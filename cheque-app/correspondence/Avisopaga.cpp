@@ -128,6 +128,20 @@ void Avisopaga::abertura() {
         ui.Listagem->setSelectionMode(QAbstractItemView::SingleSelection);
         for (int c = 0; c < 5; ++c)
             ui.Listagem->setColumnWidth(c, larguras_twips[c] / kTwipsPorPixel);
+        // The headings, totals and entry boxes around the grid sit in the
+        // columns of its layout: those columns take the grid's widths, so that
+        // each heading stands over its own column.
+        ui.layoutLinhas->setHorizontalSpacing(0);
+        for (int c = 0; c < 4; ++c) {
+            const int borda = c == 0 ? ui.Listagem->frameWidth() : 0;
+            ui.layoutLinhas->setColumnMinimumWidth(c, larguras_twips[c] / kTwipsPorPixel + borda);
+            ui.layoutLinhas->setColumnStretch(c, 0);
+        }
+        ui.layoutLinhas->setColumnMinimumWidth(4, 1);
+        ui.layoutLinhas->setColumnStretch(4, 1);
+        // The amount boxes take their column's width, not their usual width.
+        for (QLineEdit* valor : {ui.Debito_mov, ui.Credito_mov})
+            valor->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         linhas_.defineProximaLinha(1);
 
         linhas_.insereLinhaCheque(cheque.ncheque, cheque.banco, cheque.quantia);
