@@ -232,6 +232,11 @@ TEST_F(UmCheque, FromTheLogInToTheCheckedListAndOut) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Emissão de Cheques"));
     EXPECT_EQ(f->firma()->text().trimmed(), QStringLiteral("Oficina Exemplo, Lda."));
+    // "Novo" starts a cheque and turns the button into "Gravar"
+    EXPECT_EQ(f->manutencao()->text(), QStringLiteral("Novo"));
+    f->manutencao()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(f->manutencao()->text(), QStringLiteral("Gravar"));
     const int naLista = f->banco()->findText(QStringLiteral("BCP1"));
     ASSERT_GE(naLista, 0) << "the new account is missing from the cheque form's list";
     foca(f->banco());
@@ -254,7 +259,9 @@ TEST_F(UmCheque, FromTheLogInToTheCheckedListAndOut) {
     f->data()->setDate(QDate(2026, 12, 18));
     foca(f->ncheque());
 
-    escolheItem(f->manutencao(), QStringLiteral("Gravar"));
+    f->manutencao()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(f->manutencao()->text(), QStringLiteral("Novo"));
     ASSERT_EQ(BaseDados.scalar(QStringLiteral("select count(*) from Tabela1")).toInt(), 1)
         << textosMostrados(mensagens).join(u'|').toStdString();
     EXPECT_EQ(BaseDados.scalar(QStringLiteral("select Banco || '/' || trim(ncheque) || '/' || "
