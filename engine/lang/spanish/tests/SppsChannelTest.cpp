@@ -1,0 +1,109 @@
+// spps at its place in a Spanish channel (predoc ini abrev except spps),
+// run by the sonaro-run driver on plain item files: a phrase comes out as
+// one SYC_SPA_HLP item per word, with a sentence mark after each sentence
+// end; with a voice of another language the words pass unchanged.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string Data(const char* name) {
+    return std::string(VANTOR_TEST_DATA) + "/" + name;
+}
+
+// Runs the channel on `items` (item text lines); returns the output lines.
+std::vector<std::string> RunChannel(const std::string& items, const char* voices) {
+    char dir[] = "/tmp/spps_channelXXXXXX";
+    if (!mkdtemp(dir)) return {};
+    const std::string in = std::string(dir) + "/in.txt", out = std::string(dir) + "/out.txt",
+                      trace = std::string(dir) + "/trace.txt";
+    std::ofstream(in, std::ios::binary) << items;
+    std::vector<std::string> args = {"sonaro-run", "/c", Data("canaux_spa.dsc"), "/v", Data(voices),
+                                     "/P",         "spa", "/i", in, "/o", out, "/e", trace};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, SONARO_RUN_EXE, nullptr, nullptr, argv.data(), environ) != 0) return {};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> lines;
+    std::ifstream result(out, std::ios::binary);
+    for (std::string l; std::getline(result, l);)
+        lines.push_back(l);
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    std::remove(trace.c_str());
+    rmdir(dir);
+    return lines;
+}
+
+// The words (or punctuation) of the HLP items, "|" for marks; separators
+// left out.
+std::string Words(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) {
+        std::string w;
+        if (l.rfind("SYC_SPA_HLP", 0) == 0) {
+            const size_t a = l.find("{word=");
+            const size_t p = l.find("{punct=");
+            if (a != std::string::npos)
+                w = l.substr(a + 6, l.find(':', a) - a - 6);
+            else if (p != std::string::npos && l.find("_SEPR_") == std::string::npos)
+                w = l.substr(p + 7, l.find(':', p) - p - 7);
+            else
+                continue;
+        } else if (l.rfind("SYC_SGM", 0) == 0) {
+            w = "|";
+        } else {
+            continue;
+        }
+        s += (s.empty() ? "" : " ") + w;
+    }
+    return s;
+}
+
+struct PhraseCase {
+    const char* text;
+    const char* words; // code page 437
+};
+
+class SppsChannel : public ::testing::TestWithParam<PhraseCase> {};
+
+TEST_P(SppsChannel, PhraseBecomesOneItemPerWord) {
+    const std::string items = std::string("SYC_TXT          {") + GetParam().text +
+                              "}\nSYC_FLUSH        3\n";
+    EXPECT_EQ(Words(RunChannel(items, "voix.dsc")), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phrases, SppsChannel,
+    ::testing::Values(
+        PhraseCase{"Tengo 21 libros. Sr. Garc\xED" "a", "Tengo veintiun libros . | se\xA4or Garc\xA1" "a"},
+        PhraseCase{"Son las 13:30.", "Son las trece y media . |"},
+        PhraseCase{"Cuesta 5,50 \x80.", "Cuesta cinco euros y cincuenta cintss . |"},
+        PhraseCase{"Hola, amigo", "Hola , amigo"}));
+
+TEST(SppsChannelVoices, OtherLanguageWordsPassUnchanged) {
+    const auto lines = RunChannel("SYC_TXT          {Tengo 21 libros}\nSYC_FLUSH        3\n",
+                                  "voix_bra.dsc");
+    EXPECT_EQ(Words(lines), "");
+    int words = 0;
+    for (const std::string& l : lines)
+        if (l.rfind("SYC_PTM_WORD", 0) == 0) ++words;
+    EXPECT_EQ(words, 3);
+}
+
+} // namespace
