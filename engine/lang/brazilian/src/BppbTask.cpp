@@ -32,10 +32,6 @@ constexpr const char* kWhereExec = "lang/brazilian/ppx_exec";
 constexpr const char* kWhereSend = "lang/brazilian/send_hlp";
 constexpr int kExitStream = 1984;
 constexpr int kEmotionParam = 22;
-// Held items: the frame's record keeps 100; the sentence is flushed before
-// they run out.
-constexpr int kFlushHeld = PPX_HELD_MAX - 2;
-constexpr int kFlushCells = 1024; // three times the cell count reaching this
 constexpr int kFlushCellsAfterDot = 340;
 constexpr int kTextLimit = 2000;
 constexpr char kUnknownCat[] = "_UNKNOWN_";
@@ -76,11 +72,17 @@ size_t pending_length(PpxContext* ctx) {
 
 void end_sentence(SykTask* task, PpxContext* ctx);
 
+// Two items short of the build's held limit (256 held items).
+bool held_full(const PpxContext* ctx) {
+    return ctx->heldCount > ctx->build->heldLimit - 2;
+}
+
 void file_word(SykTask* task, PpxContext* ctx, const char* text) {
     if (!text[0]) return;
-    // A word that would not fit the scan buffer ends the sentence first.
+    // A word that would not fit the scan buffer (4,096 bytes) ends the
+    // sentence first rather than being lost.
     if (ctx->wordsPending &&
-        pending_length(ctx) + std::strlen(text) + 3 > static_cast<size_t>(PPX_SCAN_SIZE))
+        pending_length(ctx) + std::strlen(text) + 3 > static_cast<size_t>(ctx->build->scanSize))
         end_sentence(task, ctx);
     if (ctx->cellCount >= ctx->build->cellCount) return;
     cell_pset(ctx->build->keys.word, text, ctx->cells[ctx->cellCount]);
@@ -89,7 +91,7 @@ void file_word(SykTask* task, PpxContext* ctx, const char* text) {
 }
 
 void hold(PpxContext* ctx, const SycItem& item, int type) {
-    if (ctx->heldCount >= PPX_HELD_MAX || ctx->cellCount >= ctx->build->cellCount) return;
+    if (ctx->heldCount >= ctx->build->heldLimit || ctx->cellCount >= ctx->build->cellCount) return;
     cell* c = ctx->cells[ctx->cellCount++];
     cell_iset(kPpxUnknownKey, ctx->heldCount, c);
     cell_iset(kPpxTypeKey, type, c);
@@ -233,7 +235,7 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         ctx->cellCount = 0;
         ctx->heldCount = 0;
     }
-    if (ctx->heldCount > kFlushHeld || 3 * ctx->cellCount >= kFlushCells) end_sentence(task, ctx);
+    if (held_full(ctx) || 3 * ctx->cellCount >= ctx->build->cellCount) end_sentence(task, ctx);
 }
 
 void flush(SykTask* task, PpxContext* ctx) {
@@ -302,7 +304,7 @@ void bppb_scan_words(PpxContext* ctx) {
         if (is_marker(c)) continue;
         const char* w = cell_pget(wordKey, c);
         const size_t wl = w ? std::strlen(w) : 0;
-        if (w && len + wl + 3 <= PPX_SCAN_SIZE) {
+        if (w && len + wl + 3 <= static_cast<size_t>(ctx->build->scanSize)) {
             std::memcpy(ctx->scan + len, w, wl);
             len += wl;
             ctx->scan[len++] = ' ';
@@ -431,8 +433,7 @@ void bppb_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
                 file_dot(task, ctx);
                 if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
                 hold(ctx, item, item.kind);
-                if (ctx->heldCount > kFlushHeld || ctx->cellCount > kFlushCellsAfterDot)
-                    end_sentence(task, ctx);
+                if (held_full(ctx) || ctx->cellCount > kFlushCellsAfterDot) end_sentence(task, ctx);
             } else {
                 pass_on(task, item);
             }

@@ -1,7 +1,7 @@
 // The bppb task in its channel position: the 657-byte record, sentence
 // ends and the final ".", user exceptions and the marks that follow them,
-// unsendable cells (garbage, pauses, words inside an exception), word
-// limits, voices of other languages and the task options.
+// unsendable cells (garbage, pauses, words inside an exception), word and
+// sentence limits, voices of other languages and the task options.
 #include <string>
 #include <vector>
 
@@ -185,6 +185,72 @@ TEST(BppbTask, LongSentenceIsFlushedBeforeTheScanBufferOverflows) {
         if (o.kind == SYC_BRZ_HLP && o.word() != ".") records++;
     EXPECT_EQ(records, 12); // no word lost to the 2,048-byte buffer
 }
+
+// One sentence past the frame's standard limits (100 held items, 2,048
+// scan bytes, 748 cells) but within the Brazilian ones (256, 4,096, 1,022)
+// leaves as one sentence: one final "." and one mark, no cut.
+struct WholeCase {
+    const char* name;
+    std::vector<std::string> words; // "[20]" feeds a held control item
+    int records;                    // word records, the final "." included
+};
+
+class BppbWholeSentence : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(BppbWholeSentence, SentencePastTheStandardLimitsStaysWhole) {
+    const WholeCase& c = GetParam();
+    ReportCapture r;
+    BppbHarness h;
+    int held = 0;
+    for (const std::string& w : c.words) {
+        if (w == "[20]")
+            h.feed_inline(SYC_PRO, static_cast<uint32_t>(held++));
+        else
+            h.feed_word(w);
+    }
+    EXPECT_TRUE(h.take().empty()); // nothing leaves before the sentence ends
+    h.feed_inline(SYC_FLUSH, 0);
+    auto out = h.take();
+    int records = 0, marks = 0, items = 0;
+    for (const BrzOut& o : out) {
+        records += o.kind == SYC_BRZ_HLP;
+        marks += o.kind == SYC_SGM;
+        if (o.kind == SYC_PRO) {
+            EXPECT_EQ(o.value, static_cast<uint32_t>(items++)); // in arrival order
+        }
+    }
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(items, held);
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[out.size() - 3].word(), ".");
+    EXPECT_EQ(r.text().find("input too complex"), std::string::npos);
+}
+
+std::vector<std::string> repeated(std::vector<std::string> piece, int times) {
+    std::vector<std::string> words;
+    for (int i = 0; i < times; ++i)
+        words.insert(words.end(), piece.begin(), piece.end());
+    return words;
+}
+
+std::vector<std::string> between(const std::string& first, std::vector<std::string> middle,
+                                 const std::string& last) {
+    middle.insert(middle.begin(), first);
+    middle.push_back(last);
+    return middle;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, BppbWholeSentence,
+                         ::testing::Values(
+                             // 200 held items between two words.
+                             WholeCase{"HeldItems", between("um", repeated({"[20]"}, 200), "dois"),
+                                       3},
+                             // 3,000 bytes of words.
+                             WholeCase{"ScanBuffer", repeated({"paralelepipedo"}, 200), 201},
+                             // 110 numbers of seven words each: 880 cells with the input.
+                             WholeCase{"OutputCells", repeated({"12345"}, 110), 7 * 110 + 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BppbTask, OptionAWithAWrongWordFailsTheOpen) {
     ReportCapture r;
