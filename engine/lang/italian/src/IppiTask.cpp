@@ -381,8 +381,9 @@ void ippi_send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
         size_t len = std::strlen(raw);
         if (len >= static_cast<size_t>(b.phraseLimit)) {
             len = static_cast<size_t>(b.phraseLimit);
-            SycMessage(SYC_ATTENTION, "%s (%d): MAXCHAR_PHRASE_LANGUE too small - item truncnated\n",
-                       kWhereSend, 255);
+            SycMessage(SYC_ATTENTION,
+                       "%s (%d): MAXCHAR_PHRASE_LANGUE too small - item truncnated\n", kWhereSend,
+                       255);
         }
         std::memcpy(value, raw, len);
         value[len] = 0;

@@ -13,27 +13,32 @@
 namespace ita {
 namespace {
 
-const char* const kUnits[20] = {
-    "zero ",     "uno ",     "due ",      "tre ",          "quattro ",
-    "cinque ",   "sei ",     "sette ",    "otto ",         "nove ",
-    "dieci ",    "undici ",  "dodici ",   "tredici ",      "quattordici ",
-    "quindici ", "sedici ",  "diciasette ", "diciotto ",   "dicianove "};
+const char* const kUnits[20] = {"zero ",     "uno ",    "due ",        "tre ",      "quattro ",
+                                "cinque ",   "sei ",    "sette ",      "otto ",     "nove ",
+                                "dieci ",    "undici ", "dodici ",     "tredici ",  "quattordici ",
+                                "quindici ", "sedici ", "diciasette ", "diciotto ", "dicianove "};
 const char* const kUnitStems[20] = {
-    "zeroesim",     "unesim",     "duesim",       "treesim",       "quattresim",
-    "cinquesim",    "seiesim",    "settesim",     "ottesim",       "novesim",
-    "decim",        "undicesim",  "dodicesim",    "tredicesim",    "quattordicesim",
-    "quindicesim",  "sedicesim",  "diciasettesim", "diciottesim",  "dicianovesim"};
-const char* const kTens[10] = {"", "", "venti ", "trenta ", "quaranta ", "cinquanta ",
-                               "sessanta ", "settanta ", "ottanta ", "novanta "};
-const char* const kTenStems[10] = {"", "", "ventesim", "trentesim", "quarantesim",
-                                   "cinquantesim", "sessantesim", "settantesim",
-                                   "ottantesim", "novantesim"};
-const char* const kDigitStems[10] = {"", "prim", "second", "terz", "quart",
+    "zeroesim",    "unesim",    "duesim",        "treesim",     "quattresim",
+    "cinquesim",   "seiesim",   "settesim",      "ottesim",     "novesim",
+    "decim",       "undicesim", "dodicesim",     "tredicesim",  "quattordicesim",
+    "quindicesim", "sedicesim", "diciasettesim", "diciottesim", "dicianovesim"};
+const char* const kTens[10] = {"",           "",          "venti ",    "trenta ",  "quaranta ",
+                               "cinquanta ", "sessanta ", "settanta ", "ottanta ", "novanta "};
+const char* const kTenStems[10] = {"",
+                                   "",
+                                   "ventesim",
+                                   "trentesim",
+                                   "quarantesim",
+                                   "cinquantesim",
+                                   "sessantesim",
+                                   "settantesim",
+                                   "ottantesim",
+                                   "novantesim"};
+const char* const kDigitStems[10] = {"",      "prim", "second", "terz",  "quart",
                                      "quint", "sest", "settim", "ottav", "non"};
-const char* const kMonths[13] = {"",         "gennaio ", "febbraio ", "marzo ",
-                                 "aprile ",  "maggio ",  "giugno ",   "luglio ",
-                                 "agosto ",  "settembre ", "ottobre ", "novembre ",
-                                 "dicembre "};
+const char* const kMonths[13] = {"",         "gennaio ",  "febbraio ", "marzo ",  "aprile ",
+                                 "maggio ",  "giugno ",   "luglio ",   "agosto ", "settembre ",
+                                 "ottobre ", "novembre ", "dicembre "};
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -144,8 +149,8 @@ void words_of(std::string& s, const std::string& input, bool ordinal) {
             return;
         }
         std::string t = kTens[tens];
-        t.pop_back();                                     // the blank
-        if (units == 1 || units == 8) t.pop_back();       // and the last vowel
+        t.pop_back();                               // the blank
+        if (units == 1 || units == 8) t.pop_back(); // and the last vowel
         s += t;
         joined = true;
         m = units;
@@ -475,8 +480,8 @@ int money_phrase(char* out, char* work, const char* text, char decimal) {
     t.resize(std::strlen(t.c_str()));
     const unsigned char code = ucstext::CurrencyOfSymbol(t.c_str());
     char integer[kNumberMax + 1], fraction[kLineSize];
-    const bool cents =
-        ucstext::SplitDecimal(integer, sizeof integer, fraction, sizeof fraction, t.c_str(), decimal);
+    const bool cents = ucstext::SplitDecimal(integer, sizeof integer, fraction, sizeof fraction,
+                                             t.c_str(), decimal);
     char line[kLineSize] = "( ";
     auto unit = [&](bool plural, bool c) { currency_word(line, code, plural, c); };
     auto step3 = [&]() {
@@ -540,26 +545,102 @@ int italianize_letters(char* out, const char* word) {
             continue;
         }
         switch (c) {
-        case 0xC0: case 0xC1: case 0xC8: case 0xC9: case 0xCC:
-        case 0xCD: case 0xD2: case 0xD3: case 0xD9: case 0xDA:
+        case 0xC0:
+        case 0xC1:
+        case 0xC8:
+        case 0xC9:
+        case 0xCC:
+        case 0xCD:
+        case 0xD2:
+        case 0xD3:
+        case 0xD9:
+        case 0xDA:
             s += static_cast<char>(c + 32);
             break;
-        case 0x8A: case 0x9A: case 0xC7: case 0xE7: s += 's'; break;
-        case 0x8C: case 0x9C: s += "oe"; break;
-        case 0x8E: case 0x9E: s += 'z'; break;
-        case 0xC2: case 0xE2: case 0xC3: case 0xE3: s += 'a'; break;
-        case 0xC4: case 0xE4: case 0xCA: case 0xEA: case 0xCB: case 0xEB: s += '\xE8'; break;
-        case 0xC5: case 0xE5: case 0xD5: case 0xF5: case 0xD8: case 0xF8: s += 'o'; break;
-        case 0xD4: case 0xF4: case 0xD6: case 0xF6: s += '\xF2'; break;
-        case 0xCE: case 0xEE: case 0xCF: case 0xEF: s += 'i'; break;
-        case 0xDB: case 0xFB: case 0xDC: case 0xFC: s += 'u'; break;
-        case 0xD1: case 0xF1: s += "ni"; break;
-        case 0xC6: case 0xE6: s += "ae"; break;
-        case 0x9F: case 0xFF: case 0xDD: case 0xFD: s += 'y'; break;
-        case 0xDE: case 0xFE: s += 'p'; break;
-        case 0xDF: s += 'b'; break;
-        case '`': case 0x91: case 0x92: case 0xB4: s += '\''; break;
-        default: s += static_cast<char>(c); break;
+        case 0x8A:
+        case 0x9A:
+        case 0xC7:
+        case 0xE7:
+            s += 's';
+            break;
+        case 0x8C:
+        case 0x9C:
+            s += "oe";
+            break;
+        case 0x8E:
+        case 0x9E:
+            s += 'z';
+            break;
+        case 0xC2:
+        case 0xE2:
+        case 0xC3:
+        case 0xE3:
+            s += 'a';
+            break;
+        case 0xC4:
+        case 0xE4:
+        case 0xCA:
+        case 0xEA:
+        case 0xCB:
+        case 0xEB:
+            s += '\xE8';
+            break;
+        case 0xC5:
+        case 0xE5:
+        case 0xD5:
+        case 0xF5:
+        case 0xD8:
+        case 0xF8:
+            s += 'o';
+            break;
+        case 0xD4:
+        case 0xF4:
+        case 0xD6:
+        case 0xF6:
+            s += '\xF2';
+            break;
+        case 0xCE:
+        case 0xEE:
+        case 0xCF:
+        case 0xEF:
+            s += 'i';
+            break;
+        case 0xDB:
+        case 0xFB:
+        case 0xDC:
+        case 0xFC:
+            s += 'u';
+            break;
+        case 0xD1:
+        case 0xF1:
+            s += "ni";
+            break;
+        case 0xC6:
+        case 0xE6:
+            s += "ae";
+            break;
+        case 0x9F:
+        case 0xFF:
+        case 0xDD:
+        case 0xFD:
+            s += 'y';
+            break;
+        case 0xDE:
+        case 0xFE:
+            s += 'p';
+            break;
+        case 0xDF:
+            s += 'b';
+            break;
+        case '`':
+        case 0x91:
+        case 0x92:
+        case 0xB4:
+            s += '\'';
+            break;
+        default:
+            s += static_cast<char>(c);
+            break;
         }
     }
     s += ' ';
@@ -567,8 +648,8 @@ int italianize_letters(char* out, const char* word) {
     return 1;
 }
 
-int web_phrase(char* out, const char* text, const char* const* letters,
-               const char* const* symbols, const char* const* digits) {
+int web_phrase(char* out, const char* text, const char* const* letters, const char* const* symbols,
+               const char* const* digits) {
     std::string s = "( ";
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     auto is_letter = [](unsigned char c) { return ucstext::LetterIndex(c) >= 0; };
@@ -578,8 +659,8 @@ int web_phrase(char* out, const char* text, const char* const* letters,
         if (is_digit(static_cast<char>(*p))) {
             while (is_digit(static_cast<char>(*p)))
                 ++p;
-            s += cardinal_string(std::string(reinterpret_cast<const char*>(start), p - start),
-                                 kUno);
+            s +=
+                cardinal_string(std::string(reinterpret_cast<const char*>(start), p - start), kUno);
         } else if (*p == '%' && p[1] && p[2]) {
             const std::string run(reinterpret_cast<const char*>(p), 3);
             p += 3;

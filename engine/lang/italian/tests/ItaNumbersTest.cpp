@@ -48,9 +48,10 @@ std::string Expand(const Routine& r, const char* input, int* count = nullptr) {
 
 class Cardinal : public ::testing::TestWithParam<Case> {};
 TEST_P(Cardinal, DigitsGiveTheWords) {
-    EXPECT_EQ(Expand([](char* o, const char* i) { return ita::cardinal_phrase(o, i, ita::kUno, false); },
-                  GetParam().input),
-              GetParam().words);
+    EXPECT_EQ(
+        Expand([](char* o, const char* i) { return ita::cardinal_phrase(o, i, ita::kUno, false); },
+               GetParam().input),
+        GetParam().words);
 }
 INSTANTIATE_TEST_SUITE_P(
     Elisions, Cardinal,
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"21000000", "ventun milioni"}, Case{"2000000000", "due miliardi"},
                       Case{"1.000.000", "un milione"}, Case{"007", "zero zero sette"},
                       Case{"0", "zero"}, Case{"3", "tre"}, Case{"40", "quaranta"},
-                      Case{"1234567", "un milione due cento trentaquattro mila cinque cento sessantasette"}));
+                      Case{"1234567",
+                           "un milione due cento trentaquattro mila cinque cento sessantasette"}));
 
 struct OrdinalCase {
     const char* digits;
@@ -78,15 +80,15 @@ TEST_P(Ordinal, StemTakesTheGenderLetter) {
     EXPECT_EQ(n, ita::CountTokens(line));
     EXPECT_EQ(Words(line), c.words);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Examples, Ordinal,
-    ::testing::Values(OrdinalCase{"1", true, false, "primo"}, OrdinalCase{"3", false, false, "terza"},
-                      OrdinalCase{"10", true, false, "decimo"},
-                      OrdinalCase{"21", true, false, "ventunesimo"},
-                      OrdinalCase{"100", false, false, "centesima"},
-                      OrdinalCase{"2000", false, false, "due millesima"},
-                      OrdinalCase{"1000000", true, false, "milionesimo"},
-                      OrdinalCase{"2", true, true, "secondi"}));
+INSTANTIATE_TEST_SUITE_P(Examples, Ordinal,
+                         ::testing::Values(OrdinalCase{"1", true, false, "primo"},
+                                           OrdinalCase{"3", false, false, "terza"},
+                                           OrdinalCase{"10", true, false, "decimo"},
+                                           OrdinalCase{"21", true, false, "ventunesimo"},
+                                           OrdinalCase{"100", false, false, "centesima"},
+                                           OrdinalCase{"2000", false, false, "due millesima"},
+                                           OrdinalCase{"1000000", true, false, "milionesimo"},
+                                           OrdinalCase{"2", true, true, "secondi"}));
 
 TEST(Ordinal, LetterGoesBeforeTheClosingBracket) {
     char line[ita::kLineSize] = "";
@@ -127,19 +129,19 @@ TEST(Article, ElevenKeepsItsForm) {
 
 class Hour : public ::testing::TestWithParam<Case> {};
 TEST_P(Hour, ClockTimeIsRead) {
-    EXPECT_EQ(Expand([](char* o, const char* i) {
-                  char w[ita::kLineSize];
-                  return ita::hour_phrase(o, w, i);
-              }, GetParam().input),
+    EXPECT_EQ(Expand(
+                  [](char* o, const char* i) {
+                      char w[ita::kLineSize];
+                      return ita::hour_phrase(o, w, i);
+                  },
+                  GetParam().input),
               GetParam().words);
 }
-INSTANTIATE_TEST_SUITE_P(Examples, Hour,
-                         ::testing::Values(Case{"0:00", "mezzanotte"},
-                                           Case{"12:30", "mezzogiorno e mezza"},
-                                           Case{"8:15", "otto e quarto"},
-                                           Case{"08:05", "otto e cinque"},
-                                           Case{"9h30", "nove e mezza"},
-                                           Case{"21:01", "ventuna e uno"}));
+INSTANTIATE_TEST_SUITE_P(
+    Examples, Hour,
+    ::testing::Values(Case{"0:00", "mezzanotte"}, Case{"12:30", "mezzogiorno e mezza"},
+                      Case{"8:15", "otto e quarto"}, Case{"08:05", "otto e cinque"},
+                      Case{"9h30", "nove e mezza"}, Case{"21:01", "ventuna e uno"}));
 
 class Phrase : public ::testing::TestWithParam<std::tuple<int, Case>> {};
 TEST_P(Phrase, TextIsRead) {
@@ -147,13 +149,27 @@ TEST_P(Phrase, TextIsRead) {
     char w[ita::kLineSize], w2[ita::kLineSize];
     Routine r;
     switch (which) {
-    case 0: r = [&](char* o, const char* i) { return ita::duration_phrase(o, w, i); }; break;
-    case 1: r = [&](char* o, const char* i) { return ita::date_phrase(o, w, i); }; break;
-    case 2: r = [&](char* o, const char* i) { return ita::year_span_phrase(o, w, i); }; break;
-    case 3: r = [&](char* o, const char* i) { return ita::telephone_phrase(o, w, i); }; break;
-    case 4: r = [&](char* o, const char* i) { return ita::decimal_phrase(o, w, i, 1, false); }; break;
-    case 5: r = [&](char* o, const char* i) { return ita::exponent_phrase(o, w, w2, i); }; break;
-    default: r = [&](char* o, const char* i) { return ita::money_phrase(o, w, i, ','); }; break;
+    case 0:
+        r = [&](char* o, const char* i) { return ita::duration_phrase(o, w, i); };
+        break;
+    case 1:
+        r = [&](char* o, const char* i) { return ita::date_phrase(o, w, i); };
+        break;
+    case 2:
+        r = [&](char* o, const char* i) { return ita::year_span_phrase(o, w, i); };
+        break;
+    case 3:
+        r = [&](char* o, const char* i) { return ita::telephone_phrase(o, w, i); };
+        break;
+    case 4:
+        r = [&](char* o, const char* i) { return ita::decimal_phrase(o, w, i, 1, false); };
+        break;
+    case 5:
+        r = [&](char* o, const char* i) { return ita::exponent_phrase(o, w, w2, i); };
+        break;
+    default:
+        r = [&](char* o, const char* i) { return ita::money_phrase(o, w, i, ','); };
+        break;
     }
     EXPECT_EQ(Expand(r, c.input), c.words);
 }
@@ -168,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_tuple(1, Case{"05/12", "cinque dicembre"}),
         std::make_tuple(2, Case{"1999-2000", "mille nove cento novantanove due mila"}),
         std::make_tuple(3, Case{"02 456789", "zero due quattro cinque sei sette otto nove"}),
-        std::make_tuple(3, Case{"02-45 67 89", "zero due quarantacinque sessantasette ottantanove"}),
+        std::make_tuple(3,
+                        Case{"02-45 67 89", "zero due quarantacinque sessantasette ottantanove"}),
         std::make_tuple(4, Case{"3,5", "tre virgola cinque"}),
         std::make_tuple(4, Case{"3.000,125", "tre mila virgola uno due cinque"}),
         std::make_tuple(4, Case{",25", "zero virgola venticinque"}),
@@ -201,7 +218,9 @@ TEST(LargeNumberWord, FirstListedWordIsTakenOut) {
 
 TEST(Italianize, ForeignLettersBecomeItalian) {
     char line[ita::kLineSize] = "";
-    ita::italianize_letters(line, "M\xDCNCHEN \xC7" "a\xF1o \x9C" "uvre");
+    ita::italianize_letters(line, "M\xDCNCHEN \xC7"
+                                  "a\xF1o \x9C"
+                                  "uvre");
     EXPECT_STREQ(line, "munchen sanio oeuvre ");
 }
 

@@ -31,23 +31,24 @@ TEST_P(Units, TokenGivesItsUnitWords) {
     EXPECT_EQ(used, c.used) << c.token;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, Units,
-    ::testing::Values(UnitCase{"kg", false, "chilogrammi ", 1, 2},
-                      UnitCase{"kg", true, "chilogrammo ", 1, 2},
-                      UnitCase{"km/h", false, "chilometri all' ora ", 3, 4},
-                      UnitCase{"kmh", false, "chilometri all-ora ", 2, 3},
-                      UnitCase{"m\xB2", false, "metri quadrato ", 2, 2},
-                      UnitCase{"m-2", false, "metri alla meno due ", 4, 3},
-                      UnitCase{"kmq", false, "chilometri quadrati ", 2, 3},
-                      UnitCase{"\xB0" "C", true, "grado celsius ", 2, 2},
-                      UnitCase{"cm", false, "centimetri ", 1, 2},
-                      UnitCase{"dam", false, "decametri ", 1, 3},
-                      UnitCase{"kW.h", false, "chilovatt ora ", 2, 4},
-                      UnitCase{"kg,", false, "chilogrammi ", 1, 2},
-                      UnitCase{"kg00", false, "", 0, 0},
-                      UnitCase{"xyz", false, "", 0, 0},
-                      UnitCase{"3kg", false, "", 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Examples, Units,
+                         ::testing::Values(UnitCase{"kg", false, "chilogrammi ", 1, 2},
+                                           UnitCase{"kg", true, "chilogrammo ", 1, 2},
+                                           UnitCase{"km/h", false, "chilometri all' ora ", 3, 4},
+                                           UnitCase{"kmh", false, "chilometri all-ora ", 2, 3},
+                                           UnitCase{"m\xB2", false, "metri quadrato ", 2, 2},
+                                           UnitCase{"m-2", false, "metri alla meno due ", 4, 3},
+                                           UnitCase{"kmq", false, "chilometri quadrati ", 2, 3},
+                                           UnitCase{"\xB0"
+                                                    "C",
+                                                    true, "grado celsius ", 2, 2},
+                                           UnitCase{"cm", false, "centimetri ", 1, 2},
+                                           UnitCase{"dam", false, "decametri ", 1, 3},
+                                           UnitCase{"kW.h", false, "chilovatt ora ", 2, 4},
+                                           UnitCase{"kg,", false, "chilogrammi ", 1, 2},
+                                           UnitCase{"kg00", false, "", 0, 0},
+                                           UnitCase{"xyz", false, "", 0, 0},
+                                           UnitCase{"3kg", false, "", 0, 0}));
 
 struct WordCase {
     const char* word;
@@ -69,9 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{"ECU", "[Eku] ecu "}, WordCase{"TV", "t\xEC v\xF9 "},
                       WordCase{"PERCH\xC9", "perch\xE9 "}, WordCase{"SOS", "sos "},
                       WordCase{"CHE", "che "}, WordCase{"ABCD", "\xE0 b\xEC C d\xEC "},
-                      WordCase{"ABAIB", "\xE0" "baib "}, WordCase{"l'", "l' "},
-                      WordCase{"perche'", "perch\xE9 "}, WordCase{"citta'", "citt\xE0 "},
-                      WordCase{"po'", "po' "}, WordCase{"M\xDCLLER", "m\xF9ller "}));
+                      WordCase{"ABAIB", "\xE0"
+                                        "baib "},
+                      WordCase{"l'", "l' "}, WordCase{"perche'", "perch\xE9 "},
+                      WordCase{"citta'", "citt\xE0 "}, WordCase{"po'", "po' "},
+                      WordCase{"M\xDCLLER", "m\xF9ller "}));
 
 struct AcronymCase {
     const char* word;
@@ -87,17 +90,36 @@ TEST_P(Acronym, LetterPatternsChooseTheReading) {
     EXPECT_STREQ(out, GetParam().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, Acronym,
-    ::testing::Values(AcronymCase{"aaron ", "aron ", 1},
-                      AcronymCase{"maastricht ", "mastricht ", 1},
-                      AcronymCase{"cme ", "C emme E ", 3},
-                      AcronymCase{"ababar ", "\xE0" "babar ", 1},
-                      AcronymCase{"cocorin ", "c\xF2" "corin ", 1},
-                      AcronymCase{"abaib ", "\xE0" "baib ", 1},
-                      AcronymCase{"aim ", "\xE0im ", 1}, AcronymCase{"ebbor ", "\xE8" "bbor ", 1},
-                      AcronymCase{"bacim ", "b\xE0" "cim ", 1},
-                      AcronymCase{"tiram ", "t\xEC" "ram ", 1}, AcronymCase{"xyz ", "", 0}));
+INSTANTIATE_TEST_SUITE_P(Rules, Acronym,
+                         ::testing::Values(AcronymCase{"aaron ", "aron ", 1},
+                                           AcronymCase{"maastricht ", "mastricht ", 1},
+                                           AcronymCase{"cme ", "C emme E ", 3},
+                                           AcronymCase{"ababar ",
+                                                       "\xE0"
+                                                       "babar ",
+                                                       1},
+                                           AcronymCase{"cocorin ",
+                                                       "c\xF2"
+                                                       "corin ",
+                                                       1},
+                                           AcronymCase{"abaib ",
+                                                       "\xE0"
+                                                       "baib ",
+                                                       1},
+                                           AcronymCase{"aim ", "\xE0im ", 1},
+                                           AcronymCase{"ebbor ",
+                                                       "\xE8"
+                                                       "bbor ",
+                                                       1},
+                                           AcronymCase{"bacim ",
+                                                       "b\xE0"
+                                                       "cim ",
+                                                       1},
+                                           AcronymCase{"tiram ",
+                                                       "t\xEC"
+                                                       "ram ",
+                                                       1},
+                                           AcronymCase{"xyz ", "", 0}));
 
 TEST(Acronym, OtherClassesHaveNoRules) {
     char out[ita::kLineSize] = "";

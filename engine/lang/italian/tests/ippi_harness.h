@@ -70,8 +70,8 @@ class IppiHarness {
         args_.insert(args_.begin(), "ippi");
         for (auto& a : args_)
             argv_.push_back(a.data());
-        opened_ = ita::IppiInit(&frame_, nullptr, static_cast<int>(argv_.size()), argv_.data(),
-                                nullptr);
+        opened_ =
+            ita::IppiInit(&frame_, nullptr, static_cast<int>(argv_.size()), argv_.data(), nullptr);
         ctx_ = static_cast<PpxContext*>(frame_.privateData);
         if (opened_) {
             ctx_->voiceOurs[0] = ours ? 1 : 0;

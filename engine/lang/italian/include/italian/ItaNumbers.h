@@ -33,8 +33,8 @@ int telephone_phrase(char* out, char* work, const char* text);
 int decimal_phrase(char* out, char* work, const char* text, int articleType, bool addDe);
 int exponent_phrase(char* out, char* work1, char* work2, const char* text);
 int money_phrase(char* out, char* work, const char* text, char decimal);
-int web_phrase(char* out, const char* text, const char* const* letters,
-               const char* const* symbols, const char* const* digits);
+int web_phrase(char* out, const char* text, const char* const* letters, const char* const* symbols,
+               const char* const* digits);
 int currency_word(char* out, unsigned char code, bool plural, bool cents);
 int italianize_letters(char* out, const char* word);
 int large_number_word(char* wordOut, char* text); // wordOut: 11 bytes
