@@ -222,3 +222,68 @@ TEST(EtkzTask, OtherVoicesPassUnchanged) {
 }
 
 } // namespace
+
+namespace {
+
+// The comment of the first item the task sends for a text.
+struct CommentCase {
+    const char* text;
+    const char* word;
+    const char* comment;
+};
+
+class EtkzComment : public ::testing::TestWithParam<CommentCase> {};
+
+TEST_P(EtkzComment, FirstItemCarriesTheCategory) {
+    EtkzHarness h;
+    h.feed_text(GetParam().text);
+    h.feed_inline(SYC_FLUSH, 0);
+    const auto out = h.take();
+    // Brackets of a reading come first; the first word decides.
+    size_t i = 0;
+    while (i < out.size() && out[i].attr(0).empty())
+        ++i;
+    ASSERT_LT(i, out.size());
+    EXPECT_EQ(out[i].attr(0), GetParam().word) << GetParam().text;
+    EXPECT_EQ(out[i].attr(6), GetParam().comment) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Abbreviations, EtkzComment,
+    ::testing::Values(CommentCase{"NBC", "N", "_HC_"}, CommentCase{"O'Brien", "O'brien", "_IC_"},
+                      CommentCase{"iPod", "ipod", "_MC_"}, CommentCase{"house", "house", "_LC_"},
+                      CommentCase{"XIV", "fourteen", "_CARDINAL_"},
+                      CommentCase{"XIVth", "fourteenth", "_ORDINAL_"},
+                      CommentCase{"I", "I", "_WORD_"}, CommentCase{"\\R++ I", "one", "_CARDINAL_"},
+                      CommentCase{"\\R++ MD", "fifteen", "_CARDINAL_"},
+                      CommentCase{"Ave. Foch", "avenue", "_TITLE_"},
+                      CommentCase{"Ave Foch", "Ave", "_IC_"},
+                      CommentCase{"Dr. Who", "Doctor", "_TITLE_"},
+                      CommentCase{"U.S.A. is", "U", "_INITIALS_"},
+                      CommentCase{"R2D2", "R", "_HC_"},
+                      CommentCase{"www.example.com", "W-W-W", "_WEB_"},
+                      CommentCase{"Sunset Dr", "sunset", "_CONTEXT_ABREV_"},
+                      CommentCase{"mid-1990s", "mid", "_MIDDLE_YEARS_"},
+                      CommentCase{"Route 66", "route", "_NUMBER_ROAD_RT_"},
+                      CommentCase{"$5", "five", "_NUMBER_MONEY_"},
+                      CommentCase{"14:30", "half", "_NUMBER_HOUR_"},
+                      CommentCase{"12:30", "twelve", "_DURATION_"},
+                      CommentCase{"555-1234", "five-five-five", "_NUMBER_PHONE_"},
+                      CommentCase{"3rd", "third", "_NUMBER_TH_"},
+                      CommentCase{"1.5", "one", "_NUMBER_DECIMAL_"},
+                      CommentCase{"42", "forty-two", "_NUMBER_DIGITS_"},
+                      CommentCase{"1,000", "one", "_NUMBER_REAL_"},
+                      CommentCase{"5 km", "five", "_NUMBER_DIGITS_"},
+                      CommentCase{"@", "at", "_SYMBOL_"}));
+
+TEST(EtkzComment, UnitAfterANumberIsAUnit) {
+    EtkzHarness h;
+    h.feed_text("5 km");
+    h.feed_inline(SYC_FLUSH, 0);
+    const auto out = h.take();
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[1].attr(0), "kilometres");
+    EXPECT_EQ(out[1].attr(6), "_NUMBER_UNIT_");
+}
+
+} // namespace
