@@ -126,7 +126,10 @@ std::optional<std::string> Profile::get(std::string_view section, std::string_vi
 bool Profile::add_section(std::string_view section) {
     if (has_section(section)) return false;
     if (!lines_.empty() && !trim(lines_.back()).empty()) lines_.emplace_back();
-    lines_.push_back("[" + std::string(trim(section)) + "]");
+    std::string header(1, '[');
+    header.append(trim(section));
+    header.push_back(']');
+    lines_.push_back(std::move(header));
     final_newline_ = true;
     return true;
 }

@@ -128,7 +128,7 @@ struct Descodificador {
     void u8(std::size_t off, std::uint8_t& v) { v = b[off]; }
 };
 
-bool listaCobreRegisto() {
+[[maybe_unused]] bool listaCobreRegisto() {
     Configuracao c;
     Cobertura cob;
     visitaCampos(c, cob);
