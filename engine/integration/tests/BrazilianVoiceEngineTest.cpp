@@ -116,16 +116,24 @@ TEST(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
 
     // Phoneme positions, each within the stream and announced before its
     // samples.
-    int positions = 0;
+    std::string phonemes;
     for (const SinkEvent& e : sink.events()) {
         if (e.message != wire::WM_COPYDATA_MSG || e.kind != wire::COPYDATA_PHONEME_POS) continue;
         auto r = wire::decode_phoneme_pos(std::as_bytes(std::span(e.data)));
         ASSERT_TRUE(r.has_value());
         EXPECT_LE(e.samplesBefore, r->position);
         EXPECT_LE(r->position, wav.samples.size());
-        ++positions;
+        if (r->phoneme[0] == 0) continue; // the second record of a stretch
+        phonemes += (phonemes.empty() ? "" : " ") + std::string(r->phoneme.data(), 2);
     }
-    EXPECT_GT(positions, 10) << trace;
+    // The text from its first phoneme to its last, "Emiss\xe3o" with its
+    // a-tilde (read in another code page the byte gives no nasal vowel), and
+    // the code-page tag not spoken.
+    EXPECT_EQ(phonemes.rfind("## kk", 0), 0u) << phonemes;
+    EXPECT_NE(phonemes.find("mm ii ss a~"), std::string::npos) << phonemes;
+    EXPECT_EQ(phonemes.find("ff"), std::string::npos) << phonemes;
+    EXPECT_GE(phonemes.size(), 3 * 30u) << phonemes;
+    EXPECT_EQ(phonemes.substr(phonemes.size() - 5), "aa ##") << phonemes;
 
     // One end of data, after the last sample byte.
     int ends = 0;
@@ -136,6 +144,23 @@ TEST(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
     }
     EXPECT_EQ(ends, 1);
     if (!HasFailure()) fs::remove_all(dir);
+}
+
+// Every run writes the same voice, byte for byte.
+TEST(MakeTestVoice, WritesTheSameFilesEveryRun) {
+    const fs::path base = fs::temp_directory_path() / ("v1voice_twice_" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    ASSERT_EQ(MakeVoice(base / "one"), 0);
+    ASSERT_EQ(MakeVoice(base / "two"), 0);
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(base / "one")) {
+        ++files;
+        const fs::path other = base / "two" / e.path().filename();
+        ASSERT_TRUE(fs::exists(other)) << other;
+        EXPECT_TRUE(ReadAll(e.path()) == ReadAll(other)) << e.path().filename();
+    }
+    EXPECT_GE(files, 15u);
+    fs::remove_all(base);
 }
 
 } // namespace
