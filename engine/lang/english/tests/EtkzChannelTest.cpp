@@ -1,0 +1,133 @@
+// etkz at its place in an English channel (predoc ini abrev except etkz),
+// run by the sonaro-run driver on plain item files: a text comes out as
+// one SYC_LNGST item per word or punctuation mark with a segment mark after
+// each end of sentence, British or American by the voice; under a voice of
+// another language the words pass through unchanged.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string Data(const char* name) {
+    return std::string(VANTOR_TEST_DATA) + "/" + name;
+}
+
+// Runs the channel on `items` with a voice file; returns the output lines.
+std::vector<std::string> RunChannel(const std::string& items, const char* voices) {
+    char dir[] = "/tmp/etkz_channelXXXXXX";
+    if (!mkdtemp(dir)) return {};
+    const std::string in = std::string(dir) + "/in.txt", out = std::string(dir) + "/out.txt",
+                      trace = std::string(dir) + "/trace.txt";
+    std::ofstream(in, std::ios::binary) << items;
+    std::vector<std::string> args = {"sonaro-run", "/c", Data("canaux_eng.dsc"), "/v", Data(voices),
+                                     "/P",         "eng", "/i", in, "/o", out, "/e", trace};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, SONARO_RUN_EXE, nullptr, nullptr, argv.data(), environ) != 0) return {};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> lines;
+    std::ifstream result(out, std::ios::binary);
+    for (std::string l; std::getline(result, l);)
+        lines.push_back(l);
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    std::remove(trace.c_str());
+    rmdir(dir);
+    return lines;
+}
+
+// The value of one attribute in an item line's "{name=value:...}".
+std::string Attr(const std::string& line, const std::string& name) {
+    const size_t open = line.find('{');
+    if (open == std::string::npos) return {};
+    size_t at = line.find(name + "=", open);
+    while (at != std::string::npos && line[at - 1] != '{' && line[at - 1] != ':')
+        at = line.find(name + "=", at + 1);
+    if (at == std::string::npos) return {};
+    std::string v;
+    for (size_t i = at + name.size() + 1; i < line.size() && line[i] != ':' && line[i] != '}'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        v += line[i];
+    }
+    return v;
+}
+
+// Words (or punctuation) of the SYC_LNGST items, "|" for marks, "w:" and
+// the text of word items that passed through.
+std::string Words(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) {
+        std::string w;
+        if (l.rfind("SYC_LNGST", 0) == 0) {
+            w = Attr(l, "word");
+            if (w.empty()) w = Attr(l, "punct");
+            if (w.empty()) w = Attr(l, "bracket");
+        } else if (l.rfind("SYC_SGM", 0) == 0) {
+            w = "|";
+        } else if (l.rfind("SYC_PTM_WORD", 0) == 0) {
+            const size_t a = l.find('{'), b = l.rfind('}');
+            w = "w:" + l.substr(a + 1, b - a - 1);
+        } else {
+            continue;
+        }
+        s += (s.empty() ? "" : " ") + w;
+    }
+    return s;
+}
+
+struct PhraseCase {
+    const char* voices;
+    const char* text;
+    const char* words;
+};
+
+class EtkzChannel : public ::testing::TestWithParam<PhraseCase> {};
+
+TEST_P(EtkzChannel, TextBecomesOneItemPerWord) {
+    const std::string items = std::string("SYC_TXT          {") + GetParam().text +
+                              "}\nSYC_FLUSH        3\n";
+    EXPECT_EQ(Words(RunChannel(items, GetParam().voices)), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voices, EtkzChannel,
+    ::testing::Values(
+        PhraseCase{"voix_gb.dsc", "Meet me at 14:30.", "Meet me at ( half past two ) ( P-M ) . |"},
+        PhraseCase{"voix_us.dsc", "Meet me at 14:30.",
+                   "Meet me at ( ( fourteen - hours ) - ( thirty - minutes ) ) . |"},
+        PhraseCase{"voix_gb.dsc", "It is 12/25/1999.",
+                   "It is ( twenty-fifth of December ( nineteen ninety-nine ) ) . |"},
+        PhraseCase{"voix_us.dsc", "It is 12/25/1999.",
+                   "It is ( December twenty-fifth ( nineteen ninety-nine ) ) . |"},
+        PhraseCase{"voix_gb.dsc", "Dr. Smith paid $5.50 for 5 km.",
+                   "Doctor Smith paid five dollars and fifty cents for five kilometres . |"},
+        PhraseCase{"voix_br.dsc", "Hello world", "w:Hello w:world"}));
+
+TEST(EtkzChannelLayout, WordItemCarriesItsComment) {
+    const auto lines = RunChannel("SYC_TXT          {NBC}\nSYC_FLUSH        3\n", "voix_gb.dsc");
+    std::string first;
+    for (const std::string& l : lines)
+        if (l.rfind("SYC_LNGST", 0) == 0) {
+            first = l;
+            break;
+        }
+    EXPECT_EQ(Attr(first, "word"), "N");
+    EXPECT_EQ(Attr(first, "comment"), "_HC_");
+}
+
+} // namespace
