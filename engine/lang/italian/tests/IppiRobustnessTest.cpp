@@ -9,9 +9,9 @@
 namespace {
 
 TEST(IppiRobustness, ArbitraryBytesAlwaysComeOutAsASentence) {
-    const char kPieces[][12] = {"3",   ",",  ".",  "/",   ":",  "-",   "kg",  "\xB0", "\xB2",
-                                "A",   "l'", "ecc", "www", "@",  "$",   "\x80", "E",   "Dr",
-                                "XIV", "\\", "S++", "{",  "}",  "\x85", "'",  "ok",  "h"};
+    const char kPieces[][12] = {"3",   ",",  ".",   "/",   ":", "-",    "kg",   "\xB0", "\xB2",
+                                "A",   "l'", "ecc", "www", "@", "$",    "\x80", "E",    "Dr",
+                                "XIV", "\\", "S++", "{",   "}", "\x85", "'",    "ok",   "h"};
     uint32_t seed = 12345;
     auto next = [&seed]() {
         seed = seed * 1103515245u + 12345u;

@@ -246,6 +246,32 @@ TEST(IppiTask, OptionAWithAWrongWordFailsTheOpen) {
     EXPECT_EQ(iso.ctx()->inputCodePage, 11);
 }
 
+TEST(IppiTask, ReadingModeSwitchItemReachesTheScanner) {
+    IppiHarness h;
+    h.feed_inline(SYC_SWITCH_TXT, (7u << 16) | 4u); // \P++: all punctuation spoken
+    EXPECT_EQ(h.speak("a, casa"), "a , virgola casa [125]");
+}
+
+TEST(IppiTask, FullSentenceIsForcedOutAt250Cells) {
+    IppiHarness h;
+    for (int i = 0; i < 249; ++i)
+        h.feed_word("casa");
+    EXPECT_TRUE(h.take().empty());
+    h.feed_word("casa");
+    auto out = h.take();
+    EXPECT_EQ(out.size(), 250u);
+    EXPECT_EQ(out.back().word(), "casa");
+}
+
+TEST(IppiTask, FinEndsTheRunWithItsCode) {
+    IppiHarness h;
+    h.feed_word("fine");
+    h.feed_inline(SYC_FIN, 7);
+    auto out = h.take();
+    ASSERT_EQ(IppiHarness::summary(out), "fine [127]");
+    EXPECT_EQ(out[1].value, 7u);
+}
+
 TEST(IppiTask, RowCarriesTheNameAndHooks) {
     constexpr SycModule row = ita::IppiRow();
     EXPECT_STREQ(row.name, "ippi   1.0    10/22/99 (pre-processing - ITALIAN)");
