@@ -1,6 +1,11 @@
 // make-test-voice: writes a complete tiny synthetic Brazilian voice into a
 // folder so the engine's Brazilian channel can run end to end without a
-// recorded voice. Called by the integration tests ("make-test-voice DIR").
+// recorded voice. Called by the integration tests:
+//     make-test-voice DIR [--prosody MODEL] [--output IO] [TASK...]
+// MODEL is the voice's prosody model (regr by default); IO the channel's
+// output line ("null" by default, e.g. "plain FILE"); the tasks replace the
+// channel's synthesis line (by default the whole Brazilian chain from predoc
+// to waveout).
 // Everything it writes is deterministic: the same folder every run.
 // Invariant: every phoneme code the phonetic conversion can emit has a row
 // in the prosody's phoneme description and in the dictionary's phoneme file.
@@ -83,10 +88,12 @@ void PutF(std::string& s, float f) {
 }
 
 // The voice, its channel (text input to audio output) and its resources.
-std::string VoiceList() {
+// `prosody` is the model word: regr (rules), hibr (hybrid), rede (network),
+// conc (concatenation).
+std::string VoiceList(const std::string& prosody) {
     return "// The synthetic Brazilian voice of the end-to-end tests\n"
-           "Ana   br.BRA.iso8859-1  -  F  90 200 320  100 100  80  regr  ana.rgl  ana.dsc  "
-           "l.16000\n";
+           "Ana   br.BRA.iso8859-1  -  F  90 200 320  100 100  80  " +
+           prosody + "  ana.rgl  ana.dsc  l.16000\n";
 }
 
 std::string Channel(const std::string& chain, const std::string& out) {
@@ -320,24 +327,41 @@ bool WriteDictionary(const fs::path& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: make-test-voice DIR [OUTPUT] [TASKS...]\n");
+    const char* usage = "usage: make-test-voice DIR [--prosody regr|hibr|rede|conc] [--output IO] "
+                        "[TASK...]\n";
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "%s", usage);
         return 2;
     }
     const fs::path dir = argv[1];
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    const std::string out = argc > 2 ? argv[2] : "null";
-    std::string chain;
-    for (int i = 3; i < argc; ++i)
-        chain += (chain.empty() ? "" : " ") + std::string(argv[i]);
+    std::string prosody = "regr", out = "null", chain;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if ((a == "--prosody" || a == "--output") && i + 1 < argc) {
+            (a == "--prosody" ? prosody : out) = argv[++i];
+        } else if (a.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "%s", usage);
+            return 2;
+        } else {
+            chain += (chain.empty() ? "" : " ") + a;
+        }
+    }
+    if (prosody != "regr" && prosody != "hibr" && prosody != "rede" && prosody != "conc") {
+        std::fprintf(stderr, "make-test-voice: unknown prosody model %s\n%s", prosody.c_str(),
+                     usage);
+        return 2;
+    }
     if (chain.empty())
         chain = "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout";
-    bool ok = Write(dir / "voix.dsc", VoiceList()) && Write(dir / "canaux.dsc", Channel(chain, out)) &&
-              Write(dir / "rsrc.dsc", Resources()) && Write(dir / "abb_bra.txt", Abbreviations()) &&
-              Write(dir / "lexico", Lexicon()) &&
-              Write(dir / "fonemas", PhonemeDescription()) && Write(dir / "f0", F0Patterns()) &&
-              Write(dir / "sinapses", Synapses()) && Write(dir / "prosfem", Parameters()) && WriteDictionary(dir);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const bool ok =
+        Write(dir / "voix.dsc", VoiceList(prosody)) &&
+        Write(dir / "canaux.dsc", Channel(chain, out)) && Write(dir / "rsrc.dsc", Resources()) &&
+        Write(dir / "abb_bra.txt", Abbreviations()) && Write(dir / "lexico", Lexicon()) &&
+        Write(dir / "fonemas", PhonemeDescription()) && Write(dir / "f0", F0Patterns()) &&
+        Write(dir / "sinapses", Synapses()) && Write(dir / "prosfem", Parameters()) &&
+        WriteDictionary(dir);
     if (!ok) {
         std::fprintf(stderr, "make-test-voice: cannot write into %s\n", dir.c_str());
         return 1;

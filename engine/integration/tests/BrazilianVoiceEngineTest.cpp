@@ -43,10 +43,10 @@ std::string ReadAll(const fs::path& p) {
     return ss.str();
 }
 
-// Runs make-test-voice on `dir`; its exit status.
-int MakeVoice(const fs::path& dir) {
-    std::string exe = MAKE_TEST_VOICE_PATH, d = dir.string();
-    char* argv[] = {exe.data(), d.data(), nullptr};
+// Runs make-test-voice on `dir` with the prosody model; its exit status.
+int MakeVoice(const fs::path& dir, std::string prosody = "regr") {
+    std::string exe = MAKE_TEST_VOICE_PATH, d = dir.string(), opt = "--prosody";
+    char* argv[] = {exe.data(), d.data(), opt.data(), prosody.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
     int status = 0;
@@ -54,10 +54,15 @@ int MakeVoice(const fs::path& dir) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
-    const fs::path dir = fs::temp_directory_path() / ("v1voice_e2e_" + std::to_string(::getpid()));
+// The rules model uses the parameters only; the hybrid one also the F0
+// patterns and the pitch network the tool writes.
+class BrazilianVoiceEndToEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("v1voice_e2e_" + std::to_string(::getpid()) + "_" + GetParam());
     fs::remove_all(dir);
-    ASSERT_EQ(MakeVoice(dir), 0);
+    ASSERT_EQ(MakeVoice(dir, GetParam()), 0);
     {
         std::ofstream ini(dir / "Orvane TTS Tools.ini");
         ini << "[KestraPath]\nError=null\n[Brazilian]\nCustomCmdLine=/c "
@@ -145,6 +150,8 @@ TEST(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
     EXPECT_EQ(ends, 1);
     if (!HasFailure()) fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(ProsodyModels, BrazilianVoiceEndToEnd, ::testing::Values("regr", "hibr"));
 
 // Every run writes the same voice, byte for byte.
 TEST(MakeTestVoice, WritesTheSameFilesEveryRun) {
