@@ -287,3 +287,36 @@ TEST(EtkzComment, UnitAfterANumberIsAUnit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EtkzLimits, LongSentenceIsCutAtTheCellLimit) {
+    EtkzHarness h;
+    for (int i = 0; i < 600; ++i)
+        h.feed_word("12/25/1999");
+    h.feed_inline(SYC_FLUSH, 0);
+    const auto out = h.take();
+    int items = 0;
+    for (const EngOut& o : out)
+        items += o.kind == SYC_LNGST;
+    // Sentences are forced every 250 words; each keeps at most 748 cells.
+    EXPECT_GT(items, 0);
+    EXPECT_LE(items, 3 * PPX_CELL_LIMIT);
+    EXPECT_EQ(out.back().kind, SYC_FLUSH);
+    EXPECT_EQ(h.ctx()->cellCount, 0);
+}
+
+TEST(EtkzLimits, ManyHeldItemsForceTheSentence) {
+    EtkzHarness h;
+    h.feed_word("go");
+    for (int i = 0; i < 120; ++i)
+        h.feed_inline(SYC_PARAM, (5u << 16) | 1u);
+    EXPECT_LE(h.ctx()->heldCount, 98);
+    h.feed_inline(SYC_FLUSH, 0);
+    int params = 0;
+    for (const EngOut& o : h.take())
+        params += o.kind == SYC_PARAM;
+    EXPECT_EQ(params, 120);
+}
+
+} // namespace
