@@ -39,33 +39,57 @@ struct Phone {
 // capitals), with what the prosody and the synthesis need of each.
 constexpr Phone kPhones[] = {
     {"##", "Silencio", "Surda", 0, 100, Sound::Silence},
-    {"aa", "Vogal", "Sonora", 1, 80, Sound::Vowel},   {"AA", "Vogal", "Sonora", 1, 100, Sound::Vowel},
-    {"ee", "Vogal", "Sonora", 1, 70, Sound::Vowel},   {"EE", "Vogal", "Sonora", 1, 90, Sound::Vowel},
-    {"eh", "Vogal", "Sonora", 1, 80, Sound::Vowel},   {"ii", "Vogal", "Sonora", 1, 60, Sound::Vowel},
-    {"II", "Vogal", "Sonora", 1, 80, Sound::Vowel},   {"oo", "Vogal", "Sonora", 1, 70, Sound::Vowel},
-    {"OO", "Vogal", "Sonora", 1, 90, Sound::Vowel},   {"uu", "Vogal", "Sonora", 1, 60, Sound::Vowel},
-    {"UU", "Vogal", "Sonora", 1, 80, Sound::Vowel},   {"a~", "Vogal", "Sonora", 1, 90, Sound::Vowel},
-    {"e~", "Vogal", "Sonora", 1, 90, Sound::Vowel},   {"i~", "Vogal", "Sonora", 1, 80, Sound::Vowel},
-    {"o~", "Vogal", "Sonora", 1, 90, Sound::Vowel},   {"u~", "Vogal", "Sonora", 1, 80, Sound::Vowel},
-    {"ae", "Vogal", "Sonora", 1, 80, Sound::Vowel},   {"ei", "Vogal", "Sonora", 1, 80, Sound::Vowel},
-    {"iu", "Vogal", "Sonora", 1, 60, Sound::Vowel},   {"iy", "Vogal", "Sonora", 1, 50, Sound::Vowel},
-    {"el", "Vogal", "Sonora", 1, 70, Sound::Vowel},   {"en", "Vogal", "Sonora", 1, 70, Sound::Vowel},
+    {"aa", "Vogal", "Sonora", 1, 80, Sound::Vowel},
+    {"AA", "Vogal", "Sonora", 1, 100, Sound::Vowel},
+    {"ee", "Vogal", "Sonora", 1, 70, Sound::Vowel},
+    {"EE", "Vogal", "Sonora", 1, 90, Sound::Vowel},
+    {"eh", "Vogal", "Sonora", 1, 80, Sound::Vowel},
+    {"ii", "Vogal", "Sonora", 1, 60, Sound::Vowel},
+    {"II", "Vogal", "Sonora", 1, 80, Sound::Vowel},
+    {"oo", "Vogal", "Sonora", 1, 70, Sound::Vowel},
+    {"OO", "Vogal", "Sonora", 1, 90, Sound::Vowel},
+    {"uu", "Vogal", "Sonora", 1, 60, Sound::Vowel},
+    {"UU", "Vogal", "Sonora", 1, 80, Sound::Vowel},
+    {"a~", "Vogal", "Sonora", 1, 90, Sound::Vowel},
+    {"e~", "Vogal", "Sonora", 1, 90, Sound::Vowel},
+    {"i~", "Vogal", "Sonora", 1, 80, Sound::Vowel},
+    {"o~", "Vogal", "Sonora", 1, 90, Sound::Vowel},
+    {"u~", "Vogal", "Sonora", 1, 80, Sound::Vowel},
+    {"ae", "Vogal", "Sonora", 1, 80, Sound::Vowel},
+    {"ei", "Vogal", "Sonora", 1, 80, Sound::Vowel},
+    {"iu", "Vogal", "Sonora", 1, 60, Sound::Vowel},
+    {"iy", "Vogal", "Sonora", 1, 50, Sound::Vowel},
+    {"el", "Vogal", "Sonora", 1, 70, Sound::Vowel},
+    {"en", "Vogal", "Sonora", 1, 70, Sound::Vowel},
     {"on", "Vogal", "Sonora", 1, 70, Sound::Vowel},
-    {"bb", "Oclusiva", "Sonora", 2, 50, Sound::Voiced}, {"dd", "Oclusiva", "Sonora", 2, 50, Sound::Voiced},
-    {"gg", "Oclusiva", "Sonora", 2, 50, Sound::Voiced}, {"pp", "Oclusiva", "Surda", 2, 60, Sound::Noise},
-    {"tt", "Oclusiva", "Surda", 2, 60, Sound::Noise},   {"kk", "Oclusiva", "Surda", 2, 60, Sound::Noise},
-    {"tS", "Oclusiva", "Surda", 2, 80, Sound::Noise},   {"dZ", "Oclusiva", "Sonora", 2, 80, Sound::Voiced},
-    {"tr", "Oclusiva", "Surda", 2, 60, Sound::Noise},   {"gu", "Oclusiva", "Sonora", 2, 50, Sound::Voiced},
+    {"bb", "Oclusiva", "Sonora", 2, 50, Sound::Voiced},
+    {"dd", "Oclusiva", "Sonora", 2, 50, Sound::Voiced},
+    {"gg", "Oclusiva", "Sonora", 2, 50, Sound::Voiced},
+    {"pp", "Oclusiva", "Surda", 2, 60, Sound::Noise},
+    {"tt", "Oclusiva", "Surda", 2, 60, Sound::Noise},
+    {"kk", "Oclusiva", "Surda", 2, 60, Sound::Noise},
+    {"tS", "Oclusiva", "Surda", 2, 80, Sound::Noise},
+    {"dZ", "Oclusiva", "Sonora", 2, 80, Sound::Voiced},
+    {"tr", "Oclusiva", "Surda", 2, 60, Sound::Noise},
+    {"gu", "Oclusiva", "Sonora", 2, 50, Sound::Voiced},
     {"qu", "Oclusiva", "Surda", 2, 60, Sound::Noise},
-    {"ff", "Fricativa", "Surda", 3, 90, Sound::Noise},  {"vv", "Fricativa", "Sonora", 3, 70, Sound::Voiced},
-    {"ss", "Fricativa", "Surda", 3, 90, Sound::Noise},  {"SS", "Fricativa", "Surda", 3, 90, Sound::Noise},
-    {"zz", "Fricativa", "Sonora", 3, 70, Sound::Voiced}, {"ZZ", "Fricativa", "Sonora", 3, 70, Sound::Voiced},
-    {"ch", "Fricativa", "Surda", 3, 90, Sound::Noise},  {"sa", "Fricativa", "Surda", 3, 90, Sound::Noise},
+    {"ff", "Fricativa", "Surda", 3, 90, Sound::Noise},
+    {"vv", "Fricativa", "Sonora", 3, 70, Sound::Voiced},
+    {"ss", "Fricativa", "Surda", 3, 90, Sound::Noise},
+    {"SS", "Fricativa", "Surda", 3, 90, Sound::Noise},
+    {"zz", "Fricativa", "Sonora", 3, 70, Sound::Voiced},
+    {"ZZ", "Fricativa", "Sonora", 3, 70, Sound::Voiced},
+    {"ch", "Fricativa", "Surda", 3, 90, Sound::Noise},
+    {"sa", "Fricativa", "Surda", 3, 90, Sound::Noise},
     {"sc", "Fricativa", "Surda", 3, 90, Sound::Noise},
-    {"mm", "Nasal", "Sonora", 4, 60, Sound::Voiced},    {"nn", "Nasal", "Sonora", 4, 60, Sound::Voiced},
-    {"nh", "Nasal", "Sonora", 4, 70, Sound::Voiced},    {"mn", "Nasal", "Sonora", 4, 60, Sound::Voiced},
-    {"ll", "Liquida", "Sonora", 5, 50, Sound::Voiced},  {"rr", "Liquida", "Sonora", 5, 40, Sound::Voiced},
-    {"RR", "Liquida", "Sonora", 5, 70, Sound::Voiced},  {"rz", "Liquida", "Sonora", 5, 50, Sound::Voiced},
+    {"mm", "Nasal", "Sonora", 4, 60, Sound::Voiced},
+    {"nn", "Nasal", "Sonora", 4, 60, Sound::Voiced},
+    {"nh", "Nasal", "Sonora", 4, 70, Sound::Voiced},
+    {"mn", "Nasal", "Sonora", 4, 60, Sound::Voiced},
+    {"ll", "Liquida", "Sonora", 5, 50, Sound::Voiced},
+    {"rr", "Liquida", "Sonora", 5, 40, Sound::Voiced},
+    {"RR", "Liquida", "Sonora", 5, 70, Sound::Voiced},
+    {"rz", "Liquida", "Sonora", 5, 50, Sound::Voiced},
     {"ro", "Liquida", "Sonora", 5, 50, Sound::Voiced},
 };
 
@@ -139,9 +163,14 @@ std::string PhonemeDescription() {
     return s;
 }
 
-// One F0 pattern record of 392 bytes (no context, rising-falling pitch), as
-// the prosody's reader takes them.
+// One F0 pattern record, little-endian at the offsets the prosody's reader
+// decodes: the word's two features, five features before and after (-1:
+// none), stress code, class, nucleus flag and a spare byte, phones per
+// syllable (6), 15 two-character codes, then start/middle/end pitch per
+// code; the rest of the 392 bytes zero. A two-syllable word rising then
+// falling.
 std::string F0Patterns() {
+    constexpr size_t kCountsAt = 58, kCodesAt = 82, kPitchAt = 112, kRecord = 392;
     std::string s;
     Put32(s, 1);
     Put32(s, 0);
@@ -151,18 +180,17 @@ std::string F0Patterns() {
     Put32(s, 0); // class
     s += '\x01'; // nucleus
     s += '\0';
-    s += std::string(2, '\0');
     for (int c : {2, 2, 0, 0, 0, 0})
         Put32(s, static_cast<uint32_t>(c));
     std::string codes = "kkaazzaa";
-    codes.resize(30, '\0');
+    codes.resize(kPitchAt - kCodesAt, '\0');
     s += codes;
-    s.resize(0x70, '\0');
     for (int v : {150, 160, 170, 150, 160, 170, 140, 130, 120, 140, 130, 120}) {
         s += static_cast<char>(v);
-        s += '\0';
+        s += static_cast<char>(v >> 8);
     }
-    s.resize(392, '\0');
+    s.resize(kRecord, '\0');
+    static_assert(kCountsAt + 6 * 4 == kCodesAt);
     return s;
 }
 
@@ -182,24 +210,33 @@ std::string Synapses() {
     return s;
 }
 
-// Prosodic parameters: duration factors and F0 targets of a female voice.
+// Prosodic parameters of a plain female voice, as "name = value;" lines in
+// the DURACAO section and "name : value" lines in the F0 section.
 std::string Parameters() {
+    std::vector<double> duration(64, 1.0);
+    duration[0] = duration[2] = duration[3] = 0;
+    duration[1] = 200;
+    for (int i = 4; i <= 18; ++i)
+        duration[static_cast<size_t>(i)] = 100 + 10 * (i - 4); // ms by position
+    duration[19] = 1.5;
+    duration[60] = duration[62] = 2.0;
+    duration[61] = duration[63] = 0.5;
+    // F0: six scales, six groups of 14 targets, then the slopes.
+    constexpr int kTargets[14] = {200, 100, 150, 0, 40, 0, 100, 150, 60, 100, 0, 20, 0, 100};
+    std::vector<double> f0(120, 0.5);
+    for (int i = 0; i < 6; ++i)
+        f0[static_cast<size_t>(i)] = 1.0;
+    for (int i = 6; i < 90; ++i)
+        f0[static_cast<size_t>(i)] = kTargets[(i - 6) % 14];
     std::string s = "// prosodic parameters of the synthetic voice\nDURACAO\n";
-    for (int i = 0; i < 64; ++i) {
-        double v = i == 1 ? 200 : (i >= 4 && i <= 18) ? 100 + 10 * (i - 4) : i >= 19 ? 1.0 : 0;
-        if (i == 19) v = 1.5;
-        if (i == 60 || i == 62) v = 2.0;
-        if (i == 61 || i == 63) v = 0.5;
-        char b[64];
-        std::snprintf(b, sizeof b, "d%d = %g;\n", i, v);
+    char b[64];
+    for (size_t i = 0; i < duration.size(); ++i) {
+        std::snprintf(b, sizeof b, "d%zu = %g;\n", i, duration[i]);
         s += b;
     }
     s += "F0\n";
-    const int cycle[14] = {200, 100, 150, 0, 40, 0, 100, 150, 60, 100, 0, 20, 0, 100};
-    for (int i = 0; i < 120; ++i) {
-        double v = i < 6 ? 1.0 : i < 90 ? cycle[(i - 6) % 14] : 0.5;
-        char b[64];
-        std::snprintf(b, sizeof b, "f%d : %g\n", i, v);
+    for (size_t i = 0; i < f0.size(); ++i) {
+        std::snprintf(b, sizeof b, "f%zu : %g\n", i, f0[i]);
         s += b;
     }
     return s;
@@ -225,10 +262,10 @@ std::string PhonemeFile() {
     for (const Phone& p : kPhones) {
         const bool silence = p.sound == Sound::Silence;
         const char* type = silence ? "SI" : p.sound == Sound::Vowel ? "VO" : "CO";
-        const char* feature = silence                     ? "NA"
-                              : p.sound == Sound::Vowel   ? "LI"
-                              : p.sound == Sound::Voiced  ? "PV"
-                                                          : "PS";
+        const char* feature = silence                    ? "NA"
+                              : p.sound == Sound::Vowel  ? "LI"
+                              : p.sound == Sound::Voiced ? "PV"
+                                                         : "PS";
         char b[160];
         std::snprintf(b, sizeof b, "%s %s %s %d 1.0 %x %x", p.code, type, feature, p.attribute,
                       0x10 + n, 0x80 + n);
@@ -318,10 +355,9 @@ bool WriteDictionary(const fs::path& dir) {
             }
             at += bytes;
         }
-    return Write(dir / "ana.dsc", DescriptorHead()) &&
-           Write(dir / "ana.dsc.pho", PhonemeFile()) && Write(dir / "ana.rgl", Rules()) &&
-           Write(dir / "ana.axm", axm) && Write(dir / "ana1.seg", seg) &&
-           Write(dir / "ana1.ana", ana);
+    return Write(dir / "ana.dsc", DescriptorHead()) && Write(dir / "ana.dsc.pho", PhonemeFile()) &&
+           Write(dir / "ana.rgl", Rules()) && Write(dir / "ana.axm", axm) &&
+           Write(dir / "ana1.seg", seg) && Write(dir / "ana1.ana", ana);
 }
 
 } // namespace
@@ -351,8 +387,7 @@ int main(int argc, char** argv) {
                      usage);
         return 2;
     }
-    if (chain.empty())
-        chain = "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout";
+    if (chain.empty()) chain = "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout";
     std::error_code ec;
     fs::create_directories(dir, ec);
     const bool ok =

@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(ProsodyModels, BrazilianVoiceEndToEnd, ::testing::Value
 
 // Every run writes the same voice, byte for byte.
 TEST(MakeTestVoice, WritesTheSameFilesEveryRun) {
-    const fs::path base = fs::temp_directory_path() / ("v1voice_twice_" + std::to_string(::getpid()));
+    const fs::path base =
+        fs::temp_directory_path() / ("v1voice_twice_" + std::to_string(::getpid()));
     fs::remove_all(base);
     ASSERT_EQ(MakeVoice(base / "one"), 0);
     ASSERT_EQ(MakeVoice(base / "two"), 0);
