@@ -98,34 +98,6 @@ void hold(PpxContext* ctx, const SycItem& item, int type) {
     ctx->held[ctx->heldCount++] = item;
 }
 
-void switch_tag(PpxContext* ctx, uint32_t value, char* tag, size_t size) {
-    static const char* const kModeTags[6] = {"\\u", "\\s", "\\c", "\\t", "\\d", "\\a"};
-    static const char* const kSwitchTags[11] = {"\\R", "\\P", "\\S", "\\D", "\\H", "\\N",
-                                                "\\T", "\\M", "\\W", "\\A", "\\U"};
-    static const char* const kLevels[5] = {"--", "-", "*", "+", "++"};
-    static const char* const kNumberForms[5] = {"", "{crd}", "{dig}", "{frc}", "{dec}"};
-    static const char* const kDateForms[9] = {"",     "{mdy}", "{dmy}", "{ymd}", "{ym}",
-                                              "{my}", "{dm}",  "{md}",  "{yr}"};
-    const unsigned mode = value >> 16;
-    const unsigned modifier = value & 0xFFFF;
-    tag[0] = 0;
-    if (mode <= 5) {
-        ppx_clear_modes(ctx);
-        int32_t* flags[6] = {&ctx->scanner.modeU, &ctx->scanner.modeS, &ctx->scanner.modeC,
-                             &ctx->scanner.modeT, &ctx->scanner.modeD, &ctx->scanner.modeA};
-        *flags[mode] = 1;
-        std::snprintf(tag, size, "%s", kModeTags[mode]);
-        return;
-    }
-    const unsigned level = modifier & 0xF;
-    if (mode > 16 || level > 4) return;
-    const unsigned form = modifier >> 4;
-    const char* extra = "";
-    if (mode == 11 && form < 5) extra = kNumberForms[form];
-    if (mode == 9 && form < 9) extra = kDateForms[form];
-    std::snprintf(tag, size, "%s%s%s", kSwitchTags[mode - 6], kLevels[level], extra);
-}
-
 void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
     char word[PPX_WORD_READ_MAX + 1];
     int n = 0;
@@ -215,7 +187,7 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         break;
     case SYC_SWITCH_TXT: {
         char tag[24];
-        switch_tag(ctx, item.value, tag, sizeof tag);
+        ppx_switch_tag(ctx, item.value, tag, sizeof tag);
         SycRelease(task, &item);
         file_word(ctx, tag);
         break;

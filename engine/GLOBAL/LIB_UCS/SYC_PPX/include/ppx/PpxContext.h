@@ -207,6 +207,10 @@ void ppx_reset_scan_state(PpxContext* ctx);
 void ppx_start_run(PpxContext* ctx, int n);
 void ppx_add_to_run(PpxContext* ctx, int n);
 void ppx_set_voice(PpxContext* ctx, int voice);
+// The in-text tag of a reading-mode switch (SYC_SWITCH_TXT value) into
+// `tag`, or "" when the switch files nothing; a mode switch also sets the
+// scanner's reading-mode flag. Ten bytes hold every tag.
+void ppx_switch_tag(PpxContext* ctx, uint32_t value, char* tag, size_t size);
 
 // German build.
 void send_pre_words(SykTask* task, PpxContext* ctx, tarch::cell* c);
