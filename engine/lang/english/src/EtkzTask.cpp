@@ -85,28 +85,11 @@ void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
         return;
     }
     char word[PPX_WORD_READ_MAX + 1];
-    int n = 0;
-    const int len = item.length < 0 ? -item.length : item.length;
-    if (len > PPX_WORD_READ_MAX) {
-        SycMessageWhere(task, kWhereRead, 48);
-        SycMessage(SYC_ATTENTION,
-                   "L'item lu depasse la longueur maximale fixee pour un mot, len = %d\n", len);
+    const int n = ppx_read_word_text(task, item, kWhereRead, kExitStream, word);
+    if (n < 0) {
+        SycRelease(task, &item);
+        return;
     }
-    const int want = len > PPX_WORD_READ_MAX ? PPX_WORD_READ_MAX : len;
-    if (item.data) {
-        std::memcpy(word, item.data, static_cast<size_t>(want));
-        n = want;
-    } else {
-        n = SycRead(task, word, want);
-        if (n < 0) {
-            SycMessageWhere(task, kWhereRead, 58);
-            SycMessage(SYC_PERTE_CANAL, "ERREUR SycRead\n");
-            SykExit(task, kExitStream);
-            SycRelease(task, &item);
-            return;
-        }
-    }
-    word[n] = 0;
     if (ctx->optionD)
         fold_accents(word, n, ctx->inputCodePage == 127 ? ctx->currentCodePage : ctx->inputCodePage);
     file_word(ctx, word);

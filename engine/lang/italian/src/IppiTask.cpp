@@ -100,29 +100,7 @@ void hold(PpxContext* ctx, const SycItem& item, int type) {
 
 void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
     char word[PPX_WORD_READ_MAX + 1];
-    int n = 0;
-    const int len = item.length < 0 ? -item.length : item.length;
-    if (len > PPX_WORD_READ_MAX) {
-        SycMessageWhere(task, kWhereRead, 48);
-        SycMessage(SYC_ATTENTION,
-                   "L'item lu depasse la longueur maximale fixee pour un mot, len = %d\n", len);
-    }
-    const int want = len > PPX_WORD_READ_MAX ? PPX_WORD_READ_MAX : len;
-    if (want > 0) {
-        if (item.data) {
-            std::memcpy(word, item.data, static_cast<size_t>(want));
-            n = want;
-        } else {
-            n = SycRead(task, word, want);
-            if (n < 0) {
-                SycMessageWhere(task, kWhereRead, 58);
-                SycMessage(SYC_PERTE_CANAL, "ERREUR SycRead\n");
-                SykExit(task, kExitStream);
-                return;
-            }
-        }
-    }
-    word[n] = 0;
+    if (ppx_read_word_text(task, item, kWhereRead, kExitStream, word) < 0) return;
     SycRelease(task, &item);
     file_word(ctx, word);
 }

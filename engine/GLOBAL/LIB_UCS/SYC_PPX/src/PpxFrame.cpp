@@ -116,29 +116,7 @@ void free_cells(PpxContext* ctx, int n) {
 
 void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
     char word[PPX_WORD_READ_MAX + 1];
-    int n = 0;
-    const int len = item.length < 0 ? -item.length : item.length;
-    if (len > PPX_WORD_READ_MAX) {
-        SycMessageWhere(task, kWhereRead, 48);
-        SycMessage(SYC_ATTENTION,
-                   "L'item lu depasse la longueur maximale fixee pour un mot, len = %d\n", len);
-    }
-    const int want = len > PPX_WORD_READ_MAX ? PPX_WORD_READ_MAX : len;
-    if (want > 0) {
-        if (item.data) {
-            std::memcpy(word, item.data, static_cast<size_t>(want));
-            n = want;
-        } else {
-            n = SycRead(task, word, want);
-            if (n < 0) {
-                SycMessageWhere(task, kWhereRead, 58);
-                SycMessage(SYC_PERTE_CANAL, "ERREUR SycRead\n");
-                SykExit(task, kExitStream);
-                return;
-            }
-        }
-    }
-    word[n] = 0;
+    if (ppx_read_word_text(task, item, kWhereRead, kExitStream, word) < 0) return;
     file_word(ctx, word);
     SycRelease(task, &item);
 }
@@ -215,6 +193,35 @@ void ppx_switch_tag(PpxContext* ctx, uint32_t value, char* tag, size_t size) {
     if (mode == 11 && form < 5) extra = kNumberForms[form]; // \N
     if (mode == 9 && form < 9) extra = kDateForms[form];    // \D
     std::snprintf(tag, size, "%s%s%s", kSwitchTags[mode - 6], kLevels[level], extra);
+}
+
+int ppx_read_word_text(SykTask* task, SycItem& item, const char* where, int exitCode,
+                       char* word) {
+    int n = 0;
+    const int len = item.length < 0 ? -item.length : item.length;
+    if (len > PPX_WORD_READ_MAX) {
+        SycMessageWhere(task, where, 48);
+        SycMessage(SYC_ATTENTION,
+                   "L'item lu depasse la longueur maximale fixee pour un mot, len = %d\n", len);
+    }
+    const int want = len > PPX_WORD_READ_MAX ? PPX_WORD_READ_MAX : len;
+    if (want > 0) {
+        if (item.data) {
+            std::memcpy(word, item.data, static_cast<size_t>(want));
+            n = want;
+        } else {
+            n = SycRead(task, word, want);
+            if (n < 0) {
+                SycMessageWhere(task, where, 58);
+                SycMessage(SYC_PERTE_CANAL, "ERREUR SycRead\n");
+                SykExit(task, exitCode);
+                word[0] = 0;
+                return -1;
+            }
+        }
+    }
+    word[n] = 0;
+    return n;
 }
 
 int ppx_clear_modes(PpxContext* ctx) {

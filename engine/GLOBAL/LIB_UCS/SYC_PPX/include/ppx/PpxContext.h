@@ -211,6 +211,12 @@ void ppx_set_voice(PpxContext* ctx, int voice);
 // `tag`, or "" when the switch files nothing; a mode switch also sets the
 // scanner's reading-mode flag. Ten bytes hold every tag.
 void ppx_switch_tag(PpxContext* ctx, uint32_t value, char* tag, size_t size);
+// Reads the text of a word item into `word` (PPX_WORD_READ_MAX + 1 bytes),
+// cut to PPX_WORD_READ_MAX bytes with a warning, and returns its length; -1
+// when the stream read fails, the task then ended with `exitCode`. `where`
+// is the caller's message location. The item is not released.
+int ppx_read_word_text(SykTask* task, SycItem& item, const char* where, int exitCode,
+                       char* word);
 
 // German build.
 void send_pre_words(SykTask* task, PpxContext* ctx, tarch::cell* c);
