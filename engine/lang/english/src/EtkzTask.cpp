@@ -359,26 +359,7 @@ int EtkzInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, vo
 }
 
 int EtkzExec(SykTask* task) {
-    PpxContext* ctx = context_of(task);
-    for (;;) {
-        switch (SykGo(task)) {
-        case SYK_GO_READ: {
-            SycItem item = SycGet(task);
-            etkz_handle_item(task, ctx, item);
-            break;
-        }
-        case SYK_GO_NEXT:
-            SykCallNext(task);
-            break;
-        case SYK_GO_LEAVE:
-            return SykStatus(task);
-        default:
-            SycMessageWhere(task, kWhereExec, 132);
-            SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
-            SykExit(task, SYK_EXIT_BAD_GO);
-            break;
-        }
-    }
+    return ppx_go(task, kWhereExec, etkz_handle_item);
 }
 
 int EtkzClose(SykTask* task) {

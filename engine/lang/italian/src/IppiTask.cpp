@@ -49,10 +49,6 @@ PpxBuild make_build() {
     return b;
 }
 
-PpxContext* context_of(SykTask* task) {
-    return static_cast<PpxContext*>(task->privateData);
-}
-
 bool is_marker(cell* c) {
     return cell_get_value_type(kPpxUnknownKey, c) == TARCH_INT;
 }
@@ -516,26 +512,7 @@ int IppiInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, vo
 }
 
 int IppiExec(SykTask* task) {
-    PpxContext* ctx = context_of(task);
-    for (;;) {
-        switch (SykGo(task)) {
-        case SYK_GO_READ: {
-            SycItem item = SycGet(task);
-            ippi_handle_item(task, ctx, item);
-            break;
-        }
-        case SYK_GO_NEXT:
-            SykCallNext(task);
-            break;
-        case SYK_GO_LEAVE:
-            return SykStatus(task);
-        default:
-            SycMessageWhere(task, kWhereExec, 132);
-            SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
-            SykExit(task, SYK_EXIT_BAD_GO);
-            break;
-        }
-    }
+    return ppx_go(task, kWhereExec, ippi_handle_item);
 }
 
 int IppiClose(SykTask* task) {

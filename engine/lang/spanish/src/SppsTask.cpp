@@ -43,10 +43,6 @@ void pass_on(SykTask* task, SycItem& item) {
     SycPut(task, &item);
 }
 
-PpxContext* context_of(SykTask* task) {
-    return static_cast<PpxContext*>(task->privateData);
-}
-
 } // namespace
 
 const PpxBuild kSppsBuild = spanish_build();
@@ -147,26 +143,7 @@ void spps_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
 }
 
 int SppsExec(SykTask* task) {
-    PpxContext* ctx = context_of(task);
-    for (;;) {
-        switch (SykGo(task)) {
-        case SYK_GO_READ: {
-            SycItem item = SycGet(task);
-            spps_handle_item(task, ctx, item);
-            break;
-        }
-        case SYK_GO_NEXT:
-            SykCallNext(task);
-            break;
-        case SYK_GO_LEAVE:
-            return SykStatus(task);
-        default:
-            SycMessageWhere(task, kWhereExec, 132);
-            SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
-            SykExit(task, SYK_EXIT_BAD_GO);
-            break;
-        }
-    }
+    return ppx_go(task, kWhereExec, spps_handle_item);
 }
 
 } // namespace spa

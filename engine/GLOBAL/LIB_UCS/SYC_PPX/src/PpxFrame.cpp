@@ -543,13 +543,13 @@ void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         pass_on(task, item);
 }
 
-int ppx_exec(SykTask* task) {
+int ppx_go(SykTask* task, const char* where, PpxItemHook handle) {
     PpxContext* ctx = context_of(task);
     for (;;) {
         switch (SykGo(task)) {
         case SYK_GO_READ: {
             SycItem item = SycGet(task);
-            ppx_handle_item(task, ctx, item);
+            handle(task, ctx, item);
             break;
         }
         case SYK_GO_NEXT:
@@ -558,10 +558,14 @@ int ppx_exec(SykTask* task) {
         case SYK_GO_LEAVE:
             return SykStatus(task);
         default:
-            SycMessageWhere(task, kWhereExec, 132);
+            SycMessageWhere(task, where, 132);
             SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
             SykExit(task, SYK_EXIT_BAD_GO);
             break;
         }
     }
+}
+
+int ppx_exec(SykTask* task) {
+    return ppx_go(task, kWhereExec, ppx_handle_item);
 }

@@ -193,6 +193,13 @@ int ppx_exec(SykTask* task);
 int ppx_close(SykTask* task);
 int ppx_intr(SykTask* task, int kind, void* arg);
 
+// The go loop of a pre-processing task: every item read goes to `handle`;
+// returns the task's status when the channel leaves. `where` is the task's
+// message location for an unknown go value. ppx_exec is
+// ppx_go(task, <the frame's location>, ppx_handle_item).
+using PpxItemHook = void (*)(SykTask* task, PpxContext* ctx, SycItem& item);
+int ppx_go(SykTask* task, const char* where, PpxItemHook handle);
+
 // The frame's steps (exposed for the language modules and the tests).
 void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item); // one item of the go loop
 void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item);
