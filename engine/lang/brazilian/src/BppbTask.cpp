@@ -86,14 +86,6 @@ void file_word(SykTask* task, PpxContext* ctx, const char* text) {
     ctx->wordsPending = 1;
 }
 
-void hold(PpxContext* ctx, const SycItem& item, int type) {
-    if (ctx->heldCount >= ctx->build->heldLimit || ctx->cellCount >= ctx->build->cellCount) return;
-    cell* c = ctx->cells[ctx->cellCount++];
-    cell_iset(kPpxUnknownKey, ctx->heldCount, c);
-    cell_iset(kPpxTypeKey, type, c);
-    ctx->held[ctx->heldCount++] = item;
-}
-
 void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
     char word[PPX_WORD_READ_MAX + 1];
     if (ppx_read_word_text(task, item, kWhereRead, kExitStream, word) < 0) return;
@@ -114,11 +106,11 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
     if (phone && phone[0] && ortho && ortho[0]) {
         char written[EXCEPT_ORTHO_SIZE];
         std::snprintf(written, sizeof written, "%s", ortho); // kept unconverted
-        hold(ctx, item, SYC_EXCEPT);
+        ppx_hold(ctx, item, SYC_EXCEPT);
         file_word(task, ctx, written);
         SycItem nop;
         nop.kind = SYC_NOP;
-        hold(ctx, nop, SYC_EXCEPT);
+        ppx_hold(ctx, nop, SYC_EXCEPT);
         ctx->wordsPending = 1;
         return;
     }
@@ -164,7 +156,7 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         [[fallthrough]];
     default:
         if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-        hold(ctx, item, item.kind);
+        ppx_hold(ctx, item, item.kind);
         break;
     }
     if (!ctx->wordsPending) {
@@ -378,7 +370,7 @@ void bppb_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
                 // The mark waits behind a "." word after the exception.
                 file_dot(task, ctx);
                 if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-                hold(ctx, item, item.kind);
+                ppx_hold(ctx, item, item.kind);
                 if (held_full(ctx) || ctx->cellCount > kFlushCellsAfterDot) end_sentence(task, ctx);
             } else {
                 pass_on(task, item);

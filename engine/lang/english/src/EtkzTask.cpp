@@ -70,15 +70,6 @@ void file_word(PpxContext* ctx, const char* text) {
     ctx->wordsPending = 1;
 }
 
-cell* hold(PpxContext* ctx, const SycItem& item) {
-    if (ctx->heldCount >= PPX_HELD_MAX || ctx->cellCount >= ctx->build->cellCount) return nullptr;
-    cell* c = ctx->cells[ctx->cellCount++];
-    cell_iset(kPpxUnknownKey, ctx->heldCount, c);
-    cell_iset(kPpxTypeKey, item.kind, c);
-    ctx->held[ctx->heldCount++] = item;
-    return c;
-}
-
 void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
     if (item.length == 0) {
         SycRelease(task, &item);
@@ -111,7 +102,7 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
         std::snprintf(written, sizeof written, "%s", ortho);
         for (char* p = ortho; *p; ++p)
             *p = static_cast<char>(kPpx1252To437[static_cast<uint8_t>(*p)]);
-        cell* marker = hold(ctx, item);
+        cell* marker = ppx_hold(ctx, item, item.kind);
         if (!marker) {
             drop_held(task, item);
             return;
@@ -122,7 +113,7 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
         file_word(ctx, written);
         SycItem nop;
         nop.kind = SYC_NOP;
-        hold(ctx, nop);
+        ppx_hold(ctx, nop, nop.kind);
         ctx->wordsPending = 1;
         return;
     }
@@ -216,7 +207,7 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         [[fallthrough]];
     default:
         if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-        if (!hold(ctx, item)) drop_held(task, item);
+        if (!ppx_hold(ctx, item, item.kind)) drop_held(task, item);
         break;
     }
     if (!ctx->wordsPending) pass_held(task, ctx);

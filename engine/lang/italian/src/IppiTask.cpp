@@ -86,14 +86,6 @@ void file_word(PpxContext* ctx, const char* text) {
     ctx->wordsPending = 1;
 }
 
-void hold(PpxContext* ctx, const SycItem& item, int type) {
-    if (ctx->heldCount >= PPX_HELD_MAX || ctx->cellCount >= ctx->build->cellCount) return;
-    cell* c = ctx->cells[ctx->cellCount++];
-    cell_iset(kPpxUnknownKey, ctx->heldCount, c);
-    cell_iset(kPpxTypeKey, type, c);
-    ctx->held[ctx->heldCount++] = item;
-}
-
 void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
     char word[PPX_WORD_READ_MAX + 1];
     if (ppx_read_word_text(task, item, kWhereRead, kExitStream, word) < 0) return;
@@ -117,11 +109,11 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
     if (has_both(item)) {
         char written[EXCEPT_ORTHO_SIZE];
         std::snprintf(written, sizeof written, "%s", ExceptOrtho(item)); // kept as written
-        hold(ctx, item, SYC_EXCEPT);
+        ppx_hold(ctx, item, SYC_EXCEPT);
         file_word(ctx, written);
         SycItem nop;
         nop.kind = SYC_NOP;
-        hold(ctx, nop, SYC_EXCEPT);
+        ppx_hold(ctx, nop, SYC_EXCEPT);
         ctx->wordsPending = 1;
         return;
     }
@@ -182,7 +174,7 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         [[fallthrough]];
     default:
         if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-        hold(ctx, item, item.kind);
+        ppx_hold(ctx, item, item.kind);
         break;
     }
     if (!ctx->wordsPending) {

@@ -58,11 +58,7 @@ void file_word(PpxContext* ctx, const char* text) {
 }
 
 void hold(PpxContext* ctx, const SycItem& item) {
-    if (ctx->heldCount >= ctx->build->heldLimit || ctx->cellCount >= ctx->build->cellCount) return;
-    cell* c = ctx->cells[ctx->cellCount++];
-    cell_iset(kPpxUnknownKey, ctx->heldCount, c);
-    cell_iset(kPpxTypeKey, item.kind, c);
-    ctx->held[ctx->heldCount++] = item;
+    ppx_hold(ctx, item, item.kind);
 }
 
 void hold_as(PpxContext* ctx, const SycItem& item, int type) {
@@ -222,6 +218,16 @@ int ppx_read_word_text(SykTask* task, SycItem& item, const char* where, int exit
     }
     word[n] = 0;
     return n;
+}
+
+cell* ppx_hold(PpxContext* ctx, const SycItem& item, int type) {
+    if (ctx->heldCount >= ctx->build->heldLimit || ctx->cellCount >= ctx->build->cellCount)
+        return nullptr;
+    cell* c = ctx->cells[ctx->cellCount++];
+    cell_iset(kPpxUnknownKey, ctx->heldCount, c);
+    cell_iset(kPpxTypeKey, type, c);
+    ctx->held[ctx->heldCount++] = item;
+    return c;
 }
 
 int ppx_clear_modes(PpxContext* ctx) {

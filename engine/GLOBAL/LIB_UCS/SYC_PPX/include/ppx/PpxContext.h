@@ -218,6 +218,10 @@ void ppx_set_voice(PpxContext* ctx, int voice);
 // `tag`, or "" when the switch files nothing; a mode switch also sets the
 // scanner's reading-mode flag. Ten bytes hold every tag.
 void ppx_switch_tag(PpxContext* ctx, uint32_t value, char* tag, size_t size);
+// Holds a control item back in the sentence: files a marker cell ("unknown"
+// = its index in the held items, "type" = `type`) and returns it; null, the
+// item not held, when the build's held limit or the cells are full.
+tarch::cell* ppx_hold(PpxContext* ctx, const SycItem& item, int type);
 // Reads the text of a word item into `word` (PPX_WORD_READ_MAX + 1 bytes),
 // cut to PPX_WORD_READ_MAX bytes with a warning, and returns its length; -1
 // when the stream read fails, the task then ended with `exitCode`. `where`
