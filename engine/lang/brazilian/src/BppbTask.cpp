@@ -94,12 +94,7 @@ void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
 }
 
 void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
-    if (item.length != 0 && item.data == nullptr && SycKeep(task, &item) < 0) {
-        SycMessageWhere(task, kWhereRead, 167);
-        SycMessage(SYC_PERTE_CANAL, "ERREUR SycKeep\n");
-        SykExit(task, kExitStream);
-        return;
-    }
+    if (!ppx_keep_exception(task, item, kWhereRead, kExitStream)) return;
     const char* phone = ExceptPhone(item);
     const char* ortho = ExceptOrtho(item);
     const char* reglo = ExceptReglo(item);

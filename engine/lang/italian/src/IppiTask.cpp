@@ -100,12 +100,7 @@ bool has_both(SycItem& item) {
 }
 
 void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
-    if (item.length != 0 && item.data == nullptr && SycKeep(task, &item) < 0) {
-        SycMessageWhere(task, kWhereRead, 167);
-        SycMessage(SYC_PERTE_CANAL, "ERREUR SycKeep\n");
-        SykExit(task, kExitStream);
-        return;
-    }
+    if (!ppx_keep_exception(task, item, kWhereRead, kExitStream)) return;
     if (has_both(item)) {
         char written[EXCEPT_ORTHO_SIZE];
         std::snprintf(written, sizeof written, "%s", ExceptOrtho(item)); // kept as written

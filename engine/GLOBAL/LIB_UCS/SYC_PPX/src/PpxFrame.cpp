@@ -119,12 +119,7 @@ void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
 
 void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
     ctx->exceptWord = 0;
-    if (item.length != 0 && item.data == nullptr && SycKeep(task, &item) < 0) {
-        SycMessageWhere(task, kWhereRead, 167);
-        SycMessage(SYC_PERTE_CANAL, "ERREUR SycKeep\n");
-        SykExit(task, kExitStream);
-        return;
-    }
+    if (!ppx_keep_exception(task, item, kWhereRead, kExitStream)) return;
     const char* phone = ExceptPhone(item);
     char* ortho = const_cast<char*>(ExceptOrtho(item));
     const char* reglo = ExceptReglo(item);
@@ -228,6 +223,16 @@ cell* ppx_hold(PpxContext* ctx, const SycItem& item, int type) {
     cell_iset(kPpxTypeKey, type, c);
     ctx->held[ctx->heldCount++] = item;
     return c;
+}
+
+bool ppx_keep_exception(SykTask* task, SycItem& item, const char* where, int exitCode) {
+    if (item.length != 0 && item.data == nullptr && SycKeep(task, &item) < 0) {
+        SycMessageWhere(task, where, 167);
+        SycMessage(SYC_PERTE_CANAL, "ERREUR SycKeep\n");
+        SykExit(task, exitCode);
+        return false;
+    }
+    return true;
 }
 
 int ppx_clear_modes(PpxContext* ctx) {

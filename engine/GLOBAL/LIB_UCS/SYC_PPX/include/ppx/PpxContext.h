@@ -222,6 +222,9 @@ void ppx_switch_tag(PpxContext* ctx, uint32_t value, char* tag, size_t size);
 // = its index in the held items, "type" = `type`) and returns it; null, the
 // item not held, when the build's held limit or the cells are full.
 tarch::cell* ppx_hold(PpxContext* ctx, const SycItem& item, int type);
+// Makes a user exception's payload owned before it is read; false, the task
+// ended with `exitCode` (message at the caller's `where`), when that fails.
+bool ppx_keep_exception(SykTask* task, SycItem& item, const char* where, int exitCode);
 // Reads the text of a word item into `word` (PPX_WORD_READ_MAX + 1 bytes),
 // cut to PPX_WORD_READ_MAX bytes with a warning, and returns its length; -1
 // when the stream read fails, the task then ended with `exitCode`. `where`
