@@ -43,20 +43,6 @@ PpxBuild make_build() {
     return b;
 }
 
-bool is_marker(cell* c) {
-    return cell_get_value_type(kPpxUnknownKey, c) == TARCH_INT;
-}
-
-void drop_held(SykTask* task, SycItem& item) {
-    if (item.length < 0 && item.data) SycRelease(task, &item);
-    item = SycItem{};
-}
-
-void pass_on(SykTask* task, SycItem& item) {
-    if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-    SycPut(task, &item);
-}
-
 // Bytes the pending words take in the scan buffer (each with its blank).
 size_t pending_length(PpxContext* ctx) {
     size_t n = 0;
@@ -158,7 +144,7 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         // No word since the last scan: the held items go on at once.
         for (int i = 0; i < ctx->cellCount; ++i) {
             cell* c = ctx->cells[i];
-            if (is_marker(c)) {
+            if (ppx_is_marker(c)) {
                 SycItem& h = ctx->held[cell_iget(kPpxUnknownKey, c)];
                 SycPut(task, &h);
                 h = SycItem{};
@@ -187,16 +173,16 @@ void flush(SykTask* task, PpxContext* ctx) {
     };
     for (int i = 0; i < ctx->inputCells; ++i) {
         cell* c = ctx->cells[i];
-        if (is_marker(c)) {
+        if (ppx_is_marker(c)) {
             SycItem& it = ctx->held[cell_iget(kPpxUnknownKey, c)];
             if (it.kind == SYC_NOP) {
                 ctx->suppress = 0;
-                drop_held(task, it);
+                ppx_drop_held(task, it);
             } else if (it.kind == SYC_EXCEPT) {
                 SycPut(task, &it);
                 ctx->exceptWord = 1;
                 ctx->suppress = 1;
-                drop_held(task, it);
+                ppx_drop_held(task, it);
             } else {
                 SycPut(task, &it);
                 it = SycItem{};
@@ -234,7 +220,7 @@ void bppb_scan_words(PpxContext* ctx) {
     size_t len = 0;
     for (int i = 0; i < ctx->cellCount; ++i) {
         cell* c = ctx->cells[i];
-        if (is_marker(c)) continue;
+        if (ppx_is_marker(c)) continue;
         const char* w = cell_pget(wordKey, c);
         const size_t wl = w ? std::strlen(w) : 0;
         if (w && len + wl + 3 <= static_cast<size_t>(ctx->build->scanSize)) {
@@ -353,7 +339,7 @@ void bppb_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     case SYC_VOX:
         end_sentence(task, ctx);
         ppx_set_voice(ctx, static_cast<int>(item.value));
-        pass_on(task, item);
+        ppx_pass_on(task, item);
         SykSegmentEnd(task);
         return;
     case SYC_SGM:
@@ -368,7 +354,7 @@ void bppb_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
                 ppx_hold(ctx, item, item.kind);
                 if (held_full(ctx) || ctx->cellCount > kFlushCellsAfterDot) end_sentence(task, ctx);
             } else {
-                pass_on(task, item);
+                ppx_pass_on(task, item);
             }
             SykSegmentEnd(task);
             return;
@@ -378,7 +364,7 @@ void bppb_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     case SYC_NIP:
         if (ctx->exceptWord) file_dot(task, ctx);
         end_sentence(task, ctx);
-        pass_on(task, item);
+        ppx_pass_on(task, item);
         SykSegmentEnd(task);
         return;
     case SYC_FIN:
@@ -391,7 +377,7 @@ void bppb_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     if (ctx->currentOurs)
         read_item(task, ctx, item);
     else
-        pass_on(task, item);
+        ppx_pass_on(task, item);
 }
 
 int BppbInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, void*) {

@@ -49,20 +49,6 @@ PpxContext* context_of(SykTask* task) {
     return static_cast<PpxContext*>(task->privateData);
 }
 
-bool is_marker(cell* c) {
-    return cell_get_value_type(kPpxUnknownKey, c) == TARCH_INT;
-}
-
-void drop_held(SykTask* task, SycItem& item) {
-    if (item.length < 0 && item.data) SycRelease(task, &item);
-    item = SycItem{};
-}
-
-void pass_on(SykTask* task, SycItem& item) {
-    if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-    SycPut(task, &item);
-}
-
 void file_word(PpxContext* ctx, const char* text) {
     if (!text[0] || ctx->cellCount >= ctx->build->cellCount) return;
     cell_pset(ctx->build->keys.word, text, ctx->cells[ctx->cellCount]);
@@ -99,7 +85,7 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
             *p = static_cast<char>(kPpx1252To437[static_cast<uint8_t>(*p)]);
         cell* marker = ppx_hold(ctx, item, item.kind);
         if (!marker) {
-            drop_held(task, item);
+            ppx_drop_held(task, item);
             return;
         }
         // The exception word is written from the form before the
@@ -117,7 +103,7 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
         std::snprintf(rule, sizeof rule, "%s", reglo);
         file_word(ctx, rule);
     }
-    drop_held(task, item);
+    ppx_drop_held(task, item);
 }
 
 // An exception sent whole: its word (written form, transcription, tag),
@@ -147,13 +133,13 @@ bool sendable_exception(SycItem& it) {
 void pass_held(SykTask* task, PpxContext* ctx) {
     for (int i = 0; i < ctx->cellCount; ++i) {
         cell* c = ctx->cells[i];
-        if (is_marker(c)) {
+        if (ppx_is_marker(c)) {
             SycItem& h = ctx->held[cell_iget(kPpxUnknownKey, c)];
             if (h.kind == SYC_EXCEPT && sendable_exception(h)) {
                 const char* w = cell_pget(kOrthoKey, c);
                 send_exception(task, ctx, h, w ? w : ExceptOrtho(h));
             } else if (h.kind == SYC_EXCEPT || h.kind == SYC_NOP) {
-                drop_held(task, h);
+                ppx_drop_held(task, h);
             } else {
                 SycPut(task, &h);
                 h = SycItem{};
@@ -174,7 +160,7 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     case SYC_ALPHA:
         if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
         ctx->inputCodePage = static_cast<int32_t>(item.value);
-        drop_held(task, item);
+        ppx_drop_held(task, item);
         break;
     case SYC_PTM_SEPR:
         SycRelease(task, &item);
@@ -202,7 +188,7 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         [[fallthrough]];
     default:
         if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-        if (!ppx_hold(ctx, item, item.kind)) drop_held(task, item);
+        if (!ppx_hold(ctx, item, item.kind)) ppx_drop_held(task, item);
         break;
     }
     if (!ctx->wordsPending) pass_held(task, ctx);
@@ -216,17 +202,17 @@ void flush(SykTask* task, PpxContext* ctx) {
     int r = 0;
     for (int i = 0; i < ctx->inputCells; ++i) {
         cell* c = ctx->cells[i];
-        if (is_marker(c)) {
+        if (ppx_is_marker(c)) {
             SycItem& it = ctx->held[cell_iget(kPpxUnknownKey, c)];
             if (it.kind == SYC_EXCEPT && sendable_exception(it)) {
                 const char* w = cell_pget(kOrthoKey, c);
                 send_exception(task, ctx, it, w ? w : ExceptOrtho(it));
                 ctx->suppress = 1;
             } else if (it.kind == SYC_EXCEPT) {
-                drop_held(task, it);
+                ppx_drop_held(task, it);
             } else if (it.kind == SYC_NOP) {
                 ctx->suppress = 0;
-                drop_held(task, it);
+                ppx_drop_held(task, it);
             } else {
                 SycPut(task, &it);
                 it = SycItem{};
@@ -307,14 +293,14 @@ void etkz_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     case SYC_VOX:
         etkz_end_sentence(task, ctx);
         ppx_set_voice(ctx, static_cast<int>(item.value));
-        pass_on(task, item);
+        ppx_pass_on(task, item);
         SykSegmentEnd(task);
         return;
     case SYC_SGM:
         ctx->sentenceStart = 1;
         if ((item.value >> 16) >= 48) {
             etkz_end_sentence(task, ctx);
-            pass_on(task, item);
+            ppx_pass_on(task, item);
             SykSegmentEnd(task);
             return;
         }
@@ -322,7 +308,7 @@ void etkz_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     case SYC_FLUSH:
     case SYC_NIP:
         etkz_end_sentence(task, ctx);
-        pass_on(task, item);
+        ppx_pass_on(task, item);
         SykSegmentEnd(task);
         return;
     case SYC_FIN:
@@ -335,7 +321,7 @@ void etkz_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     if (ctx->currentOurs)
         read_item(task, ctx, item);
     else
-        pass_on(task, item);
+        ppx_pass_on(task, item);
 }
 
 int EtkzInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, void*) {

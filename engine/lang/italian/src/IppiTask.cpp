@@ -49,20 +49,6 @@ PpxBuild make_build() {
     return b;
 }
 
-bool is_marker(cell* c) {
-    return cell_get_value_type(kPpxUnknownKey, c) == TARCH_INT;
-}
-
-void drop_held(SykTask* task, SycItem& item) {
-    if (item.length < 0 && item.data) SycRelease(task, &item);
-    item = SycItem{};
-}
-
-void pass_on(SykTask* task, SycItem& item) {
-    if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-    SycPut(task, &item);
-}
-
 void put_le32(uint8_t* p, int32_t v) {
     const uint32_t u = static_cast<uint32_t>(v);
     p[0] = static_cast<uint8_t>(u);
@@ -176,14 +162,14 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         // No word since the last scan: the held items go on at once.
         for (int i = 0; i < ctx->cellCount; ++i) {
             cell* c = ctx->cells[i];
-            if (is_marker(c)) {
+            if (ppx_is_marker(c)) {
                 SycItem& h = ctx->held[cell_iget(kPpxUnknownKey, c)];
                 if (h.kind == SYC_EXCEPT) {
                     if (has_both(h)) {
                         send_except(task, ctx, h);
                         SycPut(task, &h);
                     }
-                    drop_held(task, h);
+                    ppx_drop_held(task, h);
                 } else if (h.kind == SYC_NOP) {
                     h = SycItem{};
                 } else {
@@ -214,18 +200,18 @@ void flush(SykTask* task, PpxContext* ctx) {
     };
     for (int i = 0; i < ctx->inputCells; ++i) {
         cell* c = ctx->cells[i];
-        if (is_marker(c)) {
+        if (ppx_is_marker(c)) {
             SycItem& it = ctx->held[cell_iget(kPpxUnknownKey, c)];
             if (it.kind == SYC_NOP) {
                 ctx->suppress = 0;
-                drop_held(task, it);
+                ppx_drop_held(task, it);
             } else if (it.kind == SYC_EXCEPT) {
                 if (has_both(it)) {
                     send_except(task, ctx, it);
                     SycPut(task, &it);
                     ctx->suppress = 1;
                 }
-                drop_held(task, it);
+                ppx_drop_held(task, it);
             } else {
                 SycPut(task, &it);
                 it = SycItem{};
@@ -251,7 +237,7 @@ void end_sentence(SykTask* task, PpxContext* ctx) {
     size_t len = 0;
     for (int i = 0; i < ctx->cellCount; ++i) {
         cell* c = ctx->cells[i];
-        if (is_marker(c)) continue;
+        if (ppx_is_marker(c)) continue;
         const char* w = cell_pget(wordKey, c);
         const size_t wl = w ? std::strlen(w) : 0;
         if (w && len + wl + 3 <= PPX_SCAN_SIZE) {
@@ -462,7 +448,7 @@ void ippi_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     case SYC_VOX:
         end_sentence(task, ctx);
         ppx_set_voice(ctx, static_cast<int>(item.value));
-        pass_on(task, item);
+        ppx_pass_on(task, item);
         SykSegmentEnd(task);
         return;
     case SYC_SGM:
@@ -470,7 +456,7 @@ void ippi_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         if ((item.value >> 16) >= 48) {
             end_sentence(task, ctx);
             ctx->sentenceState = 0;
-            pass_on(task, item);
+            ppx_pass_on(task, item);
             SykSegmentEnd(task);
             return;
         }
@@ -478,7 +464,7 @@ void ippi_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     case SYC_FLUSH:
     case SYC_NIP:
         end_sentence(task, ctx);
-        pass_on(task, item);
+        ppx_pass_on(task, item);
         SykSegmentEnd(task);
         return;
     case SYC_FIN:
@@ -491,7 +477,7 @@ void ippi_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     if (ctx->currentOurs)
         read_item(task, ctx, item);
     else
-        pass_on(task, item);
+        ppx_pass_on(task, item);
 }
 
 int IppiInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, void*) {

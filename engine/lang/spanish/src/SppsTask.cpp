@@ -29,20 +29,6 @@ constexpr PpxBuild spanish_build() {
     return b;
 }
 
-bool is_marker(cell* c) {
-    return cell_get_value_type(kPpxUnknownKey, c) == TARCH_INT;
-}
-
-void drop_held(SykTask* task, SycItem& item) {
-    if (item.length < 0 && item.data) SycRelease(task, &item);
-    item = SycItem{};
-}
-
-void pass_on(SykTask* task, SycItem& item) {
-    if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-    SycPut(task, &item);
-}
-
 } // namespace
 
 const PpxBuild kSppsBuild = spanish_build();
@@ -57,17 +43,17 @@ void spps_flush(SykTask* task, PpxContext* ctx) {
     int r = 0;
     for (int i = 0; i < ctx->inputCells; ++i) {
         cell* c = ctx->cells[i];
-        if (is_marker(c)) {
+        if (ppx_is_marker(c)) {
             const int h = cell_iget(kPpxUnknownKey, c);
             if (h >= 0 && h < PPX_HELD_MAX) {
                 SycItem& it = ctx->held[h];
                 if (it.kind == SYC_NOP) {
                     ctx->suppress = 0;
-                    drop_held(task, it);
+                    ppx_drop_held(task, it);
                 } else if (it.kind == SYC_EXCEPT) {
                     SycPut(task, &it);
                     ctx->suppress = 1;
-                    drop_held(task, it);
+                    ppx_drop_held(task, it);
                 } else {
                     SycPut(task, &it);
                     it = SycItem{};
@@ -113,7 +99,7 @@ void spps_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     case SYC_VOX:
         spps_end_sentence(task, ctx);
         ppx_set_voice(ctx, static_cast<int>(item.value));
-        pass_on(task, item);
+        ppx_pass_on(task, item);
         SykSegmentEnd(task);
         return;
     case SYC_SGM:
@@ -121,7 +107,7 @@ void spps_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
             ctx->sentenceStart = 1;
             spps_end_sentence(task, ctx);
             ctx->sentenceState = 0;
-            pass_on(task, item);
+            ppx_pass_on(task, item);
             SykSegmentEnd(task);
             return;
         }
@@ -129,7 +115,7 @@ void spps_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     case SYC_FLUSH:
     case SYC_NIP:
         spps_end_sentence(task, ctx);
-        pass_on(task, item);
+        ppx_pass_on(task, item);
         SykSegmentEnd(task);
         return;
     case SYC_FIN:

@@ -34,22 +34,6 @@ PpxContext* context_of(SykTask* task) {
     return static_cast<PpxContext*>(task->privateData);
 }
 
-bool is_marker(cell* c) {
-    return cell_get_value_type(kPpxUnknownKey, c) == TARCH_INT;
-}
-
-// A held item is inline or owns its payload; nothing of the input stream.
-void drop_held(SykTask* task, SycItem& item) {
-    if (item.length < 0 && item.data) SycRelease(task, &item);
-    item = SycItem{};
-}
-
-// Passes an item downstream, its payload made owned first.
-void pass_on(SykTask* task, SycItem& item) {
-    if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-    SycPut(task, &item);
-}
-
 void file_word(PpxContext* ctx, const char* text) {
     if (!text[0] || ctx->cellCount >= ctx->build->cellCount) return;
     cell_pset(ctx->build->keys.word, text, ctx->cells[ctx->cellCount]);
@@ -215,6 +199,21 @@ int ppx_read_word_text(SykTask* task, SycItem& item, const char* where, int exit
     return n;
 }
 
+bool ppx_is_marker(cell* c) {
+    return cell_get_value_type(kPpxUnknownKey, c) == TARCH_INT;
+}
+
+// A held item is inline or owns its payload; nothing of the input stream.
+void ppx_drop_held(SykTask* task, SycItem& item) {
+    if (item.length < 0 && item.data) SycRelease(task, &item);
+    item = SycItem{};
+}
+
+void ppx_pass_on(SykTask* task, SycItem& item) {
+    if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
+    SycPut(task, &item);
+}
+
 cell* ppx_hold(PpxContext* ctx, const SycItem& item, int type) {
     if (ctx->heldCount >= ctx->build->heldLimit || ctx->cellCount >= ctx->build->cellCount)
         return nullptr;
@@ -317,8 +316,8 @@ int ppx_close(SykTask* task) {
     PpxContext* ctx = context_of(task);
     if (!ctx) return 0;
     for (int i = 0; i < ctx->cellCount; ++i)
-        if (is_marker(ctx->cells[i]))
-            drop_held(task, ctx->held[cell_iget(kPpxUnknownKey, ctx->cells[i])]);
+        if (ppx_is_marker(ctx->cells[i]))
+            ppx_drop_held(task, ctx->held[cell_iget(kPpxUnknownKey, ctx->cells[i])]);
     free_cells(ctx, ctx->build->cellCount);
     return SycFreePrivateData(task);
 }
@@ -330,9 +329,9 @@ void ppx_reset(SykTask* task, PpxContext* ctx, int voice) {
     ctx->scanLength = 0;
     for (int i = 0; i < ctx->cellCount; ++i) {
         cell* c = ctx->cells[i];
-        if (is_marker(c)) {
+        if (ppx_is_marker(c)) {
             const int h = cell_iget(kPpxUnknownKey, c);
-            if (h >= 0 && h < ctx->build->heldLimit) drop_held(task, ctx->held[h]);
+            if (h >= 0 && h < ctx->build->heldLimit) ppx_drop_held(task, ctx->held[h]);
         }
         cell_clear(c);
     }
@@ -409,7 +408,7 @@ void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item) {
         // Between sentences every cell is a marker: its item goes on at once.
         for (int i = 0; i < ctx->cellCount; ++i) {
             cell* c = ctx->cells[i];
-            if (is_marker(c)) {
+            if (ppx_is_marker(c)) {
                 SycItem& h = ctx->held[cell_iget(kPpxUnknownKey, c)];
                 SycPut(task, &h);
                 h = SycItem{};
@@ -458,12 +457,12 @@ void ppx_flush(SykTask* task, PpxContext* ctx) {
     int r = 0;
     for (int i = 0; i < ctx->inputCells; ++i) {
         cell* c = ctx->cells[i];
-        if (is_marker(c)) {
+        if (ppx_is_marker(c)) {
             const int h = cell_iget(kPpxUnknownKey, c);
             SycItem& it = ctx->held[h];
             if (it.kind == SYC_NOP) {
                 ctx->suppress = 0;
-                drop_held(task, it);
+                ppx_drop_held(task, it);
             } else {
                 if (it.kind == SYC_EXCEPT) {
                     // Only exceptions with a phone text and a written form are held
@@ -471,7 +470,7 @@ void ppx_flush(SykTask* task, PpxContext* ctx) {
                     // output table since, so it is not tested again here.
                     SycPut(task, &it);
                     ctx->suppress = 1;
-                    drop_held(task, it);
+                    ppx_drop_held(task, it);
                 } else {
                     SycPut(task, &it);
                     it = SycItem{};
@@ -522,7 +521,7 @@ void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     case SYC_VOX:
         ppx_end_sentence(task, ctx);
         ppx_set_voice(ctx, static_cast<int>(item.value));
-        pass_on(task, item);
+        ppx_pass_on(task, item);
         SykSegmentEnd(task);
         return;
     case SYC_SGM:
@@ -530,7 +529,7 @@ void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         if ((item.value >> 16) >= 48) {
             ppx_end_sentence(task, ctx);
             ctx->sentenceState = 0;
-            pass_on(task, item);
+            ppx_pass_on(task, item);
             SykSegmentEnd(task);
             return;
         }
@@ -538,7 +537,7 @@ void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     case SYC_FLUSH:
     case SYC_NIP:
         ppx_end_sentence(task, ctx);
-        pass_on(task, item);
+        ppx_pass_on(task, item);
         SykSegmentEnd(task);
         return;
     case SYC_FIN:
@@ -551,7 +550,7 @@ void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     if (ctx->currentOurs)
         ppx_read(task, ctx, item);
     else
-        pass_on(task, item);
+        ppx_pass_on(task, item);
 }
 
 int ppx_go(SykTask* task, const char* where, PpxItemHook handle) {

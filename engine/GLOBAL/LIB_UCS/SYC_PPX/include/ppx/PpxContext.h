@@ -222,6 +222,12 @@ void ppx_switch_tag(PpxContext* ctx, uint32_t value, char* tag, size_t size);
 // = its index in the held items, "type" = `type`) and returns it; null, the
 // item not held, when the build's held limit or the cells are full.
 tarch::cell* ppx_hold(PpxContext* ctx, const SycItem& item, int type);
+// True for a marker cell (one filed by ppx_hold).
+bool ppx_is_marker(tarch::cell* c);
+// Frees a held item's owned payload and empties the slot.
+void ppx_drop_held(SykTask* task, SycItem& item);
+// Passes an item downstream, its payload made owned first.
+void ppx_pass_on(SykTask* task, SycItem& item);
 // Makes a user exception's payload owned before it is read; false, the task
 // ended with `exitCode` (message at the caller's `where`), when that fails.
 bool ppx_keep_exception(SykTask* task, SycItem& item, const char* where, int exitCode);
