@@ -186,18 +186,9 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
 }
 
 void flush(SykTask* task, PpxContext* ctx) {
-    const char* eosKey = ctx->build->keys.eos;
     int k = ctx->inputCells;
     int r = 0;
-    auto send_run = [&](int n) {
-        for (int j = 0; j < n && k < ctx->cellCount; ++j, ++k) {
-            cell* oc = ctx->cells[k];
-            const bool eos = cell_get_value_type(eosKey, oc) != TARCH_ABSENT;
-            ippi_send_hlp(task, ctx, oc);
-            if (eos) SycPutSgm(task, &ctx->markCounter);
-            cell_clear(oc);
-        }
-    };
+    auto send_run = [&](int n) { k = ppx_send_run(task, ctx, k, n, ippi_send_hlp); };
     for (int i = 0; i < ctx->inputCells; ++i) {
         cell* c = ctx->cells[i];
         if (ppx_is_marker(c)) {

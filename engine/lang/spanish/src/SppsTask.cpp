@@ -38,7 +38,6 @@ int SppsInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, vo
 }
 
 void spps_flush(SykTask* task, PpxContext* ctx) {
-    const char* eosKey = ctx->build->keys.eos;
     int k = ctx->inputCells;
     int r = 0;
     for (int i = 0; i < ctx->inputCells; ++i) {
@@ -66,13 +65,7 @@ void spps_flush(SykTask* task, PpxContext* ctx) {
         }
         if (r < ctx->runCount && ctx->runs[r] != 0) {
             const int n = ctx->runs[r];
-            for (int j = 0; j < n && k + j < ctx->cellCount; ++j) {
-                cell* oc = ctx->cells[k + j];
-                const bool eos = cell_get_value_type(eosKey, oc) != TARCH_ABSENT;
-                send_hlp(task, ctx, oc);
-                if (eos) SycPutSgm(task, &ctx->markCounter);
-                cell_clear(oc);
-            }
+            ppx_send_run(task, ctx, k, n, send_hlp);
             k += n;
             r++;
         }

@@ -234,6 +234,19 @@ bool ppx_keep_exception(SykTask* task, SycItem& item, const char* where, int exi
     return true;
 }
 
+int ppx_send_run(SykTask* task, PpxContext* ctx, int first, int n, PpxCellSender send) {
+    const char* eosKey = ctx->build->keys.eos;
+    int k = first;
+    for (int j = 0; j < n && k < ctx->cellCount; ++j, ++k) {
+        cell* oc = ctx->cells[k];
+        const bool eos = cell_get_value_type(eosKey, oc) != TARCH_ABSENT;
+        send(task, ctx, oc);
+        if (eos) SycPutSgm(task, &ctx->markCounter);
+        cell_clear(oc);
+    }
+    return k;
+}
+
 int ppx_clear_modes(PpxContext* ctx) {
     PpxScannerState& s = ctx->scanner;
     s.modeU = s.modeS = s.modeC = s.modeT = s.modeD = s.modeA = 0;
@@ -452,7 +465,6 @@ void ppx_scan_words(PpxContext* ctx) {
 }
 
 void ppx_flush(SykTask* task, PpxContext* ctx) {
-    const char* eosKey = ctx->build->keys.eos;
     int k = ctx->inputCells;
     int r = 0;
     for (int i = 0; i < ctx->inputCells; ++i) {
@@ -483,13 +495,7 @@ void ppx_flush(SykTask* task, PpxContext* ctx) {
         }
         if (r < ctx->runCount && ctx->runs[r] != 0) {
             const int n = ctx->runs[r];
-            for (int j = 0; j < n && k + j < ctx->cellCount; ++j) {
-                cell* oc = ctx->cells[k + j];
-                const bool eos = cell_get_value_type(eosKey, oc) != TARCH_ABSENT;
-                send_hlp(task, ctx, oc);
-                if (eos) SycPutSgm(task, &ctx->markCounter);
-                cell_clear(oc);
-            }
+            ppx_send_run(task, ctx, k, n, send_hlp);
             k += n;
             r++;
         }

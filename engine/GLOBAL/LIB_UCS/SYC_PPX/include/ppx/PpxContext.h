@@ -228,6 +228,11 @@ bool ppx_is_marker(tarch::cell* c);
 void ppx_drop_held(SykTask* task, SycItem& item);
 // Passes an item downstream, its payload made owned first.
 void ppx_pass_on(SykTask* task, SycItem& item);
+// Sends up to `n` output cells from cells[first] through `send`, a sentence
+// mark after each end-of-sentence cell, clearing them; returns the index
+// after the last cell sent (never past the cell count).
+using PpxCellSender = void (*)(SykTask* task, PpxContext* ctx, tarch::cell* c);
+int ppx_send_run(SykTask* task, PpxContext* ctx, int first, int n, PpxCellSender send);
 // Makes a user exception's payload owned before it is read; false, the task
 // ended with `exitCode` (message at the caller's `where`), when that fails.
 bool ppx_keep_exception(SykTask* task, SycItem& item, const char* where, int exitCode);
