@@ -432,43 +432,7 @@ int ita_hlp_read(SykTask* task, SycItem& item, cell* c) {
 }
 
 void ippi_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-    switch (item.kind) {
-    case SYC_NULL:
-        SykNullSeen(task);
-        return;
-    case SYC_VOX:
-        end_sentence(task, ctx);
-        ppx_set_voice(ctx, static_cast<int>(item.value));
-        ppx_pass_on(task, item);
-        SykSegmentEnd(task);
-        return;
-    case SYC_SGM:
-        ctx->sentenceStart = 1;
-        if ((item.value >> 16) >= 48) {
-            end_sentence(task, ctx);
-            ctx->sentenceState = 0;
-            ppx_pass_on(task, item);
-            SykSegmentEnd(task);
-            return;
-        }
-        break;
-    case SYC_FLUSH:
-    case SYC_NIP:
-        end_sentence(task, ctx);
-        ppx_pass_on(task, item);
-        SykSegmentEnd(task);
-        return;
-    case SYC_FIN:
-        end_sentence(task, ctx);
-        SykExit(task, static_cast<int>(item.value));
-        return;
-    default:
-        break;
-    }
-    if (ctx->currentOurs)
-        read_item(task, ctx, item);
-    else
-        ppx_pass_on(task, item);
+    ppx_handle_item_with(task, ctx, item, end_sentence, read_item);
 }
 
 int IppiInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, void*) {

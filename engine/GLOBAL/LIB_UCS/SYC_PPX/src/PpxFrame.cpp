@@ -519,13 +519,14 @@ void ppx_end_sentence(SykTask* task, PpxContext* ctx) {
     ppx_flush(task, ctx);
 }
 
-void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
+void ppx_handle_item_with(SykTask* task, PpxContext* ctx, SycItem& item, PpxStep endSentence,
+                          PpxItemHook read) {
     switch (item.kind) {
     case SYC_NULL:
         SykNullSeen(task);
         return;
     case SYC_VOX:
-        ppx_end_sentence(task, ctx);
+        endSentence(task, ctx);
         ppx_set_voice(ctx, static_cast<int>(item.value));
         ppx_pass_on(task, item);
         SykSegmentEnd(task);
@@ -533,7 +534,7 @@ void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     case SYC_SGM:
         ctx->sentenceStart = 1;
         if ((item.value >> 16) >= 48) {
-            ppx_end_sentence(task, ctx);
+            endSentence(task, ctx);
             ctx->sentenceState = 0;
             ppx_pass_on(task, item);
             SykSegmentEnd(task);
@@ -542,21 +543,25 @@ void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         break;
     case SYC_FLUSH:
     case SYC_NIP:
-        ppx_end_sentence(task, ctx);
+        endSentence(task, ctx);
         ppx_pass_on(task, item);
         SykSegmentEnd(task);
         return;
     case SYC_FIN:
-        ppx_end_sentence(task, ctx);
+        endSentence(task, ctx);
         SykExit(task, static_cast<int>(item.value));
         return;
     default:
         break;
     }
     if (ctx->currentOurs)
-        ppx_read(task, ctx, item);
+        read(task, ctx, item);
     else
         ppx_pass_on(task, item);
+}
+
+void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
+    ppx_handle_item_with(task, ctx, item, ppx_end_sentence, ppx_read);
 }
 
 int ppx_go(SykTask* task, const char* where, PpxItemHook handle) {

@@ -199,6 +199,13 @@ int ppx_intr(SykTask* task, int kind, void* arg);
 // ppx_go(task, <the frame's location>, ppx_handle_item).
 using PpxItemHook = void (*)(SykTask* task, PpxContext* ctx, SycItem& item);
 int ppx_go(SykTask* task, const char* where, PpxItemHook handle);
+// One item of the go loop with the task's own sentence end and item reader:
+// a voice change, a mark of 48 or more, SYC_FLUSH, SYC_NIP and SYC_FIN end
+// the sentence; other items of our voices go to `read`, the rest pass on.
+// ppx_handle_item is this with ppx_end_sentence and ppx_read.
+using PpxStep = void (*)(SykTask* task, PpxContext* ctx);
+void ppx_handle_item_with(SykTask* task, PpxContext* ctx, SycItem& item, PpxStep endSentence,
+                          PpxItemHook read);
 
 // The frame's steps (exposed for the language modules and the tests).
 void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item); // one item of the go loop
