@@ -45,9 +45,9 @@ void hold(PpxContext* ctx, const SycItem& item) {
     ppx_hold(ctx, item, item.kind);
 }
 
+// A refused hold stamps nothing: the last cell belongs to another item.
 void hold_as(PpxContext* ctx, const SycItem& item, int type) {
-    hold(ctx, item);
-    cell_iset(kPpxTypeKey, type, ctx->cells[ctx->cellCount - 1]);
+    ppx_hold(ctx, item, type);
 }
 
 // Items 18 to 30 of the record at open and reset; the five leading scanner
