@@ -136,13 +136,14 @@ TEST_F(ImpressaoListagemTest, ARowReachingTheFootIsPrintedThenTheNextPageBegins)
     ImprimeListagem(p, linhas(400), VarianteListagem::Normal, kEmpresa, teste::kLarguraPagina);
     const auto continua = procura(p, "Continua na próxima página");
     ASSERT_GE(continua.size(), 2u);
-    EXPECT_EQ(p.documents(), int(continua.size()) + 1);
+    // One print job of many pages.
+    EXPECT_EQ(p.pagesPerDocument(), std::vector<int>{int(continua.size()) + 1});
     // Each page's last account line is the first at or past 15000.
     const auto textos = teste::textosPorDocumento(p);
     for (const auto& c : continua) {
         double ultimaConta = -1;
         for (const auto& t : textos)
-            if (t.documento == c.documento && t.op.text.startsWith("C") && t.op.x == 0)
+            if (t.pagina == c.pagina && t.op.text.startsWith("C") && t.op.x == 0)
                 ultimaConta = t.op.y;
         ASSERT_GE(ultimaConta, 0);
         EXPECT_LT(ultimaConta, 15000);

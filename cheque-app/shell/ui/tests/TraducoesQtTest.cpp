@@ -1,0 +1,107 @@
+// Qt's own texts once the program's translator is installed, run under a
+// Portuguese user's locale: the file dialog the forms open to save a text,
+// the standard buttons of a message box and the context menus of the
+// one-line and the rich text boxes.
+#include "TraducoesQt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using talvex::shellui::InstalaTraducoesQt;
+using talvex::shellui::TradutorQt;
+
+namespace {
+
+class AmbienteQt : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char nome[] = "shellui_traducoes_test";
+        static char* argv[] = {nome, nullptr};
+        app = std::make_unique<QApplication>(argc, argv);
+        instalado = InstalaTraducoesQt(*app);
+    }
+    void TearDown() override { app.reset(); }
+
+    static inline bool instalado = false;
+
+  private:
+    std::unique_ptr<QApplication> app;
+};
+
+const auto* registo = ::testing::AddGlobalTestEnvironment(new AmbienteQt);
+
+QStringList textosDoMenu(QMenu* m) {
+    QStringList r;
+    for (QAction* a : m->actions())
+        if (!a->isSeparator()) r << a->text();
+    delete m;
+    return r;
+}
+
+TEST(TraducoesQt, TheLocaleIsPortuguese) {
+    EXPECT_EQ(qgetenv("LANG"), QByteArray("pt_PT.UTF-8"));
+    EXPECT_TRUE(AmbienteQt::instalado);
+}
+
+TEST(TraducoesQt, TheSaveFileDialogSpeaksPortuguese) {
+    // The dialog as the forms open it, read while it is up.
+    QString aceitar, cancelar, titulo;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) return; // the expectations below fail
+        if (auto* botoes = d->findChild<QDialogButtonBox*>())
+            for (QAbstractButton* b : botoes->buttons()) {
+                if (botoes->buttonRole(b) == QDialogButtonBox::AcceptRole) aceitar = b->text();
+                if (botoes->buttonRole(b) == QDialogButtonBox::RejectRole) cancelar = b->text();
+            }
+        titulo = d->windowTitle();
+        d->reject();
+    });
+    QFileDialog::getSaveFileName(nullptr, {}, {}, QStringLiteral("Texto (*.rtf)"), nullptr,
+                                 QFileDialog::DontUseNativeDialog);
+    EXPECT_EQ(aceitar, QStringLiteral("&Gravar"));
+    EXPECT_EQ(cancelar, QStringLiteral("Cancelar"));
+    EXPECT_EQ(titulo, QStringLiteral("Gravar Como"));
+}
+
+TEST(TraducoesQt, MessageBoxButtonsSpeakPortuguese) {
+    QMessageBox m(QMessageBox::Question, QStringLiteral("Vantor 64"), QStringLiteral("?"),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Save);
+    EXPECT_EQ(m.button(QMessageBox::Yes)->text(), QStringLiteral("&Sim"));
+    EXPECT_EQ(m.button(QMessageBox::No)->text(), QStringLiteral("&Não"));
+    EXPECT_EQ(m.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(m.button(QMessageBox::Save)->text(), QStringLiteral("Gravar"));
+}
+
+TEST(TraducoesQt, TextBoxMenusSpeakPortuguese) {
+    QLineEdit linha;
+    const QStringList l = textosDoMenu(linha.createStandardContextMenu());
+    EXPECT_TRUE(l.contains(QStringLiteral("&Desfazer"))) << l.join('|').toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Seleccionar Tudo"))) << l.join('|').toStdString();
+    QTextEdit texto;
+    const QStringList t = textosDoMenu(texto.createStandardContextMenu());
+    EXPECT_TRUE(t.contains(QStringLiteral("&Desfazer"))) << t.join('|').toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Seleccionar Tudo"))) << t.join('|').toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Select All")));
+}
+
+TEST(TraducoesQt, WithoutTheCataloguesNothingIsInstalled) {
+    TradutorQt t;
+    EXPECT_FALSE(t.carrega(QStringLiteral("/nonexistent-qt-translations")));
+    EXPECT_TRUE(t.isEmpty());
+}
+
+} // namespace
