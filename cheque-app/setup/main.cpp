@@ -42,7 +42,7 @@ QString leCodigo() {
     const QString codigo = QTextStream(stdin).readLine().trimmed();
     if (terminal) {
         tcsetattr(STDIN_FILENO, TCSANOW, &antes);
-        QTextStream(stderr) << Qt::endl;
+        QTextStream(stderr) << QStringLiteral("\n");
     }
     return codigo;
 }

@@ -51,9 +51,12 @@ int linhasFolha(const QString& folha) {
 // The cells of a workbook as openpyxl reads them: coordinate -> kind, value
 // and number format; "linhas" -> the sheet's row count.
 QMap<QString, QStringList> celulasLidas(const QString& ficheiro) {
+    // The Debian interpreter, which python3-openpyxl serves.
+    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+                               ? QStringLiteral("/usr/bin/python3")
+                               : QStringLiteral("python3");
     QProcess p;
-    p.start(QStringLiteral("python3"),
-            {QStringLiteral(VANTOR_TEST_DATA "/le_folha.py"), ficheiro});
+    p.start(python, {QStringLiteral(VANTOR_TEST_DATA "/le_folha.py"), ficheiro});
     p.waitForFinished(30000);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QMap<QString, QStringList> r;
@@ -102,39 +105,41 @@ struct CasoCelula {
     const char* formato;
 };
 
-class CelulaTest : public ExportaGrelhaTest, public ::testing::WithParamInterface<CasoCelula> {};
+const CasoCelula kCelulas[] = {
+    {"1.234,56", "n", "1234.56", "#,##0.00"},
+    {"-21,50", "n", "-21.5", "#,##0.00"},
+    {"0,00", "n", "0.0", "#,##0.00"},
+    {",50", "n", "0.5", "#,##0.00"},
+    {"1.000.000,00", "n", "1000000.0", "#,##0.00"},
+    {"2750,40", "n", "2750.4", "#,##0.00"},
+    {"14-12-2026", "d", "2026-12-14", "dd-mm-yyyy"},
+    {"29-02-2024", "d", "2024-02-29", "dd-mm-yyyy"},
+    // Not amounts nor dates: codes, numbers and texts stay as shown.
+    {"0007", "s", "0007", "General"},
+    {"123456789", "s", "123456789", "General"},
+    {"1.234", "s", "1.234", "General"},
+    {"12,5", "s", "12,5", "General"},
+    {"31-02-2026", "s", "31-02-2026", "General"},
+    {"1000-001", "s", "1000-001", "General"},
+    {"Saldo Anterior Credor", "s", "Saldo Anterior Credor", "General"},
+};
 
-TEST_P(CelulaTest, AmountsAreNumbersDatesAreDatesTheRestTexts) {
-    const CasoCelula c = GetParam();
-    QTableWidget g(1, 1);
-    g.setItem(0, 0, new QTableWidgetItem(QString::fromUtf8(c.texto)));
+TEST_F(ExportaGrelhaTest, AmountsAreNumbersDatesAreDatesTheRestTexts) {
+    const int n = int(std::size(kCelulas));
+    QTableWidget g(n, 1);
+    for (int r = 0; r < n; ++r)
+        g.setItem(r, 0, new QTableWidgetItem(QString::fromUtf8(kCelulas[r].texto)));
     const QString f = ExportaGrelhaExcel(g);
     ASSERT_FALSE(f.isEmpty());
     const auto celulas = celulasLidas(f);
-    ASSERT_TRUE(celulas.contains("A2")) << c.texto;
-    EXPECT_EQ(celulas["A2"], (QStringList{c.tipo, QString::fromUtf8(c.valor), c.formato}))
-        << c.texto << " -> " << celulas["A2"].join('|').toStdString();
+    for (int r = 0; r < n; ++r) {
+        const CasoCelula& c = kCelulas[r];
+        const QString onde = QStringLiteral("A%1").arg(r + 2);
+        EXPECT_EQ(celulas.value(onde),
+                  (QStringList{c.tipo, QString::fromUtf8(c.valor), c.formato}))
+            << c.texto << " -> " << celulas.value(onde).join('|').toStdString();
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Celulas, CelulaTest,
-    ::testing::Values(CasoCelula{"1.234,56", "n", "1234.56", "#,##0.00"},
-                      CasoCelula{"-21,50", "n", "-21.5", "#,##0.00"},
-                      CasoCelula{"0,00", "n", "0.0", "#,##0.00"},
-                      CasoCelula{",50", "n", "0.5", "#,##0.00"},
-                      CasoCelula{"1.000.000,00", "n", "1000000.0", "#,##0.00"},
-                      CasoCelula{"2750,40", "n", "2750.4", "#,##0.00"},
-                      CasoCelula{"14-12-2026", "d", "2026-12-14", "dd-mm-yyyy"},
-                      CasoCelula{"29-02-2024", "d", "2024-02-29", "dd-mm-yyyy"},
-                      // Not amounts nor dates: codes, numbers and texts stay as shown.
-                      CasoCelula{"0007", "s", "0007", "General"},
-                      CasoCelula{"123456789", "s", "123456789", "General"},
-                      CasoCelula{"1.234", "s", "1.234", "General"},
-                      CasoCelula{"12,5", "s", "12,5", "General"},
-                      CasoCelula{"31-02-2026", "s", "31-02-2026", "General"},
-                      CasoCelula{"1000-001", "s", "1000-001", "General"},
-                      CasoCelula{"Saldo Anterior Credor", "s", "Saldo Anterior Credor",
-                                 "General"}));
 
 TEST_F(ExportaGrelhaTest, AStatementGridReadsBackWithItsNumbersAndDates) {
     QWidget janela;

@@ -46,7 +46,7 @@ const auto* registo = ::testing::AddGlobalTestEnvironment(new AmbienteQt);
 QStringList textosDoMenu(QMenu* m) {
     QStringList r;
     for (QAction* a : m->actions())
-        if (!a->isSeparator()) r << a->text();
+        if (!a->isSeparator()) r << a->text().section(u'\t', 0, 0); // without the shortcut
     delete m;
     return r;
 }
