@@ -5,6 +5,10 @@
 #include "AmbienteRelatorios.h"
 #include "Impressao.h"
 #include "database/BaseDados.h"
+#include "print/PainterPrinter.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +134,28 @@ TEST_F(ImpressaoListagemTest, AMarkedBlankRowEndsTheAccountLines) {
     ImprimeListagem(p, l, VarianteListagem::Condensada, kEmpresa, teste::kLarguraPagina);
     EXPECT_EQ(procura(p, "C001").size(), 1u);
     EXPECT_TRUE(procura(p, "C003").empty());
+}
+
+int paginasPdf(const QString& ficheiro) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {ficheiro});
+    p.waitForFinished(30000);
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (l.startsWith(QStringLiteral("Pages:"))) return l.mid(6).trimmed().toInt();
+    return -1;
+}
+
+TEST_F(ImpressaoListagemTest, AThreePageListingIsOnePdfOfThreePages) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const auto l = linhas(150);
+    // The recorder first, for the number of pages the listing takes.
+    ImprimeListagem(p, l, VarianteListagem::Normal, kEmpresa, teste::kLarguraPagina);
+    ASSERT_EQ(p.pagesPerDocument(), std::vector<int>{3});
+    auto pdf = print::PainterPrinter::forPdf(pasta.filePath("listagem.pdf"));
+    ImprimeListagem(*pdf, l, VarianteListagem::Normal, kEmpresa, pdf->pageWidth());
+    ASSERT_EQ(pdf->pdfFiles().size(), 1);
+    EXPECT_EQ(paginasPdf(pdf->pdfFiles().front()), 3);
 }
 
 TEST_F(ImpressaoListagemTest, ARowReachingTheFootIsPrintedThenTheNextPageBegins) {

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
 #include <QPointer>
 #include <QTest>
 
