@@ -11,6 +11,7 @@
 
 #include "APPL/RSRC/Resources.h"
 #include "APPL/VOX/Voice.h"
+#include "RunMaster.h"
 #include "stad/SycStatic.h"
 #include "syk/SykRun.h"
 
@@ -19,10 +20,6 @@ namespace {
 
 SykChannelPlan gPlan;
 
-bool LoadStatic(const SykOptions&, bool* build) {
-    *build = false;
-    return SycLoadStatic(nullptr, nullptr, 0, 0) == 1;
-}
 bool LoadPlan(const SykOptions&, std::span<const SycModule>, SykChannelPlan* plan) {
     *plan = gPlan;
     return true;
@@ -35,20 +32,6 @@ void ReleaseStatic() {
     SycResetResources();
     SycFreeInitStatic();
     SycFreeExecStatic();
-}
-void MasterInput(void*, SycMasterMessage* m) {
-    if (m->msgClass == SYC_CLASS_CMD) {
-        SycMasterMessage cmd = *m;
-        cmd.msgClass = SYC_CLASS_RQT;
-        cmd.replyWanted = 0;
-        SykMasterSend(&cmd);
-    } else if (m->msgClass == SYC_CLASS_ACK && m->kind == SYC_RQ_MODE) {
-        SycMasterMessage stop;
-        stop.msgClass = SYC_CLASS_RQT;
-        stop.kind = SYC_RQ_STOP;
-        stop.routeA = 1;
-        SykMasterSend(&stop);
-    }
 }
 
 SykChannelPlan MakePlan(const ChannelSpec& spec, const std::string& in, const std::string& out) {
@@ -102,13 +85,13 @@ ChannelResult RunChannel(const ChannelSpec& spec) {
 
     SykRunConfig cfg;
     cfg.modules = spec.table;
-    cfg.loaders.loadStatic = LoadStatic;
+    cfg.loaders.loadStatic = LoadStaticOnly;
     cfg.loaders.loadResources = SycResourcesLoader;
     cfg.loaders.loadVoices = VoiceLoader;
     cfg.loaders.loadChannels = LoadPlan;
     cfg.loaders.finishStatic = FinishStatic;
     cfg.loaders.releaseStatic = ReleaseStatic;
-    cfg.master.input = MasterInput;
+    cfg.master.input = AckAndStopMaster;
     std::vector<std::string> args = {"VUDU32", "/e", tr, "/g", "2", "/v", spec.voices};
     if (!spec.resources.empty()) args.insert(args.end(), {"/r", spec.resources});
     if (!spec.moduleArgs.empty()) {
