@@ -36,10 +36,9 @@ ServicosCorrespondencia padrao() {
             (pdf && !impressoraPrograma->documentOpen())) {
             if (!impressoraPrograma) qAddPostRoutine([] { impressoraPrograma.reset(); });
             impressoraPrograma.reset();
-            impressoraPrograma =
-                pdf ? ImpressoraPagina::paraPdf(shellui::ficheiroNosDocumentos(
-                          QStringLiteral("Impressão"), QStringLiteral("pdf")))
-                    : ImpressoraPagina::paraImpressora(agora);
+            impressoraPrograma = pdf ? ImpressoraPagina::paraPdf(shellui::ficheiroNosDocumentos(
+                                           QStringLiteral("Impressão"), QStringLiteral("pdf")))
+                                     : ImpressoraPagina::paraImpressora(agora);
             nomeImpressora = agora;
         }
         return *impressoraPrograma;

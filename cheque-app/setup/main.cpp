@@ -16,11 +16,11 @@
 
 #include "Instalacao.h"
 
-#include <termios.h>
-#include <unistd.h>
 #include "database/Esquema.h"
 #include "db/DbError.h"
 #include "talvex/runtime/Instalacao.h"
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 

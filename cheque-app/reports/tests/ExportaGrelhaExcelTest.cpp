@@ -135,8 +135,7 @@ TEST_F(ExportaGrelhaTest, AmountsAreNumbersDatesAreDatesTheRestTexts) {
     for (int r = 0; r < n; ++r) {
         const CasoCelula& c = kCelulas[r];
         const QString onde = QStringLiteral("A%1").arg(r + 2);
-        EXPECT_EQ(celulas.value(onde),
-                  (QStringList{c.tipo, QString::fromUtf8(c.valor), c.formato}))
+        EXPECT_EQ(celulas.value(onde), (QStringList{c.tipo, QString::fromUtf8(c.valor), c.formato}))
             << c.texto << " -> " << celulas.value(onde).join('|').toStdString();
     }
 }
@@ -145,8 +144,8 @@ TEST_F(ExportaGrelhaTest, AStatementGridReadsBackWithItsNumbersAndDates) {
     QWidget janela;
     janela.setWindowTitle("Listagens de Extractos de Movimentos");
     auto* g = new QTableWidget(2, 6, &janela);
-    g->setHorizontalHeaderLabels({"Código / Data", "Nome / Descrição", "Número", "Débito",
-                                  "Crédito", "Saldo"});
+    g->setHorizontalHeaderLabels(
+        {"Código / Data", "Nome / Descrição", "Número", "Débito", "Crédito", "Saldo"});
     const char* linhas[2][6] = {{"", "Saldo Anterior Devedor", " ", "80,00", "0,00", ""},
                                 {"03-03-2026", "Cheque Nº 12", "17", "21,50", "", "-101,50"}};
     for (int r = 0; r < 2; ++r)
@@ -229,8 +228,7 @@ TEST_F(ExportaGrelhaTest, TheDefaultFolderIsTheUsersDocumentsUnderANameThatSaysW
     qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", config);
     EXPECT_EQ(QFileInfo(a).absolutePath(), QDir(casa.filePath("Documents")).absolutePath());
-    EXPECT_TRUE(QFileInfo(a).fileName().startsWith("Balancete de Movimentos "))
-        << a.toStdString();
+    EXPECT_TRUE(QFileInfo(a).fileName().startsWith("Balancete de Movimentos ")) << a.toStdString();
     EXPECT_TRUE(a.endsWith(".xlsx"));
     EXPECT_NE(a, b);
     EXPECT_TRUE(QFileInfo::exists(a));

@@ -436,8 +436,7 @@ void Base::carrega() {
         },
         [&] {
             if (cfg.DefImpressora != 2) return;
-            const QString nome =
-                escolheImpressora(cfg.DeviceName, impressorasDisponiveis());
+            const QString nome = escolheImpressora(cfg.DeviceName, impressorasDisponiveis());
             if (!nome.isEmpty()) impressoraPrograma() = nome;
         },
         [&] {

@@ -30,7 +30,8 @@ std::unique_ptr<PainterPrinter> PainterPrinter::forPrinter(const QString& name) 
 std::unique_ptr<PainterPrinter> PainterPrinter::forPdfFiles(std::function<QString()> nextFile) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
-    return std::unique_ptr<PainterPrinter>(new PainterPrinter(std::move(printer), std::move(nextFile)));
+    return std::unique_ptr<PainterPrinter>(
+        new PainterPrinter(std::move(printer), std::move(nextFile)));
 }
 
 std::unique_ptr<PainterPrinter> PainterPrinter::forPdf(const QString& path) {
@@ -110,7 +111,8 @@ void PainterPrinter::drawPicture(const QImage& picture, double x, double y, doub
 }
 
 void PainterPrinter::startPage() {
-    if (!painter_ || !printer_->newPage()) throw PrintError("the printer could not start a new page");
+    if (!painter_ || !printer_->newPage())
+        throw PrintError("the printer could not start a new page");
 }
 
 void PainterPrinter::finishDocument() {

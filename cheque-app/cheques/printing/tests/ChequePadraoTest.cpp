@@ -2,7 +2,8 @@
 // (175 x 80 mm): each of the amount, the words, the date, the place and the
 // payee falls inside its own field of the form and none overlaps another,
 // both where the recording printer puts them and where the texts stand in
-// the PDF printed with that layout (read back with pdftotext -bbox).
+// the PDF printed with that layout (read back with pdftotext -bbox), and
+// the page rendered with pdftoppm has ink only inside the fields.
 #include "Ambiente.h"
 
 #include "talvex/printing/ImpressaoCheque.h"
@@ -11,6 +12,7 @@
 
 #include "print/PainterPrinter.h"
 
+#include <QImage>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
@@ -181,6 +183,33 @@ TEST_P(ChequePadraoTest, ThePdfHoldsEachItemInsideItsOwnField) {
     }
     for (int c = 0; c < kCampos; ++c)
         EXPECT_GT(lidas[c], 0) << kNomes[c];
+
+    // Rendered, every dark pixel of the page lies in one of the fields.
+    const QString imagem = pasta.filePath(QStringLiteral("cheque"));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"),
+                                              QStringLiteral("-gray"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), ficheiro, imagem});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QImage pagina(imagem + QStringLiteral(".png"));
+    ASSERT_FALSE(pagina.isNull());
+    int tinta[kCampos] = {}, fora = 0;
+    for (int y = 0; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x) {
+            if (qGray(pagina.pixel(x, y)) >= 128) continue;
+            // One pixel is one point at 72 dpi: 20 twips.
+            const QPointF p_twips((x + 0.5 - margem_pt.x()) * 20, (y + 0.5 - margem_pt.y()) * 20);
+            int campo = -1;
+            for (int c = 0; c < kCampos; ++c)
+                if (kCampoRect[c].adjusted(-20, -20, 20, 20).contains(p_twips)) campo = c;
+            if (campo < 0)
+                ++fora;
+            else
+                ++tinta[campo];
+        }
+    EXPECT_EQ(fora, 0);
+    for (int c = 0; c < kCampos; ++c)
+        EXPECT_GT(tinta[c], 0) << kNomes[c];
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -108,14 +108,14 @@ TEST_P(CorridaTest, FourChequesGoOutAsSheetsOfThreeAndThePassEndsItsJob) {
             EXPECT_NE(ordens[i], ordens[j]) << i << " " << j;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Corridas, CorridaTest,
-    ::testing::Values(
-        // Without page breaks: one job per pass, a page per sheet.
-        CasoCorrida{0, false, false, {2}}, CasoCorrida{1, false, false, {2}},
-        CasoCorrida{2, false, false, {2}}, CasoCorrida{0, false, true, {2, 2}},
-        // With them: each full sheet is a job, and the pass's last one.
-        CasoCorrida{0, true, false, {1, 1}}, CasoCorrida{1, true, false, {1, 1}}));
+INSTANTIATE_TEST_SUITE_P(Corridas, CorridaTest,
+                         ::testing::Values(
+                             // Without page breaks: one job per pass, a page per sheet.
+                             CasoCorrida{0, false, false, {2}}, CasoCorrida{1, false, false, {2}},
+                             CasoCorrida{2, false, false, {2}}, CasoCorrida{0, false, true, {2, 2}},
+                             // With them: each full sheet is a job, and the pass's last one.
+                             CasoCorrida{0, true, false, {1, 1}},
+                             CasoCorrida{1, true, false, {1, 1}}));
 
 // The printers the default service makes, by name, and what they printed.
 struct Fabrica {
@@ -170,8 +170,7 @@ TEST_F(ImpressoraEscolhidaTest, APrinterChosenLaterReceivesTheNextPrintout) {
     shellui::impressoraPrograma() = QStringLiteral("Jacto do escritório");
     ChequeImpressao = chequeDoFormulario();
     imprimeUm();
-    ASSERT_EQ(fabrica.nomes,
-              (std::vector<QString>{"Laser da sala", "Jacto do escritório"}));
+    ASSERT_EQ(fabrica.nomes, (std::vector<QString>{"Laser da sala", "Jacto do escritório"}));
     EXPECT_EQ(textosDe(fabrica.feitas[1], "Ana Matos"), 1);
     EXPECT_EQ(fabrica.feitas[1]->documents(), 1);
 }

@@ -16,32 +16,22 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <memory>
 
 using talvex::shellui::InstalaTraducoesQt;
 using talvex::shellui::TradutorQt;
 
 namespace {
 
-class AmbienteQt : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char nome[] = "shellui_traducoes_test";
-        static char* argv[] = {nome, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        instalado = InstalaTraducoesQt(*app);
-    }
-    void TearDown() override { app.reset(); }
+// The program's translator on the test binary's application, once.
+bool instalaUmaVez() {
+    static const bool instalado = InstalaTraducoesQt(*QCoreApplication::instance());
+    return instalado;
+}
 
-    static inline bool instalado = false;
-
-  private:
-    std::unique_ptr<QApplication> app;
+class TraducoesQt : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { instalaUmaVez(); }
 };
-
-const auto* registo = ::testing::AddGlobalTestEnvironment(new AmbienteQt);
 
 QStringList textosDoMenu(QMenu* m) {
     QStringList r;
@@ -51,12 +41,12 @@ QStringList textosDoMenu(QMenu* m) {
     return r;
 }
 
-TEST(TraducoesQt, TheLocaleIsPortuguese) {
+TEST_F(TraducoesQt, TheLocaleIsPortuguese) {
     EXPECT_EQ(qgetenv("LANG"), QByteArray("pt_PT.UTF-8"));
-    EXPECT_TRUE(AmbienteQt::instalado);
+    EXPECT_TRUE(instalaUmaVez());
 }
 
-TEST(TraducoesQt, TheSaveFileDialogSpeaksPortuguese) {
+TEST_F(TraducoesQt, TheSaveFileDialogSpeaksPortuguese) {
     // The dialog as the forms open it, read while it is up.
     QString aceitar, cancelar, titulo;
     QTimer::singleShot(0, [&] {
@@ -77,7 +67,7 @@ TEST(TraducoesQt, TheSaveFileDialogSpeaksPortuguese) {
     EXPECT_EQ(titulo, QStringLiteral("Gravar Como"));
 }
 
-TEST(TraducoesQt, MessageBoxButtonsSpeakPortuguese) {
+TEST_F(TraducoesQt, MessageBoxButtonsSpeakPortuguese) {
     QMessageBox m(QMessageBox::Question, QStringLiteral("Vantor 64"), QStringLiteral("?"),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Save);
     EXPECT_EQ(m.button(QMessageBox::Yes)->text(), QStringLiteral("&Sim"));
@@ -86,7 +76,7 @@ TEST(TraducoesQt, MessageBoxButtonsSpeakPortuguese) {
     EXPECT_EQ(m.button(QMessageBox::Save)->text(), QStringLiteral("Gravar"));
 }
 
-TEST(TraducoesQt, TextBoxMenusSpeakPortuguese) {
+TEST_F(TraducoesQt, TextBoxMenusSpeakPortuguese) {
     QLineEdit linha;
     const QStringList l = textosDoMenu(linha.createStandardContextMenu());
     EXPECT_TRUE(l.contains(QStringLiteral("&Desfazer"))) << l.join('|').toStdString();
@@ -98,7 +88,7 @@ TEST(TraducoesQt, TextBoxMenusSpeakPortuguese) {
     EXPECT_FALSE(t.contains(QStringLiteral("Select All")));
 }
 
-TEST(TraducoesQt, WithoutTheCataloguesNothingIsInstalled) {
+TEST_F(TraducoesQt, WithoutTheCataloguesNothingIsInstalled) {
     TradutorQt t;
     EXPECT_FALSE(t.carrega(QStringLiteral("/nonexistent-qt-translations")));
     EXPECT_TRUE(t.isEmpty());

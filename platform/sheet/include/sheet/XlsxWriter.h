@@ -48,8 +48,8 @@ class XlsxWriter {
     bool writeText(std::uint32_t row, std::uint16_t col, std::string_view utf8);
     // A number shown with `numFormat`; `shown` is how it reads, for the
     // column's width.
-    bool writeNumber(std::uint32_t row, std::uint16_t col, double value, const std::string& numFormat,
-                     std::string_view shown);
+    bool writeNumber(std::uint32_t row, std::uint16_t col, double value,
+                     const std::string& numFormat, std::string_view shown);
     // A calendar date (a date cell, no time of day) shown with `numFormat`.
     bool writeDate(std::uint32_t row, std::uint16_t col, int year, int month, int day,
                    const std::string& numFormat, std::string_view shown);
