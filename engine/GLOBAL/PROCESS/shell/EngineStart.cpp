@@ -343,7 +343,10 @@ int EngineClose(uint32_t) {
 int SpeakText(uint32_t, const char* text, size_t length) {
     const int locked = LockShared();
     ClientLink& l = ClientLinkState();
-    if (text == nullptr || (l.text != nullptr && l.text[0] != '\0')) {
+    // A text that starts with a zero byte is no text: taken, it would never
+    // be read and so never end.
+    if (text == nullptr || length == 0 || text[0] == '\0' ||
+        (l.text != nullptr && l.text[0] != '\0')) {
         UnlockShared(locked);
         return -5;
     }

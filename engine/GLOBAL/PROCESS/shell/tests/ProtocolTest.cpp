@@ -295,6 +295,17 @@ TEST_F(EngineProtocol, SpeakHandsOnExactlyTheGivenLength) {
     EXPECT_EQ(items.find("{is}"), std::string::npos) << items;
 }
 
+// A text whose first byte is zero is no text: refused, as an empty one.
+TEST_F(EngineProtocol, TextStartingWithAZeroByteIsRefused) {
+    EngineClient& c = Running();
+    const char text[] = "\0example";
+    std::memcpy(c.mapping().bytes().data() + 128, text, sizeof text);
+    EXPECT_EQ(RawSpeak(c, 128, 8), -5);
+    EXPECT_EQ(RawSpeak(c, 128, 0), -5);
+    std::memcpy(c.mapping().bytes().data() + 128, "example", 8);
+    EXPECT_EQ(RawSpeak(c, 128, 0), 1); // a real text is still taken
+}
+
 // "Done" means texts are taken: a speak right after the init's answer is
 // accepted, also with engine and client sharing one core.
 TEST_F(EngineProtocol, SpeakRightAfterInitIsTakenOnOneCore) {
