@@ -318,6 +318,19 @@ Result<std::int64_t> Channel::copy_data(std::uint32_t target, std::uint32_t kind
     return send_and_wait(target, kWmCopyData, sender, kind, bytes, timeout_ms);
 }
 
+Status Channel::post_copy_data(std::uint32_t target, std::uint32_t kind,
+                               std::span<const std::byte> bytes, std::int64_t sender) {
+    std::uint32_t seq;
+    {
+        std::lock_guard lk(mu_);
+        if (hung_up_) return Status::HangUp;
+        seq = next_seq_++;
+        if (next_seq_ == 0) next_seq_ = 1;
+    }
+    return write_message(FrameType::Post, seq, target, kWmCopyData, sender, kind, bytes, -1,
+                         kPostWaitMs);
+}
+
 Status Channel::reply(const Message& m, std::int64_t result) {
     if (!m.wants_reply()) return Status::Ok;
     {
