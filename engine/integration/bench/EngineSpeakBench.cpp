@@ -6,6 +6,9 @@
 //
 //   engine_speak_bench TEXT [WORDS] [ESPEAK]
 //
+// BENCH_WAVEOUT="Name=value" in the environment adds one line to the
+// engine's WAVEOUT settings (to compare tunings).
+//
 // Run it on one core (taskset -c N); scripts/bench-engine does.
 #include <spawn.h>
 #include <sys/resource.h>
@@ -149,6 +152,8 @@ bool runEngine(const std::string& text, const fs::path& dir, EngineRun& out) {
         << "[KestraPath]\nError=null\n[Brazilian]\nCustomCmdLine=/c " << (dir / "canaux.dsc").string()
         << " /v " << (dir / "voix.dsc").string() << " /r " << (dir / "rsrc.dsc").string()
         << " /P brz /e null /m\n";
+    if (const char* tuning = std::getenv("BENCH_WAVEOUT"); tuning != nullptr)
+        std::ofstream(dir / "Orvane TTS SAPI Engine.ini") << "[WAVEOUT]\n" << tuning << "\n";
     platform::ipc::client::StartOptions o;
     o.engine_path = SONARO_PATH;
     o.env = {"SONARO_CONFIG_DIR=" + dir.string(), "SONARO_PACING=0"};
