@@ -207,7 +207,10 @@ Status Channel::write_message(FrameType type, std::uint32_t seq, std::uint32_t t
     if (data.size() > kMaxMessagePayload) return Status::TooLarge;
     auto deadline = deadline_after(timeout_ms);
     std::lock_guard lk(send_mu_);
-    std::vector<std::byte> frame(kMaxFrameSize);
+    // Sized to the largest fragment of this message: most messages are a
+    // header and a few bytes, and a full-size frame per message cost more
+    // than the send itself.
+    std::vector<std::byte> frame(kFrameHeaderSize + std::min(data.size(), kMaxFramePayload));
     std::size_t offset = 0;
     do {
         std::size_t chunk = std::min(data.size() - offset, kMaxFramePayload);
