@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,12 +63,16 @@ struct BrazilianEngine {
     std::unique_ptr<EngineClient> client;
     std::unique_ptr<AudioSink> sink;
 
-    // Makes the voice, starts the engine and inits it; a failure is a
-    // fatal test failure of the caller.
-    void Start(const std::string& name, const char* prosody) {
+    // Makes the voice (then `damage` runs on its folder), starts the engine
+    // and inits it, which must answer `init`; a failure is a fatal test
+    // failure of the caller.
+    void Start(const std::string& name, const char* prosody,
+               const std::function<void(const fs::path&)>& damage = {},
+               int32_t initAnswer = wire::kInitDone) {
         dir = fs::temp_directory_path() / ("v1voice_" + name + "_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         ASSERT_EQ(MakeVoice(dir, prosody), 0);
+        if (damage) damage(dir);
         {
             std::ofstream ini(dir / "Orvane TTS Tools.ini");
             ini << "[KestraPath]\nError=null\n[Brazilian]\nCustomCmdLine=/c "
@@ -95,7 +100,7 @@ struct BrazilianEngine {
         ASSERT_TRUE(connected.ok());
         auto init = c.init("Brazilian", 0, kWait);
         ASSERT_TRUE(init.ok());
-        ASSERT_EQ(init.value, wire::kInitDone) << ReadAll(dir / "trace.txt");
+        ASSERT_EQ(init.value, initAnswer) << ReadAll(dir / "trace.txt");
     }
     ~BrazilianEngine() {
         if (client) client->shutdown(kWait);
@@ -203,6 +208,20 @@ TEST(BrazilianVoiceRepeat, TheSameTextGivesTheSameSamplesEveryTime) {
     }
     for (size_t i = 1; i < sizes.size(); ++i)
         EXPECT_EQ(sizes[i], sizes[0]) << "text " << i + 1;
+    e.client->shutdown(kWait);
+    fs::remove_all(e.dir);
+}
+
+// A signal file cut short is refused when the voice is loaded at init, not
+// found by the first text that needs its end.
+TEST(BrazilianVoiceDamaged, TruncatedSignalIsRefusedAtInit) {
+    BrazilianEngine e;
+    auto cut = [](const fs::path& dir) {
+        fs::resize_file(dir / "ana1.ana", fs::file_size(dir / "ana1.ana") / 2);
+    };
+    ASSERT_NO_FATAL_FAILURE(e.Start("cut", "regr", cut, wire::kInitFailed));
+    EXPECT_NE(ReadAll(e.dir / "trace.txt").find("hors du signal"), std::string::npos)
+        << ReadAll(e.dir / "trace.txt");
     e.client->shutdown(kWait);
     fs::remove_all(e.dir);
 }
