@@ -286,6 +286,35 @@ const char* const kPairExceptions[] = {
     "",
 };
 
+// The abbreviations read as words and never spelled, which keep their
+// period and the punctuation after it (looked up exactly, lower-cased).
+const char* const kWordAbbreviations[] = {
+    "aef", "ampairs", "arr", "art", "asa", "assedic", "aujourdiy", "av", "bat", "bd",
+    "bld", "boul", "cal", "cap", "capes", "capet", "cdt", "cedex", "cf", "chap",
+    "cid", "cie", "cii", "cit", "cnes", "cnit", "coder", "cont", "cos", "dag",
+    "dal", "dam", "db", "deug", "deust", "diam", "din", "dipas", "dom", "dpt",
+    "dvorak", "d\xE9pt", "eao", "ecu", "edf", "edit", "egf", "ena", "ene", "ens",
+    "env", "eor", "ep", "et", "eta", "etc", "etdam", "eua", "ev", "ex",
+    "faub", "fbg", "fen", "ffrancs", "fht", "fides", "fig", "fm", "fnac", "forma",
+    "fr", "frs", "ft", "fttc", "ghz", "gifas", "glam", "grandiy", "grs", "ha",
+    "heaiffs", "heaimms", "heeaiss", "heures", "heurres", "hhhahhs", "ht", "hw", "hz", "ibid",
+    "id", "idate", "idi", "ifop", "ifres", "igame", "igas", "igen", "ina", "ined",
+    "infomatin", "infrep", "inra", "inri", "insee", "inserm", "ipes", "ipsos", "ira", "iret",
+    "joc", "jr", "jrs", "kbit", "kg", "khz", "kj", "kmh", "kms", "kv",
+    "kw", "kwh", "lat", "lg", "lof", "log", "ma", "macdonald", "maitres", "mcdonald",
+    "melle", "mgr", "mhz", "min", "mmhha", "mn", "mo", "mrap", "msg", "mv",
+    "nb", "ne", "no", "nr", "ns", "nsjc", "ok", "onu", "opep", "orsec",
+    "otan", "ou", "op", "ovni", "pa", "pal", "pfat", "prof", "prudiy", "pu",
+    "puht", "recours", "ref", "rmiste", "rmistes", "samu", "sec", "secam", "sem", "sept",
+    "sid", "sida", "sin", "slts", "smag", "smic", "smig", "smip", "snes", "snesup",
+    "sofres", "st", "tang", "tdi", "tel", "tgv", "th", "tlx", "tom", "ttc",
+    "twx", "us", "var", "viie", "viiie", "viz", "vol", "vvhheai", "vs", "vvoltts",
+    "xie", "xiie", "xiiie", "xive", "xixe", "xve", "xvie", "xviie", "xviiie", "xxe",
+    "xxie", "zad", "\xE9" "dit",
+    "",
+};
+const int kWordAbbreviationCount = sizeof kWordAbbreviations / sizeof kWordAbbreviations[0] - 1;
+
 const int kConsonantPairCount = sizeof kConsonantPairs / sizeof kConsonantPairs[0];
 const int kPairExceptionCount = sizeof kPairExceptions / sizeof kPairExceptions[0];
 

@@ -35,6 +35,10 @@ TEST(FraTables, ListsAreSortedAndEnded) {
     EXPECT_TRUE(ucstext::IsInSortedList("ft", fra::kConsonantPairs, fra::kConsonantPairCount));
     EXPECT_FALSE(ucstext::IsInSortedList("fr", fra::kConsonantPairs, fra::kConsonantPairCount));
     EXPECT_TRUE(ucstext::IsInSortedList("xmas", fra::kPairExceptions, fra::kPairExceptionCount));
+    EXPECT_EQ(fra::kWordAbbreviationCount, 213);
+    EXPECT_STREQ(fra::kWordAbbreviations[fra::kWordAbbreviationCount], "");
+    EXPECT_TRUE(ucstext::IsInList("d\xE9pt", fra::kWordAbbreviations));
+    EXPECT_TRUE(ucstext::IsInList("\xE9" "dit", fra::kWordAbbreviations));
 }
 
 TEST(FraTables, EveryNameEndsWithABlankButPercent) {

@@ -18,5 +18,7 @@ extern const char* const kConsonantPairs[];
 extern const int kConsonantPairCount; // 319
 extern const char* const kPairExceptions[];
 extern const int kPairExceptionCount; // 12
+extern const char* const kWordAbbreviations[]; // ended by ""
+extern const int kWordAbbreviationCount;       // 213
 
 } // namespace fra
