@@ -7,5 +7,6 @@
 namespace buildvoice {
 
 int RunFestival(std::span<char* const> args);
+int RunEspeak(std::span<char* const> args);
 
 } // namespace buildvoice
