@@ -8,6 +8,7 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,7 +24,8 @@ namespace buildvoice {
 namespace {
 
 constexpr int kRate = 16000;
-constexpr int kSpeedWpm = 140; // slower than the default: longer, steadier phones
+constexpr int kSpeedWpm = 140;     // slower than the default: longer, steadier phones
+constexpr float kSilentPeak = 200; // of the synthesiser's 16-bit scale
 
 struct Capture {
     std::vector<float> pcm;
@@ -121,6 +123,16 @@ bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, DiphoneUnit* 
         return false;
     }
     u->boundary = std::clamp<int32_t>(u->boundary, 1, n - 2);
+    // A unit of sound that came out silent (a phone spoken with no length)
+    // is refused: the pair then goes through the map's fallbacks.
+    float peak = 0;
+    for (int32_t i = u->marks.front(); i <= u->marks.back(); ++i)
+        peak = std::max(peak, std::abs(u->samples[static_cast<size_t>(i)]));
+    if (!(ls.role == CarrierRole::Silence && rs.role == CarrierRole::Silence) &&
+        peak < kSilentPeak) {
+        *why = l.code + "-" + r.code + ": silent";
+        return false;
+    }
     *why = CheckUnit(*u);
     if (!why->empty()) *why = l.code + "-" + r.code + ": " + *why;
     return why->empty();
