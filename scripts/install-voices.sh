@@ -26,8 +26,10 @@ for row in "LUIZA16CT Luiza" "TIAGO16CT Tiago"; do
   [ -d "$dest/$2" ] || continue
   grep -qi "^\[$1\]" "$ini" && continue
   v="$dest/$2"
-  printf '[%s]\nCustomCmdLine=/c "%s/canaux.dsc" /v "%s/voix.dsc" /r "%s/rsrc.dsc" /P brz /m\n' \
-    "$1" "$v" "$v" "$v" >> "$ini"
+  # Data names the folder the reader checks for a voice; the command line
+  # gives the engine the voice's resource list as well.
+  printf '[%s]\nData=%s\nCustomCmdLine=/c "%s/canaux.dsc" /v "%s/voix.dsc" /r "%s/rsrc.dsc" /P brz /m\n' \
+    "$1" "$v" "$v" "$v" "$v" >> "$ini"
 done
 
 reader="$config/Clipora.ini"
