@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -93,10 +94,19 @@ TEST_P(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
     ASSERT_EQ(init.value, wire::kInitDone) << ReadAll(dir / "trace.txt");
 
     // Windows-1252: 0xE3 is a with tilde.
+    const int64_t spokeAtMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count();
+    sink.textSent();
     auto spoken = c.speak("\\alpha{cp1252}Conta 123. Emiss\xe3o em Lisboa.", kWait);
     ASSERT_TRUE(spoken.ok());
     ASSERT_EQ(spoken.value, 1);
     EXPECT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(dir / "trace.txt");
+    // The first samples follow the speak as soon as the first sentence is
+    // made, not after a wait for the client (which took 5 s). The bound
+    // leaves room for a sanitized build on a busy machine; the benchmark
+    // measures the latency itself.
+    EXPECT_LT(sink.firstSampleMs() - spokeAtMs, 1000);
     ASSERT_EQ(c.post_request(wire::REQ_CLOSE), Status::Ok);
     auto ended = c.wait_status(1, kWait);
     EXPECT_TRUE(ended.ok());

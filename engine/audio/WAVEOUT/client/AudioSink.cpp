@@ -55,6 +55,7 @@ bool AudioSink::close() {
 }
 
 void AudioSink::advanceLocked(int64_t t) {
+    if (!options_.paced) pending_ = 0;
     if (pending_ == 0) return;
     const int64_t elapsed = t > anchorMs_ ? t - anchorMs_ : 0;
     const uint64_t playable = static_cast<uint64_t>(elapsed) * 2 * options_.rate / 1000;
@@ -62,6 +63,11 @@ void AudioSink::advanceLocked(int64_t t) {
     if (play > pending_) play = pending_;
     pending_ -= play;
     playedSinceAnchor_ += play;
+}
+
+void AudioSink::textSent() {
+    std::lock_guard lk(mu_);
+    idle_ = false;
 }
 
 uint32_t AudioSink::room() {

@@ -305,6 +305,31 @@ TEST_F(EngineLibrary, SamplesPhonemesAndTheEndReachTheSinkAndTheOutput) {
     EXPECT_EQ(fs::file_size(dir_ / "out.wav"), 44u + 640u + 640u);
 }
 
+// An engine whose run ends while it speaks sends no end of data: the end of
+// the run ends the text, once, and the engine is made to quit.
+TEST_F(EngineLibrary, TheEndOfTheEnginesRunEndsTheText) {
+    Ref<IAudioDest> dest;
+    ASSERT_EQ(afac_->CreateInstance(nullptr, IID_IAudioDest, dest.put_void()), S_OK);
+    HRESULT hr = E_FAIL;
+    TtsCentral* c =
+        TtsCentral::start(sonaro::tts::mode_row(kLuiza), dest.get(), AUDIO_PEER_PATH, hr);
+    ASSERT_NE(c, nullptr);
+    RecordingSink sink;
+    DWORD key = 0;
+    ASSERT_EQ(c->Register(reinterpret_cast<IUnknown*>(static_cast<ITTSNotifySinkA*>(&sink)),
+                          IID_ITTSNotifySinkA, &key),
+              S_OK);
+    const char text[] = "the run ends";
+    ASSERT_EQ(c->TextData(CHARSET_TEXT, 0, SDATA{text, sizeof text}, nullptr, IID_ITTSNotifySinkA),
+              S_OK);
+    ASSERT_TRUE(sink.WaitStops(1, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(sink.stops, 1);
+    EXPECT_EQ(sink.starts, 0);
+    EXPECT_EQ(c->UnRegister(key), S_OK);
+    c->Release();
+}
+
 TEST(Mouth, ShapesByPhonemeClass) {
     using sonaro::tts::mouth_for_phoneme;
     EXPECT_EQ(mouth_for_phoneme('p', 0).bMouthHeight, 0);
