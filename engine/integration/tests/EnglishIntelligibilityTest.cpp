@@ -226,6 +226,7 @@ std::string WithNoise(std::string s, uint32_t seed) {
         failure = "init failed: " + ReadAll(config / "trace.txt");
     }
     for (size_t i = 0; failure.empty() && i < sentences.size(); ++i) {
+        sink.textSent();
         auto spoken = c.speak("\\proso{" + sentences[i].phones + "}", kWait);
         if (!spoken.ok() || spoken.value != 1) failure = "speak refused: " + sentences[i].text;
         else if (!sink.waitForEnds(static_cast<int>(i) + 1, kWait))
