@@ -56,7 +56,7 @@ class SonaroSay : public ::testing::Test {
             << (kal / "voix.dsc").string() << " /r " << (kal / "rsrc.dsc").string()
             << " /P eng /m\n"
             << "[Gone]\nCustomCmdLine=/v " << (config_ / "none.dsc").string() << "\n"
-            << "[Ana]\nCustomCmdLine=/v " << VANTOR_TEST_DATA << "/voix_female.dsc /P brz\n";
+            << "[Ana]\nCustomCmdLine=/v \"" << VANTOR_TEST_DATA << "/voix_female.dsc\" /P brz\n";
     }
     void TearDown() override {
         if (!HasFailure()) fs::remove_all(config_);
