@@ -9,6 +9,7 @@ vantor_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils xvfb xauth
   libespeak-ng-dev espeak-ng-data
+  festvox-kallpc16k festival pocketsphinx pocketsphinx-en-us espeak-ng
 )
 
 vantor_install_deps() {

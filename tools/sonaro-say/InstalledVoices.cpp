@@ -20,9 +20,25 @@ bool IsVoiceSection(const std::string& s) {
 } // namespace
 
 std::string VoiceFileOf(const std::string& commandLine) {
-    std::istringstream in(commandLine);
-    for (std::string w; in >> w;)
-        if (w == "/v" && in >> w) return w;
+    // Arguments split at blanks; a double-quoted one keeps its blanks.
+    std::vector<std::string> args;
+    std::string a;
+    bool quoted = false, any = false;
+    for (char c : commandLine + " ") {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (any) args.push_back(a);
+            a.clear();
+            any = false;
+        } else {
+            a += c;
+            any = true;
+        }
+    }
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "/v") return args[i + 1];
     return "";
 }
 

@@ -25,5 +25,6 @@ std::vector<InstalledVoice> ListInstalledVoices(const std::filesystem::path& con
 // The first voice line of a voice file: name, language field, sex.
 std::optional<InstalledVoice> ReadFirstVoice(const std::filesystem::path& voiceFile);
 
-// The /v argument of an engine command line, or empty.
+// The /v argument of an engine command line (double quotes taken off), or
+// empty.
 std::string VoiceFileOf(const std::string& commandLine);

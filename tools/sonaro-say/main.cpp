@@ -118,17 +118,21 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
     client = &c;
     c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
     std::string error;
-    bool ended = false;
-    if (c.attach() != Status::Ok || !c.connect(kStepMs).ok()) {
-        error = "the engine did not connect";
-    } else if (auto init = c.init(section, 0, kStepMs); !init.ok() || init.value != wire::kInitDone) {
-        error = "the engine could not start the voice " + section;
-    } else if (auto spoken = c.speak(bytes, kStepMs); !spoken.ok() || spoken.value != 1) {
-        error = "the engine refused the text";
-    } else {
+    if (c.attach() != Status::Ok || !c.connect(kStepMs).ok()) error = "the engine did not connect";
+    if (error.empty()) {
+        auto init = c.init(section, 0, kStepMs);
+        if (!init.ok() || init.value != wire::kInitDone)
+            error = "the engine could not start the voice " + section;
+    }
+    if (error.empty()) {
+        sink.textSent();
+        auto spoken = c.speak(bytes, kStepMs);
+        if (!spoken.ok() || spoken.value != 1) error = "the engine refused the text";
+    }
+    if (error.empty()) {
         // Time enough for the slowest engine: a second a character, and a floor.
-        ended = sink.waitForEnds(1, kStepMs + static_cast<int>(bytes.size()) * 1000);
-        if (!ended) error = "the engine did not finish speaking";
+        if (!sink.waitForEnds(1, kStepMs + static_cast<int>(bytes.size()) * 1000))
+            error = "the engine did not finish speaking";
         c.post_request(wire::REQ_CLOSE);
         c.wait_status(1, kStepMs);
     }

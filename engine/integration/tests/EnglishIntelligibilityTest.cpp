@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ namespace {
 constexpr int kWait = 60000;
 constexpr int kRate = 16000;
 constexpr const char* kModel = "/usr/share/pocketsphinx/model/en-us";
+// The words of a general English lexicon (the Wall Street Journal words of
+// festival's part-of-speech lexicon, about 30,000): the recogniser's
+// vocabulary, a third of the time of its full dictionary.
+constexpr const char* kLexicon = "/usr/share/festival/dicts/wsj.wp39.poslexR";
 
 struct Sentence {
     std::string text, phones;
@@ -89,9 +94,37 @@ int Wait(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Recognises every s<NN>.wav of `dir` in one batch; the hypotheses go to
-// dir/hyp.txt. Returns the process.
-pid_t StartRecognition(const fs::path& dir, size_t count) {
+// The recogniser's dictionary restricted to the lexicon's words, written
+// to `out`; false when either file cannot be read.
+bool WriteDictionary(const fs::path& out) {
+    std::ifstream lex(kLexicon);
+    std::set<std::string> words;
+    for (std::string line; std::getline(lex, line);) {
+        if (line.size() < 3 || line.compare(0, 2, "(\"") != 0) continue;
+        const size_t end = line.find('"', 2);
+        if (end == std::string::npos) continue;
+        std::string w = line.substr(2, end - 2);
+        for (char& c : w)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        words.insert(w);
+    }
+    std::ifstream dict(std::string(kModel) + "/cmudict-en-us.dict");
+    std::ofstream f(out);
+    size_t kept = 0;
+    for (std::string line; std::getline(dict, line);) {
+        std::string w = line.substr(0, line.find(' '));
+        if (const size_t alt = w.find('('); alt != std::string::npos) w.resize(alt);
+        if (words.count(w) != 0) {
+            f << line << "\n";
+            ++kept;
+        }
+    }
+    return kept > 10000 && static_cast<bool>(f);
+}
+
+// Recognises every s<NN>.wav of `dir` in one batch with the dictionary
+// `dict`; the hypotheses go to dir/hyp.txt. Returns the process.
+pid_t StartRecognition(const fs::path& dir, size_t count, const fs::path& dict) {
     {
         std::ofstream ctl(dir / "ctl.txt");
         for (size_t i = 0; i < count; ++i)
@@ -100,8 +133,10 @@ pid_t StartRecognition(const fs::path& dir, size_t count) {
     const std::string m = kModel;
     return Spawn({"pocketsphinx_batch", "-ctl", (dir / "ctl.txt").string(), "-cepdir",
                   dir.string(), "-cepext", ".wav", "-adcin", "yes", "-adchdr", "44", "-hmm",
-                  m + "/en-us", "-lm", m + "/en-us.lm.bin", "-dict", m + "/cmudict-en-us.dict",
-                  "-hyp", (dir / "hyp.txt").string(), "-logfn", "/dev/null"});
+                  m + "/en-us", "-lm", m + "/en-us.lm.bin", "-dict", dict.string(),
+                  "-hyp", (dir / "hyp.txt").string(), "-logfn", "/dev/null",
+                  // Narrower search: a third less time, the same error rate here.
+                  "-maxhmmpf", "3000", "-maxwpf", "5", "-pl_window", "5"});
 }
 
 std::vector<std::string> Words(const std::string& s) {
@@ -158,28 +193,11 @@ double WordErrorRate(const fs::path& dir, const std::vector<Sentence>& sentences
     return words == 0 ? 100.0 : 100.0 * static_cast<double>(errors) / static_cast<double>(words);
 }
 
-void PutWav(const fs::path& p, const std::string& samples) {
-    std::string h = "RIFF", d;
-    auto put32 = [](std::string& s, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            s += static_cast<char>(v >> (8 * i));
-    };
-    auto put16 = [](std::string& s, uint16_t v) {
-        s += static_cast<char>(v & 0xFF);
-        s += static_cast<char>(v >> 8);
-    };
-    put32(h, static_cast<uint32_t>(36 + samples.size()));
-    h += "WAVEfmt ";
-    put32(h, 16);
-    put16(h, 1);
-    put16(h, 1);
-    put32(h, kRate);
-    put32(h, 2 * kRate);
-    put16(h, 2);
-    put16(h, 16);
-    h += "data";
-    put32(h, static_cast<uint32_t>(samples.size()));
-    std::ofstream(p, std::ios::binary) << h << samples;
+bool PutWav(const fs::path& p, const std::string& samples) {
+    WavWriter w;
+    return w.open(p.string(), kRate) &&
+           w.append({reinterpret_cast<const uint8_t*>(samples.data()), samples.size()}) &&
+           w.close();
 }
 
 // Low white noise (deterministic), added to 16-bit little-endian samples.
@@ -226,6 +244,7 @@ std::string WithNoise(std::string s, uint32_t seed) {
         failure = "init failed: " + ReadAll(config / "trace.txt");
     }
     for (size_t i = 0; failure.empty() && i < sentences.size(); ++i) {
+        sink.textSent();
         auto spoken = c.speak("\\proso{" + sentences[i].phones + "}", kWait);
         if (!spoken.ok() || spoken.value != 1) failure = "speak refused: " + sentences[i].text;
         else if (!sink.waitForEnds(static_cast<int>(i) + 1, kWait))
@@ -249,8 +268,9 @@ std::string WithNoise(std::string s, uint32_t seed) {
     uint64_t from = 0;
     for (size_t i = 0; i < ends.size(); ++i) {
         const std::string name = "s" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
-        PutWav(dir / (name + ".wav"),
-               WithNoise(wav.samples.substr(from, ends[i] - from), static_cast<uint32_t>(i + 1)));
+        if (!PutWav(dir / (name + ".wav"), WithNoise(wav.samples.substr(from, ends[i] - from),
+                                                     static_cast<uint32_t>(i + 1))))
+            return ::testing::AssertionFailure() << "cannot write " << name;
         from = ends[i];
     }
     return ::testing::AssertionSuccess();
@@ -275,7 +295,8 @@ bool SpeakWithSource(const std::vector<Sentence>& sentences, const fs::path& dir
         const std::string name = "s" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
         WavContent w;
         if (!ReadWav((dir / (name + ".raw.wav")).string(), w) || w.rate != kRate) return false;
-        PutWav(dir / (name + ".wav"), WithNoise(w.samples, static_cast<uint32_t>(i + 1)));
+        if (!PutWav(dir / (name + ".wav"), WithNoise(w.samples, static_cast<uint32_t>(i + 1))))
+            return false;
     }
     return true;
 }
@@ -347,17 +368,19 @@ TEST(EnglishVoice, RecognisedNearlyAsWellAsItsSourceAndFarBetterThanNoise) {
         fs::create_directories(base / d);
     std::string error;
     ASSERT_TRUE(WriteSyntheticVoice(base / "synth", &error)) << error;
+    const fs::path dict = base / "words.dict";
+    ASSERT_TRUE(WriteDictionary(dict)) << "cannot read " << kLexicon << " (festlex-poslex)";
     std::ofstream(base / "config" / "Orvane TTS Tools.ini")
         << "[KestraPath]\nError=null\n"
         << Section("Kal", KAL_VOICE_DIR, base / "config")
         << Section("Synth", base / "synth", base / "config");
 
     ASSERT_TRUE(SpeakWithSource(sentences, base / "source"));
-    const pid_t source = StartRecognition(base / "source", sentences.size());
+    const pid_t source = StartRecognition(base / "source", sentences.size(), dict);
     ASSERT_TRUE(SpeakAll(base / "config", "Kal", sentences, base / "kal"));
-    const pid_t kal = StartRecognition(base / "kal", sentences.size());
+    const pid_t kal = StartRecognition(base / "kal", sentences.size(), dict);
     ASSERT_TRUE(SpeakAll(base / "config", "Synth", sentences, base / "control"));
-    const pid_t control = StartRecognition(base / "control", sentences.size());
+    const pid_t control = StartRecognition(base / "control", sentences.size(), dict);
     ASSERT_EQ(Wait(source), 0);
     ASSERT_EQ(Wait(kal), 0);
     ASSERT_EQ(Wait(control), 0);
