@@ -345,7 +345,15 @@ bool CCliporaDlg::SelectVoice() {
         if (field_text(voiceEntries()[row].modeInfo.szSpeaker) ==
             std::string_view(speaker.constData(), static_cast<std::size_t>(speaker.size())))
             found = row;
-    if (found < 0) return false;
+    if (found < 0) {
+        // No installed row offers it: the voice in force stays, as it was.
+        if (previousMode != nullptr) {
+            m_strSpeaker = previousSpeaker;
+            m_nFlagBitmap = previousFlag;
+            m_bVoiceKept = true;
+        }
+        return false;
+    }
     m_nVoiceRow = found;
     if (!m_engine.SelectMode(&voiceEntries()[found].modeInfo)) {
         message(QStringLiteral("Can't select :") + m_strSpeaker);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -121,6 +122,25 @@ bool mode_has_data(int row) {
     if (selector.empty() || selector[0] == '@') {
         std::error_code ec;
         return is_file(std::filesystem::current_path(ec) / e->dataFile);
+    }
+    const std::string command =
+        settings::read_engine_string(settings::kToolsKey, selector, "CustomCmdLine");
+    if (!command.empty()) {
+        // The engine runs on this command line: the channel, voice and
+        // image files it names must be there.
+        std::istringstream words(command);
+        std::string w, previous;
+        int named = 0;
+        while (words >> w) {
+            if (previous == "/c" || previous == "/v" || previous == "/d" || previous == "/D") {
+                if (w.size() > 1 && w.front() == '"' && w.back() == '"')
+                    w = w.substr(1, w.size() - 2);
+                if (!is_file(w)) return false;
+                ++named;
+            }
+            previous = w;
+        }
+        return named > 0;
     }
     const std::string data = settings::read_engine_string(settings::kToolsKey, selector, "Data");
     if (data.empty()) return false;
