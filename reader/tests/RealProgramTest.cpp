@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "ReaderProgram.h"
+#include "SpeechOutput.h"
 #include "TestSupport.h"
 
 using namespace clipora;
@@ -28,35 +28,11 @@ namespace {
 
 constexpr int kWait = 30000;
 
-// Samples of the WAV file louder than a whisper.
-int SpeechSamples(const fs::path& wav) {
-    const std::string b = testsupport::readFile(wav);
-    int n = 0;
-    for (std::size_t i = 44; i + 1 < b.size(); i += 2) {
-        const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(b[i]) |
-                                                 static_cast<unsigned char>(b[i + 1]) << 8);
-        n += v > 200 || v < -200;
-    }
-    return n;
-}
+using speechoutput::SpeechSamples;
 
 // The engine processes this program started.
 std::vector<int> EngineChildren() {
-    std::vector<int> out;
-    for (const auto& e : fs::directory_iterator("/proc")) {
-        const std::string name = e.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(e.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), {});
-        const auto close = stat.rfind(')');
-        if (close == std::string::npos || stat.find("(Sonaro)") == std::string::npos) continue;
-        std::istringstream rest(stat.substr(close + 2));
-        char state = 0;
-        int ppid = 0;
-        rest >> state >> ppid;
-        if (ppid == ::getpid() && state != 'Z') out.push_back(std::stoi(name));
-    }
-    return out;
+    return speechoutput::Children(::getpid());
 }
 
 class RealProgram : public ::testing::Test {

@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "AmbienteDados.h"
+#include "SpeechOutput.h"
 #include "Talvex64.h"
 #include "talvex/runtime/Configuracao.h"
 
@@ -47,34 +48,12 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     return true;
 }
 
-// Samples of the WAV file louder than a whisper.
-int speechSamples(const fs::path& wav) {
-    std::ifstream in(wav, std::ios::binary);
-    const std::string b((std::istreambuf_iterator<char>(in)), {});
-    int n = 0;
-    for (std::size_t i = 44; i + 1 < b.size(); i += 2) {
-        const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(b[i]) |
-                                                 static_cast<unsigned char>(b[i + 1]) << 8);
-        n += v > 200 || v < -200;
-    }
-    return n;
-}
+using speechoutput::SpeechSamples;
 
 // Ends the reader and the engine it started (its children first).
 void endReader(QProcess& reader) {
-    const auto pid = static_cast<int>(reader.processId());
-    for (const auto& e : fs::directory_iterator("/proc")) {
-        const std::string name = e.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(e.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), {});
-        const auto close = stat.rfind(')');
-        if (close == std::string::npos) continue;
-        int ppid = 0;
-        char state = 0;
-        if (std::sscanf(stat.c_str() + close + 2, "%c %d", &state, &ppid) == 2 && ppid == pid)
-            ::kill(std::stoi(name), SIGKILL);
-    }
+    for (int child : speechoutput::Children(static_cast<pid_t>(reader.processId())))
+        ::kill(child, SIGKILL);
     reader.kill();
     reader.waitForFinished(5000);
 }
@@ -135,10 +114,10 @@ int main(int argc, char** argv) {
         if (status == 0 && QGuiApplication::clipboard()->text() != kPhrase)
             status = fail("the cheque form put another text on the clipboard");
         // The clipboard is served from this process while the reader reads.
-        if (status == 0 && !waitFor([&] { return speechSamples(wav) > 8000; }, kWait))
+        if (status == 0 && !waitFor([&] { return SpeechSamples(wav) > 8000; }, kWait))
             status = fail("the reader did not speak the phrase");
     }
     endReader(reader);
-    if (status == 0) std::printf("cheque to reader: spoken, %d loud samples\n", speechSamples(wav));
+    if (status == 0) std::printf("cheque to reader: spoken, %d loud samples\n", SpeechSamples(wav));
     return status;
 }

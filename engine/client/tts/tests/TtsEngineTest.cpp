@@ -131,6 +131,7 @@ class EngineLibrary : public ::testing::Test {
     Ref<ITTSEnumA> enum_;
 };
 
+// Every mode the enumerator offers; the last Next fetches none.
 std::vector<TTSMODEINFOA> AllModes(ITTSEnumA* e) {
     EXPECT_EQ(e->Reset(), S_OK);
     std::vector<TTSMODEINFOA> modes;
@@ -138,6 +139,7 @@ std::vector<TTSMODEINFOA> AllModes(ITTSEnumA* e) {
     ULONG got = 0;
     while (e->Next(1, &m, &got) == S_OK)
         modes.push_back(m);
+    EXPECT_EQ(got, 0u);
     return modes;
 }
 
@@ -171,13 +173,7 @@ TEST_F(EngineLibrary, OffersEveryModeOfTheEngineTableWithItsSpeaker) {
             ini << "[" << field_text(m.szStyle) << "]\nData=" << VANTOR_TEST_DATA << "\n";
         }
     }
-    ASSERT_EQ(enum_->Reset(), S_OK);
-    std::vector<TTSMODEINFOA> modes;
-    TTSMODEINFOA m;
-    ULONG got = 0;
-    while (enum_->Next(1, &m, &got) == S_OK)
-        modes.push_back(m);
-    EXPECT_EQ(got, 0u);
+    const auto modes = AllModes(enum_.get());
     ASSERT_EQ(modes.size(), 70u);
     for (const char* text : kReaderModes) {
         const GUID id = guid(text);
