@@ -440,6 +440,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+HRESULT Register(ITTSCentralA* central, RecordingSink& sink, DWORD& key) {
+    return central->Register(reinterpret_cast<IUnknown*>(static_cast<ITTSNotifySinkA*>(&sink)),
+                             IID_ITTSNotifySinkA, &key);
+}
+
 bool Reaped(int pid) {
     // A zombie still answers signal 0; a reaped process is gone.
     return ::kill(pid, 0) != 0 && errno == ESRCH;
@@ -451,9 +456,7 @@ TEST_F(EngineLibrary, AnEngineThatDiedIsReapedAndTheNextTextStartsANewOne) {
     auto* c = static_cast<TtsCentral*>(central.get());
     RecordingSink sink;
     DWORD key = 0;
-    ASSERT_EQ(central->Register(reinterpret_cast<IUnknown*>(static_cast<ITTSNotifySinkA*>(&sink)),
-                                IID_ITTSNotifySinkA, &key),
-              S_OK);
+    ASSERT_EQ(Register(central.get(), sink, key), S_OK);
     Ref<ITTSAttributesA> attrs;
     ASSERT_EQ(central->QueryInterface(IID_ITTSAttributesA, attrs.put_void()), S_OK);
     ASSERT_EQ(attrs->SpeedSet(170), S_OK);
@@ -490,9 +493,7 @@ TEST_F(EngineLibrary, ATextLargerThanTheMappingIsTakenAndStoppable) {
     auto* c = static_cast<TtsCentral*>(central.get());
     RecordingSink sink;
     DWORD key = 0;
-    ASSERT_EQ(central->Register(reinterpret_cast<IUnknown*>(static_cast<ITTSNotifySinkA*>(&sink)),
-                                IID_ITTSNotifySinkA, &key),
-              S_OK);
+    ASSERT_EQ(Register(central.get(), sink, key), S_OK);
     const int first = c->engine_pid();
     std::string text;
     while (text.size() < (2u << 20))
