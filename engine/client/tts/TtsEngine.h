@@ -113,8 +113,11 @@ class TtsCentral final : public ITTSCentralA, public ITTSAttributesA {
     HRESULT get(std::uint32_t code, std::int32_t& value);
     HRESULT set(std::uint32_t code, std::int32_t value);
     void end_text();
+    // The engine process has ended (or was made to): reap it, end the text.
+    void engine_gone();
     ITTSNotifySinkA* sink_ref(); // with a reference, or null
     void watch_main();
+    void retire_ended_engine();
     void waker_main();
     void request_wake();
 
