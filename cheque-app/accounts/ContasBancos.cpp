@@ -324,6 +324,14 @@ void ContasBancos::clicaLinha() {
     // taken the focus from them.
     for (QLineEdit* v : {ui.Debito_mov, ui.Credito_mov})
         if (!LeNumeroRegional(v->text())) v->setText(QStringLiteral("0"));
+    // A number too large for an amount would be written as 0: the line is
+    // refused and the box keeps it for correction.
+    for (QLineEdit* v : {ui.Debito_mov, ui.Credito_mov})
+        if (!LeMoedaRegional(v->text())) {
+            msgBox(TextoMontanteInvalido(v->text()), Botoes::Ok, Icone::Exclamacao);
+            v->setFocus();
+            return;
+        }
     const bool altera = ui.Bot_Linha->text() == kAlterar && linhaAlterada_ >= 1 &&
                         linhaAlterada_ < extracto_.linhasGrelha();
     const QString id = altera ? extracto_.linha(linhaAlterada_).id() : QString();

@@ -2,7 +2,8 @@
 // the empty database from the schema, the settings record and the generic
 // print layout, and the installation settings (owner's name, the
 // supervisor's hashed access code). Existing files are never touched, so
-// running it again over a folder in use changes nothing.
+// running it again over a folder in use changes nothing. With --check
+// PASTA it only runs the integrity check of the folder's database.
 //
 // Called by ./run on first use; an installer calls it for a new office.
 
@@ -13,6 +14,7 @@
 
 #include "Instalacao.h"
 #include "database/Esquema.h"
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "talvex/runtime/Instalacao.h"
 
@@ -23,13 +25,34 @@ int falha(const QString& texto) {
     return 1;
 }
 
+// --check PASTA: the database engine's integrity check of the folder's
+// database, indexes included; 0 when sound, 1 otherwise. Nothing is written.
+int verificaPasta(const QDir& pasta) {
+    const QString base = pasta.filePath(QStringLiteral("talvex64.mdb"));
+    try {
+        const QStringList problemas = talvex::db::checkIntegrity(base);
+        QTextStream saida(stdout);
+        if (problemas.isEmpty()) {
+            saida << base << ": ok" << Qt::endl;
+            return 0;
+        }
+        for (const QString& p : problemas)
+            saida << base << ": " << p << Qt::endl;
+        return 1;
+    } catch (const talvex::db::DbError& e) {
+        return falha(base + QStringLiteral(": ") + e.text());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--check"))
+        return verificaPasta(QDir(args.at(2)));
     if (args.size() < 2 || args.size() > 3)
-        return falha(QStringLiteral("uso: talvex64-setup PASTA [NOME-DA-EMPRESA]"));
+        return falha(QStringLiteral("uso: talvex64-setup PASTA [NOME-DA-EMPRESA] | --check PASTA"));
 
     QDir pasta(args.at(1));
     if (!pasta.mkpath(QStringLiteral(".")))

@@ -3,6 +3,7 @@
 #include "Base.h"
 
 #include "AcercaDe.h"
+#include "ChequesBase.h"
 #include "EstadoAcesso.h"
 #include "Instalacao.h"
 #include "Mensagens.h"
@@ -459,10 +460,7 @@ void Base::carrega() {
             setWindowTitle(QStringLiteral("Vantor 64 - ") + NomeEmpresaSemBrancos());
             if (FormCheque* f = formCheque()) f->defineFirma(NomeEmpresa);
         },
-        [&] {
-            RsTabela1 = BaseDados.snapshot(QStringLiteral("Select * from Tabela1 order by date, ID"));
-            RsTabela1.moveLast();
-        },
+        [&] { AbreChequesNoUltimo(); },
         [&] { if (FormCheque* f = formCheque()) f->mostraUltimoCheque(); },
         [&] {
             auto le = [](Figura f, QImage& destino) {

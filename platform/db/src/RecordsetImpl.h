@@ -66,6 +66,7 @@ class RecordsetImpl {
     bool fetchKey(std::int64_t key, std::string& out) const;
     void requireWritable() const;
     bool evaluate(int row, sqlite3_stmt* eval) const;
+    void findInTable(int start, int stepBy, const QString& criteria, const QVariantList& params);
     sqlite3_stmt* evalStatement(const QString& criteria);
     QVariant storageValue(int col, const QVariant& v) const;
     QVariant readForm(int col, const QVariant& stored) const;
