@@ -117,6 +117,8 @@ void RecordsetImpl::load() {
     rowLoaded_ = false;
     eval_.reset();
     evalCriteria_.clear();
+    tableFind_.reset();
+    tableFindCriteria_.clear();
 
     if (kind == Recordset::Kind::Snapshot) {
         Stmt s = prepare(c, sql_);
@@ -182,6 +184,7 @@ void RecordsetImpl::close() noexcept {
     closed = true;
     fetch_.reset();
     eval_.reset();
+    tableFind_.reset();
     arena_.clear();
     arena_.shrink_to_fit();
     offsets_.clear();
@@ -395,12 +398,7 @@ bool RecordsetImpl::evaluate(int row, sqlite3_stmt* e) const {
     return hit;
 }
 
-// A dynaset's find: one statement over its table gives the keys of every
-// row whose current values match; the first of them in the view's order
-// from the starting place wins. Rows added to the table by others since
-// the view was opened are not in keys_ and so never match.
-void RecordsetImpl::findInTable(int start, int stepBy, const QString& criteria,
-                                const QVariantList& params) {
+Stmt RecordsetImpl::prepareTableFind(const QString& criteria) {
     const QSet<QString> named = identifiersIn(criteria);
     QStringList cols{QStringLiteral("rowid AS \"__talvex_key\"")};
     for (int i = 0; i < fieldCount(); ++i) {
@@ -413,18 +411,38 @@ void RecordsetImpl::findInTable(int start, int stepBy, const QString& criteria,
     const QString sql = QStringLiteral("SELECT \"__talvex_key\" FROM (SELECT ") + cols.join(u',') +
                         QStringLiteral(" FROM ") + quoteIdentifier(table_) +
                         QStringLiteral(") WHERE (") + criteria + u')';
-    Stmt s = prepare(*conn_, sql, &critNames_);
-    const int expected = sqlite3_bind_parameter_count(s.get());
+    return prepare(*conn_, sql, &critNames_);
+}
+
+// A dynaset's find: one statement over its table gives the keys of every
+// row whose current values match; the first of them in the view's order
+// from the starting place wins. Rows added to the table by others since
+// the view was opened are not in keys_ and so never match.
+void RecordsetImpl::findInTable(int start, int stepBy, const QString& criteria,
+                                const QVariantList& params) {
+    if (!tableFind_ || tableFindCriteria_ != criteria) {
+        tableFind_ = prepareTableFind(criteria);
+        tableFindCriteria_ = criteria;
+    }
+    sqlite3_stmt* s = tableFind_.get();
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    const int expected = sqlite3_bind_parameter_count(s);
     if (expected != params.size())
         throw DbError(erro::TooFewParameters,
                       QStringLiteral("Too few parameters. Expected %1, given %2.")
                           .arg(expected)
                           .arg(params.size()));
-    bindAll(s.get(), params);
+    bindAll(s, params);
     std::vector<std::int64_t> hits;
-    while (step(conn_->db, s.get()))
-        hits.push_back(sqlite3_column_int64(s.get(), 0));
-    s.reset();
+    try {
+        while (step(conn_->db, s))
+            hits.push_back(sqlite3_column_int64(s, 0));
+    } catch (...) {
+        sqlite3_reset(s); // a kept statement must not hold its read open
+        throw;
+    }
+    sqlite3_reset(s);
 
     const int n = count();
     int found = -1;

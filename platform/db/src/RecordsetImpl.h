@@ -67,6 +67,7 @@ class RecordsetImpl {
     void requireWritable() const;
     bool evaluate(int row, sqlite3_stmt* eval) const;
     void findInTable(int start, int stepBy, const QString& criteria, const QVariantList& params);
+    Stmt prepareTableFind(const QString& criteria);
     sqlite3_stmt* evalStatement(const QString& criteria);
     QVariant storageValue(int col, const QVariant& v) const;
     QVariant readForm(int col, const QVariant& stored) const;
@@ -107,6 +108,8 @@ class RecordsetImpl {
     Stmt eval_;
     QString evalCriteria_;
     std::vector<int> evalColumnIndex_; // parameter of each column, 0 when not named
+    Stmt tableFind_; // a dynaset's last find, kept for the next with the same criteria
+    QString tableFindCriteria_;
     int evalColumns_ = 0;
 };
 

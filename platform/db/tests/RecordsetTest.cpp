@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 #include <sqlite3.h>
 
 using namespace talvex::db;
@@ -511,9 +512,11 @@ class DynasetFindTest : public RecordsetTest, public ::testing::WithParamInterfa
 // to by another view.
 TEST_P(DynasetFindTest, AgreesWithAWalkOverTheRows) {
     const FindCase& c = GetParam();
+    db.execute("BEGIN");
     for (int i = 0; i < 40; ++i)
         addPerson(i % 3 == 0 ? QString("Évora %1").arg(i) : QString("p%1").arg(i),
                   QVariant::fromValue(Currency::fromUnits(i % 7)), QDate(2024, 1, 1 + i % 28));
+    db.execute("COMMIT");
     const char* const sql = "select * from pessoas order by Date desc, Nome";
     Recordset rs = db.dynaset(sql);
     // The view's rows in its order, fixed at open.
@@ -526,14 +529,13 @@ TEST_P(DynasetFindTest, AgreesWithAWalkOverTheRows) {
     db.execute("update pessoas set Nome = 'evora x' where ID = 5");
     db.execute("delete from pessoas where ID in (4, 7, 10)");
     db.execute("insert into pessoas (Nome) values ('ÉVORA novo')"); // not in the view
-    auto matches = [&](int id) {
-        QVariantList p = c.params;
-        p << id;
-        return db.scalar(QString("select count(*) from pessoas where (") + c.criteria +
-                             ") and ID = ?",
-                         p)
-                   .toInt() > 0;
-    };
+    std::set<int> hits; // the rows the criteria pick, as the database sees them now
+    {
+        Recordset m = db.snapshot(QString("select ID from pessoas where ") + c.criteria, c.params);
+        for (; !m.eof(); m.moveNext())
+            hits.insert(m.value("ID").toInt());
+    }
+    auto matches = [&](int id) { return hits.count(id) > 0; };
     for (int from = 0; from < int(ids.size()); ++from) {
         for (int dir = 0; dir < 4; ++dir) {
             int want = -1;
@@ -559,7 +561,9 @@ TEST_P(DynasetFindTest, AgreesWithAWalkOverTheRows) {
             if (dir == 2) rs.findPrevious(c.criteria, c.params);
             if (dir == 3) rs.findLast(c.criteria, c.params);
             const int got = rs.noMatch() ? -1 : rs.value("ID").toInt();
-            if (rs.noMatch()) EXPECT_EQ(rs.absolutePosition(), from) << "a failed find moved";
+            if (rs.noMatch()) {
+                EXPECT_EQ(rs.absolutePosition(), from) << "a failed find moved";
+            }
             ASSERT_EQ(got, want) << c.name << " from " << from << " direction " << dir;
         }
     }
