@@ -10,6 +10,8 @@
 #include "database/BaseDados.h"
 #include "db/Database.h"
 
+#include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -289,6 +291,20 @@ TEST_F(ContasBancosTest, CarregaComTodasEOsTotais) {
     // Table row 0 is grid row 1 (the opening line); the tick shows.
     EXPECT_EQ(ui.Listagem->item(0, 1)->text(), QStringLiteral("Sem Saldo Anterior"));
     EXPECT_TRUE(ui.Listagem->item(1, 6)->data(Qt::DecorationRole).isValid());
+}
+
+// The window opens at its own size with every column of the grid in view.
+TEST_F(ContasBancosTest, AJanelaAbreComTodasAsColunasDaGrelhaAVista) {
+    ContasBancos w;
+    w.resize(w.sizeHint());
+    w.show();
+    QApplication::processEvents();
+    const QTableWidget* g = w.controlos().Listagem;
+    int colunas = 0;
+    for (int c = 0; c < g->columnCount(); ++c)
+        colunas += g->columnWidth(c);
+    EXPECT_GE(g->viewport()->width(), colunas);
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(ContasBancosTest, FiltroDeContaBloqueiaBancoLEContaDesconhecidaVoltaATodas) {

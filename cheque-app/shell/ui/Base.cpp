@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -422,6 +423,9 @@ void Base::carrega() {
         [&] { if (cfg.Carr_Diario) abreJanela(Janela::Diario, false, {}, true); },
         [&] { if (cfg.PreDatados) painelSaldos(); },
         [&] { if (cfg.Carr_Contas) abreJanela(Janela::ContasBancos, false, {}, true); },
+        // "Saldos" of the start-up windows: the balance panel, as the
+        // windows menu's "&Saldos" opens it.
+        [&] { if (cfg.Carr_saldos) painelSaldos(); },
         [&] {
             if (NomeUtilizador == NomeSupervisor) return;
             if (!temDireito(Verificacao::SaldoUpTotais)) {
@@ -489,6 +493,24 @@ void Base::carrega() {
             msgBox(QStringLiteral("Erro de iniciação(Base) nº ") + numeroErro(numero));
             return;
         }
+    }
+    // The automatic arrangement of the settings, once the frame is shown and
+    // its area has its size.
+    const std::uint8_t disposicao = cfg.Disposicao;
+    QTimer::singleShot(0, this, [this, disposicao] { arrumaArranque(disposicao); });
+}
+
+void Base::arrumaArranque(std::uint8_t disposicao) {
+    switch (disposicao) {
+    case 1: cascata(); break;
+    case 2: mosaicoHorizontal(); break;
+    case 3: mosaicoVertical(); break;
+    case 4:
+        for (QMdiSubWindow* s : ui.areaMdi->subWindowList(QMdiArea::CreationOrder))
+            s->showMinimized();
+        arrumaIcones();
+        break;
+    default: break; // none chosen: the windows stay where they opened
     }
 }
 
