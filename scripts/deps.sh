@@ -8,6 +8,7 @@ vantor_packages=(
   flex libfl-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils xvfb xauth
+  clang libfuzzer-14-dev
 )
 
 vantor_install_deps() {
