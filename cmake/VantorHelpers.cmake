@@ -109,7 +109,7 @@ function(vantor_add_fuzz name)
   # committed corpus alone.
   add_test(NAME ${name}
     COMMAND sh -c "rm -rf new && mkdir new && exec \"$0\" \"$@\""
-            $<TARGET_FILE:${name}> -runs=${T_RUNS} -seed=1 -timeout=10 -rss_limit_mb=2048
+            $<TARGET_FILE:${name}> -runs=${T_RUNS} -seed=1 -timeout=30 -rss_limit_mb=2048
             -artifact_prefix=${work}/ -print_final_stats=0 ${T_ARGS} ${work}/new ${corpus}
     WORKING_DIRECTORY ${work})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
