@@ -5,50 +5,20 @@
 // another language the words pass through unchanged.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "sonaro_test/SonaroRun.h"
+#include "sonaro_test/TestData.h"
 
 namespace {
 
-std::string Data(const char* name) {
-    return std::string(VANTOR_TEST_DATA) + "/" + name;
-}
+using sonaro_test::TestData;
 
 // Runs the channel on `items` with a voice file; returns the output lines.
 std::vector<std::string> RunChannel(const std::string& items, const char* voices) {
-    char dir[] = "/tmp/etkz_channelXXXXXX";
-    if (!mkdtemp(dir)) return {};
-    const std::string in = std::string(dir) + "/in.txt", out = std::string(dir) + "/out.txt",
-                      trace = std::string(dir) + "/trace.txt";
-    std::ofstream(in, std::ios::binary) << items;
-    std::vector<std::string> args = {"sonaro-run", "/c", Data("canaux_eng.dsc"), "/v", Data(voices),
-                                     "/P",         "eng", "/i", in, "/o", out, "/e", trace};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, SONARO_RUN_EXE, nullptr, nullptr, argv.data(), environ) != 0) return {};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::vector<std::string> lines;
-    std::ifstream result(out, std::ios::binary);
-    for (std::string l; std::getline(result, l);)
-        lines.push_back(l);
-    std::remove(in.c_str());
-    std::remove(out.c_str());
-    std::remove(trace.c_str());
-    rmdir(dir);
-    return lines;
+    return sonaro_test::RunSonaroRun(SONARO_RUN_EXE, TestData("canaux_eng.dsc"), TestData(voices),
+                                     "eng", items);
 }
 
 // The value of one attribute in an item line's "{name=value:...}".
@@ -70,24 +40,20 @@ std::string Attr(const std::string& line, const std::string& name) {
 // Words (or punctuation) of the SYC_LNGST items, "|" for marks, "w:" and
 // the text of word items that passed through.
 std::string Words(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) {
-        std::string w;
+    return sonaro_test::JoinWords(lines, [](const std::string& l, std::string* w) {
         if (l.rfind("SYC_LNGST", 0) == 0) {
-            w = Attr(l, "word");
-            if (w.empty()) w = Attr(l, "punct");
-            if (w.empty()) w = Attr(l, "bracket");
-        } else if (l.rfind("SYC_SGM", 0) == 0) {
-            w = "|";
-        } else if (l.rfind("SYC_PTM_WORD", 0) == 0) {
-            const size_t a = l.find('{'), b = l.rfind('}');
-            w = "w:" + l.substr(a + 1, b - a - 1);
-        } else {
-            continue;
+            *w = Attr(l, "word");
+            if (w->empty()) *w = Attr(l, "punct");
+            if (w->empty()) *w = Attr(l, "bracket");
+            return true;
         }
-        s += (s.empty() ? "" : " ") + w;
-    }
-    return s;
+        if (l.rfind("SYC_PTM_WORD", 0) == 0) {
+            const size_t a = l.find('{'), b = l.rfind('}');
+            *w = "w:" + l.substr(a + 1, b - a - 1);
+            return true;
+        }
+        return false;
+    });
 }
 
 struct PhraseCase {

@@ -2,11 +2,12 @@
 // tests/data/etkz_cases.tsv gives the voice variant (826 British, 850
 // American), a text and the words of the items the task sends for it ("|"
 // a segment mark after an end of sentence, [125] the final SYC_FLUSH).
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "etkz_harness.h"
+#include "sonaro_test/CaseFile.h"
+#include "sonaro_test/TestData.h"
 
 namespace {
 
@@ -17,15 +18,8 @@ struct ScanCase {
 
 std::vector<ScanCase> load_cases() {
     std::vector<ScanCase> cases;
-    std::ifstream in(std::string(VANTOR_TEST_DATA) + "/etkz_cases.tsv", std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const size_t a = line.find('\t');
-        const size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
-        if (b == std::string::npos) continue;
-        cases.push_back({std::stoi(line.substr(0, a)), line.substr(a + 1, b - a - 1),
-                         line.substr(b + 1)});
-    }
+    for (const auto& row : sonaro_test::ReadCases(sonaro_test::TestData("etkz_cases.tsv"), 3))
+        cases.push_back({std::stoi(row[0]), row[1], row[2]});
     return cases;
 }
 

@@ -113,10 +113,10 @@ TEST(EtkzException, BetweenSentencesIsOneExceptWordThenTheItem) {
     const auto out = h.take();
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].kind, SYC_LNGST);
-    EXPECT_EQ(out[0].attr(0), "cat");
-    EXPECT_EQ(out[0].attr(4), "k ae t");
-    EXPECT_EQ(out[0].attr(3), "NN");
-    EXPECT_EQ(out[0].attr(6), "_EXCEPT_");
+    EXPECT_EQ(out[0].field(0), "cat");
+    EXPECT_EQ(out[0].field(4), "k ae t");
+    EXPECT_EQ(out[0].field(3), "NN");
+    EXPECT_EQ(out[0].field(6), "_EXCEPT_");
     EXPECT_EQ(out[1].kind, SYC_EXCEPT);
     EXPECT_EQ(out[2].kind, SYC_FLUSH);
 }
@@ -129,7 +129,7 @@ TEST(EtkzException, InsideASentenceIsSentOnceWithItsOwnTranscription) {
     h.feed_inline(SYC_FLUSH, 0);
     const auto out = h.take();
     EXPECT_EQ(h.summary(out), "my caf\x82 [79] sleeps . | [125]");
-    EXPECT_EQ(out[1].attr(6), "_EXCEPT_");
+    EXPECT_EQ(out[1].field(6), "_EXCEPT_");
     EXPECT_EQ(h.ctx()->suppress, 0);
 }
 
@@ -151,9 +151,9 @@ TEST(EtkzItem, WordItemLayout) {
     // word "cat", comment "_LC_": 28 + 1 + 4 + 5.
     EXPECT_EQ(out[0].data.size(), 38u);
     EXPECT_EQ(out[0].data[0], 1);
-    EXPECT_EQ(out[0].attr(0), "cat");
-    EXPECT_EQ(out[0].attr(6), "_LC_");
-    EXPECT_EQ(out[0].attr(2), "");
+    EXPECT_EQ(out[0].field(0), "cat");
+    EXPECT_EQ(out[0].field(6), "_LC_");
+    EXPECT_EQ(out[0].field(2), "");
 }
 
 TEST(EtkzItem, LongWordIsCutTo34WithOneMessage) {
@@ -166,7 +166,7 @@ TEST(EtkzItem, LongWordIsCutTo34WithOneMessage) {
     h.feed_inline(SYC_FLUSH, 0);
     const auto out = h.take();
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].attr(0), word.substr(0, 34));
+    EXPECT_EQ(out[0].field(0), word.substr(0, 34));
     const std::string r = report.text();
     EXPECT_NE(r.find("MAXCHAR_WORD_LANGUE too small"), std::string::npos);
     EXPECT_EQ(r.find("MAXCHAR_WORD_LANGUE", r.find("MAXCHAR_WORD_LANGUE") + 1), std::string::npos);
@@ -180,7 +180,7 @@ TEST(EtkzItem, EndOfSentenceIsFollowedByAMark) {
         return h.take();
     }();
     ASSERT_EQ(out.size(), 7u);
-    EXPECT_EQ(out[1].attr(2), "yes");
+    EXPECT_EQ(out[1].field(2), "yes");
     EXPECT_EQ(out[2].kind, SYC_SGM);
     EXPECT_EQ(out[2].value >> 16, 48u);
 }
@@ -241,11 +241,11 @@ TEST_P(EtkzComment, FirstItemCarriesTheCategory) {
     const auto out = h.take();
     // Brackets of a reading come first; the first word decides.
     size_t i = 0;
-    while (i < out.size() && out[i].attr(0).empty())
+    while (i < out.size() && out[i].field(0).empty())
         ++i;
     ASSERT_LT(i, out.size());
-    EXPECT_EQ(out[i].attr(0), GetParam().word) << GetParam().text;
-    EXPECT_EQ(out[i].attr(6), GetParam().comment) << GetParam().text;
+    EXPECT_EQ(out[i].field(0), GetParam().word) << GetParam().text;
+    EXPECT_EQ(out[i].field(6), GetParam().comment) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -282,8 +282,8 @@ TEST(EtkzComment, UnitAfterANumberIsAUnit) {
     h.feed_inline(SYC_FLUSH, 0);
     const auto out = h.take();
     ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(out[1].attr(0), "kilometres");
-    EXPECT_EQ(out[1].attr(6), "_NUMBER_UNIT_");
+    EXPECT_EQ(out[1].field(0), "kilometres");
+    EXPECT_EQ(out[1].field(6), "_NUMBER_UNIT_");
 }
 
 } // namespace

@@ -42,9 +42,9 @@ TEST(Lngst, ThreeLetterWord) {
     ASSERT_EQ(w.out.size(), 1u);
     EXPECT_EQ(w.out[0].data.size(), 33u);
     EXPECT_EQ(w.out[0].data[0], 1);
-    EXPECT_EQ(w.out[0].attr(0), "cat");
+    EXPECT_EQ(w.out[0].field(0), "cat");
     for (int f = 1; f < 7; ++f)
-        EXPECT_EQ(w.out[0].attr(f), "");
+        EXPECT_EQ(w.out[0].field(f), "");
 }
 
 TEST(Lngst, AreaOfExactly768BytesPassesOneMoreDropsTheItem) {

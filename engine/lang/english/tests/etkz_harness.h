@@ -1,173 +1,27 @@
-// etkz wired between two item rings for the tests: a feeder puts items
-// into the task's input, the task's output is read back from a sink ring.
-// Everything runs through the real stream calls and the real scanners.
+// etkz in the engine's one-task harness: its hooks, its SYC_LNGST items
+// (word, else punctuation, else bracket in summaries) and the voice
+// variant (826 British, 850 American) of voice 0.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "english/Etkz.h"
-#include "syk/SycMessage.h"
-#include "syk/SykTask.h"
+#include "sonaro_test/OneTaskHarness.h"
 
-// One output item; for SYC_LNGST the seven attribute strings.
-struct EngOut {
-    int kind;
-    uint32_t value;
-    std::vector<uint8_t> data;
-    // Attribute by field: 0 word, 1 punct, 2 eos, 3 tag, 4 xsc, 5 bracket, 6 comment.
-    std::string attr(int field) const {
-        if (data.size() < 29) return {};
-        const uint8_t* p = data.data() + 4 * field;
-        const int32_t off = static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24);
-        if (off <= 0 || 28 + static_cast<size_t>(off) >= data.size()) return {};
-        return reinterpret_cast<const char*>(data.data() + 28 + off);
-    }
-};
+using sonaro_test::ReportCapture;
+using EngOut = sonaro_test::TaskOut;
 
-class ReportCapture {
+inline constexpr sonaro_test::OutputStyle kEtkzOut{SYC_LNGST, sonaro_test::HlpWordPunctOrBracket};
+
+class EtkzHarness : public sonaro_test::OneTaskHarness {
   public:
-    ReportCapture() {
-        file_ = open_memstream(&buf_, &size_);
-        SycSetTraceFile(file_);
+    explicit EtkzHarness(std::vector<std::string> args = {}, bool ours = true, int variant = 826)
+        : OneTaskHarness({"etkz", eng::EtkzInit, eng::EtkzClose, eng::etkz_handle_item, &kEtkzOut},
+                         std::move(args), ours) {
+        if (!opened()) return;
+        ctx()->voiceCountry[0] = variant;
+        ctx()->voiceCodePage[0] = 11;
+        ppx_set_voice(ctx(), 0);
     }
-    ~ReportCapture() {
-        SycSetTraceFile(nullptr);
-        std::fclose(file_);
-        std::free(buf_);
-    }
-    std::string text() {
-        std::fflush(file_);
-        return std::string(buf_, size_);
-    }
-
-  private:
-    char* buf_ = nullptr;
-    size_t size_ = 0;
-    FILE* file_ = nullptr;
-};
-
-class EtkzHarness {
-  public:
-    explicit EtkzHarness(std::vector<std::string> args = {}, bool ours = true, int variant = 826) {
-        frame_.taskName = "etkz";
-        frame_.inMethod = SYC_ITF_BUFT;
-        sink_.inMethod = SYC_ITF_BUFT;
-        EXPECT_EQ(SycOpenInput(&frame_, ""), 1);
-        EXPECT_EQ(SycOpenInput(&sink_, ""), 1);
-        SykWireRing(&frame_, &sink_);
-        SykWireRing(&feeder_, &frame_);
-        args_ = std::move(args);
-        args_.insert(args_.begin(), "etkz");
-        for (auto& a : args_)
-            argv_.push_back(a.data());
-        opened_ = eng::EtkzInit(&frame_, nullptr, static_cast<int>(argv_.size()), argv_.data(),
-                                nullptr);
-        ctx_ = static_cast<PpxContext*>(frame_.privateData);
-        if (opened_) {
-            ctx_->voiceOurs[0] = ours ? 1 : 0;
-            ctx_->voiceCountry[0] = variant;
-            ctx_->voiceCodePage[0] = 11;
-            ppx_set_voice(ctx_, 0);
-        }
-    }
-    ~EtkzHarness() {
-        if (opened_) eng::EtkzClose(&frame_);
-        SycCloseInput(&frame_);
-        take();
-        SycCloseInput(&sink_);
-    }
-    int opened() const { return opened_; }
-    SykTask* feeder() { return &feeder_; }
-    SykTask* task() { return &frame_; }
-    PpxContext* ctx() { return ctx_; }
-
-    void feed(SycItem item) {
-        SycPut(&feeder_, &item);
-        for (;;) {
-            SycItem it = SycGet(&frame_);
-            if (it.kind == SYC_NULL) break;
-            eng::etkz_handle_item(&frame_, ctx_, it);
-        }
-    }
-    void feed_word(const std::string& w) {
-        SycItem it;
-        it.kind = SYC_PTM_WORD;
-        it.length = static_cast<int16_t>(w.size());
-        it.data = reinterpret_cast<uint8_t*>(const_cast<char*>(w.data()));
-        feed(it);
-    }
-    // Words as the word-splitting task sends them: one item per blank-separated word.
-    void feed_text(const std::string& text) {
-        size_t i = 0;
-        while (i < text.size()) {
-            while (i < text.size() && text[i] == ' ')
-                ++i;
-            size_t j = i;
-            while (j < text.size() && text[j] != ' ')
-                ++j;
-            if (j > i) feed_word(text.substr(i, j - i));
-            i = j;
-        }
-    }
-    void feed_inline(int kind, uint32_t value) {
-        SycItem it;
-        it.kind = static_cast<int16_t>(kind);
-        it.value = value;
-        feed(it);
-    }
-    std::vector<EngOut> take() {
-        std::vector<EngOut> out;
-        for (;;) {
-            SycItem it = SycGet(&sink_);
-            if (it.kind == SYC_NULL) break;
-            EngOut o{it.kind, it.value, {}};
-            if (it.length != 0) {
-                SycKeep(&sink_, &it);
-                o.data.assign(it.data, it.data + (-it.length));
-                SycRelease(&sink_, &it);
-            }
-            out.push_back(std::move(o));
-        }
-        return out;
-    }
-    // Word, punctuation or bracket of each item, "|" for a segment mark,
-    // "#n" for a pause, [kind] otherwise.
     static std::string summary(const std::vector<EngOut>& out) {
-        std::string s;
-        for (const EngOut& o : out) {
-            if (!s.empty()) s += ' ';
-            if (o.kind == SYC_LNGST) {
-                std::string w = o.attr(0);
-                if (w.empty()) w = o.attr(1);
-                if (w.empty()) w = o.attr(5);
-                s += w;
-            } else if (o.kind == SYC_SGM) {
-                s += "|";
-            } else if (o.kind == SYC_SIL) {
-                s += "#" + std::to_string(o.value);
-            } else {
-                s += "[" + std::to_string(o.kind) + "]";
-            }
-        }
-        return s;
+        return Summary(out, kEtkzOut);
     }
-    std::string speak(const std::string& text) {
-        feed_text(text);
-        feed_inline(SYC_FLUSH, 0);
-        return summary(take());
-    }
-
-  private:
-    SykTask feeder_, frame_, sink_;
-    std::vector<std::string> args_;
-    std::vector<char*> argv_;
-    int opened_ = 0;
-    PpxContext* ctx_ = nullptr;
 };

@@ -1,11 +1,12 @@
 // The Italian scanners through the whole task: each line of
 // tests/data/ippi_cases.tsv gives a text and the words of the records the
 // task sends for it ("|" a sentence mark, [125] the final SYC_FLUSH).
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ippi_harness.h"
+#include "sonaro_test/CaseFile.h"
+#include "sonaro_test/TestData.h"
 
 namespace {
 
@@ -15,14 +16,8 @@ struct ScanCase {
 
 std::vector<ScanCase> load_cases() {
     std::vector<ScanCase> cases;
-    std::ifstream in(std::string(VANTOR_TEST_DATA) + "/ippi_cases.tsv", std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos) continue;
-        cases.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
+    for (const auto& row : sonaro_test::ReadCases(sonaro_test::TestData("ippi_cases.tsv"), 2))
+        cases.push_back({row[0], row[1]});
     return cases;
 }
 

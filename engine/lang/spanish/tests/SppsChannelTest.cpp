@@ -4,75 +4,37 @@
 // end; with a voice of another language the words pass unchanged.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "sonaro_test/SonaroRun.h"
+#include "sonaro_test/TestData.h"
 
 namespace {
 
-std::string Data(const char* name) {
-    return std::string(VANTOR_TEST_DATA) + "/" + name;
-}
+using sonaro_test::TestData;
 
 // Runs the channel on `items` (item text lines); returns the output lines.
 std::vector<std::string> RunChannel(const std::string& items, const char* voices) {
-    char dir[] = "/tmp/spps_channelXXXXXX";
-    if (!mkdtemp(dir)) return {};
-    const std::string in = std::string(dir) + "/in.txt", out = std::string(dir) + "/out.txt",
-                      trace = std::string(dir) + "/trace.txt";
-    std::ofstream(in, std::ios::binary) << items;
-    std::vector<std::string> args = {"sonaro-run", "/c", Data("canaux_spa.dsc"), "/v", Data(voices),
-                                     "/P",         "spa", "/i", in, "/o", out, "/e", trace};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, SONARO_RUN_EXE, nullptr, nullptr, argv.data(), environ) != 0) return {};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::vector<std::string> lines;
-    std::ifstream result(out, std::ios::binary);
-    for (std::string l; std::getline(result, l);)
-        lines.push_back(l);
-    std::remove(in.c_str());
-    std::remove(out.c_str());
-    std::remove(trace.c_str());
-    rmdir(dir);
-    return lines;
+    return sonaro_test::RunSonaroRun(SONARO_RUN_EXE, TestData("canaux_spa.dsc"), TestData(voices),
+                                     "spa", items);
 }
 
 // The words (or punctuation) of the HLP items, "|" for marks; separators
 // left out.
 std::string Words(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) {
-        std::string w;
-        if (l.rfind("SYC_SPA_HLP", 0) == 0) {
-            const size_t a = l.find("{word=");
-            const size_t p = l.find("{punct=");
-            if (a != std::string::npos)
-                w = l.substr(a + 6, l.find(':', a) - a - 6);
-            else if (p != std::string::npos && l.find("_SEPR_") == std::string::npos)
-                w = l.substr(p + 7, l.find(':', p) - p - 7);
-            else
-                continue;
-        } else if (l.rfind("SYC_SGM", 0) == 0) {
-            w = "|";
-        } else {
-            continue;
-        }
-        s += (s.empty() ? "" : " ") + w;
-    }
-    return s;
+    return sonaro_test::JoinWords(lines, [](const std::string& l, std::string* w) {
+        if (l.rfind("SYC_SPA_HLP", 0) != 0) return false;
+        const size_t a = l.find("{word=");
+        const size_t p = l.find("{punct=");
+        if (a != std::string::npos)
+            *w = l.substr(a + 6, l.find(':', a) - a - 6);
+        else if (p != std::string::npos && l.find("_SEPR_") == std::string::npos)
+            *w = l.substr(p + 7, l.find(':', p) - p - 7);
+        else
+            return false;
+        return true;
+    });
 }
 
 struct PhraseCase {

@@ -2,11 +2,12 @@
 // tests/data/spps_cases.tsv (Windows-1252) gives a text and the words of
 // the HLP items the task sends for it ("|" a sentence mark, "#n" a pause,
 // [125] the final SYC_FLUSH); the words arrive in code page 437.
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "spps_harness.h"
+#include "sonaro_test/CaseFile.h"
+#include "sonaro_test/TestData.h"
 
 namespace {
 
@@ -16,14 +17,8 @@ struct ScanCase {
 
 std::vector<ScanCase> load_cases() {
     std::vector<ScanCase> cases;
-    std::ifstream in(std::string(VANTOR_TEST_DATA) + "/spps_cases.tsv", std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos) continue;
-        cases.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
+    for (const auto& row : sonaro_test::ReadCases(sonaro_test::TestData("spps_cases.tsv"), 2))
+        cases.push_back({row[0], row[1]});
     return cases;
 }
 

@@ -36,7 +36,7 @@ TEST(SppsTask, LongWordIsCutTo63WithOneWarning) {
         cell_pset(k.comment, "_WORD_", c);
     });
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].field(HLP_OFF_WORD), std::string(63, 'a'));
+    EXPECT_EQ(out[0].word(), std::string(63, 'a'));
     const std::string text = report.text();
     EXPECT_NE(text.find("MAXCHAR_WORD_LANGUE too small"), std::string::npos);
     EXPECT_EQ(text.find("MAXCHAR_WORD_LANGUE"), text.rfind("MAXCHAR_WORD_LANGUE"));
@@ -66,7 +66,7 @@ TEST(SppsTask, EuroSignCutsTheWordAfterConversion) {
         cell_pset(k.comment, "_WORD_", c);
     });
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].field(HLP_OFF_WORD), "ab");
+    EXPECT_EQ(out[0].word(), "ab");
 }
 
 TEST(SppsTask, WordsKeepTheirCaseInCodePage437) {

@@ -18,21 +18,16 @@
 #include "APPL/VOX/Voice.h"
 #include "appr/Appr.h"
 #include "appr/ApprAccess.h"
+#include "sonaro_test/ScriptedRun.h"
 #include "stad/SycStatic.h"
 #include "syk/SykRun.h"
 
 namespace {
 
-struct ScriptItem {
-    int kind;
-    uint32_t value;
-    std::vector<uint8_t> payload;
-};
-std::vector<ScriptItem> gScript;
-std::vector<std::string> gSink;
-size_t gNext = 0;
-int gExited = 0;
-uint8_t gVoiceFlags[SYK_VOICE_FLAGS] = {};
+using sonaro_test::ScriptItem;
+std::vector<ScriptItem>& gScript = sonaro_test::Scripted().script;
+uint8_t* const gVoiceFlags = sonaro_test::Scripted().voiceFlags;
+std::vector<std::string> gSink; // the sink's items as texts
 
 int I16(const uint8_t* p) {
     return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
@@ -74,111 +69,6 @@ std::string Text(const SycItem& it, const uint8_t* data, int n) {
     }
 }
 
-int SrcInit(SykTask* t, const uint8_t*, int, char**, void*) {
-    return SycOpen(t, 8, 0) != nullptr;
-}
-int SrcExec(SykTask* t) {
-    for (;;) {
-        switch (SykGo(t)) {
-        case SYK_GO_READ:
-            if (gNext < gScript.size()) {
-                const ScriptItem& s = gScript[gNext++];
-                SycItem it;
-                it.kind = static_cast<int16_t>(s.kind);
-                it.value = s.value;
-                if (!s.payload.empty()) {
-                    it.length = static_cast<int16_t>(s.payload.size());
-                    SycTake(t, &it);
-                    std::memcpy(it.data, s.payload.data(), s.payload.size());
-                }
-                SycPut(t, &it);
-            } else if (!gExited) {
-                gExited = 1;
-                SykExit(t, 2);
-            } else {
-                SykNullSeen(t);
-            }
-            break;
-        case SYK_GO_NEXT:
-            SykCallNext(t);
-            break;
-        case SYK_GO_LEAVE:
-            return SykStatus(t);
-        default:
-            SykExit(t, SYK_EXIT_BAD_GO);
-            break;
-        }
-    }
-}
-int SinkExec(SykTask* t) {
-    for (;;) {
-        switch (SykGo(t)) {
-        case SYK_GO_READ: {
-            SycItem it = SycGet(t);
-            if (it.kind == SYC_NULL) {
-                SykNullSeen(t);
-                break;
-            }
-            int n = 0;
-            if (it.length != 0) n = SycKeep(t, &it);
-            gSink.push_back(Text(it, it.data, n));
-            SycRelease(t, &it);
-            if (it.kind == SYC_FIN) SykExit(t, static_cast<int>(it.value));
-            break;
-        }
-        case SYK_GO_NEXT:
-            SykCallNext(t);
-            break;
-        case SYK_GO_LEAVE:
-            return SykStatus(t);
-        default:
-            SykExit(t, SYK_EXIT_BAD_GO);
-            break;
-        }
-    }
-}
-
-constexpr SycModule kModules[] = {
-    {nullptr, SrcInit, SrcExec, SycFreePrivateData, nullptr, nullptr, "src 1.0"},
-    ApprRow(),
-    {nullptr, nullptr, SinkExec, nullptr, nullptr, nullptr, "sink 1.0"},
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "null"},
-};
-
-bool LoadStatic(const SykOptions&, bool* build) {
-    *build = false;
-    return SycLoadStatic(nullptr, nullptr, 0, 0) == 1;
-}
-bool LoadPlan(const SykOptions&, std::span<const SycModule>, SykChannelPlan* plan) {
-    *plan = SykChannelPlan{};
-    plan->sets[SYK_SET_IN].taskCount = 1;
-    plan->sets[SYK_SET_IN].moduleIds[0] = SycModuleId("src");
-    plan->sets[SYK_SET_IN].lineMethod = SYC_ITF_NULL;
-    plan->sets[SYK_SET_SYN].scheduling = SYK_SCHED_PASS;
-    plan->sets[SYK_SET_SYN].taskCount = 2;
-    plan->sets[SYK_SET_SYN].moduleIds[0] = SycModuleId("appr");
-    plan->sets[SYK_SET_SYN].moduleIds[1] = SycModuleId("sink");
-    std::memcpy(plan->sets[SYK_SET_SYN].voiceFlags, gVoiceFlags, sizeof gVoiceFlags);
-    plan->sets[SYK_SET_OUT].taskCount = 1;
-    plan->sets[SYK_SET_OUT].moduleIds[0] = SycModuleId("null");
-    plan->sets[SYK_SET_OUT].lineMethod = SYC_ITF_NULL;
-    return true;
-}
-void MasterInput(void*, SycMasterMessage* m) {
-    if (m->msgClass == SYC_CLASS_CMD) {
-        SycMasterMessage rq = *m;
-        rq.msgClass = SYC_CLASS_RQT;
-        rq.replyWanted = 0;
-        SykMasterSend(&rq);
-    } else if (m->msgClass == SYC_CLASS_ACK && m->kind == SYC_RQ_MODE) {
-        SycMasterMessage stop;
-        stop.msgClass = SYC_CLASS_RQT;
-        stop.kind = SYC_RQ_STOP;
-        stop.routeA = 1;
-        SykMasterSend(&stop);
-    }
-}
-
 // A phone of one part: code, duration in ms, pitch 100 (0 for pauses).
 ScriptItem Phone(const char* code, int ms = 80) {
     std::vector<uint8_t> p(12, 0);
@@ -194,25 +84,15 @@ ScriptItem Plain(int kind, uint32_t value = 0) {
 }
 
 int RunChannel(const char* trace, int phases = SYK_PHASE_INIT | SYK_PHASE_EXEC | SYK_PHASE_CLOSE) {
-    static SykRunConfig cfg; // the run keeps it from init to close
-    cfg.modules = kModules;
-    cfg.loaders.loadStatic = LoadStatic;
-    cfg.loaders.loadVoices = VoiceLoader;
-    cfg.loaders.loadChannels = LoadPlan;
-    cfg.loaders.finishStatic = SycFreeInitStatic;
-    cfg.loaders.releaseStatic = SycFreeExecStatic;
-    cfg.master.input = MasterInput;
-    std::vector<std::string> args = {
-        "VUDU32", "/e", trace, "/g", "1", "/v", std::string(VANTOR_TEST_DATA) + "/voix.dsc"};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (phases & SYK_PHASE_INIT) VoiceReset();
-    const int rc = SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0, phases, 0);
-    if (rc != 0) {
-        SycFreeInitStatic();
-        SycFreeExecStatic();
+    const int rc = sonaro_test::RunScripted(ApprRow(), "appr",
+                                            std::string(VANTOR_TEST_DATA) + "/voix.dsc", trace,
+                                            phases);
+    gSink.clear();
+    for (const sonaro_test::TaskOut& o : sonaro_test::Scripted().sink) {
+        SycItem it;
+        it.kind = static_cast<int16_t>(o.kind);
+        it.value = o.value;
+        gSink.push_back(Text(it, o.data.data(), static_cast<int>(o.data.size())));
     }
     return rc;
 }
@@ -244,12 +124,8 @@ void PrintTo(const RunCase& c, std::ostream* os) {
 class ApprRun : public ::testing::TestWithParam<RunCase> {
   protected:
     void SetUp() override {
-        gScript.clear();
+        sonaro_test::ResetScripted();
         gSink.clear();
-        gNext = 0;
-        gExited = 0;
-        std::memset(gVoiceFlags, 0, sizeof gVoiceFlags);
-        gVoiceFlags[0] = 1;
         std::snprintf(trace_, sizeof trace_, "/tmp/appr_run_%d.txt", static_cast<int>(::getpid()));
     }
     void TearDown() override { std::remove(trace_); }

@@ -1,8 +1,8 @@
 // Fixture of the regulator's channel tests: a voice with a linear 16 kHz
 // dictionary of one part written by the test (descriptor, phoneme file,
 // 2,112-byte segmentation records, speech signal), the rgl task hand-wired
-// between two item rings as in a channel, and builders of the phone and
-// unit-list items the matcher sends.
+// between two item rings as in a channel (the engine's wired-row fixture),
+// and builders of the phone and unit-list items the matcher sends.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,17 +20,15 @@
 #include "APPL/VOX/Voice.h"
 #include "dico/DicoFiles.h"
 #include "rgl/Rgl.h"
+#include "sonaro_test/WiredTask.h"
 #include "stad/SycStatic.h"
 #include "syk/SycMessage.h"
 
-struct OutItem {
-    int kind = 0;
-    uint32_t value = 0;
-    std::vector<uint8_t> bytes;
-    int i16(int off) const { return static_cast<int16_t>(bytes[off] | bytes[off + 1] << 8); }
+struct OutItem : sonaro_test::TaskOut {
+    int i16(int off) const { return static_cast<int16_t>(data[off] | data[off + 1] << 8); }
     int32_t i32(int off) const {
-        return static_cast<int32_t>(bytes[off] | bytes[off + 1] << 8 | bytes[off + 2] << 16 |
-                                    static_cast<uint32_t>(bytes[off + 3]) << 24);
+        return static_cast<int32_t>(data[off] | data[off + 1] << 8 | data[off + 2] << 16 |
+                                    static_cast<uint32_t>(data[off + 3]) << 24);
     }
     float f32(int off) const {
         const uint32_t b = static_cast<uint32_t>(i32(off));
@@ -45,7 +43,7 @@ struct OutItem {
     int32_t mark(int i) const { return i32(8 * n() + 8 + 4 * i); }
     std::string codes() const {
         const int at = 14 * n() + 8 + (i16(14) == 1 ? 2 : 0);
-        return std::string(reinterpret_cast<const char*>(bytes.data()) + at, 4);
+        return std::string(reinterpret_cast<const char*>(data.data()) + at, 4);
     }
 };
 
@@ -129,16 +127,11 @@ inline void WriteVoiceFiles(const std::filesystem::path& dir) {
     write("ana1.ana", ana);
 }
 
-class RglChannel : public ::testing::Test {
+class RglChannel : public sonaro_test::WiredRow {
   protected:
     void SetUp() override {
-        SycResetReporting();
-        trace_ = std::tmpfile();
-        SycSetTraceFile(trace_);
-        SycSetProcessName("VUDU32");
-        ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
-        SycResetResources();
-        VoiceReset();
+        processName_ = "VUDU32";
+        WiredRow::SetUp();
         DicoSetOnDemand(false);
         std::string leaf = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : leaf)
@@ -149,28 +142,9 @@ class RglChannel : public ::testing::Test {
         WriteVoice();
     }
     void TearDown() override {
-        if (opened_) RglClose(&task_);
-        SycCloseInput(&down_);
-        SycCloseInput(&task_);
-        VoiceReset();
-        SycResetResources();
-        SycFreeInitStatic();
-        SycFreeExecStatic();
-        SycSetTraceFile(nullptr);
-        std::fclose(trace_);
+        WiredRow::TearDown();
         DicoSetOnDemand(false);
         std::filesystem::remove_all(dir_);
-    }
-    std::string Trace() {
-        std::fflush(trace_);
-        std::rewind(trace_);
-        std::string all;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, trace_)) > 0)
-            all.append(buf, n);
-        std::fseek(trace_, 0, SEEK_END);
-        return all;
     }
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
@@ -179,61 +153,14 @@ class RglChannel : public ::testing::Test {
     // Opens the task on voice 0 with the module arguments `args`.
     void Open(std::vector<std::string> args = {}) {
         ASSERT_EQ(VoiceLoad((dir_ / "voix.dsc").c_str()), 1) << Trace();
-        for (SykTask* t : {&task_, &down_}) {
-            t->inMethod = SYC_ITF_BUFT;
-            ASSERT_EQ(SycOpenInput(t, ""), 1);
-        }
-        up_.outMethod = SYC_ITF_BUFT;
-        task_.outMethod = SYC_ITF_BUFT;
-        SykWireRing(&up_, &task_);
-        SykWireRing(&task_, &down_);
-        row_ = RglRow();
-        task_.module = &row_;
-        task_.taskName = "rgl";
-        args_ = args;
-        args_.insert(args_.begin(), "rgl"); // argv[0] names the task
-        std::vector<char*> argv;
-        for (std::string& a : args_)
-            argv.push_back(a.data());
-        uint8_t flags[SYK_VOICE_FLAGS] = {1};
-        ASSERT_EQ(RglInit(&task_, flags, static_cast<int>(argv.size()), argv.data(), nullptr), 1)
-            << Trace();
-        opened_ = true;
+        args.insert(args.begin(), "rgl"); // argv[0] names the task
+        OpenRow(RglRow(), {1}, std::move(args), "rgl");
     }
     RglContext* Ctx() { return static_cast<RglContext*>(SycGetPrivateData(&task_)); }
-    void Put(int kind, const std::string& payload) {
-        SycItem it;
-        it.kind = static_cast<int16_t>(kind);
-        it.length = static_cast<int16_t>(payload.size());
-        it.data = reinterpret_cast<uint8_t*>(const_cast<char*>(payload.data()));
-        ASSERT_GT(SycPut(&up_, &it), 0);
-    }
-    void PutInline(int kind, uint32_t value) {
-        SycItem it;
-        it.kind = static_cast<int16_t>(kind);
-        it.value = value;
-        ASSERT_GT(SycPut(&up_, &it), 0);
-    }
-    void Exec() {
-        task_.maxGo = task_.maxNext = -1;
-        task_.goCount = 0;
-        RglExec(&task_);
-    }
     std::vector<OutItem> Take() {
         std::vector<OutItem> out;
-        for (;;) {
-            SycItem it = SycGet(&down_);
-            if (it.kind == SYC_NULL) break;
-            OutItem o;
-            o.kind = it.kind;
-            o.value = it.value;
-            if (it.length != 0) {
-                const int n = SycKeep(&down_, &it);
-                if (n > 0) o.bytes.assign(it.data, it.data + n);
-                SycRelease(&down_, &it);
-            }
-            out.push_back(std::move(o));
-        }
+        for (sonaro_test::TaskOut& o : TakeItems())
+            out.push_back(OutItem{std::move(o)});
         return out;
     }
     static std::vector<int> Kinds(const std::vector<OutItem>& v) {
@@ -248,10 +175,5 @@ class RglChannel : public ::testing::Test {
         return nullptr;
     }
 
-    FILE* trace_ = nullptr;
     std::filesystem::path dir_;
-    SykTask up_, task_, down_;
-    SycModule row_;
-    std::vector<std::string> args_;
-    bool opened_ = false;
 };

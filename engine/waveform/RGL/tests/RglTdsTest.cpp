@@ -65,8 +65,8 @@ TEST_P(RglTds, FramesBecomeSamplesOfTheTargetDurations) {
         SycItem it;
         it.kind = static_cast<int16_t>(o.kind);
         it.value = o.value;
-        it.length = static_cast<int16_t>(o.bytes.size());
-        it.data = it.length ? const_cast<uint8_t*>(o.bytes.data()) : nullptr;
+        it.length = static_cast<int16_t>(o.data.size());
+        it.data = it.length ? const_cast<uint8_t*>(o.data.data()) : nullptr;
         frames += o.kind == SYC_UAC_FAC;
         if (o.kind == SYC_UAC_REF) {
             ++refs;

@@ -254,9 +254,9 @@ TEST_F(RglTask, PauseAfterAnUntargetedPhoneIsAbsorbedByThePiece) {
         << Trace();
     const OutItem& f = out[1];
     ASSERT_EQ(f.n(), 16);
-    EXPECT_EQ(f.bytes.size(), 14u * 16 + 14);
-    EXPECT_EQ(static_cast<int8_t>(f.bytes[4]), -1);
-    EXPECT_EQ(f.bytes[5], 0); // no piece follows
+    EXPECT_EQ(f.data.size(), 14u * 16 + 14);
+    EXPECT_EQ(static_cast<int8_t>(f.data[4]), -1);
+    EXPECT_EQ(f.data[5], 0); // no piece follows
     EXPECT_EQ(f.i16(14), 1);
     EXPECT_EQ(f.i16(14 * 16 + 8), 5); // boundary
     EXPECT_EQ(f.codes(), "a   ");
@@ -351,7 +351,7 @@ TEST_F(RglTask, PartsKeptByTdsAreReferencedByOffset) {
     ASSERT_EQ(Kinds(out), (std::vector<int>{SYC_UAC_REF, SYC_UAC_FAC, SYC_FLUSH})) << Trace();
     EXPECT_EQ(out[0].i16(0), 2);
     EXPECT_EQ(out[1].i32(0), 3200);
-    EXPECT_EQ(out[1].bytes[4], 0);
+    EXPECT_EQ(out[1].data[4], 0);
 }
 
 TEST_F(RglTask, SignalOnDiskTravelsInsideTheReference) {
@@ -364,9 +364,9 @@ TEST_F(RglTask, SignalOnDiskTravelsInsideTheReference) {
     const auto out = Take();
     ASSERT_EQ(Kinds(out), (std::vector<int>{SYC_UAC_REF, SYC_UAC_FAC, SYC_FLUSH})) << Trace();
     EXPECT_EQ(out[0].i16(0), 4);
-    ASSERT_EQ(out[0].bytes.size(), 8u + kRecordBytes);
-    EXPECT_EQ(out[0].bytes[8], 3200 % 251);
-    EXPECT_EQ(out[1].bytes[4], 5);
+    ASSERT_EQ(out[0].data.size(), 8u + kRecordBytes);
+    EXPECT_EQ(out[0].data[8], 3200 % 251);
+    EXPECT_EQ(out[1].data[4], 5);
     EXPECT_EQ(out[1].i32(0), 0);
 }
 
@@ -419,8 +419,8 @@ TEST_F(RglTask, LongListSendsEveryPieceWithTargetsOnlyForStoredPhones) {
     EXPECT_FLOAT_EQ(frames[0]->pitch(5), 1.25f); // b's target
     EXPECT_FLOAT_EQ(frames[1]->pitch(5), 1.0f);  // no phone stored for it
     for (size_t i = 0; i + 1 < frames.size(); ++i)
-        EXPECT_EQ(frames[i]->bytes[5], 2) << i;
-    EXPECT_EQ(frames.back()->bytes[5], 0);
+        EXPECT_EQ(frames[i]->data[5], 2) << i;
+    EXPECT_EQ(frames.back()->data[5], 0);
 }
 
 TEST_F(RglTask, TwoVoicesOnOneDescriptorShareItsDictionary) {

@@ -20,183 +20,43 @@
 
 #include "APPL/VOX/Voice.h"
 #include "TdsTestSupport.h"
+#include "sonaro_test/ScriptedRun.h"
 #include "stad/SycStatic.h"
 #include "syk/SykRun.h"
 #include "tds/Tds.h"
 
 namespace {
 
-std::vector<SycItem> gScript; // what the source sends, in order
 std::vector<Collected> gSink; // what reached the sink
-size_t gNext = 0;
-int gExited = 0;
-
-int SrcInit(SykTask* t, const uint8_t*, int, char**, void*) {
-    return SycOpen(t, 8, 0) != nullptr;
-}
-int SrcExec(SykTask* t) {
-    for (;;) {
-        switch (SykGo(t)) {
-        case SYK_GO_READ:
-            if (gNext < gScript.size()) {
-                SycItem it = gScript[gNext++];
-                if (it.length != 0) {
-                    const int n = it.length;
-                    const uint8_t* bytes = it.data;
-                    it.length = static_cast<int16_t>(n);
-                    SycTake(t, &it);
-                    std::memcpy(it.data, bytes, static_cast<size_t>(n));
-                }
-                SycPut(t, &it);
-            } else if (!gExited) {
-                gExited = 1;
-                SykExit(t, 2);
-            } else {
-                SykNullSeen(t);
-            }
-            break;
-        case SYK_GO_NEXT:
-            SykCallNext(t);
-            break;
-        case SYK_GO_LEAVE:
-            return SykStatus(t);
-        default:
-            SykExit(t, SYK_EXIT_BAD_GO);
-            break;
-        }
-    }
-}
-
-int SinkExec(SykTask* t) {
-    for (;;) {
-        switch (SykGo(t)) {
-        case SYK_GO_READ: {
-            SycItem it = SycGet(t);
-            if (it.kind == SYC_NULL) {
-                SykNullSeen(t);
-                break;
-            }
-            Collected c;
-            c.kind = it.kind;
-            c.value = it.value;
-            if (it.length != 0) {
-                SycKeep(t, &it);
-                const int n = it.length < 0 ? -it.length : it.length;
-                c.bytes.assign(it.data, it.data + n);
-                SycRelease(t, &it);
-            }
-            gSink.push_back(c);
-            if (it.kind == SYC_FIN) SykExit(t, static_cast<int>(it.value));
-            break;
-        }
-        case SYK_GO_NEXT:
-            SykCallNext(t);
-            break;
-        case SYK_GO_LEAVE:
-            return SykStatus(t);
-        default:
-            SykExit(t, SYK_EXIT_BAD_GO);
-            break;
-        }
-    }
-}
-
-constexpr SycModule kModules[] = {
-    {nullptr, SrcInit, SrcExec, SycFreePrivateData, nullptr, nullptr, "src 1.0"},
-    TdsRow(),
-    {nullptr, nullptr, SinkExec, nullptr, nullptr, nullptr, "sink 1.0"},
-    {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "null"},
-};
-
-uint8_t gVoiceFlags[SYK_VOICE_FLAGS] = {};
-
-bool LoadStatic(const SykOptions&, bool* build) {
-    *build = false;
-    return SycLoadStatic(nullptr, nullptr, 0, 0) == 1;
-}
-bool LoadPlan(const SykOptions&, std::span<const SycModule>, SykChannelPlan* plan) {
-    *plan = SykChannelPlan{};
-    plan->sets[SYK_SET_IN].taskCount = 1;
-    plan->sets[SYK_SET_IN].moduleIds[0] = SycModuleId("src");
-    plan->sets[SYK_SET_IN].lineMethod = SYC_ITF_NULL;
-    plan->sets[SYK_SET_SYN].scheduling = SYK_SCHED_PASS;
-    plan->sets[SYK_SET_SYN].taskCount = 2;
-    plan->sets[SYK_SET_SYN].moduleIds[0] = SycModuleId("tds");
-    plan->sets[SYK_SET_SYN].moduleIds[1] = SycModuleId("sink");
-    std::memcpy(plan->sets[SYK_SET_SYN].voiceFlags, gVoiceFlags, sizeof gVoiceFlags);
-    plan->sets[SYK_SET_OUT].taskCount = 1;
-    plan->sets[SYK_SET_OUT].moduleIds[0] = SycModuleId("null");
-    plan->sets[SYK_SET_OUT].lineMethod = SYC_ITF_NULL;
-    return true;
-}
-void MasterInput(void*, SycMasterMessage* m) {
-    if (m->msgClass == SYC_CLASS_CMD) {
-        SycMasterMessage rq = *m;
-        rq.msgClass = SYC_CLASS_RQT;
-        rq.replyWanted = 0;
-        SykMasterSend(&rq);
-    } else if (m->msgClass == SYC_CLASS_ACK && m->kind == SYC_RQ_MODE) {
-        SycMasterMessage stop;
-        stop.msgClass = SYC_CLASS_RQT;
-        stop.kind = SYC_RQ_STOP;
-        stop.routeA = 1;
-        SykMasterSend(&stop);
-    }
-}
-
-std::vector<std::vector<uint8_t>> gPayloads; // keeps the script's payloads alive
+uint8_t* const gVoiceFlags = sonaro_test::Scripted().voiceFlags;
 
 void Script(int kind, uint32_t value, std::vector<uint8_t> payload = {}) {
-    SycItem it;
-    it.kind = static_cast<int16_t>(kind);
-    it.value = value;
-    if (!payload.empty()) {
-        gPayloads.push_back(std::move(payload));
-        it.length = static_cast<int16_t>(gPayloads.back().size());
-        it.data = gPayloads.back().data();
-    }
-    gScript.push_back(it);
+    sonaro_test::Scripted().script.push_back({kind, value, std::move(payload)});
+}
+
+std::string Voices() {
+    return std::string(VANTOR_TEST_DATA) + "/voix.dsc";
+}
+
+// Runs tds between the source and the sink; gSink gets what the sink got.
+int RunTds(const char* trace, int phases = SYK_PHASE_INIT | SYK_PHASE_EXEC | SYK_PHASE_CLOSE) {
+    const int rc = sonaro_test::RunScripted(TdsRow(), "tds", Voices(), trace, phases);
+    gSink.clear();
+    for (const sonaro_test::TaskOut& o : sonaro_test::Scripted().sink)
+        gSink.push_back(Collected{o.kind, o.value, o.data});
+    return rc;
 }
 
 class TdsRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        gScript.clear();
+        sonaro_test::ResetScripted();
         gSink.clear();
-        gPayloads.clear();
-        gPayloads.reserve(64);
-        gNext = 0;
-        gExited = 0;
-        std::memset(gVoiceFlags, 0, sizeof gVoiceFlags);
-        gVoiceFlags[0] = 1;
         std::snprintf(trace_, sizeof trace_, "/tmp/tds_run_%d.txt", static_cast<int>(::getpid()));
     }
     void TearDown() override { std::remove(trace_); }
 
-    int Run() {
-        SykRunConfig cfg;
-        cfg.modules = kModules;
-        cfg.loaders.loadStatic = LoadStatic;
-        cfg.loaders.loadVoices = VoiceLoader;
-        cfg.loaders.loadChannels = LoadPlan;
-        cfg.loaders.finishStatic = SycFreeInitStatic;
-        cfg.loaders.releaseStatic = SycFreeExecStatic;
-        cfg.master.input = MasterInput;
-        std::vector<std::string> args = {
-            "VUDU32", "/e", trace_, "/g", "1", "/v", std::string(VANTOR_TEST_DATA) + "/voix.dsc"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        VoiceReset();
-        const int rc = SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0,
-                              SYK_PHASE_INIT | SYK_PHASE_EXEC | SYK_PHASE_CLOSE, 0);
-        if (rc != 0) {
-            SycFreeInitStatic();
-            SycFreeExecStatic();
-        }
-        return rc;
-    }
+    int Run() { return RunTds(trace_); }
     std::string Trace() {
         std::ifstream f(trace_);
         std::stringstream ss;
@@ -289,13 +149,6 @@ TEST_F(TdsRun, UnhandledVoicePassesUnitItemsThrough) {
 
 namespace {
 
-bool LoadPlanWithParts(const SykOptions& o, std::span<const SycModule> m, SykChannelPlan* plan) {
-    LoadPlan(o, m, plan);
-    plan->sets[SYK_SET_SYN].hasParams = true;
-    plan->sets[SYK_SET_SYN].params = "/C 1";
-    return true;
-}
-
 // SYC_UAC_REF naming the dictionary's parts.
 std::vector<uint8_t> PartRef() {
     std::vector<uint8_t> v(8);
@@ -309,22 +162,7 @@ std::vector<uint8_t> PartRef() {
 
 TEST_F(TdsRun, VoicesSharingADescriptorShareOneDictionary) {
     gVoiceFlags[2] = 2; // Caio names Ana's descriptor
-    SykRunConfig cfg;
-    cfg.modules = kModules;
-    cfg.loaders.loadStatic = LoadStatic;
-    cfg.loaders.loadVoices = VoiceLoader;
-    cfg.loaders.loadChannels = LoadPlan;
-    cfg.loaders.releaseStatic = SycFreeExecStatic;
-    cfg.master.input = MasterInput;
-    std::vector<std::string> args = {"VUDU32", "/e", trace_, "/v",
-                                     std::string(VANTOR_TEST_DATA) + "/voix.dsc"};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    VoiceReset();
-    ASSERT_EQ(SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0, SYK_PHASE_INIT, 0), 0)
-        << Trace();
+    ASSERT_EQ(RunTds(trace_, SYK_PHASE_INIT), 0) << Trace();
     const auto* ctx = static_cast<const TdsContext*>(SykRunTask(SYK_SET_SYN, 0)->privateData);
     ASSERT_NE(ctx, nullptr);
     EXPECT_EQ(ctx->dictionaries.size(), 1u);
@@ -332,7 +170,7 @@ TEST_F(TdsRun, VoicesSharingADescriptorShareOneDictionary) {
     EXPECT_EQ(ctx->voiceDict[1], nullptr);
     EXPECT_EQ(ctx->currentVoice, 0);
     EXPECT_EQ(ctx->voiceReady, 1);
-    SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0, SYK_PHASE_CLOSE, 0);
+    RunTds(trace_, SYK_PHASE_CLOSE);
 }
 
 TEST_F(TdsRun, ResidentPartGivesTheSignalOfPartReferences) {
@@ -343,25 +181,8 @@ TEST_F(TdsRun, ResidentPartGivesTheSignalOfPartReferences) {
     Script(SYC_UAC_FAC, 0, f);
     f[FAC_OFF_PART] = 3; // the dictionary has one part
     Script(SYC_UAC_FAC, 0, f);
-    SykRunConfig cfg;
-    cfg.modules = kModules;
-    cfg.loaders.loadStatic = LoadStatic;
-    cfg.loaders.loadVoices = VoiceLoader;
-    cfg.loaders.loadChannels = LoadPlanWithParts;
-    cfg.loaders.finishStatic = SycFreeInitStatic;
-    cfg.loaders.releaseStatic = SycFreeExecStatic;
-    cfg.master.input = MasterInput;
-    std::vector<std::string> args = {
-        "VUDU32", "/e", trace_, "/g", "1", "/v", std::string(VANTOR_TEST_DATA) + "/voix.dsc"};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    VoiceReset();
-    ASSERT_EQ(SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0,
-                     SYK_PHASE_INIT | SYK_PHASE_EXEC | SYK_PHASE_CLOSE, 0),
-              0)
-        << Trace();
+    sonaro_test::Scripted().synParams = "/C 1";
+    ASSERT_EQ(Run(), 0) << Trace();
     const std::string t = Trace();
     EXPECT_NE(t.find("\tsignal de parole[0]\t"), std::string::npos) << t;
     long sent = 0;

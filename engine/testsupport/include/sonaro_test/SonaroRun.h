@@ -1,0 +1,24 @@
+// The sonaro-run driver spawned on plain item files, as a language's
+// channel tests run it: a channel file, a voice file and a prefix, the
+// items as text lines in, the output's item lines back. And the words a
+// test reads off those lines.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sonaro_test {
+
+// Runs `exe` on `items`; returns the output lines ({} when it could not
+// start). A run that does not exit with 0 fails the test.
+std::vector<std::string> RunSonaroRun(const char* exe, const std::string& channels,
+                                      const std::string& voices, const char* prefix,
+                                      const std::string& items);
+
+// What `word` makes of each line, joined by blanks, with "|" for each
+// SYC_SGM line; lines `word` refuses (returns false) are left out.
+std::string JoinWords(const std::vector<std::string>& lines,
+                      const std::function<bool(const std::string&, std::string*)>& word);
+
+} // namespace sonaro_test

@@ -1,0 +1,62 @@
+// Spawning sonaro-run in a folder of its own and reading its output back.
+#include "sonaro_test/SonaroRun.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+extern char** environ;
+
+namespace sonaro_test {
+
+std::vector<std::string> RunSonaroRun(const char* exe, const std::string& channels,
+                                      const std::string& voices, const char* prefix,
+                                      const std::string& items) {
+    char dir[] = "/tmp/sonaro_runXXXXXX";
+    if (!mkdtemp(dir)) return {};
+    const std::string in = std::string(dir) + "/in.txt", out = std::string(dir) + "/out.txt",
+                      trace = std::string(dir) + "/trace.txt";
+    std::ofstream(in, std::ios::binary) << items;
+    std::vector<std::string> args = {"sonaro-run", "/c", channels, "/v", voices, "/P", prefix,
+                                     "/i",         in,   "/o",     out,  "/e", trace};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    std::vector<std::string> lines;
+    if (posix_spawn(&pid, exe, nullptr, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::ifstream result(out, std::ios::binary);
+        for (std::string l; std::getline(result, l);)
+            lines.push_back(l);
+    }
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    std::remove(trace.c_str());
+    rmdir(dir);
+    return lines;
+}
+
+std::string JoinWords(const std::vector<std::string>& lines,
+                      const std::function<bool(const std::string&, std::string*)>& word) {
+    std::string s;
+    for (const std::string& l : lines) {
+        std::string w;
+        if (l.rfind("SYC_SGM", 0) == 0)
+            w = "|";
+        else if (!word(l, &w))
+            continue;
+        s += (s.empty() ? "" : " ") + w;
+    }
+    return s;
+}
+
+} // namespace sonaro_test
