@@ -16,8 +16,8 @@
 #include "APPL/RSRC/Resources.h"
 #include "APPL/VOX/Voice.h"
 #include "fuzz/FuzzFiles.h"
+#include "fuzz/QuietEngine.h"
 #include "stad/SycStatic.h"
-#include "syk/SycMessage.h"
 
 namespace {
 
@@ -39,12 +39,7 @@ const SycModule kModules[] = {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        SycSetTraceFile(std::fopen("/dev/null", "w"));
-        SycSetProcessName("VUDU32");
-        return true;
-    }();
-    (void)quiet;
+    vantor::fuzz::QuietEngine();
     std::string_view parts[3];
     vantor::fuzz::SplitParts(data, size, parts, 3);
     auto& scratch = vantor::fuzz::Scratch();

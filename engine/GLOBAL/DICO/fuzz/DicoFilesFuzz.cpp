@@ -13,8 +13,8 @@
 
 #include "dico/DicoFiles.h"
 #include "fuzz/FuzzFiles.h"
+#include "fuzz/QuietEngine.h"
 #include "stad/SycStatic.h"
-#include "syk/SycMessage.h"
 
 namespace {
 
@@ -34,12 +34,7 @@ void CheckPhonemes(const uint8_t* t) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        SycSetTraceFile(std::fopen("/dev/null", "w"));
-        SycSetProcessName("VUDU32");
-        return true;
-    }();
-    (void)quiet;
+    vantor::fuzz::QuietEngine();
     if (size < 1) return 0;
     const int kind = data[0] & 7;
     const bool flag = data[0] & 8;

@@ -12,15 +12,14 @@
 
 #include "appr/ApprPhone.h"
 #include "dico/DicoFiles.h"
+#include "fuzz/QuietEngine.h"
 #include "stad/SycStatic.h"
-#include "syk/SycMessage.h"
 
 namespace appr_fuzz {
 
 inline const std::vector<uint8_t>& PhonemeTable() {
     static const std::vector<uint8_t> table = [] {
-        SycSetTraceFile(std::fopen("/dev/null", "w"));
-        SycSetProcessName("VUDU32");
+        vantor::fuzz::QuietEngine();
         if (SycLoadStatic(nullptr, nullptr, 0, 0) != 1) abort();
         SycStad e = SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, APPR_TEST_DATA "/ana.dsc.pho",
                                SYC_DEFAULT_DATA_DIR, nullptr);

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "fuzz/FuzzFiles.h"
+#include "fuzz/QuietEngine.h"
 #include "stad/SycStatic.h"
-#include "syk/SycMessage.h"
 
 namespace {
 
@@ -22,12 +22,7 @@ int RefusingReader(int, SycStad, void*) { return 0; }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        SycSetTraceFile(std::fopen("/dev/null", "w"));
-        SycSetProcessName("fuzz");
-        return true;
-    }();
-    (void)quiet;
+    vantor::fuzz::QuietEngine();
     const std::string image = vantor::fuzz::Scratch().write("fuzz.dat", data, size);
     if (SycLoadStatic(image.c_str(), nullptr, 0, 0) != 1) return 0;
     for (int zone = 0; zone < SYC_ZONES; ++zone) {

@@ -9,17 +9,11 @@
 #include <cstdlib>
 
 #include "fuzz/FuzzFiles.h"
-#include "syk/SycMessage.h"
+#include "fuzz/QuietEngine.h"
 #include "syk/SykTask.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FILE* quiet = [] {
-        FILE* f = std::fopen("/dev/null", "w");
-        SycSetTraceFile(f);
-        SycSetProcessName("fuzz");
-        return f;
-    }();
-    (void)quiet;
+    vantor::fuzz::QuietEngine();
     if (size < 1) return 0;
     const uint8_t control = data[0];
     const std::string path = vantor::fuzz::Scratch().write("in.syc", data + 1, size - 1);

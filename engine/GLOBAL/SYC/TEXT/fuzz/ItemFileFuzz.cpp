@@ -10,15 +10,14 @@
 
 #include "APPL/VOX/Voice.h"
 #include "fuzz/FuzzFiles.h"
+#include "fuzz/QuietEngine.h"
 #include "itemtext/ItemText.h"
 #include "stad/SycStatic.h"
-#include "syk/SycMessage.h"
 
 namespace {
 
 bool Setup() {
-    SycSetTraceFile(std::fopen("/dev/null", "w"));
-    SycSetProcessName("fuzz");
+    vantor::fuzz::QuietEngine();
     if (SycLoadStatic(nullptr, nullptr, 0, 0) != 1) abort();
     const std::string voices = vantor::fuzz::Scratch().write(
         "voix.dsc",

@@ -9,16 +9,11 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/QuietEngine.h"
 #include "itemtext/ItemText.h"
-#include "syk/SycMessage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        SycSetTraceFile(std::fopen("/dev/null", "w"));
-        SycSetProcessName("fuzz");
-        return true;
-    }();
-    (void)quiet;
+    vantor::fuzz::QuietEngine();
     if (size < 3 || size > 3 + 32767) return 0;
     SycItem it;
     it.kind = static_cast<int16_t>(data[0] | data[1] << 8);
