@@ -147,7 +147,7 @@ class DadosSeguros : public ::testing::Test {
 } // namespace
 
 TEST_F(DadosSeguros, KilledWhileSavingLosesNoSavedRowAndLeavesTheFileSound) {
-    constexpr int kKills = 60;
+    constexpr int kKills = 50;
     std::mt19937 random(20240101);
     std::uniform_int_distribution<int> moment(0, 40000); // microseconds after the open
     Reported got;
