@@ -10,6 +10,7 @@ vantor_packages=(
   fonts-liberation poppler-utils xvfb xauth python3-openpyxl
   libespeak-ng-dev espeak-ng-data
   festvox-kallpc16k festival pocketsphinx pocketsphinx-en-us espeak-ng
+  clang libfuzzer-14-dev
 )
 
 vantor_install_deps() {
