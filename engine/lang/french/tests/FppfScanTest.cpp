@@ -31,7 +31,7 @@ TEST(FppfScan, NumberAndDateTagsSetLevelsAndCodes) {
     EXPECT_NE(fra::NumberFormat(h.ctx()), 0);
     // With N at "+" and the code frc two numbers with a slash are a fraction.
     EXPECT_NE(h.speak("12/34").find("/_FRACTION_"), std::string::npos);
-    // "\\u" restores the levels and empties the date order, not the code.
+    // The tag \u restores the levels and empties the date order, not the code.
     EXPECT_EQ(h.speak("\\D+{ymd} \\u"), "[125]");
     EXPECT_EQ(fra::LevelN(h.ctx()), 2);
     EXPECT_EQ(fra::DateOrder(h.ctx()), 0);
