@@ -207,7 +207,10 @@ Status Channel::write_message(FrameType type, std::uint32_t seq, std::uint32_t t
     if (data.size() > kMaxMessagePayload) return Status::TooLarge;
     auto deadline = deadline_after(timeout_ms);
     std::lock_guard lk(send_mu_);
-    std::vector<std::byte> frame(kMaxFrameSize);
+    // Sized to the largest fragment of this message: most messages are a
+    // header and a few bytes, and a full-size frame per message cost more
+    // than the send itself.
+    std::vector<std::byte> frame(kFrameHeaderSize + std::min(data.size(), kMaxFramePayload));
     std::size_t offset = 0;
     do {
         std::size_t chunk = std::min(data.size() - offset, kMaxFramePayload);
@@ -316,6 +319,19 @@ Result<std::int64_t> Channel::copy_data(std::uint32_t target, std::uint32_t kind
                                         std::span<const std::byte> bytes, int timeout_ms,
                                         std::int64_t sender) {
     return send_and_wait(target, kWmCopyData, sender, kind, bytes, timeout_ms);
+}
+
+Status Channel::post_copy_data(std::uint32_t target, std::uint32_t kind,
+                               std::span<const std::byte> bytes, std::int64_t sender) {
+    std::uint32_t seq;
+    {
+        std::lock_guard lk(mu_);
+        if (hung_up_) return Status::HangUp;
+        seq = next_seq_++;
+        if (next_seq_ == 0) next_seq_ = 1;
+    }
+    return write_message(FrameType::Post, seq, target, kWmCopyData, sender, kind, bytes, -1,
+                         kPostWaitMs);
 }
 
 Status Channel::reply(const Message& m, std::int64_t result) {

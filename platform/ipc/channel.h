@@ -79,6 +79,12 @@ class Channel {
                                    std::span<const std::byte> bytes, int timeout_ms,
                                    std::int64_t sender = 0);
 
+    // WM_COPYDATA posted: the same frame without waiting for a reply, for
+    // records whose answer the sender never reads. Frames keep their order
+    // on the socket, also between posted and sent ones.
+    Status post_copy_data(std::uint32_t target, std::uint32_t kind,
+                          std::span<const std::byte> bytes, std::int64_t sender = 0);
+
     // Answers a message that wants a reply; does nothing for a posted one.
     Status reply(const Message& m, std::int64_t result);
 

@@ -42,6 +42,8 @@ inline constexpr SettingDefault kEngineSettingDefaults[] = {
     {kSapiEngineKey, "WAVEOUT", "FifoFill", "0", 30},
     {kSapiEngineKey, "WAVEOUT", "CtrlPhoSync", "0", 30},
     {kSapiEngineKey, "WAVEOUT", "OptimDataSet", "0", 30},
+    {kSapiEngineKey, "WAVEOUT", "Pacing", "1", 30},
+    {kSapiEngineKey, "WAVEOUT", "PacingChannel", "-1", 30},
 };
 
 // The row for a value; a section of the tools key that is not Kestra,

@@ -3,11 +3,13 @@
 // client window. See AudioOut.h for the callers and the states.
 #include "AudioOut.h"
 
+
 #include <time.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -128,6 +130,13 @@ int channelSend(void*, int64_t window, uint32_t message, int64_t wparam, int64_t
 int channelCopyData(void*, int64_t window, uint32_t kind, const uint8_t* data, uint32_t size,
                     int timeoutMs) {
     if (gChannel == nullptr) return ENOTCONN;
+    if (kind != wire::COPYDATA_SAMPLES) {
+        // A notification's answer is never read: posted, it costs no round
+        // trip, and the socket keeps it in its place among the samples.
+        const platform::ipc::Status s = gChannel->post_copy_data(static_cast<uint32_t>(window), kind,
+                                                  {reinterpret_cast<const std::byte*>(data), size});
+        return s == platform::ipc::Status::Ok ? 0 : errnoOf(s);
+    }
     auto r = gChannel->copy_data(static_cast<uint32_t>(window), kind,
                                  {reinterpret_cast<const std::byte*>(data), size}, timeoutMs);
     return r.ok() ? 0 : errnoOf(r.status);
@@ -165,6 +174,12 @@ AudioOutSettings ReadAudioOutSettings() {
     s.fifoFill = read_engine_int(kSapiEngineKey, "WAVEOUT", "FifoFill");
     s.ctrlPhoSync = read_engine_int(kSapiEngineKey, "WAVEOUT", "CtrlPhoSync");
     s.optimDataSet = read_engine_int(kSapiEngineKey, "WAVEOUT", "OptimDataSet");
+    s.pacing = read_engine_int(kSapiEngineKey, "WAVEOUT", "Pacing");
+    s.pacingChannel = read_engine_int(kSapiEngineKey, "WAVEOUT", "PacingChannel");
+    if (const char* env = std::getenv("SONARO_PACING"); env != nullptr) {
+        if (std::strcmp(env, "0") == 0) s.pacing = 0;
+        if (std::strcmp(env, "1") == 0) s.pacing = 1;
+    }
     return s;
 }
 
@@ -193,6 +208,8 @@ int CreateAudioOutWith(int rate, int formatCode, const AudioOutSettings& s) {
     o->bookmarkExt = s.bookmarkExt;
     o->ctrlPhoSync = s.ctrlPhoSync;
     o->sendTimeoutMs = wire::kAudioSendTimeoutMs;
+    o->pacing = s.pacing != 0 ? 1 : 0;
+    o->pacingChannel = s.pacingChannel;
 
     const int64_t second = o->format.avgBytesPerSec;
     int64_t capacity = s.dBufSize;
@@ -452,11 +469,15 @@ uint32_t SafeSendMessage(int64_t window, uint32_t message, int64_t wparam, int64
 }
 
 uint32_t SafeCopyDataMsg(int64_t window, uint32_t kind, const uint8_t* data, uint32_t size) {
-    if (kind == wire::COPYDATA_SAMPLES) {
+    if (kind == wire::COPYDATA_SAMPLES && (!gOut || gOut->pacing != 0)) {
         const int rate = gOut ? gOut->rate : 8000;
         const auto ms = static_cast<int64_t>(size * 500.0 / rate);
         AudioPacing& pacing = gHost.pacing != nullptr ? *gHost.pacing : ProcessPacing();
-        if (pacing.pace(ms, 0) != 0) return AUDIO_E_FAIL;
+        const int channel = gOut ? gOut->pacingChannel : 0;
+        if (channel < 0)
+            pacing.paceOwn(ms);
+        else if (pacing.pace(ms, channel) != 0)
+            return AUDIO_E_FAIL;
     }
     const int timeout = gOut ? gOut->sendTimeoutMs : wire::kAudioSendTimeoutMs;
     const int err = gHost.copyData != nullptr

@@ -57,6 +57,13 @@ struct AudioOutSettings {
     int fifoFill = 0;
     int ctrlPhoSync = 0;
     int optimDataSet = 0;
+    // 1: sample blocks are paced against real time; 0: sent as fast as the
+    // client takes them (tools that write files). SONARO_PACING=0 or 1 in
+    // the environment overrides the setting for one process.
+    int pacing = 1;
+    // -1: the engine paces against a clock of its own; 0 to 9: against the
+    // clock it shares with every engine of that channel number.
+    int pacingChannel = -1;
 };
 AudioOutSettings ReadAudioOutSettings();
 
@@ -112,6 +119,8 @@ class IAudioOut {
     int32_t bookmarkExt = 1;
     uint32_t lastSendResult = 0;
     int32_t sendTimeoutMs = 5000;
+    int32_t pacing = 1;
+    int32_t pacingChannel = -1;
     // A wait for an empty FIFO without an end of text (SYC_NIP, sound
     // files): the rest is sent whatever the hold threshold.
     int32_t drainAll = 0;

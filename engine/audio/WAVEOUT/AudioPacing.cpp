@@ -87,8 +87,20 @@ int AudioPacing::open(int channel) {
     formatName(name, sizeof name, mappingFormat_, channel);
     bool created = false;
     auto map = SharedMapping::open_named(name, wire::kPacingClockSize, created);
+    if (!map.ok() && map.status == Status::Refused) {
+        // Too small or not ours alone: its creator died before sizing it
+        // (the mutex held here guards the creation). Made again.
+        SharedMapping::unlink_named(name);
+        map = SharedMapping::open_named(name, wire::kPacingClockSize, created);
+    }
     if (!map.ok()) {
         mutex.value->unlock();
+        if (map.status == Status::Refused) {
+            SycMessage(SYC_ATTENTION, "horloge de cadencement %s inutilisable: sortie audio non "
+                                      "cadencee\n", name);
+            unpaced_ = true;
+            return 0;
+        }
         return -1;
     }
     clock_ = std::make_unique<SharedMapping>(std::move(map.value));
@@ -105,9 +117,11 @@ int AudioPacing::open(int channel) {
 
 int AudioPacing::pace(int64_t ms, int channel) {
     if (ms < 0) ms = 0;
+    if (unpaced_) return 0;
     if (!open_) {
         if (channel < 0 || channel >= PACING_CHANNELS) return -1;
         if (open(channel) != 0) return -1; // tried again at the next block
+        if (unpaced_) return 0;
     } else {
         if (channel != channel_) return -1;
         if (mutex_->lock(wire::kPacingLockWaitMs) != Status::Ok) return -1;
@@ -122,6 +136,14 @@ int AudioPacing::pace(int64_t ms, int channel) {
     if (mutex_->unlock() != Status::Ok) return -1;
     if (sleepMs > 0) source_.sleepMs(source_.ctx, sleepMs);
     return 0;
+}
+
+void AudioPacing::paceOwn(int64_t ms) {
+    if (ms < 0) ms = 0;
+    SycTimeStamp t{};
+    now(&t);
+    const int64_t sleepMs = AdvancePacingClock(ownClock_, t, ms);
+    if (sleepMs > 0) source_.sleepMs(source_.ctx, sleepMs);
 }
 
 AudioPacing& ProcessPacing() {

@@ -10,6 +10,16 @@
 // is sonaro::wire's pacing clock. The mutex is held only for the clock
 // update, never while sleeping.
 //
+// paceOwn paces against a clock in the process only: two
+// engines that play at once (two readers, a reader and a tool) each get
+// real time instead of half of it. Engines that play into one device one
+// after another can share a channel number 0 to 9.
+//
+// A mapping left empty or with a foreign mode (an engine that died between
+// creating and sizing it) is removed and made again under the mutex; when
+// that fails too, the blocks go unpaced with one message instead of being
+// dropped.
+//
 // A clock read back more than PACING_MAX_AHEAD_MS in the future, or with
 // milliseconds outside 0..999, was not written by a sane engine: it is
 // restarted from the current time, so no damaged record can make a sender
@@ -60,8 +70,13 @@ class AudioPacing {
 
     // 0: the block may be sent (after any sleep); -1: it must not be.
     int pace(int64_t ms, int channel);
+    // The same against the process's own clock; never fails.
+    void paceOwn(int64_t ms);
+    const sonaro::wire::PacingClockRecord& ownClock() const { return ownClock_; }
 
     bool isOpen() const { return open_; }
+    // True once a broken shared clock has made this process send unpaced.
+    bool unpaced() const { return unpaced_; }
 
   private:
     int open(int channel);
@@ -71,7 +86,9 @@ class AudioPacing {
     char mappingFormat_[64];
     PacingClockSource source_{};
     bool open_ = false;
+    bool unpaced_ = false;
     int channel_ = -1;
+    sonaro::wire::PacingClockRecord ownClock_{};
     std::unique_ptr<platform::ipc::NamedMutex> mutex_;
     std::unique_ptr<platform::ipc::SharedMapping> clock_;
 };

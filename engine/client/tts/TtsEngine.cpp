@@ -2,6 +2,7 @@
 #include "TtsEngine.h"
 
 #include <poll.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstring>
@@ -195,15 +196,32 @@ void TtsCentral::waker_main() {
 }
 
 void TtsCentral::watch_main() {
-    // The engine's end is seen on its pidfd; a text it was speaking ends.
+    // The engine's end is seen on its pidfd, the end of its run as the
+    // status (1, 1); either way a text it was speaking ends.
     pollfd p{client_->process().fd(), POLLIN, 0};
     while (!stop_watch_.load()) {
-        const int n = ::poll(&p, 1, 200);
-        if (n > 0) {
+        if (::poll(&p, 1, 0) > 0) {
             end_text();
             return;
         }
+        auto r = client_->wait_status(wire::REQ_CLOSE, 200);
+        if (r.ok() && r.value == wire::kRunEnded) {
+            retire_ended_engine();
+            end_text();
+            return;
+        }
+        if (!r.ok() && r.status != Status::TimedOut) ::poll(&p, 1, 200);
     }
+}
+
+void TtsCentral::retire_ended_engine() {
+    // A process whose run has ended answers every text with -3: it is
+    // made to quit, so the next text finds it dead and starts a new one.
+    platform::ipc::Process& proc = client_->process();
+    if (!proc.still_active()) return;
+    client_->channel().post(0, wire::MSG_QUIT, 0, 0);
+    pollfd p{proc.fd(), POLLIN, 0};
+    if (::poll(&p, 1, kShutdownTimeoutMs) <= 0) proc.kill(SIGKILL);
 }
 
 HRESULT TtsCentral::QueryInterface(const GUID& iid, void** out) {

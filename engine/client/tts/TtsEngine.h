@@ -91,6 +91,7 @@ class TtsCentral final : public ITTSCentralA, public ITTSAttributesA {
     void end_text();
     ITTSNotifySinkA* sink_ref(); // with a reference, or null
     void watch_main();
+    void retire_ended_engine();
     void waker_main();
     void request_wake();
 

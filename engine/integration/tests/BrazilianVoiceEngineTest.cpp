@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,49 +56,86 @@ int MakeVoice(const fs::path& dir, std::string prosody = "regr") {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The engine on the synthetic voice made in `dir` with the prosody model,
+// its test client writing to out.wav in `dir`.
+struct BrazilianEngine {
+    fs::path dir;
+    std::unique_ptr<EngineClient> client;
+    std::unique_ptr<AudioSink> sink;
+
+    // Makes the voice (then `damage` runs on its folder), starts the engine
+    // and inits it, which must answer `init`; a failure is a fatal test
+    // failure of the caller.
+    void Start(const std::string& name, const char* prosody,
+               const std::function<void(const fs::path&)>& damage = {},
+               int32_t initAnswer = wire::kInitDone) {
+        dir = fs::temp_directory_path() / ("v1voice_" + name + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        ASSERT_EQ(MakeVoice(dir, prosody), 0);
+        if (damage) damage(dir);
+        {
+            std::ofstream ini(dir / "Orvane TTS Tools.ini");
+            ini << "[KestraPath]\nError=null\n[Brazilian]\nCustomCmdLine=/c "
+                << (dir / "canaux.dsc").string() << " /v " << (dir / "voix.dsc").string()
+                << " /r " << (dir / "rsrc.dsc").string() << " /P brz /e "
+                << (dir / "trace.txt").string() << " /m\n";
+        }
+        platform::ipc::client::StartOptions o;
+        o.engine_path = SONARO_PATH;
+        o.env = {"SONARO_CONFIG_DIR=" + dir.string()};
+        auto started = EngineClient::start(o);
+        ASSERT_TRUE(started.ok());
+        client = std::move(started.value);
+        EngineClient& c = *client;
+        SinkOptions so;
+        so.rate = kRate;
+        so.bufferBytes = 32000; // one second of playback buffer
+        so.wavPath = (dir / "out.wav").string();
+        sink = std::make_unique<AudioSink>(so, [&c] { c.post_request(wire::REQ_WAKE); });
+        ASSERT_TRUE(sink->open());
+        AudioSink& k = *sink;
+        c.set_window_handler([&k](const platform::ipc::Message& m) { return k.handle(m); });
+        ASSERT_EQ(c.attach(), Status::Ok);
+        auto connected = c.connect(kWait);
+        ASSERT_TRUE(connected.ok());
+        auto init = c.init("Brazilian", 0, kWait);
+        ASSERT_TRUE(init.ok());
+        ASSERT_EQ(init.value, initAnswer) << ReadAll(dir / "trace.txt");
+    }
+    ~BrazilianEngine() {
+        if (client) client->shutdown(kWait);
+        client.reset();
+        sink.reset();
+    }
+};
+
 // The rules model uses the parameters only; the hybrid one also the F0
 // patterns and the pitch network the tool writes.
 class BrazilianVoiceEndToEnd : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("v1voice_e2e_" + std::to_string(::getpid()) + "_" + GetParam());
-    fs::remove_all(dir);
-    ASSERT_EQ(MakeVoice(dir, GetParam()), 0);
-    {
-        std::ofstream ini(dir / "Orvane TTS Tools.ini");
-        ini << "[KestraPath]\nError=null\n[Brazilian]\nCustomCmdLine=/c "
-            << (dir / "canaux.dsc").string() << " /v " << (dir / "voix.dsc").string() << " /r "
-            << (dir / "rsrc.dsc").string() << " /P brz /e " << (dir / "trace.txt").string()
-            << " /m\n";
-    }
-    platform::ipc::client::StartOptions o;
-    o.engine_path = SONARO_PATH;
-    o.env = {"SONARO_CONFIG_DIR=" + dir.string()};
-    auto started = EngineClient::start(o);
-    ASSERT_TRUE(started.ok());
-    EngineClient& c = *started.value;
-
+    BrazilianEngine e;
+    ASSERT_NO_FATAL_FAILURE(e.Start(std::string("e2e_") + GetParam(), GetParam()));
+    const fs::path dir = e.dir;
+    EngineClient& c = *e.client;
+    AudioSink& sink = *e.sink;
     SinkOptions so;
-    so.rate = kRate;
-    so.bufferBytes = 32000; // one second of playback buffer
     so.wavPath = (dir / "out.wav").string();
-    AudioSink sink(so, [&c] { c.post_request(wire::REQ_WAKE); });
-    ASSERT_TRUE(sink.open());
-    c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
-
-    ASSERT_EQ(c.attach(), Status::Ok);
-    auto connected = c.connect(kWait);
-    ASSERT_TRUE(connected.ok());
-    auto init = c.init("Brazilian", 0, kWait);
-    ASSERT_TRUE(init.ok());
-    ASSERT_EQ(init.value, wire::kInitDone) << ReadAll(dir / "trace.txt");
 
     // Windows-1252: 0xE3 is a with tilde.
+    const int64_t spokeAtMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count();
+    sink.textSent();
     auto spoken = c.speak("\\alpha{cp1252}Conta 123. Emiss\xe3o em Lisboa.", kWait);
     ASSERT_TRUE(spoken.ok());
     ASSERT_EQ(spoken.value, 1);
     EXPECT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(dir / "trace.txt");
+    // The first samples follow the speak as soon as the first sentence is
+    // made, not after a wait for the client (which took 5 s). The bound
+    // leaves room for a sanitized build on a busy machine; the benchmark
+    // measures the latency itself.
+    EXPECT_LT(sink.firstSampleMs() - spokeAtMs, 1000);
     ASSERT_EQ(c.post_request(wire::REQ_CLOSE), Status::Ok);
     auto ended = c.wait_status(1, kWait);
     EXPECT_TRUE(ended.ok());
@@ -149,6 +188,42 @@ TEST_P(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
     }
     EXPECT_EQ(ends, 1);
     if (!HasFailure()) fs::remove_all(dir);
+}
+
+// A text's audio does not depend on what was spoken before it: the same
+// text gives the same samples every time.
+TEST(BrazilianVoiceRepeat, TheSameTextGivesTheSameSamplesEveryTime) {
+    BrazilianEngine e;
+    ASSERT_NO_FATAL_FAILURE(e.Start("repeat", "regr"));
+    std::vector<uint64_t> sizes;
+    uint64_t before = 0;
+    for (int i = 1; i <= 4; ++i) {
+        e.sink->textSent();
+        auto spoken = e.client->speak("\\alpha{cp1252}Conta 123.", kWait);
+        ASSERT_TRUE(spoken.ok());
+        ASSERT_EQ(spoken.value, 1);
+        ASSERT_TRUE(e.sink->waitForEnds(i, kWait)) << i;
+        sizes.push_back(e.sink->sampleBytes() - before);
+        before = e.sink->sampleBytes();
+    }
+    for (size_t i = 1; i < sizes.size(); ++i)
+        EXPECT_EQ(sizes[i], sizes[0]) << "text " << i + 1;
+    e.client->shutdown(kWait);
+    fs::remove_all(e.dir);
+}
+
+// A signal file cut short is refused when the voice is loaded at init, not
+// found by the first text that needs its end.
+TEST(BrazilianVoiceDamaged, TruncatedSignalIsRefusedAtInit) {
+    BrazilianEngine e;
+    auto cut = [](const fs::path& dir) {
+        fs::resize_file(dir / "ana1.ana", fs::file_size(dir / "ana1.ana") / 2);
+    };
+    ASSERT_NO_FATAL_FAILURE(e.Start("cut", "regr", cut, wire::kInitFailed));
+    EXPECT_NE(ReadAll(e.dir / "trace.txt").find("hors du signal"), std::string::npos)
+        << ReadAll(e.dir / "trace.txt");
+    e.client->shutdown(kWait);
+    fs::remove_all(e.dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(ProsodyModels, BrazilianVoiceEndToEnd, ::testing::Values("regr", "hibr"));

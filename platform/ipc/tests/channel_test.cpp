@@ -123,6 +123,33 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CopyDataSize,
                          testing::Values(0, 1, 28, kMaxFramePayload, kMaxFramePayload + 1,
                                          3 * kMaxFramePayload + 17));
 
+// Posted records between sent blocks arrive in the order they were written,
+// and a posted record wants no reply.
+TEST(Channel, PostedBlocksKeepTheirPlaceAmongSentOnes) {
+    auto p = make_pair();
+    std::vector<std::int64_t> kinds;
+    std::thread t([&] {
+        Message m;
+        while (p.b->receive(m, 2000) == Status::Ok) {
+            kinds.push_back(m.lparam);
+            EXPECT_EQ(m.wants_reply(), m.lparam == 1);
+            EXPECT_EQ(m.data.size(), m.lparam == 1 ? 640u : 28u);
+            p.b->reply(m, 1);
+        }
+    });
+    const std::vector<std::byte> samples(640), record(28);
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(p.a->post_copy_data(9, 4, record), Status::Ok);
+        ASSERT_EQ(p.a->post_copy_data(9, 5, record), Status::Ok);
+        ASSERT_TRUE(p.a->copy_data(9, 1, samples, 2000).ok());
+    }
+    p.a->shut_down();
+    t.join();
+    ASSERT_EQ(kinds.size(), 150u);
+    for (size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(kinds[i], i % 3 == 0 ? 4 : i % 3 == 1 ? 5 : 1) << i;
+}
+
 TEST(Channel, OversizedBlockIsRefusedBeforeSending) {
     auto p = make_pair();
     std::vector<std::byte> block(kMaxMessagePayload + 1);

@@ -43,6 +43,7 @@ int64_t gClientWindow = 0;
 StatusDispatcher gStatus = nullptr;
 EngineStartSettings gSettings;
 std::atomic<bool> gClientLinkFlag{false};
+std::atomic<bool> gInitReported{false};
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -72,6 +73,18 @@ bool SaveImage() {
     return SycSaveStatic(SykRunOptions()->staticFile.c_str()) == 1;
 }
 
+void Report(int32_t code, int32_t result) {
+    if (gStatus != nullptr) gStatus(code, result);
+}
+
+// The init is "done" for the client once texts are taken: when exec has
+// set the running flag, not when the init phase returns.
+void ReportRunning() {
+    gThreadState = 1;
+    gInitReported = true;
+    Report(0, sonaro::wire::kInitDone);
+}
+
 SykRunConfig MakeRunConfig() {
     SykRunConfig cfg;
     cfg.modules = SonaroModuleTable();
@@ -86,15 +99,14 @@ SykRunConfig MakeRunConfig() {
     cfg.loaders.voiceFind = VoiceFind;
     cfg.master = SycMasterHooks();
     cfg.scrute = ScruteWindows;
+    cfg.onRunning = ReportRunning;
     // The master reads the client's command ring on every tick.
     cfg.tickEnabled = true;
     cfg.tickPeriodMs = 100;
     return cfg;
 }
 
-void Report(int32_t code, int32_t result) {
-    if (gStatus != nullptr) gStatus(code, result);
-}
+
 
 void SynthesisThread(std::vector<std::string> words, int64_t window) {
     static SykRunConfig cfg = MakeRunConfig();
@@ -119,10 +131,14 @@ void SynthesisThread(std::vector<std::string> words, int64_t window) {
     const std::string& a = SykRunOptions()->masterA;
     numeric = !a.empty() && a.find_first_not_of("0123456789") == std::string::npos;
     MasterSetNumericEndpoint(numeric);
-    gThreadState = 1;
-    Report(0, sonaro::wire::kInitDone);
+    gInitReported = false;
     SykRun(&cfg, argc, argv.data(), window, SYK_PHASE_EXEC | SYK_PHASE_CLOSE, 1);
     gThreadActive = false;
+    if (!gInitReported) {
+        // Exec never ran (no master connection): the init failed after all.
+        gThreadState = -1;
+        Report(0, sonaro::wire::kInitFailed);
+    }
     Report(1, sonaro::wire::kRunEnded);
 }
 
@@ -327,7 +343,10 @@ int EngineClose(uint32_t) {
 int SpeakText(uint32_t, const char* text, size_t length) {
     const int locked = LockShared();
     ClientLink& l = ClientLinkState();
-    if (text == nullptr || (l.text != nullptr && l.text[0] != '\0')) {
+    // A text that starts with a zero byte is no text: taken, it would never
+    // be read and so never end.
+    if (text == nullptr || length == 0 || text[0] == '\0' ||
+        (l.text != nullptr && l.text[0] != '\0')) {
         UnlockShared(locked);
         return -5;
     }

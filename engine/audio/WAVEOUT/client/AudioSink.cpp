@@ -64,6 +64,11 @@ void AudioSink::advanceLocked(int64_t t) {
     playedSinceAnchor_ += play;
 }
 
+void AudioSink::textSent() {
+    std::lock_guard lk(mu_);
+    idle_ = false;
+}
+
 uint32_t AudioSink::room() {
     std::lock_guard lk(mu_);
     advanceLocked(now());

@@ -5,7 +5,10 @@
 // time) and writes them to a WAV file, keeps the notification records and
 // end-of-data messages it saw, answers the watchdog's ping, and, when the
 // engine says it waits for its client (MSG_NEED_TEXT) while audio is still
-// due, wakes it once half the buffer has played.
+// due, wakes it once half the buffer has played. Audio is due from the
+// moment a text is handed over (textSent), not only from its first sample:
+// an engine asking for its client before it has sent anything is woken at
+// once.
 //
 // The window procedure `handle` runs on the client's pump thread
 // (EngineClient::set_window_handler); the queries may come from any thread.
@@ -54,6 +57,9 @@ class AudioSink {
     bool open();
     // The window procedure: the reply of a sent message.
     int64_t handle(const platform::ipc::Message& m);
+    // A text is handed to the engine (call before the speak request): its
+    // audio is due from now on.
+    void textSent();
     // Closes the WAV file with its sizes; false on a write error.
     bool close();
 

@@ -130,7 +130,7 @@ TEST_F(AudioOutFixture, SevenMsPausePushesOneHundredTwelveZeroBytesThenTheEnd) {
     const std::vector<uint8_t> got = client.samples();
     EXPECT_EQ(got, std::vector<uint8_t>(112, 0));
     EXPECT_EQ(client.count(wire::MSG_AUDIO_END), 1);
-    EXPECT_EQ(tp.pendingMs(), 7); // 112 bytes at 8000 Hz account 7 ms
+    EXPECT_EQ(tp.ownPendingMs(), 7); // 112 bytes at 8000 Hz account 7 ms
 }
 
 TEST_F(AudioOutFixture, RoomReplyCapsTheBlock) {
@@ -317,11 +317,39 @@ TEST_F(AudioOutFixture, AFailedBlockIsLostAndCountsAsSent) {
 }
 
 TEST_F(AudioOutFixture, APacingFailureSendsNothing) {
-    create(8000);
+    AudioOutSettings s;
+    s.pacingChannel = 0; // the clock shared on channel 0
+    create(8000, s);
     ASSERT_EQ(tp.pacing->pace(0, 3), 0); // the process paces on channel 3 now
     push(9000);
     EXPECT_TRUE(client.blocks(wire::COPYDATA_SAMPLES).empty());
     EXPECT_EQ(AudioOut()->sentPos, 9000u);
+}
+
+// Ten seconds of audio: paced, the sender sleeps past the lead; with the
+// pacing off, it never sleeps and every block is sent.
+TEST_F(AudioOutFixture, PacingCanBeSwitchedOff) {
+    for (int pacing : {1, 0}) {
+        tp.sleeps.clear();
+        client.got.clear();
+        AudioOutSettings s;
+        s.pacing = pacing;
+        create(8000, s);
+        for (int i = 0; i < 10; ++i)
+            push(16000); // one second each
+        EXPECT_EQ(tp.sleeps.empty(), pacing == 0) << pacing;
+        EXPECT_EQ(client.samples().size(), 160000u) << pacing;
+        DestroyAudioOut();
+    }
+}
+
+TEST(AudioOutSettingsRead, PacingIsOnByDefaultAndTheEnvironmentOverridesIt) {
+    ::unsetenv("SONARO_PACING");
+    EXPECT_EQ(ReadAudioOutSettings().pacing, 1);
+    EXPECT_EQ(ReadAudioOutSettings().pacingChannel, -1);
+    ::setenv("SONARO_PACING", "0", 1);
+    EXPECT_EQ(ReadAudioOutSettings().pacing, 0);
+    ::unsetenv("SONARO_PACING");
 }
 
 TEST_F(AudioOutFixture, PhonemeSyncControlLimitsTheSend) {

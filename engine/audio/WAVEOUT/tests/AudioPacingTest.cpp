@@ -129,17 +129,52 @@ TEST_F(Pacing, SharedObjectsAreTheUsersAlone) {
     }
 }
 
-TEST_F(Pacing, AClockOwnedByOthersIsRefused) {
-    // A mapping that others may open is refused: the block is not sent.
+struct BrokenMapping {
+    const char* name;
+    const char* bytes; // file content
+    mode_t mode;
+};
+
+class BrokenClock : public Pacing, public ::testing::WithParamInterface<BrokenMapping> {};
+
+// A mapping left empty by an engine that died before sizing it, or one that
+// others may open, is made again (the user's alone) and pacing goes on.
+TEST_P(BrokenClock, IsMadeAgainAndTheBlocksArePaced) {
     const std::string path =
         "/dev/shm" + platform::ipc::named_object_path(TestPacing::name(tp.mappingFormat, 0));
     FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fwrite("0123456789abcdef", 1, 16, f);
+    std::fputs(GetParam().bytes, f);
     std::fclose(f);
-    ::chmod(path.c_str(), 0666);
-    EXPECT_EQ(tp.pacing->pace(10, 0), -1);
+    ::chmod(path.c_str(), GetParam().mode);
+    EXPECT_EQ(tp.pacing->pace(700, 0), 0);
+    EXPECT_TRUE(tp.pacing->isOpen());
+    EXPECT_FALSE(tp.pacing->unpaced());
+    EXPECT_EQ(tp.pendingMs(), 700);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, static_cast<off_t>(wire::kPacingClockSize));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mappings, BrokenClock,
+                         ::testing::Values(BrokenMapping{"Empty", "", 0600},
+                                           BrokenMapping{"OpenToOthers", "0123456789abcdef",
+                                                         0666}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two engines with clocks of their own each get real time.
+TEST_F(Pacing, OwnClocksDoNotAddUp) {
+    auto other = tp.make();
+    tp.pacing->paceOwn(3000);
+    other->paceOwn(3000);
+    tp.pacing->paceOwn(1000);
+    other->paceOwn(1000);
+    EXPECT_TRUE(tp.sleeps.empty()); // 4000 ms each: at the lead
     EXPECT_FALSE(tp.pacing->isOpen());
+    tp.pacing->paceOwn(500);
+    ASSERT_EQ(tp.sleeps.size(), 1u);
+    EXPECT_EQ(tp.sleeps[0], 500);
 }
 
 } // namespace

@@ -174,6 +174,12 @@ struct TestPacing {
         std::snprintf(buf, sizeof buf, format.c_str(), channel);
         return buf;
     }
+    // The process's own clock, in ms ahead of now.
+    int64_t ownPendingMs() const {
+        const auto& r = pacing->ownClock();
+        return (static_cast<int64_t>(r.seconds) - now.seconds) * 1000 + r.milliseconds -
+               now.milliseconds;
+    }
     // The clock as stored in the shared mapping of `channel`, in ms ahead of now.
     int64_t pendingMs(int channel = 0) {
         bool created = false;

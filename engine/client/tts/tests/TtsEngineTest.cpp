@@ -121,6 +121,19 @@ class EngineLibrary : public ::testing::Test {
         return enum_->Select(mode, central.put(), reinterpret_cast<IUnknown*>(dest.get()));
     }
 
+    // The library's engine object on the stand-in engine (tests/audio_peer.cpp),
+    // `sink` registered under `key`.
+    void StartOnPeer(Ref<IAudioDest>& dest, RecordingSink& sink, DWORD& key, TtsCentral*& c) {
+        ASSERT_EQ(afac_->CreateInstance(nullptr, IID_IAudioDest, dest.put_void()), S_OK);
+        HRESULT hr = E_FAIL;
+        c = TtsCentral::start(sonaro::tts::mode_row(kLuiza), dest.get(), AUDIO_PEER_PATH, hr);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(hr, S_OK);
+        ASSERT_EQ(c->Register(reinterpret_cast<IUnknown*>(static_cast<ITTSNotifySinkA*>(&sink)),
+                              IID_ITTSNotifySinkA, &key),
+                  S_OK);
+    }
+
     fs::path dir_;
     Library engine_, audio_;
     Ref<IClassFactory> efac_, afac_;
@@ -268,17 +281,10 @@ TEST_F(EngineLibrary, WithTheAudioOutputInTheChannelEachTextEndsByItself) {
 // dropped rather than played.
 TEST_F(EngineLibrary, SamplesPhonemesAndTheEndReachTheSinkAndTheOutput) {
     Ref<IAudioDest> dest;
-    ASSERT_EQ(afac_->CreateInstance(nullptr, IID_IAudioDest, dest.put_void()), S_OK);
-    HRESULT hr = E_FAIL;
-    TtsCentral* c =
-        TtsCentral::start(sonaro::tts::mode_row(kLuiza), dest.get(), AUDIO_PEER_PATH, hr);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(hr, S_OK);
     RecordingSink sink;
     DWORD key = 0;
-    ASSERT_EQ(c->Register(reinterpret_cast<IUnknown*>(static_cast<ITTSNotifySinkA*>(&sink)),
-                          IID_ITTSNotifySinkA, &key),
-              S_OK);
+    TtsCentral* c = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnPeer(dest, sink, key, c));
     const char one[] = "Conta 1";
     ASSERT_EQ(c->TextData(CHARSET_TEXT, 0, SDATA{one, sizeof one}, nullptr, IID_ITTSNotifySinkA),
               S_OK);
@@ -303,6 +309,25 @@ TEST_F(EngineLibrary, SamplesPhonemesAndTheEndReachTheSinkAndTheOutput) {
     dest.reset(); // closes the file
     // Two texts of 640 bytes; the block after the reset was not written.
     EXPECT_EQ(fs::file_size(dir_ / "out.wav"), 44u + 640u + 640u);
+}
+
+// An engine whose run ends while it speaks sends no end of data: the end of
+// the run ends the text, once, and the engine is made to quit.
+TEST_F(EngineLibrary, TheEndOfTheEnginesRunEndsTheText) {
+    Ref<IAudioDest> dest;
+    RecordingSink sink;
+    DWORD key = 0;
+    TtsCentral* c = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnPeer(dest, sink, key, c));
+    const char text[] = "the run ends";
+    ASSERT_EQ(c->TextData(CHARSET_TEXT, 0, SDATA{text, sizeof text}, nullptr, IID_ITTSNotifySinkA),
+              S_OK);
+    ASSERT_TRUE(sink.WaitStops(1, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(sink.stops, 1);
+    EXPECT_EQ(sink.starts, 0);
+    EXPECT_EQ(c->UnRegister(key), S_OK);
+    c->Release();
 }
 
 TEST(Mouth, ShapesByPhonemeClass) {

@@ -6,7 +6,10 @@
 //   REQ_SPEAK    (2, 1); then asks the window's state and room, and only
 //                when both say "accepts data" sends a phoneme position
 //                record of "a " and 640 bytes of samples; a text that
-//                does not start with "hold" then ends (MSG_AUDIO_END)
+//                does not start with "hold" then ends (MSG_AUDIO_END);
+//                a text holding "run ends" instead reports the end of
+//                the run (1, 1) and stays alive, as an engine whose run
+//                has ended does
 //   REQ_PURGE    (12, 1); then a late block of 320 sample bytes, then
 //                MSG_PURGED
 //   other codes  result: the record's value
@@ -65,6 +68,10 @@ int main() {
         if (m.message == wire::MSG_REQUEST_REPLY)
             c.post(thread, wire::MSG_STATUS, static_cast<std::int64_t>(code), result);
 
+        if (code == wire::REQ_SPEAK && text.find("run ends") != std::string::npos) {
+            c.post(thread, wire::MSG_STATUS, wire::REQ_CLOSE, wire::kRunEnded);
+            continue;
+        }
         if (code == wire::REQ_SPEAK) {
             auto state = c.send(window, wire::MSG_AUDIO_STATE, 0, 0, 5000);
             auto room = c.send(window, wire::MSG_AUDIO_ROOM, 0, 0, 5000);

@@ -59,6 +59,43 @@ bool ReadRecord(SycStad seg, int64_t offset, int size, uint8_t* out) {
     return false;
 }
 
+// Size in bytes of a loaded or open file of the voice; -1 when unknown.
+int64_t StadBytes(SycStad e) {
+    if (!e) return -1;
+    if (e.state() == SYC_STAD_LOADED)
+        return static_cast<uint32_t>(I32(e.data() + DICO_BLOCK_OFF_SIZE));
+    if (e.state() == SYC_STAD_OPEN_FD) {
+        struct stat st {};
+        if (::fstat(static_cast<int>(e.handle()), &st) != 0) return -1;
+        return st.st_size;
+    }
+    return -1;
+}
+
+// Every fixed segmentation record of part `i` must name a stretch inside
+// that part's signal: a truncated or altered file is refused when its
+// voice is loaded, not found by the first text that reaches the stretch.
+bool SignalCoversSegmentation(const RglDict& d, int i) {
+    if (d.desc.compression == 1 || d.desc.coding == DICO_CODING_FRAME) return true;
+    const int64_t segBytes = StadBytes(d.seg[i]);
+    const int64_t sigBytes = StadBytes(d.signal[i]);
+    if (segBytes < 0 || sigBytes < 0) return false;
+    uint8_t rec[24];
+    for (int64_t at = 0; at + RGL_SEG_RECORD <= segBytes; at += RGL_SEG_RECORD) {
+        if (!ReadRecord(d.seg[i], at, static_cast<int>(sizeof rec), rec)) return false;
+        const int64_t start = I32(rec + 16), end = I32(rec + 20);
+        if (start == 0 && end == 0) continue; // no unit here
+        if (start < 0 || end < start || end > sigBytes) {
+            SycMessage(SYC_ATTENTION,
+                       "segmentation %s hors du signal de parole %s (%d a %d, %d octets)\n",
+                       d.seg[i].name(), d.signal[i].name(), static_cast<int>(start),
+                       static_cast<int>(end), static_cast<int>(sigBytes));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 RglDict* RglOpenDictionary(RglContext* ctx, const char* name) {
@@ -125,6 +162,8 @@ int RglLoadVoice(RglContext* ctx, int voice) {
                        voice + 1, d->signal[i].name());
             return 0;
         }
+    for (int i = ctx->residentParts; i < d->desc.parts; ++i)
+        if (!SignalCoversSegmentation(*d, i)) return 0;
     return 1;
 }
 

@@ -273,6 +273,9 @@ int TdsExec(SykTask* t) {
             case SYC_NIP: {
                 RegisterPending(ctx);
                 const int rc = EndOutput(ctx, 1);
+                // The next text starts from a clean period plan: nothing of
+                // this one's timing carries into it.
+                TdsClear(ctx);
                 TdsPut(ctx, &it);
                 SykSegmentEnd(t);
                 if (rc != 0) Exit(t, rc, nullptr);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -292,6 +293,46 @@ TEST_F(EngineProtocol, SpeakHandsOnExactlyTheGivenLength) {
     const std::string items = ItemsAfterClose(c);
     EXPECT_NE(items.find("{example}"), std::string::npos) << items;
     EXPECT_EQ(items.find("{is}"), std::string::npos) << items;
+}
+
+// A text whose first byte is zero is no text: refused, as an empty one.
+TEST_F(EngineProtocol, TextStartingWithAZeroByteIsRefused) {
+    EngineClient& c = Running();
+    const char text[] = "\0example";
+    std::memcpy(c.mapping().bytes().data() + 128, text, sizeof text);
+    EXPECT_EQ(RawSpeak(c, 128, 8), -5);
+    EXPECT_EQ(RawSpeak(c, 128, 0), -5);
+    std::memcpy(c.mapping().bytes().data() + 128, "example", 8);
+    EXPECT_EQ(RawSpeak(c, 128, 0), 1); // a real text is still taken
+}
+
+// "Done" means texts are taken: a speak right after the init's answer is
+// accepted, also with engine and client sharing one core.
+TEST_F(EngineProtocol, SpeakRightAfterInitIsTakenOnOneCore) {
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0); // the engine inherits it
+    struct Restore {
+        cpu_set_t* set;
+        ~Restore() { sched_setaffinity(0, sizeof *set, set); }
+    } restore{&saved};
+    for (int round = 0; round < 5; ++round) {
+        EngineClient& c = Connected();
+        auto r = c.init("TestVoice", 0, kWait);
+        ASSERT_TRUE(r.ok());
+        ASSERT_EQ(r.value, wire::kInitDone);
+        auto spoken = c.speak("example", kWait);
+        ASSERT_TRUE(spoken.ok());
+        EXPECT_EQ(spoken.value, 1) << "round " << round;
+        client_.reset();
+    }
 }
 
 TEST_F(EngineProtocol, WithoutAttachedClientTheFirstFailedPingEndsTheEngine) {

@@ -431,6 +431,7 @@ void SykExec() {
     st.masterWork = true;
     st.commandsPending = true;
     st.running = true;
+    if (cfg.onRunning != nullptr) cfg.onRunning();
     SycMessage(SYC_FONCTION, "EXECUTION\n\n");
     while (st.running) {
         int chosen = -1;

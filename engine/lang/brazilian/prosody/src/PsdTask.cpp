@@ -25,6 +25,23 @@ namespace {
 constexpr const char* kProsodyDir = "/usr/local/lib/synth/morenda/prosod";
 constexpr int kCodeMax = 3;
 constexpr int kPhoneParts = 10;
+constexpr int kPunctuationClass = 11; // grammatical class of punctuation
+// Items a flush writes between two SykSegmentEnd calls: far below the ring
+// between two tasks, so a sentence of any length reaches the next task in
+// slices instead of overflowing it.
+constexpr size_t kSliceItems = 64;
+
+// One item of a sentence's output, made at the sentence end and written
+// slice by slice.
+struct PendingOut {
+    enum Kind { Phone, Silence, Held } kind = Phone;
+    std::vector<uint8_t> bytes; // Phone: the SYC_PHO payload
+    int32_t ms = 0;             // Silence
+    int held = -1;              // Held: slot in the held table
+};
+
+// What ended the sentence, written after its phones.
+enum class Trailer { None, Put, Voice, Exit };
 
 struct PsdState {
     SykTask* task = nullptr;
@@ -40,6 +57,10 @@ struct PsdState {
     std::vector<int16_t> position = std::vector<int16_t>(PSD_POSITIONS_MAX, -1);
     int32_t heldCount = 0;
     int32_t positionCount = 0;
+    std::vector<PendingOut> pending; // the flushed sentence not yet written
+    size_t pendingAt = 0;
+    Trailer trailer = Trailer::None;
+    SycItem trailerItem{};
 };
 
 PsdState* State(SykTask* t) {
@@ -61,9 +82,19 @@ void Clear(PsdState& s) {
     s.positionCount = 0;
 }
 
+void DropPending(PsdState& s) {
+    s.pending.clear();
+    s.pendingAt = 0;
+    if (s.trailer != Trailer::None && s.trailerItem.length < 0)
+        SycRelease(s.task, &s.trailerItem);
+    s.trailerItem = SycItem{};
+    s.trailer = Trailer::None;
+}
+
 void Discard(PsdState& s) {
     s.words.clear();
     s.phones.clear();
+    DropPending(s);
     Clear(s);
 }
 
@@ -125,7 +156,10 @@ void Read(PsdState& s, SycItem& it) {
         BrzHlpField(it.data, n, BRZ_HLP_SYLLABLES_OFFSET, BRZ_HLP_SYLLABLES_SIZE);
     const int cls = BrzHlpByte(it.data, n, BRZ_HLP_CLASS_OFFSET);
     const int stress = BrzHlpByte(it.data, n, BRZ_HLP_STRESS_OFFSET);
-    if (!phon.empty() || !syll.empty() || cls != 0 || stress != 0) {
+    // A word without phonemes (a lone "h") says nothing; punctuation (class
+    // 11) has none and still marks the phrases.
+    const bool silent = phon.empty() && cls != kPunctuationClass;
+    if (!silent) {
         BrzWord w;
         w.text = BrzHlpField(it.data, n, BRZ_HLP_WORD_OFFSET, BRZ_HLP_WORD_SIZE);
         if (w.text.size() > BRZ_WORD_MAX) w.text.resize(BRZ_WORD_MAX);
@@ -140,76 +174,157 @@ void Read(PsdState& s, SycItem& it) {
     SycRelease(s.task, &it);
 }
 
-void PutPayload(SykTask* t, int kind, const std::vector<uint8_t>& bytes) {
+bool PutPayload(SykTask* t, int kind, const std::vector<uint8_t>& bytes) {
     SycItem it;
     it.kind = static_cast<int16_t>(kind);
     it.length = static_cast<int16_t>(bytes.size());
-    if (SycTake(t, &it) < 0) return;
+    if (SycTake(t, &it) < 0) return false;
     std::memcpy(it.data, bytes.data(), bytes.size());
-    SycPut(t, &it);
+    return SycPut(t, &it) >= 0;
 }
 
-void PutSilence(SykTask* t, int32_t ms) {
+bool PutSilence(SykTask* t, int32_t ms) {
     SycItem it;
     it.kind = SYC_SIL;
     it.value = static_cast<uint32_t>(ms);
-    SycPut(t, &it);
+    return SycPut(t, &it) >= 0;
 }
 
-void ForwardHeld(PsdState& s, int& i, int& remaining) {
+void QueueHeld(PsdState& s, int& i, int& remaining) {
     while (remaining > 0 && i < s.positionCount && i < PSD_POSITIONS_MAX &&
            s.position[static_cast<size_t>(i)] >= 0) {
-        SycItem& it = s.held[static_cast<size_t>(s.position[static_cast<size_t>(i)])];
-        SycPut(s.task, &it);
-        it = SycItem{};
+        PendingOut o;
+        o.kind = PendingOut::Held;
+        o.held = s.position[static_cast<size_t>(i)];
+        s.pending.push_back(std::move(o));
         ++i;
         --remaining;
     }
 }
 
+void QueuePhone(PsdState& s, const PhoneEntry& p) {
+    PendingOut o;
+    o.bytes = PhoneItemPayload(p);
+    s.pending.push_back(std::move(o));
+}
+
+void QueueSilence(PsdState& s, int32_t ms) {
+    PendingOut o;
+    o.kind = PendingOut::Silence;
+    o.ms = ms;
+    s.pending.push_back(std::move(o));
+}
+
+// Turns the sentence's phones and held items into the pending output, in
+// the order they are written.
 void Flush(PsdState& s) {
     int i = 0, remaining = s.heldCount;
     bool firstLong = true;
     for (const PhoneEntry& p : s.phones) {
-        ForwardHeld(s, i, remaining);
+        QueueHeld(s, i, remaining);
         const bool pause = p.code == "##";
         const int32_t d = p.timing.duration;
         if (pause && d >= 256) {
             PhoneEntry head = p;
             head.timing.duration = 255;
             if (firstLong) {
-                PutSilence(s.task, d - 255);
-                PutPayload(s.task, SYC_PHO, PhoneItemPayload(head));
+                QueueSilence(s, d - 255);
+                QueuePhone(s, head);
                 firstLong = false;
                 continue; // the phone index does not advance
             }
-            PutPayload(s.task, SYC_PHO, PhoneItemPayload(head));
-            PutSilence(s.task, d - 255);
+            QueuePhone(s, head);
+            QueueSilence(s, d - 255);
         } else {
-            PutPayload(s.task, SYC_PHO, PhoneItemPayload(p));
+            QueuePhone(s, p);
         }
         ++i;
     }
-    ForwardHeld(s, i, remaining);
-    Discard(s);
+    QueueHeld(s, i, remaining);
+    s.words.clear();
+    s.phones.clear();
+    s.pendingAt = 0;
 }
 
-// Ends the sentence; false when the run was ended.
-bool EndSentence(PsdState& s) {
+// Writes the trailer once the sentence is out.
+void WriteTrailer(PsdState& s) {
+    const Trailer tr = s.trailer;
+    SycItem it = s.trailerItem;
+    s.trailer = Trailer::None;
+    s.trailerItem = SycItem{};
+    switch (tr) {
+    case Trailer::None:
+        return;
+    case Trailer::Voice:
+        s.voice = static_cast<int32_t>(it.value);
+        s.active = FlagOf(s, s.voice);
+        [[fallthrough]];
+    case Trailer::Put:
+        SycPut(s.task, &it);
+        SykSegmentEnd(s.task);
+        return;
+    case Trailer::Exit:
+        SykExit(s.task, static_cast<int>(it.value));
+        return;
+    }
+}
+
+// Writes the next slice of the pending output; true when all of it (and
+// the trailer) is out.
+bool WriteSlice(PsdState& s) {
+    size_t written = 0;
+    while (s.pendingAt < s.pending.size() && written < kSliceItems) {
+        PendingOut& o = s.pending[s.pendingAt++];
+        bool ok = true;
+        switch (o.kind) {
+        case PendingOut::Phone:
+            ok = PutPayload(s.task, SYC_PHO, o.bytes);
+            break;
+        case PendingOut::Silence:
+            ok = PutSilence(s.task, o.ms);
+            break;
+        case PendingOut::Held: {
+            SycItem& it = s.held[static_cast<size_t>(o.held)];
+            ok = SycPut(s.task, &it) >= 0;
+            it = SycItem{};
+            break;
+        }
+        }
+        if (!ok) {
+            SYC_WHERE(s.task);
+            SycMessage(SYC_ATTENTION, "erreur d'ecriture d'item.\n");
+        }
+        ++written;
+    }
+    if (s.pendingAt < s.pending.size()) {
+        SykSegmentEnd(s.task); // the next task takes this slice first
+        return false;
+    }
+    s.pending.clear();
+    s.pendingAt = 0;
+    Clear(s);
+    WriteTrailer(s);
+    return true;
+}
+
+// Ends the sentence: runs the model and makes the pending output, which
+// `trailer` (already kept) follows. A sentence the model cannot handle is
+// dropped with a message, its held items still pass, and the run goes on.
+void EndSentence(PsdState& s, Trailer trailer, const SycItem& item) {
     if (!s.words.empty()) {
         VoiceProsody* vp = s.voice >= 0 && s.voice < MAX_SYC_VOX
                                ? s.models[static_cast<size_t>(s.voice)].get()
                                : nullptr;
         if (vp == nullptr || ProsodyRun(*vp, s.words, s.phones) != 0) {
             SYC_WHERE(s.task);
-            SycMessage(SYC_PERTE_CANAL, "ERREUR  psdprocess\n");
-            Discard(s);
-            SykExit(s.task, PSD_EXIT_FAILED);
-            return false;
+            SycMessage(SYC_INTERVENTION, "ERREUR  psdprocess\n");
+            s.phones.clear();
         }
     }
     Flush(s);
-    return true;
+    s.trailer = trailer;
+    s.trailerItem = item;
+    WriteSlice(s);
 }
 
 int Reset(PsdState& s, const int* voice) {
@@ -400,23 +515,22 @@ int psdprocess(SykTask* t) {
     for (;;) {
         switch (SykGo(t)) {
         case SYK_GO_READ: {
+            if (s.trailer != Trailer::None || s.pendingAt < s.pending.size()) {
+                WriteSlice(s);
+                break;
+            }
             SycItem it = SycGet(t);
             const bool bigMark = it.kind == SYC_SGM && static_cast<int16_t>(it.value >> 16) >= 48;
             if (it.kind == SYC_NULL) {
                 SykNullSeen(t);
             } else if (it.kind == SYC_VOX) {
-                if (!EndSentence(s) || !KeepPayload(t, it)) break;
-                s.voice = static_cast<int32_t>(it.value);
-                s.active = FlagOf(s, s.voice);
-                SycPut(t, &it);
-                SykSegmentEnd(t);
+                if (!KeepPayload(t, it)) break;
+                EndSentence(s, Trailer::Voice, it);
             } else if (bigMark || it.kind == SYC_FLUSH || it.kind == SYC_NIP) {
-                if (!EndSentence(s) || !KeepPayload(t, it)) break;
-                SycPut(t, &it);
-                SykSegmentEnd(t);
+                if (!KeepPayload(t, it)) break;
+                EndSentence(s, Trailer::Put, it);
             } else if (it.kind == SYC_FIN) {
-                if (!EndSentence(s)) break;
-                SykExit(t, static_cast<int>(it.value));
+                EndSentence(s, Trailer::Exit, it);
             } else if (!KeepPayload(t, it)) {
                 break;
             } else if (s.active == 1) {

@@ -89,11 +89,54 @@ INSTANTIATE_TEST_SUITE_P(
                  }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BrzChannel, RejectedSentenceEndsTheRun) {
-    std::vector<std::string> out = Run(kTable, {"brzfeed", "bpsd"}, "#BRZ casa|||0|3\nSYC_FLUSH\n");
+// A sentence the model cannot handle (stress position 7) is dropped with a
+// message; the next sentence is spoken and the run ends normally.
+TEST_F(BrzChannel, RejectedSentenceIsDroppedAndTheRunGoesOn) {
+    std::vector<std::string> out =
+        Run(kTable, {"brzfeed", "bpsd"},
+            "#BRZ casa|kk aa zz aa|kk aa - zz aa|7|3\nSYC_FLUSH\n" + kCasa + kStop + "SYC_FLUSH\n");
+    EXPECT_EQ(runResult_, 0) << trace_;
     EXPECT_NE(trace_.find("ERREUR  psdprocess"), std::string::npos) << trace_;
-    ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out.back(), "SYC_FIN ERR (0x7f0)"); // 2032
+    EXPECT_EQ(Heads(out),
+              (std::vector<std::string>{"SYC_FLUSH 0", "SYC_PHO ##", "SYC_PHO kk", "SYC_PHO aa",
+                                        "SYC_PHO zz", "SYC_PHO aa", "SYC_PHO ##", "SYC_FLUSH 0",
+                                        "SYC_FIN STREAM"}))
+        << trace_;
+}
+
+// A word without phonemes ("h" of "H-2") says nothing and leaves the rest
+// of its sentence alone.
+TEST_F(BrzChannel, WordWithoutPhonemesIsSilent) {
+    std::vector<std::string> out =
+        Run(kTable, {"brzfeed", "bpsd"}, "#BRZ h|||0|3\n" + kCasa + kStop + "SYC_FLUSH\n");
+    EXPECT_EQ(runResult_, 0) << trace_;
+    EXPECT_EQ(trace_.find("ERREUR  psdprocess"), std::string::npos) << trace_;
+    EXPECT_EQ(Heads(out), (std::vector<std::string>{"SYC_PHO ##", "SYC_PHO kk", "SYC_PHO aa",
+                                                    "SYC_PHO zz", "SYC_PHO aa", "SYC_PHO ##",
+                                                    "SYC_FLUSH 0", "SYC_FIN STREAM"}))
+        << trace_;
+}
+
+// A sentence of more phones than the ring to the next task holds reaches
+// that task whole, in order, and the run ends normally.
+TEST_F(BrzChannel, SentenceLongerThanTheRingReachesTheNextTask) {
+    constexpr int kWords = 600; // 2,400 phonemes
+    std::string input;
+    for (int i = 0; i < kWords; ++i)
+        input += kCasa;
+    input += kStop + "SYC_SGM 20 7\nSYC_FLUSH\n";
+    std::vector<std::string> out = Run(kTable, {"brzfeed", "bpsd", "brzfeed"}, input);
+    EXPECT_EQ(runResult_, 0) << trace_;
+    ASSERT_GE(out.size(), 3u) << trace_;
+    int phonemes = 0;
+    for (const std::string& h : Heads(out))
+        if (h == "SYC_PHO kk" || h == "SYC_PHO aa" || h == "SYC_PHO zz") ++phonemes;
+    EXPECT_EQ(phonemes, 4 * kWords);
+    const std::vector<std::string> heads = Heads(out);
+    EXPECT_EQ(heads[heads.size() - 5], "SYC_SGM MOT"); // its place by phoneme count
+    EXPECT_EQ(heads[heads.size() - 3], "SYC_PHO ##");
+    EXPECT_EQ(heads[heads.size() - 2], "SYC_FLUSH 0");
+    EXPECT_EQ(heads.back(), "SYC_FIN STREAM");
 }
 
 TEST_F(BrzChannel, MissingPatternsStopTheInit) {

@@ -119,6 +119,8 @@ struct SykRunConfig {
     SykMasterHooks master;
     // Step run first by every SykGo (the audio output's queued sends).
     int (*scrute)(int flags) = nullptr;
+    // Called once exec runs (SykRunning() true), before the first task.
+    void (*onRunning)() = nullptr;
     bool tickEnabled = false; // master tick (period at most 100 ms)
     int tickPeriodMs = 100;
 };

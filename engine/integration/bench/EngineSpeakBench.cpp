@@ -1,0 +1,267 @@
+// Timed run of the engine with its client on a long Portuguese text, side
+// by side with espeak-ng writing the same text to a WAV file: seconds of
+// audio per second of processor time for both, and the engine's first
+// samples after a speak (cold: the first text of the engine; warm: a text
+// after another). Pacing is off, the client takes every block at once.
+//
+//   engine_speak_bench TEXT [WORDS] [ESPEAK]
+//
+// BENCH_WAVEOUT="Name=value" in the environment adds one line to the
+// engine's WAVEOUT settings (to compare tunings).
+//
+// Run it on one core (taskset -c N); scripts/bench-engine does.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/GLOBAL/PROCESS/wire/audio_records.h"
+#include "engine/GLOBAL/PROCESS/wire/protocol.h"
+#include "platform/ipc/client/engine_client.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+namespace wire = sonaro::wire;
+using platform::ipc::Message;
+using platform::ipc::Status;
+using platform::ipc::client::EngineClient;
+
+namespace {
+
+constexpr int kRate = 16000; // the synthetic voice's
+constexpr int kWait = 120000;
+
+double nowS() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double cpuOfSelfS() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// User and system time of a live process, from /proc.
+double cpuOfProcessS(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(f)), {});
+    const size_t close = all.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(all.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(field);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+int run(std::vector<std::string> args, rusage* usage) {
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    rusage local{};
+    if (wait4(pid, &status, 0, usage != nullptr ? usage : &local) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The client window: accepts every block at once, wakes a waiting engine
+// while a text is due, notes the first sample and the end.
+struct Window {
+    std::mutex mu;
+    std::condition_variable cv;
+    bool due = false;
+    bool wake = false;
+    bool stop = false;
+    uint64_t bytes = 0;
+    double firstSampleS = -1;
+    int ends = 0;
+
+    int64_t handle(const Message& m) {
+        std::lock_guard lk(mu);
+        switch (m.message) {
+        case wire::MSG_AUDIO_STATE:
+            return wire::kClientAcceptsData;
+        case wire::MSG_AUDIO_ROOM:
+            return wire::room_reply(0xFFFFFF, wire::kClientAcceptsData);
+        case wire::WM_COPYDATA_MSG:
+            if (static_cast<uint32_t>(m.lparam) == wire::COPYDATA_SAMPLES) {
+                if (firstSampleS < 0) firstSampleS = nowS();
+                bytes += m.data.size();
+            }
+            return 1;
+        case wire::MSG_AUDIO_END:
+            ++ends;
+            due = false;
+            cv.notify_all();
+            return 0;
+        case wire::MSG_NEED_TEXT:
+            if (due) {
+                wake = true;
+                cv.notify_all();
+            }
+            return 0;
+        default:
+            return 1;
+        }
+    }
+};
+
+struct EngineRun {
+    double audioS = 0, cpuEngineS = 0, cpuClientS = 0, coldMs = 0, warmMs = 0;
+};
+
+bool speakAndWait(EngineClient& c, Window& w, const std::string& text, double* latencyMs) {
+    {
+        std::lock_guard lk(w.mu);
+        w.due = true;
+        w.firstSampleS = -1;
+    }
+    const int endsBefore = w.ends;
+    const double t0 = nowS();
+    auto r = c.speak("\\alpha{cp1252}" + text, kWait);
+    if (!r.ok() || r.value != 1) return false;
+    std::unique_lock lk(w.mu);
+    if (!w.cv.wait_for(lk, std::chrono::milliseconds(kWait), [&] { return w.ends > endsBefore; }))
+        return false;
+    *latencyMs = (w.firstSampleS - t0) * 1000;
+    return true;
+}
+
+bool runEngine(const std::string& text, const fs::path& dir, EngineRun& out) {
+    if (run({MAKE_TEST_VOICE_PATH, dir.string(), "--prosody", "regr"}, nullptr) != 0) return false;
+    std::ofstream(dir / "Orvane TTS Tools.ini")
+        << "[KestraPath]\nError=null\n[Brazilian]\nCustomCmdLine=/c " << (dir / "canaux.dsc").string()
+        << " /v " << (dir / "voix.dsc").string() << " /r " << (dir / "rsrc.dsc").string()
+        << " /P brz /e null /m\n";
+    if (const char* tuning = std::getenv("BENCH_WAVEOUT"); tuning != nullptr)
+        std::ofstream(dir / "Orvane TTS SAPI Engine.ini") << "[WAVEOUT]\n" << tuning << "\n";
+    platform::ipc::client::StartOptions o;
+    o.engine_path = SONARO_PATH;
+    o.env = {"SONARO_CONFIG_DIR=" + dir.string(), "SONARO_PACING=0"};
+    auto started = EngineClient::start(o);
+    if (!started.ok()) return false;
+    EngineClient& c = *started.value;
+    Window w;
+    c.set_window_handler([&w](const Message& m) { return w.handle(m); });
+    std::thread waker([&] {
+        std::unique_lock lk(w.mu);
+        while (!w.stop) {
+            w.cv.wait(lk, [&] { return w.wake || w.stop; });
+            if (w.stop) break;
+            w.wake = false;
+            lk.unlock();
+            c.channel().post(0, wire::MSG_REQUEST, wire::REQ_WAKE, 0);
+            lk.lock();
+        }
+    });
+    bool ok = c.attach() == Status::Ok && c.connect(kWait).ok();
+    if (ok) {
+        auto init = c.init("Brazilian", 0, kWait);
+        ok = init.ok() && init.value == wire::kInitDone;
+    }
+    ok = ok && speakAndWait(c, w, "Conta 123.", &out.coldMs);
+    const uint64_t before = w.bytes;
+    const double engineBefore = cpuOfProcessS(c.process().pid());
+    const double clientBefore = cpuOfSelfS();
+    ok = ok && speakAndWait(c, w, text, &out.warmMs);
+    out.cpuEngineS = cpuOfProcessS(c.process().pid()) - engineBefore;
+    out.cpuClientS = cpuOfSelfS() - clientBefore;
+    out.audioS = static_cast<double>(w.bytes - before) / (2.0 * kRate);
+    {
+        std::lock_guard lk(w.mu);
+        w.stop = true;
+        w.cv.notify_all();
+    }
+    waker.join();
+    c.shutdown(5000);
+    return ok;
+}
+
+// Seconds of audio in a 16-bit mono WAV file (its rate from the header).
+double wavSeconds(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::string h(44, '\0');
+    f.read(h.data(), 44);
+    if (f.gcount() != 44) return 0;
+    auto u32 = [&](int at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(h[at])) |
+               static_cast<uint32_t>(static_cast<uint8_t>(h[at + 1])) << 8 |
+               static_cast<uint32_t>(static_cast<uint8_t>(h[at + 2])) << 16 |
+               static_cast<uint32_t>(static_cast<uint8_t>(h[at + 3])) << 24;
+    };
+    const uint32_t rate = u32(24);
+    const auto size = static_cast<double>(fs::file_size(p)) - 44;
+    return rate != 0 ? size / (2.0 * rate) : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s TEXT [WORDS] [ESPEAK]\n", argv[0]);
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    std::string source((std::istreambuf_iterator<char>(in)), {});
+    const int wantWords = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const std::string espeak = argc > 3 ? argv[3] : "/usr/bin/espeak-ng";
+    std::string text;
+    int words = 0;
+    while (words < wantWords && !source.empty()) {
+        std::istringstream ws(source);
+        for (std::string w; ws >> w && words < wantWords; ++words)
+            text += (text.empty() ? "" : " ") + w;
+    }
+    const fs::path dir = fs::temp_directory_path() / ("sonaro_bench_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+
+    EngineRun e;
+    if (!runEngine(text, dir, e)) {
+        std::fprintf(stderr, "engine run failed\n");
+        return 1;
+    }
+    const double engineCpu = e.cpuEngineS + e.cpuClientS;
+    std::printf("text: %d words\n", words);
+    std::printf("engine+client: %.1f s of audio, cpu %.3f s (engine %.3f, client %.3f), %.0f s "
+                "audio per cpu s, first samples %.1f ms cold, %.1f ms warm\n",
+                e.audioS, engineCpu, e.cpuEngineS, e.cpuClientS, e.audioS / engineCpu, e.coldMs,
+                e.warmMs);
+
+    std::ofstream(dir / "text.txt") << text << "\n";
+    rusage u{};
+    if (run({espeak, "-v", "pt-br", "-w", (dir / "espeak.wav").string(), "-f",
+             (dir / "text.txt").string()},
+            &u) == 0) {
+        const double cpu = u.ru_utime.tv_sec + u.ru_stime.tv_sec +
+                           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+        const double audio = wavSeconds(dir / "espeak.wav");
+        std::printf("espeak-ng -w: %.1f s of audio, cpu %.3f s, %.0f s audio per cpu s\n", audio,
+                    cpu, audio / cpu);
+        std::printf("engine+client vs espeak-ng: %.2f times the audio per cpu second\n",
+                    (e.audioS / engineCpu) / (audio / cpu));
+    } else {
+        std::printf("espeak-ng -w: not run (%s)\n", espeak.c_str());
+    }
+    fs::remove_all(dir);
+    return 0;
+}
