@@ -44,15 +44,16 @@ TEST(FppfChannel, GreetingWithATimeGivesExactlyTheseItems) {
 }
 
 TEST(FppfChannel, OtherVoicesWordsPassThrough) {
-    const std::vector<std::string> lines = RunChannel(
-        "SYC_VOX          Ana\nSYC_TXT          {Ola 21}\nSYC_FLUSH        3\n");
-    const std::string words = sonaro_test::JoinWords(lines, [](const std::string& l, std::string* w) {
-        if (l.rfind("SYC_FRA_HLP", 0) == 0) return *w = "hlp", true;
-        if (l.rfind("SYC_PTM_WORD", 0) != 0) return false;
-        const size_t a = l.find('{') + 1;
-        *w = l.substr(a, l.rfind('}') - a);
-        return true;
-    });
+    const std::vector<std::string> lines =
+        RunChannel("SYC_VOX          Ana\nSYC_TXT          {Ola 21}\nSYC_FLUSH        3\n");
+    const std::string words =
+        sonaro_test::JoinWords(lines, [](const std::string& l, std::string* w) {
+            if (l.rfind("SYC_FRA_HLP", 0) == 0) return *w = "hlp", true;
+            if (l.rfind("SYC_PTM_WORD", 0) != 0) return false;
+            const size_t a = l.find('{') + 1;
+            *w = l.substr(a, l.rfind('}') - a);
+            return true;
+        });
     // Only the separator after the front end's code-page item is fppf's.
     EXPECT_EQ(words, "hlp Ola 21");
 }

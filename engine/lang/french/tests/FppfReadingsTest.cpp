@@ -40,21 +40,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     NumbersAndUnits, FppfReadings,
-    ::testing::Values(
-        ReadingCase{"10 m-2", "10/_CARDINAL_ m\x8Atres/_NUMBER_UNIT_ exposant/_NUMBER_UNIT_ "
-                              "moins/_NUMBER_UNIT_ deux/_NUMBER_UNIT_"},
-        ReadingCase{"10 KMH", "10/_CARDINAL_ KMH/_WORD_"},
-        ReadingCase{"1,5 kg", "1,5/_CARDINAL_ kilogrammes/_NUMBER_UNIT_"},
-        ReadingCase{"1 kg", "1/_CARDINAL_ kilogramme/_NUMBER_UNIT_"},
-        ReadingCase{"1 000 000", "un/_CARDINAL_ million/_CARDINAL_"},
-        ReadingCase{"12 pts", "12/_CARDINAL_ points/_NUMBER_UNIT_"},
-        ReadingCase{"100 A", "100/_CARDINAL_ A/_WORD_"},
-        ReadingCase{"10 A", "10/_CARDINAL_ amp\x8Ares/_NUMBER_UNIT_"},
-        ReadingCase{"10 h", "10/_CARDINAL_ heures/_NUMBER_UNIT_"},
-        ReadingCase{"-12", "moins/_CARDINAL_ 12/_CARDINAL_"},
-        ReadingCase{"12-", "12/_CARDINAL_"},
-        ReadingCase{"1er", "1er/_ORDINAL_"},
-        ReadingCase{"km/h", "km/h/_KM_H_"}));
+    ::testing::Values(ReadingCase{"10 m-2",
+                                  "10/_CARDINAL_ m\x8Atres/_NUMBER_UNIT_ exposant/_NUMBER_UNIT_ "
+                                  "moins/_NUMBER_UNIT_ deux/_NUMBER_UNIT_"},
+                      ReadingCase{"10 KMH", "10/_CARDINAL_ KMH/_WORD_"},
+                      ReadingCase{"1,5 kg", "1,5/_CARDINAL_ kilogrammes/_NUMBER_UNIT_"},
+                      ReadingCase{"1 kg", "1/_CARDINAL_ kilogramme/_NUMBER_UNIT_"},
+                      ReadingCase{"1 000 000", "un/_CARDINAL_ million/_CARDINAL_"},
+                      ReadingCase{"12 pts", "12/_CARDINAL_ points/_NUMBER_UNIT_"},
+                      ReadingCase{"100 A", "100/_CARDINAL_ A/_WORD_"},
+                      ReadingCase{"10 A", "10/_CARDINAL_ amp\x8Ares/_NUMBER_UNIT_"},
+                      ReadingCase{"10 h", "10/_CARDINAL_ heures/_NUMBER_UNIT_"},
+                      ReadingCase{"-12", "moins/_CARDINAL_ 12/_CARDINAL_"},
+                      ReadingCase{"12-", "12/_CARDINAL_"}, ReadingCase{"1er", "1er/_ORDINAL_"},
+                      ReadingCase{"km/h", "km/h/_KM_H_"}));
 
 INSTANTIATE_TEST_SUITE_P(
     TitlesWordsPunctuation, FppfReadings,
@@ -62,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"Dr. Dupont", "Docteur/_TITLE_ Dupont/_WORD_"},
         ReadingCase{"p. 12", "p\x82/_TITLE_ 12/_CARDINAL_"},
         ReadingCase{"Louis XIV", "Louis/_WORD_ 14/_CARDINAL_"},
-        ReadingCase{"XIXe", "19e/_ORDINAL_"},
-        ReadingCase{"F.B.I.", "FBI/_TITLE_"},
+        ReadingCase{"XIXe", "19e/_ORDINAL_"}, ReadingCase{"F.B.I.", "FBI/_TITLE_"},
         ReadingCase{"J. R. Tolkien", "ji/_INITIALS_ hh\x8Arr/_INITIALS_ Tolkien/_WORD_"},
         ReadingCase{"T. Kirk", "Tih/_NOM_ Kirk/_WORD_"},
         ReadingCase{"tous deux", "tou/_2_WORDS_ deux/_WORD_"},
@@ -72,9 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"Fin ...", "Fin/_WORD_ ...//yes [123]"},
         ReadingCase{"\\S+ abc", "ah/_SPELLED_ b\x82/_SPELLED_ c\x82/_SPELLED_"},
         ReadingCase{"(oui)", "#5 [123] oui/_WORD_ #5 [123]"},
-        ReadingCase{"www.exemple.fr",
-                    "doublev\x82" "doublev\x82" "doublev\x82/_WEB_ poing/_WEB_ Exemple/_WEB_ "
-                    "poing/_WEB_ h\x8A" "ff/_WEB_ hh\x8Arr/_WEB_"},
+        ReadingCase{"www.exemple.fr", "doublev\x82"
+                                      "doublev\x82"
+                                      "doublev\x82/_WEB_ poing/_WEB_ Exemple/_WEB_ "
+                                      "poing/_WEB_ h\x8A"
+                                      "ff/_WEB_ hh\x8Arr/_WEB_"},
         // A character code page 437 lacks ends the word there.
         ReadingCase{"c\x9Cur", "coeur/_WORD_"},
         ReadingCase{"Bonjour, il est 10 h 30.",

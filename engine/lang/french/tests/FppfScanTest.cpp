@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FraScanners.h"
-#include "ppx/PpxScanner.h"
 #include "fppf_harness.h"
+#include "ppx/PpxScanner.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ TEST(FppfScan, SpellTagSpellsEachLetterAndTheNextSentenceStartsPlain) {
 
 TEST(FppfScan, SpellAllReadsPunctuationWithAPause) {
     FppfHarness h;
-    EXPECT_EQ(h.speak("\\S++ a,b"), "ah/_SPELLED_ virgule/_SPELLED_ #10 [123] b\x82/_SPELLED_ [125]");
+    EXPECT_EQ(h.speak("\\S++ a,b"),
+              "ah/_SPELLED_ virgule/_SPELLED_ #10 [123] b\x82/_SPELLED_ [125]");
 }
 
 TEST(FppfScan, NumberAndDateTagsSetLevelsAndCodes) {
@@ -58,7 +59,9 @@ TEST(FppfScan, PeriodAfterATitleAbbreviationIsNoSentenceEnd) {
 
 TEST(FppfScan, ControlCharacterGivesNoWord) {
     FppfHarness h;
-    EXPECT_EQ(h.speak("a\x01" "b"), "a/_WORD_ b/_WORD_ [125]");
+    EXPECT_EQ(h.speak("a\x01"
+                      "b"),
+              "a/_WORD_ b/_WORD_ [125]");
 }
 
 TEST(FppfScan, TwentyThousandLetterWordEndsAsASentence) {
@@ -83,10 +86,10 @@ TEST(FppfScan, TokenLongerThanTheScannerBufferEndsTheScan) {
 }
 
 TEST(FppfScan, ArbitraryByteTextsAlwaysEndAsASentence) {
-    const char kPieces[][12] = {"3",  ",",    ".",    "/",   ":",    "-",   "kg",   "\xB0", "\xB2",
-                                "A",  "l'",   "Dr.",  "www", "@",    "$",   "\x80", "E",    "M.",
-                                "XIV","\\",   "\\S+", "{",   "}",    "\x85","'",    "1 000","h",
-                                "12", "1,5",  "(",    ")",   "\\P++","\xA0","\x86", "T.",   "\xAB"};
+    const char kPieces[][12] = {
+        "3",   ",",     ".", "/",    ":",   "-",  "kg",  "\xB0",  "\xB2", "A",    "l'", "Dr.",
+        "www", "@",     "$", "\x80", "E",   "M.", "XIV", "\\",    "\\S+", "{",    "}",  "\x85",
+        "'",   "1 000", "h", "12",   "1,5", "(",  ")",   "\\P++", "\xA0", "\x86", "T.", "\xAB"};
     uint32_t seed = 2026;
     auto next = [&seed]() {
         seed = seed * 1103515245u + 12345u;
