@@ -35,7 +35,6 @@ constexpr const char* kWhereRead = "lang/french/ppx_read";
 constexpr const char* kWhereExec = "lang/french/ppx_exec";
 constexpr const char* kWhereSend = "send_hlp";
 constexpr int kExitStream = 2096;
-constexpr int kEmotionParam = 22;
 constexpr int kFlushHeld = 98;
 constexpr int kFlushCells = 750;
 constexpr char kUnknownCat[] = "_UNKNOWN_";
@@ -211,37 +210,11 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     case SYC_PTM_WORD:
         read_word(task, ctx, item);
         break;
-    case SYC_ALPHA:
-        ctx->inputCodePage = static_cast<int32_t>(item.value);
-        SycRelease(task, &item);
-        break;
-    case SYC_PTM_SEPR:
-        SycRelease(task, &item);
-        break;
-    case SYC_SWITCH_TXT: {
-        char tag[24];
-        ppx_switch_tag(ctx, item.value, tag, sizeof tag);
-        SycRelease(task, &item);
-        file_word(ctx, tag);
-        break;
-    }
     case SYC_EXCEPT:
         read_exception(task, ctx, item);
         break;
-    case SYC_PARAM:
-        if ((item.value >> 16) == kEmotionParam) {
-            const unsigned v = item.value & 0xFFFF;
-            char word[24];
-            if (v <= 9)
-                std::snprintf(word, sizeof word, "\\emotion{%u}", v);
-            else
-                std::snprintf(word, sizeof word, "\\emotion{");
-            file_word(ctx, word);
-        }
-        [[fallthrough]];
     default:
-        if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-        if (!ppx_hold(ctx, item, item.kind)) ppx_pass_on(task, item);
+        ppx_read_control(task, ctx, item);
         break;
     }
     if (!ctx->wordsPending) {
