@@ -15,8 +15,9 @@
 namespace clipora {
 
 CCliporaDlg::CCliporaDlg(Setup setup, QWidget* parent)
-    : QDialog(parent), m_engine(std::move(setup.loader)), settings_(std::move(setup.settings)),
-      messageBox_(std::move(setup.messageBox)), showAbout_(std::move(setup.showAbout)) {
+    : QDialog(parent), m_engine(std::move(setup.loader)),
+      m_core(m_engine, std::move(setup.settings), *this), messageBox_(std::move(setup.messageBox)),
+      showAbout_(std::move(setup.showAbout)) {
     ui.setupUi(this);
     setWindowIcon(QIcon(picture(234)));
     m_trayTimer.setInterval(kTrayTimerMs);
@@ -35,15 +36,7 @@ void CCliporaDlg::message(const char* text) {
     message(QString::fromLatin1(text));
 }
 
-void CCliporaDlg::message(const QString& text) {
-    if (messageBox_)
-        messageBox_(text);
-    else
-        QMessageBox::information(this, QCoreApplication::applicationName(), text);
-}
-
 void CCliporaDlg::OnInitDialog() {
-    m_bSpeaking = false;
     m_bTrayDoubleClick = false;
     m_nTrayTicks = 0;
     // White background for the dialog and its controls.
@@ -74,12 +67,10 @@ void CCliporaDlg::OnInitDialog() {
     m_bTopMost = true;
     menu.m_bOnTop = true;
 
-    m_bAutoRead = false;
     menu.m_bAutomatic = false;
-    m_bNoVoice = true;
 
     menu.setPixmap(picture(238));
-    m_nVoiceRow = 0;
+    m_core.m_nVoiceRow = 0;
     menu.m_hWndNotify = this;
     m_voiceButton().m_hWndNotify = this;
 
@@ -96,7 +87,6 @@ void CCliporaDlg::OnInitDialog() {
     m_engine.LoadEngine(); // without an engine no voice can be selected later
 
     setBusy(false);
-    m_bSpeaking = false;
 
     for (int row = 0; row < kVoiceRows; ++row)
         m_voiceButton().m_bAvailable[row] = voiceEntries()[row].installed != 0;
@@ -145,11 +135,11 @@ bool CCliporaDlg::event(QEvent* e) {
         break;
     case WM_RESELECT_VOICE:
         if (m_voiceButton().m_nVoice > 0) {
-            const int previous = m_nVoiceId;
-            m_nVoiceId = m_voiceButton().m_nVoice;
-            if (!SelectVoice() && m_bVoiceKept) {
+            const int previous = m_core.m_nVoiceId;
+            m_core.m_nVoiceId = m_voiceButton().m_nVoice;
+            if (!SelectVoice() && m_core.m_bVoiceKept) {
                 // The voice in force goes on: the menu shows it again.
-                m_nVoiceId = previous;
+                m_core.m_nVoiceId = previous;
                 m_voiceButton().m_nVoice = previous;
             }
         }
@@ -164,12 +154,10 @@ bool CCliporaDlg::event(QEvent* e) {
         StopSpeaking();
         break;
     case WM_TRAY_CLICK:
-        if (m_bSpeaking) {
+        if (m_core.speaking())
             StopSpeaking();
-        } else {
-            m_bForceRead = true;
-            SpeakClipboard();
-        }
+        else
+            m_core.ReadForced(clipboardText());
         break;
     case WM_TRAY_RESTORE:
         restoreFromTray();
@@ -184,73 +172,37 @@ void CCliporaDlg::redrawMouth() {
     m_mouthView().repaint();
 }
 
+ReaderCore::Text CCliporaDlg::clipboardText() const {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText()) return std::nullopt;
+    return QGuiApplication::clipboard()->text();
+}
+
 void CCliporaDlg::OnDrawClipboard() {
     if (m_bSkipFirstDraw) {
         m_bSkipFirstDraw = false;
         return;
     }
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data != nullptr && data->hasText() && m_bAutoRead && !m_bSpeaking) {
-        if (m_bNoVoice)
-            message("There is not any locutor selected");
-        else
-            SpeakClipboard();
-    }
+    m_core.ClipboardChanged(clipboardText());
     // Qt delivers the change to every viewer itself: nothing to pass on.
 }
 
 void CCliporaDlg::SpeakClipboard() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data == nullptr || !data->hasText()) {
-        m_bForceRead = false;
-        return;
-    }
-    m_strText = QGuiApplication::clipboard()->text();
-    if (m_strText.isEmpty()) {
-        message("Nothing selected in your clipboard");
-    } else if (m_bSpeaking) {
-        // ignored while speaking, and not remembered
-    } else if (m_bNoVoice) {
-        message("No Engine selected");
-    } else if (m_engine.SelectMode(&voiceEntries()[m_nVoiceRow].modeInfo)) {
-        const bool isNew = m_bForceRead || m_strText != m_strLastText;
-        m_strLastText = m_strText;
-        if (isNew) {
-            m_bSpeaking = true;
-            setBusy(true);
-            // The clipboard's text as it stands (UTF-8 here), with its zero:
-            // the engine library converts it for the voice's language.
-            QByteArray bytes = m_strText.toUtf8();
-            bytes.append('\0');
-            if (m_engine.SpeakString(bytes.constData(), static_cast<std::uint32_t>(bytes.size()))) {
-                setSpeakPressed(true);
-            } else {
-                // A text the engine did not take will never end: back to idle.
-                m_bSpeaking = false;
-                setBusy(false);
-            }
-        }
-    }
-    m_bForceRead = false;
+    m_core.SpeakText(clipboardText());
 }
 
 void CCliporaDlg::OnSpeakButton() {
-    if (m_bNoVoice) {
-        message("No engine selected");
-        return;
-    }
-    m_bForceRead = true;
-    SpeakClipboard();
+    m_core.SpeakButton(clipboardText());
 }
 
 void CCliporaDlg::StopSpeaking() {
-    m_engine.StopAudio();
+    m_core.Stop();
 }
 
 void CCliporaDlg::OnAudioStop() {
     m_mouthView().m_mouth = kRestShape;
     redrawMouth();
-    m_bSpeaking = false;
+    m_core.AudioStopped();
     setBusy(false);
     setSpeakPressed(false);
     if (m_bCloseAfterStop) {
@@ -262,8 +214,7 @@ void CCliporaDlg::OnAudioStop() {
 void CCliporaDlg::OnMenuCode(int code) {
     switch (code) {
     case ' ':
-        m_bForceRead = true;
-        SpeakClipboard();
+        m_core.ReadForced(clipboardText());
         break;
     case '!':
         StopSpeaking();
@@ -327,65 +278,70 @@ void CCliporaDlg::restoreFromTray() {
     m_bInTray = false;
 }
 
-// Voices, levels and settings.
+// Voices, levels and settings: the core's, shown here.
 
 bool CCliporaDlg::SelectVoice() {
-    m_bVoiceKept = false;
-    const QString previousSpeaker = m_strSpeaker;
-    const int previousFlag = m_nFlagBitmap;
-    const int previousRow = m_nVoiceRow;
-    const TTSMODEINFOA* previousMode = m_engine.m_pCurrentMode;
-    if (auto v = findVoiceId(m_nVoiceId)) {
-        m_strSpeaker = QString::fromUtf8(v->speaker.data(), static_cast<int>(v->speaker.size()));
-        m_nFlagBitmap = v->flagBitmap;
+    return m_core.SelectVoice();
+}
+
+void CCliporaDlg::SetPitchHigh() {
+    m_core.SetPitch(0);
+}
+
+void CCliporaDlg::SetPitchMedium() {
+    m_core.SetPitch(1);
+}
+
+void CCliporaDlg::SetPitchLow() {
+    m_core.SetPitch(2);
+}
+
+void CCliporaDlg::SetSpeedFast() {
+    m_core.SetSpeed(0);
+}
+
+void CCliporaDlg::SetSpeedMedium() {
+    m_core.SetSpeed(1);
+}
+
+void CCliporaDlg::SetSpeedSlow() {
+    m_core.SetSpeed(2);
+}
+
+void CCliporaDlg::ToggleOnTopMost() {
+    m_bTopMost = !m_bTopMost;
+    m_menuButton().m_bOnTop = m_bTopMost;
+    setTopMost(m_bTopMost);
+    m_core.settings().write(kOptions, "OnTopMost", m_bTopMost ? "1" : "0");
+}
+
+void CCliporaDlg::ToggleAutomatic() {
+    m_core.ToggleAutomatic();
+}
+
+void CCliporaDlg::ToggleMouth() {
+    if (m_bMouthHidden) {
+        m_bMouthHidden = false;
+        m_menuButton().m_bMouth = false;
+        setFixedSize(kClientWidth, kFullHeight);
+        m_core.settings().write(kOptions, "Mouth", "0");
+    } else {
+        m_bMouthHidden = true;
+        m_menuButton().m_bMouth = true;
+        setFixedSize(kClientWidth, kCompactHeight);
+        m_core.settings().write(kOptions, "Mouth", "1");
     }
-    const QByteArray speaker = m_strSpeaker.toUtf8();
-    int found = -1;
-    for (int row = 0; row < kVoiceRows && found < 0; ++row)
-        if (field_text(voiceEntries()[row].modeInfo.szSpeaker) ==
-            std::string_view(speaker.constData(), static_cast<std::size_t>(speaker.size())))
-            found = row;
-    if (found < 0) {
-        // No installed row offers it: the voice in force stays, as it was.
-        if (previousMode != nullptr) {
-            m_strSpeaker = previousSpeaker;
-            m_nFlagBitmap = previousFlag;
-            m_bVoiceKept = true;
-        }
-        return false;
+}
+
+void CCliporaDlg::LoadSettings() {
+    const ReaderSettings& settings = m_core.settings();
+    if (auto top = settings.read(kOptions, "OnTopMost")) {
+        m_bTopMost = *top == 1;
+        m_menuButton().m_bOnTop = m_bTopMost;
+        setTopMost(m_bTopMost);
     }
-    m_nVoiceRow = found;
-    if (!m_engine.SelectMode(&voiceEntries()[found].modeInfo)) {
-        message(QStringLiteral("Can't select :") + m_strSpeaker);
-        // The refused selection released the voice in force; it is taken
-        // again with its levels, so the reader does not fall mute.
-        if (previousMode != nullptr && m_engine.SelectMode(previousMode)) {
-            m_strSpeaker = previousSpeaker;
-            m_nFlagBitmap = previousFlag;
-            m_nVoiceRow = previousRow;
-            m_engine.SetPitchSpeed(static_cast<std::uint16_t>(m_nPitch), m_nSpeed);
-            m_bVoiceKept = true;
-        }
-        return false;
-    }
-    const Levels l = computeLevels(m_engine.m_ranges.pitchCurrent, m_engine.m_ranges.speedCurrent);
-    m_nPitchHigh = l.pitchHigh;
-    m_nPitchBase = l.pitchBase;
-    m_nPitchLow = l.pitchLow;
-    m_nSpeedFast = l.speedFast;
-    m_nSpeedBase = l.speedBase;
-    m_nSpeedSlow = l.speedSlow;
-    m_nPitch = l.pitchBase;
-    m_nSpeed = l.speedBase;
-    m_bNoVoice = false;
-    m_engine.SetPitchSpeed(static_cast<std::uint16_t>(m_nPitch), m_nSpeed);
-    showFlag(m_nFlagBitmap);
-    settings_.write(kFlag, "IDflag", m_nFlagBitmap);
-    settings_.write(kFlag, "IDSpeaker", m_nVoiceRow);
-    settings_.write(kFlag, "IDVoice", m_nVoiceId);
-    settings_.write(kFlag, "Enabled", "1");
-    m_voiceButton().m_nVoice = m_nVoiceId;
-    return true;
+    if (settings.read(kOptions, "Mouth") == 1) ToggleMouth();
+    m_core.LoadSettings();
 }
 
 namespace {
@@ -398,139 +354,40 @@ void checkOne(bool& a, bool& b, bool& c, int which) {
 
 } // namespace
 
-void CCliporaDlg::SetPitchHigh() {
-    if (m_bNoVoice) return;
+void CCliporaDlg::message(const QString& text) {
+    if (messageBox_)
+        messageBox_(text);
+    else
+        QMessageBox::information(this, QCoreApplication::applicationName(), text);
+}
+
+void CCliporaDlg::stateChanged(int state) {
+    if (state == ReaderCore::Paused) return; // still under way
+    const bool speaking = state == ReaderCore::Speaking;
+    setBusy(speaking);
+    setSpeakPressed(speaking);
+}
+
+void CCliporaDlg::voiceShown(int flagBitmap) {
+    showFlag(flagBitmap);
+}
+
+void CCliporaDlg::voiceChosen(int voiceId) {
+    m_voiceButton().m_nVoice = voiceId;
+}
+
+void CCliporaDlg::pitchChecked(int level) {
     MenuButton& m = m_menuButton();
-    checkOne(m.m_bPitchHigh, m.m_bPitchMedium, m.m_bPitchLow, 0);
-    m_nPitch = m_nPitchHigh;
-    m_engine.SetPitchSpeed(static_cast<std::uint16_t>(m_nPitch), m_nSpeed);
-    settings_.write(kOptions, "Pitch", "1");
+    checkOne(m.m_bPitchHigh, m.m_bPitchMedium, m.m_bPitchLow, level);
 }
 
-void CCliporaDlg::SetPitchMedium() {
-    if (m_bNoVoice) return;
+void CCliporaDlg::speedChecked(int level) {
     MenuButton& m = m_menuButton();
-    checkOne(m.m_bPitchHigh, m.m_bPitchMedium, m.m_bPitchLow, 1);
-    m_nPitch = m_nPitchBase;
-    m_engine.SetPitchSpeed(static_cast<std::uint16_t>(m_nPitch), m_nSpeed);
-    settings_.write(kOptions, "Pitch", "2");
+    checkOne(m.m_bSpeedFast, m.m_bSpeedMedium, m.m_bSpeedSlow, level);
 }
 
-void CCliporaDlg::SetPitchLow() {
-    if (m_bNoVoice) return;
-    MenuButton& m = m_menuButton();
-    checkOne(m.m_bPitchHigh, m.m_bPitchMedium, m.m_bPitchLow, 2);
-    m_nPitch = m_nPitchLow;
-    m_engine.SetPitchSpeed(static_cast<std::uint16_t>(m_nPitch), m_nSpeed);
-    settings_.write(kOptions, "Pitch", "3");
-}
-
-void CCliporaDlg::SetSpeedFast() {
-    if (m_bNoVoice) return;
-    MenuButton& m = m_menuButton();
-    checkOne(m.m_bSpeedFast, m.m_bSpeedMedium, m.m_bSpeedSlow, 0);
-    m_nSpeed = m_nSpeedFast;
-    m_engine.SetPitchSpeed(static_cast<std::uint16_t>(m_nPitch), m_nSpeed);
-    settings_.write(kOptions, "Speed", "1");
-}
-
-void CCliporaDlg::SetSpeedMedium() {
-    if (m_bNoVoice) return;
-    MenuButton& m = m_menuButton();
-    checkOne(m.m_bSpeedFast, m.m_bSpeedMedium, m.m_bSpeedSlow, 1);
-    m_nSpeed = m_nSpeedBase;
-    m_engine.SetPitchSpeed(static_cast<std::uint16_t>(m_nPitch), m_nSpeed);
-    settings_.write(kOptions, "Speed", "2");
-}
-
-void CCliporaDlg::SetSpeedSlow() {
-    if (m_bNoVoice) return;
-    MenuButton& m = m_menuButton();
-    checkOne(m.m_bSpeedFast, m.m_bSpeedMedium, m.m_bSpeedSlow, 2);
-    m_nSpeed = m_nSpeedSlow;
-    m_engine.SetPitchSpeed(static_cast<std::uint16_t>(m_nPitch), m_nSpeed);
-    settings_.write(kOptions, "Speed", "3");
-}
-
-void CCliporaDlg::ToggleOnTopMost() {
-    m_bTopMost = !m_bTopMost;
-    m_menuButton().m_bOnTop = m_bTopMost;
-    setTopMost(m_bTopMost);
-    settings_.write(kOptions, "OnTopMost", m_bTopMost ? "1" : "0");
-}
-
-void CCliporaDlg::ToggleAutomatic() {
-    m_bAutoRead = !m_bAutoRead;
-    m_menuButton().m_bAutomatic = m_bAutoRead;
-    settings_.write(kOptions, "Automatic", m_bAutoRead ? "1" : "0");
-}
-
-void CCliporaDlg::ToggleMouth() {
-    if (m_bMouthHidden) {
-        m_bMouthHidden = false;
-        m_menuButton().m_bMouth = false;
-        setFixedSize(kClientWidth, kFullHeight);
-        settings_.write(kOptions, "Mouth", "0");
-    } else {
-        m_bMouthHidden = true;
-        m_menuButton().m_bMouth = true;
-        setFixedSize(kClientWidth, kCompactHeight);
-        settings_.write(kOptions, "Mouth", "1");
-    }
-}
-
-void CCliporaDlg::LoadSettings() {
-    if (auto top = settings_.read(kOptions, "OnTopMost")) {
-        m_bTopMost = *top == 1;
-        m_menuButton().m_bOnTop = m_bTopMost;
-        setTopMost(m_bTopMost);
-    }
-    if (settings_.read(kOptions, "Automatic") == 1) ToggleAutomatic();
-    if (settings_.read(kOptions, "Mouth") == 1) ToggleMouth();
-
-    bool restored = false;
-    if (auto flag = settings_.read(kFlag, "IDflag")) {
-        const int bitmap = *flag;
-        m_nVoiceRow = settings_.read(kFlag, "IDSpeaker").value_or(0);
-        m_nVoiceId = settings_.read(kFlag, "IDVoice").value_or(0);
-        m_voiceButton().m_nVoice = m_nVoiceId;
-        // A stored row outside the table names no row: the first is used.
-        if (m_nVoiceRow < 0 || m_nVoiceRow >= kVoiceRows) m_nVoiceRow = 0;
-        if (settings_.read(kFlag, "Enabled") == 1) {
-            showFlag(bitmap);
-            SelectVoice();
-            m_bNoVoice = false;
-            restored = true;
-        }
-    }
-    if (!restored) showFlag(kNoVoiceFlag);
-
-    switch (settings_.read(kOptions, "Pitch").value_or(0)) {
-    case 1:
-        SetPitchHigh();
-        break;
-    case 2:
-        SetPitchMedium();
-        break;
-    case 3:
-        SetPitchLow();
-        break;
-    default:
-        break;
-    }
-    switch (settings_.read(kOptions, "Speed").value_or(0)) {
-    case 1:
-        SetSpeedFast();
-        break;
-    case 2:
-        SetSpeedMedium();
-        break;
-    case 3:
-        SetSpeedSlow();
-        break;
-    default:
-        break;
-    }
+void CCliporaDlg::automaticChanged(bool on) {
+    m_menuButton().m_bAutomatic = on;
 }
 
 // Tray.
@@ -573,8 +430,7 @@ void CCliporaDlg::OnTrayTimer() {
 void CCliporaDlg::OnTrayCommand(int command) {
     switch (command) {
     case ID_TRAY_READ:
-        m_bForceRead = true;
-        if (!m_bSpeaking) SpeakClipboard();
+        m_core.ReadForcedUnlessSpeaking(clipboardText());
         break;
     case ID_TRAY_STOP:
         StopSpeaking();
@@ -594,12 +450,12 @@ void CCliporaDlg::OnTrayCommand(int command) {
 
 void CCliporaDlg::OnCancel() {
     if (m_bClosed) return;
-    if (m_bSpeaking) {
-        m_engine.StopAudio();
+    if (m_core.speaking()) {
+        m_core.Stop();
         m_bCloseAfterStop = true;
         return;
     }
-    if (!m_bNoVoice) {
+    if (!m_core.m_bNoVoice) {
         m_engine.ReleaseMode();
         m_engine.UnloadEngine();
     }

@@ -4,16 +4,13 @@
 // pitch and speed levels, the on-top, automatic and compact options with
 // their settings file, the tray icon and the About box.
 //
-// Speech state (m_bSpeaking):
-//
-//   idle --SpeakClipboard hands over a new text--> speaking
-//   speaking --WM_AUDIO_STOP--> idle (mouth at rest, Speak released)
-//   speaking --StopSpeaking--> speaking (the engine answers WM_AUDIO_STOP)
-//   speaking --close--> speaking, close deferred --WM_AUDIO_STOP--> closed
-//
-// While speaking, new clipboard texts are ignored (not queued), the Speak
-// button shows pressed and both menu buttons are busy. The engine's pause
-// and resume are offered by the wrapper; nothing in the dialog pauses.
+// The speech state, the clipboard decision, the voice and its levels live
+// in the plain ReaderCore (m_core, its head comment has the state diagram);
+// the dialog hands it the clipboard's text and the engine's WM_AUDIO_STOP
+// and shows what it reports. While a text is under way the Speak button
+// shows pressed and both menu buttons are busy. Closing while speaking is
+// deferred: the stop is asked, and the dialog closes at WM_AUDIO_STOP.
+// Nothing in the dialog pauses.
 //
 // Messages (ReaderMessages.h) are handled in event(); the buttons and the
 // notify sink post them with no data, the handler reads the sender's
@@ -28,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+#include "ReaderCore.h"
 #include "ReaderSettings.h"
 #include "SpeechEngine.h"
 #include "TrayIcon.h"
@@ -43,7 +41,7 @@ inline constexpr int kTrayTimerMs = 50;
 inline constexpr int kTrayTicks = 23;
 inline constexpr const char* kTrayTip = "Click to play,Double click to Stop,Right button to menu";
 
-class CCliporaDlg : public QDialog {
+class CCliporaDlg : public QDialog, private ReaderListener {
     Q_OBJECT
   public:
     struct Setup {
@@ -60,7 +58,7 @@ class CCliporaDlg : public QDialog {
     void StopSpeaking();
     void OnMenuCode(int code);
     // True when the chosen voice is now in force. When the engine refuses
-    // it, the voice in force before is selected again (m_bVoiceKept).
+    // it, the voice in force before is selected again (m_core.m_bVoiceKept).
     bool SelectVoice();
     void LoadSettings();
     void SetPitchHigh();
@@ -86,31 +84,18 @@ class CCliporaDlg : public QDialog {
     MenuButton& m_menuButton() { return *ui.m_menuButton; }
 
     bool m_bSkipFirstDraw = true;
-    QString m_strText;
-    QString m_strLastText;
-    QString m_strSpeaker;
-    int m_nVoiceRow = 0;
-    int m_nVoiceId = 0;
-    int m_nFlagBitmap = 0;
     int m_nTrayTicks = 0;
     bool m_bTrayDoubleClick = false;
-    bool m_bNoVoice = true;
-    bool m_bSpeaking = false;
     bool m_bTopMost = false;
     bool m_bCloseAfterStop = false;
-    bool m_bAutoRead = false;
-    bool m_bForceRead = false;
     bool m_bMouthHidden = false;
     bool m_bInTray = false;
-    std::uint32_t m_nPitchBase = 0, m_nPitchHigh = 0, m_nPitchLow = 0;
-    std::uint32_t m_nSpeedBase = 0, m_nSpeedFast = 0, m_nSpeedSlow = 0;
-    std::uint32_t m_nPitch = 0, m_nSpeed = 0;
     CSpeechEngine m_engine;
+    ReaderCore m_core; // after m_engine: it drives it
     CTrayIcon m_trayIcon;
     QTimer m_trayTimer;
-    int m_nShownFlag = 0;      // the picture on the voice button now
-    bool m_bClosed = false;    // the dialog has closed
-    bool m_bVoiceKept = false; // the last SelectVoice kept the voice before
+    int m_nShownFlag = 0;   // the picture on the voice button now
+    bool m_bClosed = false; // the dialog has closed
 
   protected:
     bool event(QEvent* e) override;
@@ -121,7 +106,6 @@ class CCliporaDlg : public QDialog {
   private:
     void OnInitDialog();
     void message(const char* text);
-    void message(const QString& text);
     void setBusy(bool busy);
     void setSpeakPressed(bool pressed);
     void showFlag(int bitmap);
@@ -130,8 +114,17 @@ class CCliporaDlg : public QDialog {
     void OnSecondInstance();
     void redrawMouth();
     void restoreFromTray();
+    ReaderCore::Text clipboardText() const;
 
-    ReaderSettings settings_;
+    // What the core reports.
+    void message(const QString& text) override;
+    void stateChanged(int state) override;
+    void voiceShown(int flagBitmap) override;
+    void voiceChosen(int voiceId) override;
+    void pitchChecked(int level) override;
+    void speedChecked(int level) override;
+    void automaticChanged(bool on) override;
+
     std::function<void(const QString&)> messageBox_;
     std::function<void()> showAbout_;
 };

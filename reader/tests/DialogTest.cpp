@@ -63,10 +63,10 @@ constexpr const char* kRestoreLuiza =
 
 TEST_F(Dialog, WithoutSettingsNoVoiceAndEveryReadingAnswersItsMessage) {
     CCliporaDlg& d = Open();
-    EXPECT_TRUE(d.m_bNoVoice);
+    EXPECT_TRUE(d.m_core.m_bNoVoice);
     EXPECT_TRUE(d.m_bTopMost);
     EXPECT_TRUE(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_FALSE(d.m_bAutoRead);
+    EXPECT_FALSE(d.m_core.m_bAutoRead);
     EXPECT_EQ(d.height(), kFullHeight);
     EXPECT_EQ(d.m_nShownFlag, kNoVoiceFlag);
     for (int row = 0; row < kVoiceRows; ++row)
@@ -91,24 +91,24 @@ TEST_F(Dialog, WithoutSettingsNoVoiceAndEveryReadingAnswersItsMessage) {
 TEST_F(Dialog, ARestoredVoiceSpeaksEachNewTextOnceAndIgnoresTextsWhileSpeaking) {
     Settings(kRestoreLuiza);
     CCliporaDlg& d = Open();
-    ASSERT_FALSE(d.m_bNoVoice);
+    ASSERT_FALSE(d.m_core.m_bNoVoice);
     EXPECT_EQ(fake::state().selected, platform::sapi::guid(kLuiza));
     EXPECT_EQ(d.m_nShownFlag, 255);
-    EXPECT_EQ(d.m_nPitch, 100u);
-    EXPECT_EQ(d.m_nSpeed, 150u);
+    EXPECT_EQ(d.m_core.m_nPitch, 100u);
+    EXPECT_EQ(d.m_core.m_nSpeed, 150u);
     EXPECT_TRUE(fake::state().texts.empty()); // the text already there is not spoken
 
     Copy(QStringLiteral("Conta 123"));
     ASSERT_EQ(fake::state().texts.size(), 1u);
     EXPECT_EQ(Spoken(0), "Conta 123");
-    EXPECT_TRUE(d.m_bSpeaking);
+    EXPECT_TRUE(d.m_core.speaking());
     EXPECT_TRUE(d.m_menuButton().m_bBusy);
     EXPECT_TRUE(d.m_voiceButton().m_bBusy);
     EXPECT_TRUE(d.ui.speakButton->isDown());
 
     Copy(QStringLiteral("Emissão em Lisboa")); // while speaking: dropped
     EXPECT_EQ(fake::state().texts.size(), 1u);
-    EXPECT_EQ(d.m_strLastText, QStringLiteral("Conta 123"));
+    EXPECT_EQ(d.m_core.m_strLastText, QStringLiteral("Conta 123"));
 
     fake::audioStart();
     fake::visual({200, 200, 128, 200, 80, 60, 100, 40});
@@ -116,7 +116,7 @@ TEST_F(Dialog, ARestoredVoiceSpeaksEachNewTextOnceAndIgnoresTextsWhileSpeaking) 
     EXPECT_EQ(d.m_mouthView().m_mouth[0], 200);
     fake::audioStop();
     pump();
-    EXPECT_FALSE(d.m_bSpeaking);
+    EXPECT_FALSE(d.m_core.speaking());
     EXPECT_FALSE(d.m_menuButton().m_bBusy);
     EXPECT_FALSE(d.ui.speakButton->isDown());
     EXPECT_EQ(d.m_mouthView().m_mouth, kRestShape);
@@ -131,7 +131,7 @@ TEST_F(Dialog, ARestoredVoiceSpeaksEachNewTextOnceAndIgnoresTextsWhileSpeaking) 
 TEST_F(Dialog, AutomaticReadingOffReadsNothing) {
     Settings("[Options]\nAutomatic=2\n[Flag]\nIDflag=255\nIDSpeaker=11\nIDVoice=13\nEnabled=1\n");
     CCliporaDlg& d = Open();
-    EXPECT_FALSE(d.m_bAutoRead);
+    EXPECT_FALSE(d.m_core.m_bAutoRead);
     Copy(QStringLiteral("À ordem de Maria"));
     EXPECT_TRUE(fake::state().texts.empty());
     EXPECT_TRUE(messages_.empty());
@@ -162,15 +162,15 @@ TEST_F(Dialog, ReadWhileSpeakingForcesTheNextReading) {
     Settings(kRestoreLuiza);
     CCliporaDlg& d = Open();
     Copy(QStringLiteral("Conta 1"));
-    ASSERT_TRUE(d.m_bSpeaking);
+    ASSERT_TRUE(d.m_core.speaking());
     d.OnTrayCommand(ID_TRAY_READ);
     EXPECT_EQ(fake::state().texts.size(), 1u);
-    EXPECT_TRUE(d.m_bForceRead);
+    EXPECT_TRUE(d.m_core.m_bForceRead);
     fake::audioStop();
     pump();
     Copy(QStringLiteral("Conta 1")); // unchanged, yet spoken: the read was remembered
     EXPECT_EQ(fake::state().texts.size(), 2u);
-    EXPECT_FALSE(d.m_bForceRead);
+    EXPECT_FALSE(d.m_core.m_bForceRead);
 }
 
 TEST_F(Dialog, AnEmptyClipboardTextIsReported) {
@@ -186,18 +186,18 @@ TEST_F(Dialog, ATextTheEngineRefusesLeavesTheDialogIdle) {
     CCliporaDlg& d = Open();
     fake::state().failTextData = true;
     Copy(QStringLiteral("Conta 9"));
-    EXPECT_FALSE(d.m_bSpeaking);
+    EXPECT_FALSE(d.m_core.speaking());
     EXPECT_FALSE(d.m_menuButton().m_bBusy);
     fake::state().failTextData = false;
     d.OnSpeakButton();
-    EXPECT_TRUE(d.m_bSpeaking);
+    EXPECT_TRUE(d.m_core.speaking());
 }
 
 TEST_F(Dialog, ClosingWhileSpeakingWaitsForTheEndOfAudio) {
     Settings(kRestoreLuiza);
     CCliporaDlg& d = Open();
     Copy(QStringLiteral("Conta 5"));
-    ASSERT_TRUE(d.m_bSpeaking);
+    ASSERT_TRUE(d.m_core.speaking());
     const int resets = fake::state().resets;
     d.OnCancel();
     EXPECT_FALSE(d.m_bClosed);
@@ -228,8 +228,8 @@ TEST_F(Dialog, StoredLevelsApplyToTheRestoredVoiceAndAreChecked) {
     CCliporaDlg& d = Open();
     EXPECT_FALSE(d.m_bTopMost);
     EXPECT_FALSE(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(d.m_nPitch, 200u);
-    EXPECT_EQ(d.m_nSpeed, 100u);
+    EXPECT_EQ(d.m_core.m_nPitch, 200u);
+    EXPECT_EQ(d.m_core.m_nSpeed, 100u);
     EXPECT_TRUE(d.m_menuButton().m_bPitchHigh);
     EXPECT_FALSE(d.m_menuButton().m_bPitchMedium);
     EXPECT_TRUE(d.m_menuButton().m_bSpeedSlow);
@@ -240,8 +240,8 @@ TEST_F(Dialog, StoredLevelsApplyToTheRestoredVoiceAndAreChecked) {
     d.m_voiceButton().m_nVoice = 14;
     postReaderMessage(&d, WM_RESELECT_VOICE);
     pump();
-    EXPECT_EQ(d.m_nVoiceId, 14);
-    EXPECT_EQ(d.m_nPitch, d.m_nPitchBase);
+    EXPECT_EQ(d.m_core.m_nVoiceId, 14);
+    EXPECT_EQ(d.m_core.m_nPitch, d.m_core.m_nPitchBase);
     EXPECT_TRUE(d.m_menuButton().m_bPitchHigh);
     EXPECT_NE(File().find("IDVoice=14"), std::string::npos);
     EXPECT_NE(File().find("IDSpeaker=12"), std::string::npos);
@@ -253,8 +253,8 @@ TEST_F(Dialog, AStoredVoiceWithoutAnIdLooksForTheEmptySpeaker) {
     CCliporaDlg& d = Open();
     // Row 0 is not offered: its empty speaker matches, its zero mode fails.
     EXPECT_EQ(messages_, std::vector<QString>{QStringLiteral("Can't select :")});
-    EXPECT_FALSE(d.m_bNoVoice);
-    EXPECT_EQ(d.m_nVoiceRow, 0);
+    EXPECT_FALSE(d.m_core.m_bNoVoice);
+    EXPECT_EQ(d.m_core.m_nVoiceRow, 0);
 }
 
 TEST_F(Dialog, AVoiceTheEngineRefusesKeepsTheVoiceInForceSpeaking) {
@@ -269,9 +269,9 @@ TEST_F(Dialog, AVoiceTheEngineRefusesKeepsTheVoiceInForceSpeaking) {
     EXPECT_EQ(messages_, std::vector<QString>{QStringLiteral("Can't select :Zofia")});
     EXPECT_EQ(fake::state().selected, platform::sapi::guid(kLuiza));
     EXPECT_EQ(fake::state().pitchSpeedSets.back(), levels);
-    EXPECT_EQ(d.m_nVoiceId, 13);
+    EXPECT_EQ(d.m_core.m_nVoiceId, 13);
     EXPECT_EQ(d.m_voiceButton().m_nVoice, 13);
-    EXPECT_EQ(d.m_nVoiceRow, 11);
+    EXPECT_EQ(d.m_core.m_nVoiceRow, 11);
     EXPECT_EQ(d.m_nShownFlag, 255);
     EXPECT_NE(File().find("IDVoice=13"), std::string::npos);
     Copy(QStringLiteral("Conta 12"));
@@ -284,7 +284,7 @@ TEST_F(Dialog, AStoredVoiceThatIsNotInstalledRestoresNothingSilently) {
     Settings(kRestoreLuiza);
     CCliporaDlg& d = Open();
     EXPECT_TRUE(messages_.empty());
-    EXPECT_FALSE(d.m_bNoVoice);
+    EXPECT_FALSE(d.m_core.m_bNoVoice);
     EXPECT_EQ(fake::state().selects, 0);
     EXPECT_FALSE(d.m_voiceButton().m_bAvailable[11]);
     EXPECT_TRUE(d.m_voiceButton().m_bAvailable[16]);
@@ -306,7 +306,7 @@ TEST_F(Dialog, OptionsToggleAndAreWrittenAtOnce) {
     EXPECT_FALSE(d.m_bTopMost);
     EXPECT_NE(File().find("OnTopMost=0"), std::string::npos);
     d.OnMenuCode('*');
-    EXPECT_FALSE(d.m_bAutoRead);
+    EXPECT_FALSE(d.m_core.m_bAutoRead);
     EXPECT_NE(File().find("Automatic=0"), std::string::npos);
     d.OnMenuCode('$');
     EXPECT_NE(File().find("Pitch=2"), std::string::npos);
@@ -328,7 +328,7 @@ TEST_F(Dialog, MenuCodesArriveThroughTheMenuButton) {
     EXPECT_GE(fake::state().resets, 1);
     postReaderMessage(&d, WM_STOP_SPEAKING);
     pump();
-    EXPECT_TRUE(d.m_bSpeaking); // until the engine reports the end
+    EXPECT_TRUE(d.m_core.speaking()); // until the engine reports the end
 }
 
 } // namespace

@@ -45,15 +45,15 @@ TEST(RealEngine, RestoresTheVoiceSpeaksAndStops) {
         EXPECT_EQ(dlg.m_engine.m_nModes, 2);
         for (int row = 0; row < kVoiceRows; ++row)
             EXPECT_EQ(dlg.m_voiceButton().m_bAvailable[row], row == 6 || row == 11) << row;
-        ASSERT_FALSE(dlg.m_bNoVoice);
+        ASSERT_FALSE(dlg.m_core.m_bNoVoice);
         ASSERT_NE(dlg.m_engine.m_pCurrentMode, nullptr);
         EXPECT_EQ(dlg.m_nShownFlag, 255);
 
         QGuiApplication::clipboard()->setText(QStringLiteral("Conta 12, Emissão em Lisboa"));
         pump();
-        ASSERT_TRUE(dlg.m_bSpeaking);
+        ASSERT_TRUE(dlg.m_core.speaking());
         dlg.StopSpeaking();
-        ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg.m_bSpeaking; }, 20000));
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg.m_core.speaking(); }, 20000));
         EXPECT_FALSE(dlg.ui.speakButton->isDown());
 
         // Pause and resume are offered by the wrapper (the dialog has no
@@ -74,13 +74,13 @@ TEST(RealEngine, RestoresTheVoiceSpeaksAndStops) {
         // The end may come before the next look: count the engine's reports.
         ASSERT_TRUE(
             testsupport::pumpUntil([&] { return counter.count(WM_AUDIO_STOP) == 1; }, 20000));
-        EXPECT_FALSE(dlg.m_bSpeaking);
-        EXPECT_EQ(dlg.m_strLastText, QStringLiteral("Pay to the order of"));
+        EXPECT_FALSE(dlg.m_core.speaking());
+        EXPECT_EQ(dlg.m_core.m_strLastText, QStringLiteral("Pay to the order of"));
         dlg.removeEventFilter(&counter);
 
         // Closing while speaking waits for the engine's end of audio.
         dlg.OnSpeakButton();
-        ASSERT_TRUE(dlg.m_bSpeaking);
+        ASSERT_TRUE(dlg.m_core.speaking());
         dlg.OnCancel();
         EXPECT_FALSE(dlg.m_bClosed);
         ASSERT_TRUE(testsupport::pumpUntil([&] { return dlg.m_bClosed; }, 20000));

@@ -96,20 +96,20 @@ QString Repeated(const QString& phrase, int bytes) {
 
 TEST_F(RealProgram, AnEngineKilledWhileSpeakingIsReplacedByTheNextText) {
     EXPECT_EQ(Run([&](CCliporaDlg& d) {
-                  ASSERT_FALSE(d.m_bNoVoice);
+                  ASSERT_FALSE(d.m_core.m_bNoVoice);
                   Copy(Repeated(QStringLiteral("Conta em Lisboa. "), 2000));
                   ASSERT_TRUE(pumpUntil([&] { return SpeechSamples(wav_) > 1600; }, kWait));
-                  ASSERT_TRUE(d.m_bSpeaking);
+                  ASSERT_TRUE(d.m_core.speaking());
                   const auto engines = EngineChildren();
                   ASSERT_EQ(engines.size(), 1u);
                   ASSERT_EQ(::kill(engines[0], SIGKILL), 0);
-                  ASSERT_TRUE(pumpUntil([&] { return !d.m_bSpeaking; }, kWait));
+                  ASSERT_TRUE(pumpUntil([&] { return !d.m_core.speaking(); }, kWait));
                   // Reaped: neither it nor a zombie remains.
                   EXPECT_TRUE(pumpUntil([&] { return EngineChildren().empty(); }, 5000));
                   const int before = SpeechSamples(wav_);
                   Copy(QStringLiteral("Emissão em Lisboa."));
-                  ASSERT_TRUE(pumpUntil([&] { return d.m_bSpeaking; }, kWait));
-                  ASSERT_TRUE(pumpUntil([&] { return !d.m_bSpeaking; }, kWait));
+                  ASSERT_TRUE(pumpUntil([&] { return d.m_core.speaking(); }, kWait));
+                  ASSERT_TRUE(pumpUntil([&] { return !d.m_core.speaking(); }, kWait));
                   EXPECT_GT(SpeechSamples(wav_), before + 1600);
                   EXPECT_EQ(EngineChildren().size(), 1u);
               }),
@@ -128,8 +128,8 @@ TEST_F(RealProgram, AVoiceWithoutDataIsGrayedAndChoosingItKeepsTheVoiceSpeaking)
                   EXPECT_EQ(d.m_voiceButton().m_nVoice, 13);
                   EXPECT_EQ(d.m_nShownFlag, 255);
                   Copy(QStringLiteral("Conta em Lisboa."));
-                  ASSERT_TRUE(pumpUntil([&] { return d.m_bSpeaking; }, kWait));
-                  ASSERT_TRUE(pumpUntil([&] { return !d.m_bSpeaking; }, kWait));
+                  ASSERT_TRUE(pumpUntil([&] { return d.m_core.speaking(); }, kWait));
+                  ASSERT_TRUE(pumpUntil([&] { return !d.m_core.speaking(); }, kWait));
                   EXPECT_GT(SpeechSamples(wav_), 1600);
               }),
               0);
@@ -140,17 +140,17 @@ TEST_F(RealProgram, AVoiceWithoutDataIsGrayedAndChoosingItKeepsTheVoiceSpeaking)
 TEST_F(RealProgram, ATextOfTwoMebibytesIsSpokenAndStoppedAndTheNextTextFollows) {
     EXPECT_EQ(Run([&](CCliporaDlg& d) {
                   Copy(Repeated(QStringLiteral("Conta em Lisboa. "), 2 << 20));
-                  ASSERT_TRUE(pumpUntil([&] { return d.m_bSpeaking; }, kWait));
+                  ASSERT_TRUE(pumpUntil([&] { return d.m_core.speaking(); }, kWait));
                   // Its first seconds: well over a second of speech.
                   ASSERT_TRUE(pumpUntil([&] { return SpeechSamples(wav_) > 16000; }, kWait));
                   d.StopSpeaking();
-                  ASSERT_TRUE(pumpUntil([&] { return !d.m_bSpeaking; }, 2000));
+                  ASSERT_TRUE(pumpUntil([&] { return !d.m_core.speaking(); }, 2000));
                   const int stopped = SpeechSamples(wav_);
                   // A text given at once after the stop is spoken, not dropped.
                   Copy(QStringLiteral("Emissão em Lisboa."));
                   testsupport::pump(50);
-                  EXPECT_TRUE(d.m_bSpeaking);
-                  ASSERT_TRUE(pumpUntil([&] { return !d.m_bSpeaking; }, kWait));
+                  EXPECT_TRUE(d.m_core.speaking());
+                  ASSERT_TRUE(pumpUntil([&] { return !d.m_core.speaking(); }, kWait));
                   EXPECT_GT(SpeechSamples(wav_), stopped + 1600);
               }),
               0);

@@ -81,7 +81,7 @@ TEST_F(Tray, ASingleClickReadsOnTheTwentyFourthTickAndStopsWhileSpeaking) {
     Ticks(1);
     EXPECT_FALSE(dlg_->m_trayTimer.isActive());
     ASSERT_EQ(fake::state().texts.size(), 1u); // spoken though never new: forced
-    EXPECT_TRUE(dlg_->m_bSpeaking);
+    EXPECT_TRUE(dlg_->m_core.speaking());
     const int resets = fake::state().resets;
     dlg_->OnTrayNotify(kTrayIconId, WM_LBUTTONDOWN);
     Ticks(24);

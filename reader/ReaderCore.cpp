@@ -1,0 +1,217 @@
+// The reader's logic without widgets. See ReaderCore.h.
+#include "ReaderCore.h"
+
+#include <QByteArray>
+
+#include "VoiceTable.h"
+
+namespace clipora {
+
+ReaderCore::ReaderCore(CSpeechEngine& engine, ReaderSettings settings, ReaderListener& listener)
+    : engine_(engine), settings_(std::move(settings)), listener_(listener) {}
+
+void ReaderCore::setState(State s) {
+    if (state_ == s) return;
+    state_ = s;
+    listener_.stateChanged(s);
+}
+
+void ReaderCore::ClipboardChanged(const Text& text) {
+    if (text && m_bAutoRead && !speaking()) {
+        if (m_bNoVoice)
+            listener_.message(QStringLiteral("There is not any locutor selected"));
+        else
+            SpeakText(text);
+    }
+}
+
+void ReaderCore::SpeakText(const Text& text) {
+    if (!text) {
+        m_bForceRead = false;
+        return;
+    }
+    m_strText = *text;
+    if (m_strText.isEmpty()) {
+        listener_.message(QStringLiteral("Nothing selected in your clipboard"));
+    } else if (speaking()) {
+        // ignored while speaking, and not remembered
+    } else if (m_bNoVoice) {
+        listener_.message(QStringLiteral("No Engine selected"));
+    } else if (engine_.SelectMode(&voiceEntries()[m_nVoiceRow].modeInfo)) {
+        const bool isNew = m_bForceRead || m_strText != m_strLastText;
+        m_strLastText = m_strText;
+        if (isNew) {
+            // The text as it stands (UTF-8 here), with its zero: the engine
+            // library converts it for the voice's language. A text the
+            // engine did not take will never end, so the state stays idle.
+            QByteArray bytes = m_strText.toUtf8();
+            bytes.append('\0');
+            if (engine_.SpeakString(bytes.constData(), static_cast<std::uint32_t>(bytes.size())))
+                setState(Speaking);
+        }
+    }
+    m_bForceRead = false;
+}
+
+void ReaderCore::SpeakButton(const Text& text) {
+    if (m_bNoVoice) {
+        listener_.message(QStringLiteral("No engine selected"));
+        return;
+    }
+    ReadForced(text);
+}
+
+void ReaderCore::ReadForced(const Text& text) {
+    m_bForceRead = true;
+    SpeakText(text);
+}
+
+void ReaderCore::ReadForcedUnlessSpeaking(const Text& text) {
+    m_bForceRead = true;
+    if (!speaking()) SpeakText(text);
+}
+
+void ReaderCore::Stop() {
+    engine_.StopAudio();
+}
+
+bool ReaderCore::Pause() {
+    if (state_ != Speaking || engine_.PauseAudio() != S_OK) return false;
+    setState(Paused);
+    return true;
+}
+
+bool ReaderCore::Resume() {
+    if (state_ != Paused || engine_.ResumeAudio() != S_OK) return false;
+    setState(Speaking);
+    return true;
+}
+
+void ReaderCore::AudioStopped() {
+    setState(Idle);
+}
+
+// Voices, levels and settings.
+
+bool ReaderCore::SelectVoice() {
+    m_bVoiceKept = false;
+    const QString previousSpeaker = m_strSpeaker;
+    const int previousFlag = m_nFlagBitmap;
+    const int previousRow = m_nVoiceRow;
+    const TTSMODEINFOA* previousMode = engine_.m_pCurrentMode;
+    if (auto v = findVoiceId(m_nVoiceId)) {
+        m_strSpeaker = QString::fromUtf8(v->speaker.data(), static_cast<int>(v->speaker.size()));
+        m_nFlagBitmap = v->flagBitmap;
+    }
+    const QByteArray speaker = m_strSpeaker.toUtf8();
+    int found = -1;
+    for (int row = 0; row < kVoiceRows && found < 0; ++row)
+        if (field_text(voiceEntries()[row].modeInfo.szSpeaker) ==
+            std::string_view(speaker.constData(), static_cast<std::size_t>(speaker.size())))
+            found = row;
+    if (found < 0) {
+        // No installed row offers it: the voice in force stays, as it was.
+        if (previousMode != nullptr) {
+            m_strSpeaker = previousSpeaker;
+            m_nFlagBitmap = previousFlag;
+            m_bVoiceKept = true;
+        }
+        return false;
+    }
+    m_nVoiceRow = found;
+    if (!engine_.SelectMode(&voiceEntries()[found].modeInfo)) {
+        listener_.message(QStringLiteral("Can't select :") + m_strSpeaker);
+        // The refused selection released the voice in force; it is taken
+        // again with its levels, so the reader does not fall mute.
+        if (previousMode != nullptr && engine_.SelectMode(previousMode)) {
+            m_strSpeaker = previousSpeaker;
+            m_nFlagBitmap = previousFlag;
+            m_nVoiceRow = previousRow;
+            applyLevels();
+            m_bVoiceKept = true;
+        }
+        return false;
+    }
+    const Levels l = computeLevels(engine_.m_ranges.pitchCurrent, engine_.m_ranges.speedCurrent);
+    m_nPitchHigh = l.pitchHigh;
+    m_nPitchBase = l.pitchBase;
+    m_nPitchLow = l.pitchLow;
+    m_nSpeedFast = l.speedFast;
+    m_nSpeedBase = l.speedBase;
+    m_nSpeedSlow = l.speedSlow;
+    m_nPitch = l.pitchBase;
+    m_nSpeed = l.speedBase;
+    m_bNoVoice = false;
+    applyLevels();
+    listener_.voiceShown(m_nFlagBitmap);
+    settings_.write(kFlag, "IDflag", m_nFlagBitmap);
+    settings_.write(kFlag, "IDSpeaker", m_nVoiceRow);
+    settings_.write(kFlag, "IDVoice", m_nVoiceId);
+    settings_.write(kFlag, "Enabled", "1");
+    listener_.voiceChosen(m_nVoiceId);
+    return true;
+}
+
+void ReaderCore::applyLevels() {
+    engine_.SetPitchSpeed(static_cast<std::uint16_t>(m_nPitch), m_nSpeed);
+}
+
+namespace {
+
+// The stored value of a level: 1, 2, 3 for its three choices.
+const char* const kLevelValues[] = {"1", "2", "3"};
+
+} // namespace
+
+void ReaderCore::SetPitch(int level) {
+    if (m_bNoVoice || level < 0 || level > 2) return;
+    listener_.pitchChecked(level);
+    const std::uint32_t values[] = {m_nPitchHigh, m_nPitchBase, m_nPitchLow};
+    m_nPitch = values[level];
+    applyLevels();
+    settings_.write(kOptions, "Pitch", kLevelValues[level]);
+}
+
+void ReaderCore::SetSpeed(int level) {
+    if (m_bNoVoice || level < 0 || level > 2) return;
+    listener_.speedChecked(level);
+    const std::uint32_t values[] = {m_nSpeedFast, m_nSpeedBase, m_nSpeedSlow};
+    m_nSpeed = values[level];
+    applyLevels();
+    settings_.write(kOptions, "Speed", kLevelValues[level]);
+}
+
+void ReaderCore::ToggleAutomatic() {
+    m_bAutoRead = !m_bAutoRead;
+    listener_.automaticChanged(m_bAutoRead);
+    settings_.write(kOptions, "Automatic", m_bAutoRead ? "1" : "0");
+}
+
+void ReaderCore::LoadSettings() {
+    if (settings_.read(kOptions, "Automatic") == 1) ToggleAutomatic();
+
+    bool restored = false;
+    if (auto flag = settings_.read(kFlag, "IDflag")) {
+        const int bitmap = *flag;
+        m_nVoiceRow = settings_.read(kFlag, "IDSpeaker").value_or(0);
+        m_nVoiceId = settings_.read(kFlag, "IDVoice").value_or(0);
+        listener_.voiceChosen(m_nVoiceId);
+        // A stored row outside the table names no row: the first is used.
+        if (m_nVoiceRow < 0 || m_nVoiceRow >= kVoiceRows) m_nVoiceRow = 0;
+        if (settings_.read(kFlag, "Enabled") == 1) {
+            listener_.voiceShown(bitmap);
+            SelectVoice();
+            m_bNoVoice = false;
+            restored = true;
+        }
+    }
+    if (!restored) listener_.voiceShown(kNoVoiceFlag);
+
+    // Stored as 1, 2, 3; anything else leaves the voice's own level.
+    const int pitch = settings_.read(kOptions, "Pitch").value_or(0);
+    if (pitch >= 1 && pitch <= 3) SetPitch(pitch - 1);
+    const int speed = settings_.read(kOptions, "Speed").value_or(0);
+    if (speed >= 1 && speed <= 3) SetSpeed(speed - 1);
+}
+
+} // namespace clipora
