@@ -33,6 +33,7 @@ for row in "LUIZA16CT Luiza" "TIAGO16CT Tiago"; do
 done
 
 reader="$config/Clipora.ini"
+mkdir -p "$config"
 [ -e "$reader" ] ||
   printf '[Options]\nAutomatic=1\n[Flag]\nIDflag=255\nIDSpeaker=11\nIDVoice=13\nEnabled=1\n' > "$reader"
 echo "Voices installed in $dest"
