@@ -74,14 +74,14 @@ TEST(RunVoices, ChequePhraseIsSpokenWithTheInstalledBrazilianVoice) {
     {
         clipora::CCliporaDlg dlg(std::move(s));
         ASSERT_TRUE(messages.empty()) << messages.front().toStdString();
-        ASSERT_FALSE(dlg.m_bNoVoice);
+        ASSERT_FALSE(dlg.m_core.m_bNoVoice);
 
         talvex::Configuracao& cfg = talvex::ConfiguracaoPrograma();
         cfg.Sintetizador = 0xFF;
         cfg.DescreveCheque = 0xFF;
         talvex::entry::DescreveCampo(talvex::entry::FraseEmissao(QStringLiteral("Lisboa")));
-        ASSERT_TRUE(testsupport::pumpUntil([&] { return dlg.m_bSpeaking; }, 20000));
-        ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg.m_bSpeaking; }, 60000));
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return dlg.m_core.speaking(); }, 20000));
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg.m_core.speaking(); }, 60000));
         EXPECT_TRUE(messages.empty());
     }
     const std::string bytes = ReadAll(wav);
