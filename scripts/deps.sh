@@ -3,11 +3,11 @@
 # when any is missing. Sourced by ./run and ./test.
 vantor_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libsqlite3-dev libsodium-dev libxlsxwriter-dev zlib1g-dev
   flex libfl-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation poppler-utils xvfb xauth
+  fonts-liberation poppler-utils xvfb xauth python3-openpyxl
 )
 
 vantor_install_deps() {

@@ -5,12 +5,15 @@
 
 #include "Base.h"
 #include "Principal.h"
+#include "TraducoesQt.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantor 64"));
+    // Qt's dialogs and menus speak Portuguese like the rest of the program.
+    talvex::shellui::InstalaTraducoesQt(app);
     // The splash and the log-in close before the main window exists; the run
     // must not end with them.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -51,6 +51,7 @@ class ImpressoraTexto : public print::Printer {
   protected:
     virtual void desenhaRecorte(const QTextDocument& doc, const QRectF& recorte,
                                 const QPointF& destino) = 0;
+    void startPage() override { novaPagina(); }
 };
 
 class ImpressoraPagina final : public ImpressoraTexto {

@@ -5,6 +5,7 @@
 #include "ProTexto.h"
 
 #include "Base.h"
+#include "Impressoras.h"
 #include "Talvex64.h"
 
 #include <QColorDialog>
@@ -29,9 +30,15 @@ ServicosCorrespondencia padrao() {
     ServicosCorrespondencia s;
     s.impressora = []() -> ImpressoraTexto& {
         const QString agora = shellui::impressoraPrograma();
-        if (!impressoraPrograma || agora != nomeImpressora) {
+        // Printing to a file: each job a new file in the documents folder.
+        const bool pdf = agora == shellui::ImpressoraPdf;
+        if (!impressoraPrograma || agora != nomeImpressora ||
+            (pdf && !impressoraPrograma->documentOpen())) {
             if (!impressoraPrograma) qAddPostRoutine([] { impressoraPrograma.reset(); });
-            impressoraPrograma = ImpressoraPagina::paraImpressora(agora);
+            impressoraPrograma.reset();
+            impressoraPrograma = pdf ? ImpressoraPagina::paraPdf(shellui::ficheiroNosDocumentos(
+                                           QStringLiteral("Impressão"), QStringLiteral("pdf")))
+                                     : ImpressoraPagina::paraImpressora(agora);
             nomeImpressora = agora;
         }
         return *impressoraPrograma;

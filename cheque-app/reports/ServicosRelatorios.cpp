@@ -7,27 +7,11 @@
 #include "talvex/printing/ServicosImpressao.h"
 
 #include <QPageSize>
-#include <QPainter>
 #include <QPrinterInfo>
 
 namespace talvex::reports {
 
 namespace {
-
-QImage desenhaVisto(int i) {
-    QImage img(i == 0 ? 14 : 13, 15, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter pintor(&img);
-    pintor.setPen(QPen(Qt::black, 2));
-    if (i == 0) {
-        pintor.drawLine(2, 3, 11, 12);
-        pintor.drawLine(11, 3, 2, 12);
-    } else {
-        pintor.drawLine(2, 8, 5, 12);
-        pintor.drawLine(5, 12, 11, 2);
-    }
-    return img;
-}
 
 ServicosRelatorios padrao() {
     ServicosRelatorios s;
@@ -40,7 +24,7 @@ ServicosRelatorios padrao() {
     };
     s.visto = [](int i) {
         if (shellui::Base* base = shellui::janelaPrincipal()) return base->visto(i).toImage();
-        return desenhaVisto(i);
+        return shellui::FiguraVisto(i);
     };
     return s;
 }

@@ -3,6 +3,9 @@
 // print layout, and the installation settings (owner's name, the
 // supervisor's hashed access code). Existing files are never touched, so
 // running it again over a folder in use changes nothing.
+// `talvex64-setup --codigo-supervisor PASTA` replaces the supervisor's
+// access code of a prepared folder with one read from standard input (never
+// from the command line, where other users could see it).
 //
 // Called by ./run on first use; an installer calls it for a new office.
 
@@ -12,9 +15,12 @@
 #include <QTextStream>
 
 #include "Instalacao.h"
+
 #include "database/Esquema.h"
 #include "db/DbError.h"
 #include "talvex/runtime/Instalacao.h"
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,13 +29,48 @@ int falha(const QString& texto) {
     return 1;
 }
 
+// Reads one line of standard input, not echoed when it is a terminal.
+QString leCodigo() {
+    termios antes{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &antes) == 0;
+    if (terminal) {
+        QTextStream(stderr) << "Novo código do supervisor (só algarismos): " << Qt::flush;
+        termios sem = antes;
+        sem.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &sem);
+    }
+    const QString codigo = QTextStream(stdin).readLine().trimmed();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+        QTextStream(stderr) << QStringLiteral("\n");
+    }
+    return codigo;
+}
+
+int mudaCodigoSupervisor(const QString& pasta) {
+    if (!QFileInfo::exists(QDir(pasta).filePath(talvex::shellui::FicheiroInstalacao)))
+        return falha(QStringLiteral("a pasta %1 não está preparada (falta %2)")
+                         .arg(pasta, talvex::shellui::FicheiroInstalacao));
+    const QString codigo = leCodigo();
+    bool algarismos = !codigo.isEmpty();
+    for (QChar c : codigo)
+        algarismos = algarismos && c >= u'0' && c <= u'9';
+    if (!algarismos) return falha(QStringLiteral("o código deve ter só algarismos"));
+    QString erro;
+    if (!talvex::shellui::MudaCodigoSupervisor(pasta, codigo, &erro)) return falha(erro);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QStringLiteral("--codigo-supervisor"))
+        return mudaCodigoSupervisor(args.at(2));
     if (args.size() < 2 || args.size() > 3)
-        return falha(QStringLiteral("uso: talvex64-setup PASTA [NOME-DA-EMPRESA]"));
+        return falha(QStringLiteral("uso: talvex64-setup PASTA [NOME-DA-EMPRESA]\n"
+                                    "     talvex64-setup --codigo-supervisor PASTA"));
 
     QDir pasta(args.at(1));
     if (!pasta.mkpath(QStringLiteral(".")))

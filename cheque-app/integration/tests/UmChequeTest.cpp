@@ -285,6 +285,14 @@ TEST_F(UmCheque, FromTheLogInToTheCheckedListAndOut) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(d);
     ASSERT_EQ(pdf->pdfFiles().size(), 1);
+    // The cheque is on paper at once, page break or not, with every item
+    // readable where the generic layout puts it.
+    EXPECT_FALSE(pdf->documentOpen());
+    {
+        const QString texto = textoPdf(pdf->pdfFiles().front());
+        for (const char* parte : {"Maria Matos", "Porto", "Mil e duzentos e cinquenta euros"})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << texto.toStdString();
+    }
     // A single cheque only ticks the form's mark; saving stores it.
     EXPECT_TRUE(f->impresso()->isChecked());
     EXPECT_FALSE(BaseDados.scalar(QStringLiteral("select impresso from Tabela1")).toBool());
@@ -345,16 +353,7 @@ TEST_F(UmCheque, FromTheLogInToTheCheckedListAndOut) {
     // closing the window is the end; the event loop quits on its own
     EXPECT_TRUE(terminos.empty());
 
-    // The cheque went to a document left open (no page break), which goes out
-    // when the program's printer is let go.
-    const QString ficheiro = pdf->pdfFiles().front();
     pdf.reset();
-    const QString texto = textoPdf(ficheiro);
-    // The generic layout puts every item at the page's corner, so the texts
-    // overlap; the payee, the place and the words' end still read whole.
-    EXPECT_TRUE(texto.contains(QStringLiteral("Maria Matos"))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("Porto"))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("centimos #"))) << texto.toStdString();
 }
 
 } // namespace

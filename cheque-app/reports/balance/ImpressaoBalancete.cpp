@@ -99,7 +99,7 @@ void ImprimeBalancete(print::Printer& p, const ConteudoBalancete& c, double larg
                 p.setFontSize(8);
                 aDireita(p, QStringLiteral("Continua na próxima página"), kMargemDireita_twips,
                          true);
-                p.endDoc();
+                p.newPage();
                 cabecalho(p, c, ++pagina, largura);
             }
         }

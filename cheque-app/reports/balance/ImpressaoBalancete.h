@@ -2,8 +2,8 @@
 // heading on every page, one line per account row of the grid with the
 // account's name from RsClientes, the six totals and a closing line, in
 // twips on the program's printer, font Arial. A page is full once a line
-// brings the print position to 15000 twips; each page is a print document
-// of its own. An account of the grid that RsClientes lacks stops the
+// brings the print position to 15000 twips; the pages are one print
+// document. An account of the grid that RsClientes lacks stops the
 // printout with "Não encontrei a conta" (the pages printed so far are sent).
 // Throws print::PrintError and db::DbError.
 #pragma once

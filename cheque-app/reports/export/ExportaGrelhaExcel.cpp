@@ -1,15 +1,22 @@
 // The grid export: reads the grid's texts, writes them through
-// platform::sheet into a new workbook file and hands it to the desktop.
+// platform::sheet into a new workbook in the user's documents folder (the
+// amounts and dates as numbers and dates) and hands it to the desktop.
 #include "ExportaGrelhaExcel.h"
 
 #include "Mensagens.h"
+#include "PastaDocumentos.h"
 #include "db/DbError.h"
 #include "sheet/XlsxWriter.h"
+#include "talvex/runtime/Formatos.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTableWidget>
-#include <QTemporaryFile>
 #include <QUrl>
 
 namespace talvex::reports {
@@ -26,12 +33,26 @@ QString& pastaFolhas() {
     return p;
 }
 
-bool abreNoAmbiente(const QString& ficheiro) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(ficheiro));
+// A desktop that names no program for the file's type cannot open it,
+// whatever the opener answers (it only starts a helper). Without xdg-mime
+// the desktop is asked directly.
+bool haProgramaPara(const QString& ficheiro) {
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty()) return true;
+    QProcess consulta;
+    consulta.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
+                             QMimeDatabase().mimeTypeForFile(ficheiro).name()});
+    if (!consulta.waitForFinished(5000)) {
+        consulta.kill();
+        consulta.waitForFinished(1000);
+        return true;
+    }
+    return !consulta.readAllStandardOutput().trimmed().isEmpty();
 }
 
-// Number shown when the spreadsheet program cannot be started.
-constexpr int kErroAbrirFolha = 429;
+bool abreNoAmbiente(const QString& ficheiro) {
+    return haProgramaPara(ficheiro) && QDesktopServices::openUrl(QUrl::fromLocalFile(ficheiro));
+}
 
 void mostraErro(int numero, const QString& razao) {
     shellui::msgBox(QStringLiteral("Erro ExportaGrelhaExcel nº ") + shellui::numeroErro(numero) +
@@ -39,10 +60,42 @@ void mostraErro(int numero, const QString& razao) {
                     Botoes::Ok, Icone::Critico);
 }
 
+// How the cells of an amount and of a date show in the spreadsheet.
+constexpr const char* kFormatoMontante = "#,##0.00";
+constexpr const char* kFormatoData = "dd-mm-yyyy";
+
+// An amount as the grids write it: figures grouped by "." in threes (or
+// not grouped), a "," and two decimals, a minus sign in front when
+// negative; ",50" has no figure before the comma.
+std::optional<Moeda> MontanteDaCelula(const QString& texto) {
+    static const QRegularExpression montante(
+        QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})*|\\d+)?,\\d\\d$"));
+    if (!montante.match(texto).hasMatch()) return std::nullopt;
+    return LeMoedaRegional(texto);
+}
+
+std::optional<QDate> DataDaCelula(const QString& texto) {
+    static const QRegularExpression data(QStringLiteral("^\\d\\d-\\d\\d-\\d{4}$"));
+    if (!data.match(texto).hasMatch()) return std::nullopt;
+    return LeData(texto);
+}
+
+bool EscreveCelula(platform::sheet::XlsxWriter& w, std::uint32_t r, std::uint16_t c,
+                   const QString& texto) {
+    const std::string mostrado = texto.toUtf8().toStdString();
+    if (const auto m = MontanteDaCelula(texto))
+        return w.writeNumber(r, c, static_cast<double>(*m) / kMoedaUnidade, kFormatoMontante,
+                             mostrado);
+    if (const auto d = DataDaCelula(texto); d && d->year() >= 1900)
+        return w.writeDate(r, c, d->year(), d->month(), d->day(), kFormatoData, mostrado);
+    return w.writeText(r, c, mostrado);
+}
+
 } // namespace
 
 TextosGrelha LeTextosGrelha(const QTableWidget& grelha) {
     TextosGrelha t;
+    t.titulo = grelha.window() ? grelha.window()->windowTitle() : QString();
     t.colunas = grelha.columnCount();
     t.linhas = grelha.rowCount() + 1;
     t.celulas.resize(static_cast<std::size_t>(t.linhas));
@@ -74,8 +127,8 @@ bool EscreveGrelhaXlsx(const TextosGrelha& grelha, const QString& ficheiro, QStr
         for (int c = 0; c < grelha.colunas && std::size_t(c) < linha.size(); ++c) {
             const QString& texto = linha[std::size_t(c)];
             if (texto.isEmpty()) continue;
-            if (!w.writeText(static_cast<std::uint32_t>(r), static_cast<std::uint16_t>(c),
-                             texto.toUtf8().toStdString()))
+            if (!EscreveCelula(w, static_cast<std::uint32_t>(r), static_cast<std::uint16_t>(c),
+                               texto))
                 return falha();
         }
     }
@@ -102,27 +155,26 @@ QString ExportaGrelhaExcel(const QTableWidget& grelha) {
 }
 
 QString ExportaGrelhaExcel(const TextosGrelha& grelha) {
-    const QString pasta = pastaFolhas().isEmpty() ? QDir::tempPath() : pastaFolhas();
-    // A fresh name of our own (mode 0600), kept after the writer fills it.
-    QTemporaryFile reserva(QDir(pasta).filePath(QStringLiteral("talvex64-XXXXXX.xlsx")));
-    reserva.setAutoRemove(false);
-    if (!reserva.open()) {
-        mostraErro(db::erro::PathFileAccess, reserva.errorString());
+    const QString pasta = pastaFolhas().isEmpty() ? shellui::pastaDocumentos() : pastaFolhas();
+    if (pasta.isEmpty()) {
+        mostraErro(db::erro::PathFileAccess,
+                   QStringLiteral("Não foi possível criar a pasta dos documentos."));
         return {};
     }
-    const QString ficheiro = reserva.fileName();
-    reserva.close();
+    const QString nome =
+        grelha.titulo.trimmed().isEmpty() ? QStringLiteral("Grelha Vantor 64") : grelha.titulo;
+    const QString ficheiro = shellui::ficheiroNovoEm(pasta, nome, QStringLiteral("xlsx"));
     QString razao;
     if (!EscreveGrelhaXlsx(grelha, ficheiro, &razao)) {
         QFile::remove(ficheiro);
         mostraErro(db::erro::PathFileAccess, razao);
         return {};
     }
-    if (!abreFolhaInstalada()(ficheiro)) {
-        mostraErro(kErroAbrirFolha,
-                   QStringLiteral("Não foi possível abrir a folha de cálculo ") + ficheiro);
-        return {};
-    }
+    if (!abreFolhaInstalada()(ficheiro))
+        shellui::msgBox(QStringLiteral("A folha de cálculo foi gravada em\r\n") +
+                            QDir::toNativeSeparators(ficheiro) +
+                            QStringLiteral("\r\nNão há nenhum programa instalado que a abra."),
+                        Botoes::Ok, Icone::Informacao);
     return ficheiro;
 }
 

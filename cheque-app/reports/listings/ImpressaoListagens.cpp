@@ -107,7 +107,7 @@ void ImprimeListagem(print::Printer& p, const std::vector<LinhaListagem>& linhas
         if (p.currentY() >= kFimPagina_twips) {
             regua(p, largura);
             alinhaDireita(p, QStringLiteral("Continua na próxima página"), kMargemDireita_twips);
-            p.endDoc();
+            p.newPage();
             cabecalho(p, v, nomeEmpresa, ++pagina, largura);
         }
     }

@@ -9,8 +9,9 @@
 //   ImprimeEtiquetasQuatroColunas - 52,5 mm labels, four a row, three
 //     heights (TipoListagem entries 3, 4, 5), everything from the grid.
 // A marked row whose code is blank ends the account lines. A page (a label
-// sheet) is full once the print position reaches 15000 twips; each page is
-// a print document of its own. Printer failures throw print::PrintError.
+// sheet) is full once the print position reaches 15000 twips; the pages of
+// a listing are one print document, each label sheet is a document of its
+// own. Printer failures throw print::PrintError.
 #pragma once
 
 #include "ListagemContas.h"

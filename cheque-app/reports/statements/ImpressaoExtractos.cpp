@@ -110,7 +110,7 @@ void ImprimeExtractos(print::Printer& p, const ConteudoExtractos& c, double larg
         if (p.currentY() >= kFimPagina_twips) {
             regua(p, largura);
             aDireita(p, QStringLiteral("Continua na próxima página"), kMargemDireita_twips, true);
-            p.endDoc();
+            p.newPage();
             cabecalho(p, c, ++pagina, largura);
         }
     }

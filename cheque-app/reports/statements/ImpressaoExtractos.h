@@ -4,8 +4,8 @@
 // each later separator, a continuation line at the foot of each full page,
 // the grand totals and a closing line; from the grid model and the form's
 // controls only, in twips on the program's printer, font Arial. A page is
-// full once a row brings the print position to 15000 twips; each page is a
-// print document of its own. Throws print::PrintError.
+// full once a row brings the print position to 15000 twips; the pages are
+// one print document. Throws print::PrintError.
 #pragma once
 
 #include "Extractos.h"

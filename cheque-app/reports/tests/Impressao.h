@@ -8,18 +8,21 @@
 
 namespace teste {
 
-// Text ops in order, each tagged with the document (0-based) it fell in.
+// Text ops in order, each tagged with the document and the page (both
+// 0-based, pages counted across documents) it fell in.
 struct TextoImpresso {
     print::PrintOp op;
     int documento;
+    int pagina;
 };
 
 inline std::vector<TextoImpresso> textosPorDocumento(const print::RecordingPrinter& p) {
     std::vector<TextoImpresso> r;
-    int doc = 0;
+    int doc = 0, pagina = 0;
     for (const print::PrintOp& op : p.ops) {
-        if (op.kind == print::PrintOp::Kind::EndDoc) ++doc;
-        if (op.kind == print::PrintOp::Kind::Text) r.push_back({op, doc});
+        if (op.kind == print::PrintOp::Kind::EndDoc) ++doc, ++pagina;
+        if (op.kind == print::PrintOp::Kind::NewPage) ++pagina;
+        if (op.kind == print::PrintOp::Kind::Text) r.push_back({op, doc, pagina});
     }
     return r;
 }

@@ -112,9 +112,10 @@ TEST_F(ImpressaoBalanceteTest, FullPagesEndWithTheContinuationAndANumberedHeadin
     ImprimeBalancete(p, conteudo(l), teste::kLarguraPagina);
     const auto continua = procura(p, "Continua na próxima página");
     ASSERT_GE(continua.size(), 2u);
-    EXPECT_EQ(p.documents(), int(continua.size()) + 1);
+    // One print job of many pages.
+    EXPECT_EQ(p.pagesPerDocument(), std::vector<int>{int(continua.size()) + 1});
     for (std::size_t i = 0; i < continua.size(); ++i) {
-        EXPECT_EQ(continua[i].documento, int(i));
+        EXPECT_EQ(continua[i].pagina, int(i));
         EXPECT_GT(continua[i].op.y, 15000);
     }
     const auto textos = teste::textosPorDocumento(p);

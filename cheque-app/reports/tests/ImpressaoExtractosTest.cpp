@@ -137,7 +137,8 @@ TEST_F(ImpressaoExtractosTest, FullPagesBreakWithTheContinuationAndANewHeading) 
     ImprimeExtractos(p, conteudo(), teste::kLarguraPagina);
     const auto continua = procura(p, "Continua na próxima página");
     ASSERT_GE(continua.size(), 1u);
-    EXPECT_EQ(p.documents(), int(continua.size()) + 1);
+    // One print job of many pages.
+    EXPECT_EQ(p.pagesPerDocument(), std::vector<int>{int(continua.size()) + 1});
     EXPECT_EQ(procura(p, QStringLiteral("Página Nº  %1").arg(continua.size() + 1)).size(), 1u);
     for (const auto& t : teste::textosPorDocumento(p)) {
         if (t.op.text.startsWith("M") && t.op.x == 1500) {

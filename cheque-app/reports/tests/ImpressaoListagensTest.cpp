@@ -5,6 +5,10 @@
 #include "AmbienteRelatorios.h"
 #include "Impressao.h"
 #include "database/BaseDados.h"
+#include "print/PainterPrinter.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -132,17 +136,40 @@ TEST_F(ImpressaoListagemTest, AMarkedBlankRowEndsTheAccountLines) {
     EXPECT_TRUE(procura(p, "C003").empty());
 }
 
+int paginasPdf(const QString& ficheiro) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {ficheiro});
+    p.waitForFinished(30000);
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (l.startsWith(QStringLiteral("Pages:"))) return l.mid(6).trimmed().toInt();
+    return -1;
+}
+
+TEST_F(ImpressaoListagemTest, AThreePageListingIsOnePdfOfThreePages) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const auto l = linhas(150);
+    // The recorder first, for the number of pages the listing takes.
+    ImprimeListagem(p, l, VarianteListagem::Normal, kEmpresa, teste::kLarguraPagina);
+    ASSERT_EQ(p.pagesPerDocument(), std::vector<int>{3});
+    auto pdf = print::PainterPrinter::forPdf(pasta.filePath("listagem.pdf"));
+    ImprimeListagem(*pdf, l, VarianteListagem::Normal, kEmpresa, pdf->pageWidth());
+    ASSERT_EQ(pdf->pdfFiles().size(), 1);
+    EXPECT_EQ(paginasPdf(pdf->pdfFiles().front()), 3);
+}
+
 TEST_F(ImpressaoListagemTest, ARowReachingTheFootIsPrintedThenTheNextPageBegins) {
     ImprimeListagem(p, linhas(400), VarianteListagem::Normal, kEmpresa, teste::kLarguraPagina);
     const auto continua = procura(p, "Continua na próxima página");
     ASSERT_GE(continua.size(), 2u);
-    EXPECT_EQ(p.documents(), int(continua.size()) + 1);
+    // One print job of many pages.
+    EXPECT_EQ(p.pagesPerDocument(), std::vector<int>{int(continua.size()) + 1});
     // Each page's last account line is the first at or past 15000.
     const auto textos = teste::textosPorDocumento(p);
     for (const auto& c : continua) {
         double ultimaConta = -1;
         for (const auto& t : textos)
-            if (t.documento == c.documento && t.op.text.startsWith("C") && t.op.x == 0)
+            if (t.pagina == c.pagina && t.op.text.startsWith("C") && t.op.x == 0)
                 ultimaConta = t.op.y;
         ASSERT_GE(ultimaConta, 0);
         EXPECT_LT(ultimaConta, 15000);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -184,6 +185,23 @@ TEST_F(JanelasTest, TrialBalanceWindowDefaultsViewAndStripes) {
     j.exporta();
     ASSERT_EQ(folhas.size(), 1u);
     EXPECT_EQ(teste::membroZip(folhas[0], "xl/worksheets/sheet1.xml").count("<row r="), 1 + 1 + 8);
+}
+
+TEST_F(JanelasTest, TheTrialBalancesFirstRowIsInView) {
+    BalancoCL j;
+    auto& ui = j.controlos();
+    j.show();
+    ui.Todos1->setChecked(true);
+    j.visualizar();
+    QApplication::processEvents();
+    ASSERT_EQ(celula(ui.Listagem, 0, 0), "A1");
+    const QRect linha = ui.Listagem->visualItemRect(ui.Listagem->item(0, 0));
+    const QRect vista = ui.Listagem->viewport()->rect();
+    // Painting the stripes walks the current cell to the last one; the view
+    // stays at the first row and column.
+    EXPECT_TRUE(vista.intersects(linha))
+        << linha.x() << "," << linha.y() << " in " << vista.width() << "x" << vista.height();
+    EXPECT_EQ(linha.topLeft(), QPoint(0, 0));
 }
 
 TEST_F(JanelasTest, StatementsWindowDefaultsViewTotalsAndTicks) {

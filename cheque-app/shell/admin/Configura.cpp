@@ -2,10 +2,10 @@
 #include "Configura.h"
 
 #include "Base.h"
+#include "Impressoras.h"
 #include "Mensagens.h"
 #include "database/BaseDados.h"
 #include "db/DbError.h"
-#include "print/PainterPrinter.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Formatos.h"
 #include "talvex/runtime/ImagensAssinatura.h"
@@ -56,7 +56,7 @@ ServicosConfigura padrao() {
         if (f.isEmpty()) return std::nullopt;
         return f;
     };
-    s.impressoras = [] { return print::PainterPrinter::installedPrinters(); };
+    s.impressoras = [] { return shellui::impressorasDisponiveis(); };
     s.impressoraActual = [] {
         const QString nome = shellui::impressoraPrograma();
         return nome.isEmpty() ? QPrinterInfo::defaultPrinterName() : nome;

@@ -4,6 +4,7 @@
 
 #include "AcercaDe.h"
 #include "EstadoAcesso.h"
+#include "Impressoras.h"
 #include "Instalacao.h"
 #include "Mensagens.h"
 #include "ProgramasExternos.h"
@@ -20,7 +21,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QPrinterInfo>
 #include <QScreen>
 
 #include <algorithm>
@@ -436,8 +436,7 @@ void Base::carrega() {
         },
         [&] {
             if (cfg.DefImpressora != 2) return;
-            const QString nome =
-                escolheImpressora(cfg.DeviceName, QPrinterInfo::availablePrinterNames());
+            const QString nome = escolheImpressora(cfg.DeviceName, impressorasDisponiveis());
             if (!nome.isEmpty()) impressoraPrograma() = nome;
         },
         [&] {
@@ -505,17 +504,30 @@ void Base::closeEvent(QCloseEvent* e) {
 
 // ---- pictures -------------------------------------------------------------------
 
-void Base::desenhaFiguras() {
-    const QColor cores[] = {QColor(0, 128, 0), QColor(0, 0, 255), QColor(255, 0, 0)};
-    for (std::size_t i = 0; i < visto_.size(); ++i) {
-        QPixmap p(16, 16);
-        p.fill(Qt::transparent);
-        QPainter g(&p);
-        g.setRenderHint(QPainter::Antialiasing);
-        g.setPen(QPen(cores[i], 2.5));
-        g.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(7, 12), QPointF(13, 3)}));
-        visto_[i] = p;
+QImage FiguraVisto(int i) {
+    static constexpr int larguras[] = {14, 13, 15};
+    QImage img(larguras[i], 15, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter g(&img);
+    g.setPen(QPen(Qt::black, 2));
+    if (i == 0) {
+        g.drawLine(2, 3, 11, 12);
+        g.drawLine(11, 3, 2, 12);
+    } else if (i == 1) {
+        g.drawLine(2, 8, 5, 12);
+        g.drawLine(5, 12, 11, 2);
+    } else {
+        g.drawLine(7, 2, 7, 12);
+        g.drawLine(2, 7, 12, 7);
     }
+    return img;
+}
+
+void Base::desenhaFiguras() {
+    // A cross for a movement not ticked, a tick for a ticked one: the
+    // statements tell them apart by these pictures.
+    for (std::size_t i = 0; i < visto_.size(); ++i)
+        visto_[i] = QPixmap::fromImage(FiguraVisto(static_cast<int>(i)));
     auto semaforo = [](QColor c) {
         QPixmap p(24, 24);
         p.fill(Qt::transparent);

@@ -42,6 +42,11 @@ const std::vector<ItemMenu>& itensMenu();
 
 // The program's printer by its device name; empty: the system's default.
 QString& impressoraPrograma();
+
+// The small black-on-white pictures of the hidden `visto` array: 0 a cross
+// (14 x 15 pixels, a movement not ticked), 1 a tick (13 x 15, a ticked
+// one), 2 a plus sign (15 x 15).
+QImage FiguraVisto(int i);
 // The first of the installed printers (in the system's order) whose name is
 // deviceName without blanks at both ends; empty when none is.
 QString escolheImpressora(const QString& deviceName, const QStringList& instaladas);

@@ -27,14 +27,26 @@ std::unique_ptr<PainterPrinter> PainterPrinter::forPrinter(const QString& name) 
     return std::unique_ptr<PainterPrinter>(new PainterPrinter(std::move(printer), {}));
 }
 
-std::unique_ptr<PainterPrinter> PainterPrinter::forPdf(const QString& path) {
+std::unique_ptr<PainterPrinter> PainterPrinter::forPdfFiles(std::function<QString()> nextFile) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
-    return std::unique_ptr<PainterPrinter>(new PainterPrinter(std::move(printer), path));
+    return std::unique_ptr<PainterPrinter>(
+        new PainterPrinter(std::move(printer), std::move(nextFile)));
 }
 
-PainterPrinter::PainterPrinter(std::unique_ptr<QPrinter> printer, QString pdfPath)
-    : printer_(std::move(printer)), pdfPath_(std::move(pdfPath)) {}
+std::unique_ptr<PainterPrinter> PainterPrinter::forPdf(const QString& path) {
+    auto documents = std::make_shared<int>(0);
+    return forPdfFiles([path, documents] {
+        if ((*documents)++ == 0) return path;
+        const QFileInfo fi(path);
+        const QString suffix = fi.suffix().isEmpty() ? QString() : "." + fi.suffix();
+        return fi.path() + "/" + fi.completeBaseName() + "-" + QString::number(*documents) + suffix;
+    });
+}
+
+PainterPrinter::PainterPrinter(std::unique_ptr<QPrinter> printer,
+                               std::function<QString()> nextPdfFile)
+    : printer_(std::move(printer)), nextPdfFile_(std::move(nextPdfFile)) {}
 
 PainterPrinter::~PainterPrinter() {
     try {
@@ -47,21 +59,16 @@ PainterPrinter::~PainterPrinter() {
 void PainterPrinter::beginDocument(Orientation o) {
     printer_->setPageOrientation(o == Orientation::Landscape ? QPageLayout::Landscape
                                                              : QPageLayout::Portrait);
-    if (!pdfPath_.isEmpty()) {
-        QString file = pdfPath_;
-        if (!written_.isEmpty()) {
-            const QFileInfo fi(pdfPath_);
-            const QString suffix = fi.suffix().isEmpty() ? QString() : "." + fi.suffix();
-            file = fi.path() + "/" + fi.completeBaseName() + "-" +
-                   QString::number(written_.size() + 1) + suffix;
-        }
+    if (nextPdfFile_) {
+        const QString file = nextPdfFile_();
+        if (file.isEmpty()) throw PrintError("no file to write the document to");
         printer_->setOutputFileName(file);
         written_.push_back(file);
     }
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
-        if (!pdfPath_.isEmpty()) written_.pop_back();
+        if (nextPdfFile_) written_.pop_back();
         throw PrintError("the printer could not start a document");
     }
     const double scale = printer_->resolution() / kTwipsPerInch;
@@ -101,6 +108,11 @@ void PainterPrinter::drawRectangle(double x, double y, double w, double h) {
 void PainterPrinter::drawPicture(const QImage& picture, double x, double y, double w, double h) {
     if (picture.isNull()) return;
     painter_->drawImage(QRectF(x, y, w, h), picture);
+}
+
+void PainterPrinter::startPage() {
+    if (!painter_ || !printer_->newPage())
+        throw PrintError("the printer could not start a new page");
 }
 
 void PainterPrinter::finishDocument() {

@@ -72,6 +72,13 @@ void Printer::paintPicture(const QImage& picture, double x, double y, double wid
     drawPicture(picture, x, y, width, height);
 }
 
+void Printer::newPage() {
+    if (!open_) return;
+    startPage();
+    x_ = 0;
+    y_ = 0;
+}
+
 void Printer::endDoc() {
     if (!open_) return;
     open_ = false;

@@ -29,6 +29,19 @@ int RecordingPrinter::documents() const {
     }));
 }
 
+std::vector<int> RecordingPrinter::pagesPerDocument() const {
+    std::vector<int> pages;
+    int current = 1;
+    for (const PrintOp& op : ops) {
+        if (op.kind == PrintOp::Kind::NewPage) ++current;
+        if (op.kind == PrintOp::Kind::EndDoc) {
+            pages.push_back(current);
+            current = 1;
+        }
+    }
+    return pages;
+}
+
 void RecordingPrinter::beginDocument(Orientation o) {
     PrintOp op = base(PrintOp::Kind::Begin);
     op.orientation = o;
@@ -70,6 +83,10 @@ void RecordingPrinter::drawPicture(const QImage& picture, double x, double y, do
     op.y2 = h;
     op.pictureSize = picture.size();
     ops.push_back(op);
+}
+
+void RecordingPrinter::startPage() {
+    ops.push_back(base(PrintOp::Kind::NewPage));
 }
 
 void RecordingPrinter::finishDocument() {

@@ -94,6 +94,27 @@ TEST(RecordingPrinter, DocumentsOpenOnTheFirstDrawingAndTakeTheOrientationThen) 
     EXPECT_EQ(p.documents(), 2);
 }
 
+TEST(RecordingPrinter, ANewPageStaysInTheDocumentAndStartsAtTheTopLeft) {
+    RecordingPrinter p;
+    p.newPage(); // idle: nothing
+    EXPECT_TRUE(p.ops.empty());
+    p.setCurrentY(14000);
+    p.print("Primeira", true);
+    p.newPage();
+    EXPECT_DOUBLE_EQ(p.currentX(), 0);
+    EXPECT_DOUBLE_EQ(p.currentY(), 0);
+    EXPECT_TRUE(p.documentOpen());
+    p.print("Segunda", true);
+    p.newPage();
+    p.print("Terceira", true);
+    p.endDoc();
+    p.print("Outro documento", true);
+    p.endDoc();
+    EXPECT_EQ(p.documents(), 2);
+    EXPECT_EQ(p.pagesPerDocument(), (std::vector<int>{3, 1}));
+    EXPECT_EQ(p.texts()[1].y, 0);
+}
+
 QString pdfText(const QString& file) {
     QProcess pdf;
     pdf.start("pdftotext", {"-layout", file, "-"});
@@ -121,6 +142,33 @@ TEST(PainterPrinter, PdfHoldsTheTextAndLaterDocumentsGoToNumberedFiles) {
     }
     EXPECT_TRUE(pdfText(file).contains("Mil euros #"));
     EXPECT_TRUE(pdfText(dir.filePath("cheque-2.pdf")).contains("Segunda folha"));
+}
+
+int pdfPages(const QString& file) {
+    QProcess info;
+    info.start("pdfinfo", {file});
+    if (!info.waitForFinished(30000)) return -1;
+    for (const QString& l : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
+        if (l.startsWith("Pages:")) return l.mid(6).trimmed().toInt();
+    return -1;
+}
+
+TEST(PainterPrinter, NewPagesMakeOnePdfOfManyPages) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("listagem.pdf");
+    {
+        auto p = PainterPrinter::forPdf(file);
+        p->print("Página 1", true);
+        p->newPage();
+        p->print("Página 2", true);
+        p->newPage();
+        p->print("Página 3", true);
+        p->endDoc();
+        EXPECT_EQ(p->pdfFiles(), QStringList{file});
+    }
+    EXPECT_EQ(pdfPages(file), 3);
+    EXPECT_TRUE(pdfText(file).contains("Página 3"));
 }
 
 TEST(PainterPrinter, PdfPageWidthIsThePrintableWidthOfItsPage) {

@@ -53,17 +53,61 @@ bool XlsxWriter::touchRow(std::uint32_t row) {
     return true;
 }
 
-bool XlsxWriter::writeText(std::uint32_t row, std::uint16_t col, std::string_view utf8) {
+bool XlsxWriter::checkCell(std::uint32_t row, std::uint16_t col) {
     if (!ok()) return false;
     if (closed_) return fail("workbook already closed");
     if (row > kMaxRow || col > kMaxCol) return fail("cell beyond the sheet");
+    return true;
+}
+
+lxw_format* XlsxWriter::format(const std::string& numFormat) {
+    auto it = formats_.find(numFormat);
+    if (it != formats_.end()) return it->second;
+    lxw_format* f = workbook_add_format(book_);
+    if (!f) return nullptr;
+    format_set_num_format(f, numFormat.c_str());
+    formats_.emplace(numFormat, f);
+    return f;
+}
+
+void XlsxWriter::noteWidth(std::uint16_t col, std::string_view shown) {
+    if (widths_.size() <= col) widths_.resize(col + 1u, 0);
+    widths_[col] = std::max(widths_[col], utf8Length(shown));
+}
+
+bool XlsxWriter::writeNumber(std::uint32_t row, std::uint16_t col, double value,
+                             const std::string& numFormat, std::string_view shown) {
+    if (!checkCell(row, col)) return false;
+    lxw_format* f = format(numFormat);
+    if (!f) return fail("cannot add a number format");
+    const lxw_error e = worksheet_write_number(sheet_, row, col, value, f);
+    if (e != LXW_NO_ERROR) return fail(lxw_strerror(e));
+    noteWidth(col, shown);
+    return true;
+}
+
+bool XlsxWriter::writeDate(std::uint32_t row, std::uint16_t col, int year, int month, int day,
+                           const std::string& numFormat, std::string_view shown) {
+    if (!checkCell(row, col)) return false;
+    if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
+        return fail("date outside the sheet's calendar");
+    lxw_format* f = format(numFormat);
+    if (!f) return fail("cannot add a date format");
+    lxw_datetime d{year, month, day, 0, 0, 0.0};
+    const lxw_error e = worksheet_write_datetime(sheet_, row, col, &d, f);
+    if (e != LXW_NO_ERROR) return fail(lxw_strerror(e));
+    noteWidth(col, shown);
+    return true;
+}
+
+bool XlsxWriter::writeText(std::uint32_t row, std::uint16_t col, std::string_view utf8) {
+    if (!checkCell(row, col)) return false;
     if (utf8.empty()) return touchRow(row);
     if (utf8Length(utf8) > kMaxCellChars) return fail("text too long for a cell");
     const std::string text(utf8);
     const lxw_error e = worksheet_write_string(sheet_, row, col, text.c_str(), nullptr);
     if (e != LXW_NO_ERROR) return fail(lxw_strerror(e));
-    if (widths_.size() <= col) widths_.resize(col + 1u, 0);
-    widths_[col] = std::max(widths_[col], utf8Length(utf8));
+    noteWidth(col, utf8);
     return true;
 }
 

@@ -68,6 +68,30 @@ TEST_F(XlsxWriterTest, TextsLandAsStringCellsInTheirPlaces) {
     EXPECT_NE(sheet.find("<col "), std::string::npos); // fitted widths
 }
 
+TEST_F(XlsxWriterTest, NumbersAndDatesAreNumericCellsWithTheirFormats) {
+    const fs::path f = dir / "n.xlsx";
+    XlsxWriter w(f.string());
+    ASSERT_TRUE(w.writeNumber(0, 0, -21.5, "#,##0.00", "-21,50"));
+    ASSERT_TRUE(w.writeNumber(0, 1, 1234.56, "#,##0.00", "1.234,56"));
+    ASSERT_TRUE(w.writeDate(1, 0, 2026, 12, 14, "dd-mm-yyyy", "14-12-2026"));
+    EXPECT_FALSE(w.writeDate(1, 1, 1899, 12, 31, "dd-mm-yyyy", "31-12-1899"));
+    ASSERT_FALSE(w.close());
+    XlsxWriter v((dir / "m.xlsx").string());
+    ASSERT_TRUE(v.writeNumber(0, 0, -21.5, "#,##0.00", "-21,50"));
+    ASSERT_TRUE(v.writeNumber(0, 1, 1234.56, "#,##0.00", "1.234,56"));
+    ASSERT_TRUE(v.writeDate(1, 0, 2026, 12, 14, "dd-mm-yyyy", "14-12-2026"));
+    ASSERT_TRUE(v.close()) << v.error();
+
+    const std::string sheet = unzipMember(dir / "m.xlsx", "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(count(sheet, std::regex("t=\"s\"")), 0); // no string cell
+    EXPECT_NE(sheet.find("<v>-21.5</v>"), std::string::npos);
+    EXPECT_NE(sheet.find("<v>1234.56</v>"), std::string::npos);
+    EXPECT_NE(sheet.find("<v>46370</v>"), std::string::npos); // 14-12-2026 as a day number
+    const std::string styles = unzipMember(dir / "m.xlsx", "xl/styles.xml");
+    EXPECT_NE(styles.find("formatCode=\"#,##0.00\""), std::string::npos);
+    EXPECT_NE(styles.find("formatCode=\"dd-mm-yyyy\""), std::string::npos);
+}
+
 TEST_F(XlsxWriterTest, AFolderThatCannotBeWrittenIsAnErrorAndLeavesNoFile) {
     const fs::path f = dir / "missing" / "b.xlsx";
     XlsxWriter w(f.string());

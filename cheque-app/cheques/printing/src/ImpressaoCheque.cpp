@@ -149,6 +149,15 @@ void Desenha(print::Printer& p, const DadosChequeImpressao& cheque, const Cheque
     }
 }
 
+// A printout that failed still lets its job go, so the next printout does
+// not join it; the device failing again has nobody left to tell.
+void TerminaEmSilencio() {
+    try {
+        servicosImpressao().impressora().endDoc();
+    } catch (const std::exception&) {
+    }
+}
+
 int NumeroDe(const std::exception& e) {
     if (auto* i = dynamic_cast<const ErroImpressao*>(&e)) return i->numero();
     if (auto* b = dynamic_cast<const db::DbError*>(&e)) return b->number();
@@ -256,17 +265,23 @@ void ImpressaoCheques::ImprimeCheque() {
             Desenha(p, ChequeImpressao, c, d);
             if (opcoes.saltoPagina) p.endDoc();
             if (!opcoes.duplicado) break;
+            // The first copy is out before the user is asked for the
+            // duplicate's paper.
+            p.endDoc();
             opcoes.duplicado = false;
             avisa();
             duplicado = true;
             MsgBox(QStringLiteral("Prepare o duplicado e click em OK"), Botoes::Ok,
                    Icone::Informacao, QStringLiteral("Impressão do cheque no duplicado"));
         }
+        // The job ends with the printout, page break or not.
+        p.endDoc();
         if (ConfiguracaoPrograma().ComAVPaga) {
             OrigemCheque = 0;
             servicosImpressao().abreAvisoPagamento();
         }
     } catch (const std::exception& e) {
+        TerminaEmSilencio();
         MsgBox(ComNumero(QStringLiteral("Erro de Impressão Nº "), NumeroDe(e)));
     }
 }
@@ -336,6 +351,9 @@ bool ImpressaoCheques::ImprimeChequeSeleccao(int passagem, const QString& banco,
             d.linhaConta = LinhaConta(
                 banco, ValorInicial(opcoes.chequeInicial) > 0 ? opcoes.chequeInicial : ncheque);
         print::Printer& p = servicosImpressao().impressora();
+        // Without page breaks a run's sheets are pages of one job: a sheet
+        // whose three slots were used is not printed over.
+        if (opcoes.slot == 0) p.newPage();
         DesenhaCheque(p, ChequeImpressao, d);
         if (opcoes.slot == 2 && opcoes.saltoPagina) p.endDoc();
         return true;
@@ -370,7 +388,9 @@ void ImpressaoCheques::ImprimeSeleccao(const std::vector<qint64>& ids,
                 opcoes.slot = (opcoes.slot + 1) % 3;
                 avisa();
             }
-            if (opcoes.saltoPagina) servicosImpressao().impressora().endDoc();
+            // Each pass's job ends with it, so the first copies are out
+            // before the user is asked for the duplicates' paper.
+            servicosImpressao().impressora().endDoc();
             if (!opcoes.duplicado) break;
             opcoes.duplicado = false;
             avisa();
@@ -382,6 +402,7 @@ void ImpressaoCheques::ImprimeSeleccao(const std::vector<qint64>& ids,
             avisa();
         }
     } catch (const std::exception& e) {
+        TerminaEmSilencio();
         MsgBox(ComNumero(QStringLiteral("Erro de Impressão(selecção) Nº "), NumeroDe(e)));
     }
 }

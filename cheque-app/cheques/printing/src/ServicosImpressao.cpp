@@ -1,34 +1,46 @@
-// The default services: the program's printer for the whole run, the main
-// window's pictures, the payment notice through the main window.
+// The default services: the program's printer, the main window's pictures,
+// the payment notice through the main window.
 #include "talvex/printing/ServicosImpressao.h"
 
 #include "Base.h"
-#include "print/PainterPrinter.h"
+#include "Impressoras.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/ImagensAssinatura.h"
 
 #include <QCoreApplication>
-#include <memory>
 
 namespace talvex::printing {
 
 namespace {
 
-std::unique_ptr<print::Printer>& impressoraDoPrograma() {
-    static std::unique_ptr<print::Printer> p;
-    return p;
+// The printer made last and the name it was made for; freed before the
+// application object goes, as a printer needs it.
+struct ImpressoraFeita {
+    std::unique_ptr<print::Printer> impressora;
+    QString nome;
+};
+
+ImpressoraFeita& feita() {
+    static ImpressoraFeita f;
+    return f;
 }
 
 print::Printer& impressoraPadrao() {
-    auto& p = impressoraDoPrograma();
-    if (!p) {
-        p = print::PainterPrinter::forPrinter(shellui::impressoraPrograma());
-        // A document left open (no page break) goes out when the program ends.
-        if (auto* app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit,
-                             [] { impressoraDoPrograma().reset(); });
+    ImpressoraFeita& f = feita();
+    const QString agora = shellui::impressoraPrograma();
+    // A printer chosen in the settings serves from the next printout on; a
+    // job under way stays on the printer it began on.
+    if (!f.impressora || (agora != f.nome && !f.impressora->documentOpen())) {
+        static const bool libertaNoFim = [] {
+            qAddPostRoutine([] { feita().impressora.reset(); });
+            return true;
+        }();
+        (void)libertaNoFim;
+        f.impressora.reset();
+        f.impressora = servicosImpressao().criaImpressora(agora);
+        f.nome = agora;
     }
-    return *p;
+    return *f.impressora;
 }
 
 QImage figura(Figura f) {
@@ -40,6 +52,7 @@ QImage figura(Figura f) {
 ServicosImpressao padrao() {
     ServicosImpressao s;
     s.impressora = impressoraPadrao;
+    s.criaImpressora = shellui::criaImpressora;
     s.assinatura = [] { return figura(Figura::Assinatura); };
     s.carimbo = [] { return figura(Figura::Carimbo); };
     s.actualizaSaldos = [] {};
@@ -58,6 +71,8 @@ ServicosImpressao& servicosImpressao() {
 
 void repoeServicosImpressao() {
     servicosImpressao() = padrao();
+    feita().impressora.reset();
+    feita().nome.clear();
 }
 
 } // namespace talvex::printing

@@ -274,17 +274,6 @@ TEST_F(ImpressaoChequeTest, TheDuplicateCarriesTheAccountLineAndEachCopyEndsItsD
     EXPECT_EQ(mensagens.caixas[0].icone, Icone::Informacao);
 }
 
-TEST_F(ImpressaoChequeTest, WithoutPageBreakTheDocumentStaysOpenAndThePaymentNoticeFollows) {
-    opcoes.saltoPagina = false;
-    ConfiguracaoPrograma().ComAVPaga = 1;
-    OrigemCheque = 1;
-    imprimeUm();
-    EXPECT_EQ(impressora.documents(), 0);
-    EXPECT_TRUE(impressora.documentOpen());
-    EXPECT_EQ(avisosAbertos, 1);
-    EXPECT_EQ(OrigemCheque, 0);
-}
-
 struct CasoFalha {
     const char* quantia;
     int origemH;

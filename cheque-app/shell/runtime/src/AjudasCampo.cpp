@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -171,6 +172,10 @@ QString LimpaTextoProcura(const QWidget* campo) {
 
 void PintaLinhasGrelha(QTableWidget* grelha) {
     if (!grelha) return;
+    // Walking the current cell must not scroll the rows out of view: the
+    // grid shows what it showed before, the current cell left on the last.
+    const int vertical = grelha->verticalScrollBar()->value();
+    const int horizontal = grelha->horizontalScrollBar()->value();
     const QColor janela = grelha->palette().color(QPalette::Base);
     for (int i = 0; i < grelha->rowCount(); ++i) {
         const QColor cor = CorLinhaGrelha(i + 1, janela);
@@ -184,6 +189,8 @@ void PintaLinhasGrelha(QTableWidget* grelha) {
             grelha->setCurrentCell(i, c);
         }
     }
+    grelha->verticalScrollBar()->setValue(vertical);
+    grelha->horizontalScrollBar()->setValue(horizontal);
 }
 
 } // namespace talvex

@@ -63,7 +63,24 @@ Configuracao ConfiguracaoPadrao(std::int32_t passwordAssinaPadrao) {
 }
 
 DriverImpressora DriverImpressoraPadrao() {
+    // A Portuguese cheque form, 175 x 80 mm (9922 x 4536 twips), its top
+    // left corner at the origin: the amount box at the top right, the words
+    // on the first of the two lines under it, the payee line, then the
+    // place and the date side by side above the signature. Every value is
+    // a multiple of 15, so the settings form shows whole numbers.
     DriverImpressora d;
+    d.InicioH(0) = 0; // origin: the cheque's top left corner
+    d.InicioV(0) = 0;
+    d.InicioH(1) = 6450; // amount: fill at 11,4 cm, cents end at 16,6 cm
+    d.InicioV(1) = 360;
+    d.InicioH(2) = 4950; // place, centred on 8,7 cm
+    d.InicioV(2) = 2610;
+    d.InicioH(3) = 6900; // date, yyyy mm dd from 12,2 cm
+    d.InicioV(3) = 2610;
+    d.InicioH(4) = 1500; // payee, after "à ordem de"
+    d.InicioV(4) = 1995;
+    d.InicioH(5) = 1500; // words, after "Pague por este cheque"
+    d.InicioV(5) = 1005;
     d.SaltoCheque() = 320 * 15;
     return d;
 }

@@ -403,3 +403,34 @@ TEST(BaseMenus, ChoosingAnItemRunsItAndTheSairButtonUnloads) {
 }
 
 } // namespace
+
+namespace {
+
+// Dark pixels of a picture.
+int tinta(const QImage& img, int x, int y) {
+    return qGray(img.pixel(x, y)) < 128;
+}
+
+TEST(BaseFiguras, TheCrossTheTickAndThePlusAreTellableApart) {
+    Ambiente amb;
+    Base b;
+    const QImage cruz = b.visto(0).toImage(), certo = b.visto(1).toImage(),
+                 mais = b.visto(2).toImage();
+    EXPECT_EQ(cruz.size(), QSize(14, 15));
+    EXPECT_EQ(certo.size(), QSize(13, 15));
+    EXPECT_EQ(mais.size(), QSize(15, 15));
+    // Black on white.
+    EXPECT_FALSE(tinta(cruz, 0, 0));
+    EXPECT_FALSE(tinta(certo, 0, 0));
+    // A cross has ink at its four arms' ends, a tick not at its top left.
+    EXPECT_TRUE(tinta(cruz, 3, 4) && tinta(cruz, 10, 4) && tinta(cruz, 3, 11) &&
+                tinta(cruz, 10, 11));
+    EXPECT_FALSE(tinta(certo, 3, 4));
+    EXPECT_TRUE(tinta(certo, 5, 11));
+    // A plus has ink at its centre and none at its corners.
+    EXPECT_TRUE(tinta(mais, 7, 7));
+    EXPECT_FALSE(tinta(mais, 3, 3));
+    EXPECT_NE(cruz, certo);
+}
+
+} // namespace

@@ -4,7 +4,8 @@
 //
 // A PDF printer writes its first document to the file it was given and
 // each later one beside it with "-2", "-3" ... before the extension, so an
-// ended document is never overwritten.
+// ended document is never overwritten; or it asks a function for the file
+// of each document as the document opens.
 //
 // Usage:
 //   auto p = PainterPrinter::forPrinter("Laser");   // or forPdf("/tmp/x.pdf")
@@ -15,6 +16,7 @@
 #include "print/Printer.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -29,6 +31,9 @@ class PainterPrinter final : public Printer {
     // such printer is installed.
     static std::unique_ptr<PainterPrinter> forPrinter(const QString& name);
     static std::unique_ptr<PainterPrinter> forPdf(const QString& path);
+    // nextFile names the file of each new document; an empty name refuses
+    // the document (PrintError).
+    static std::unique_ptr<PainterPrinter> forPdfFiles(std::function<QString()> nextFile);
     // Names of the installed printers, in the system's order.
     static QStringList installedPrinters();
 
@@ -43,15 +48,16 @@ class PainterPrinter final : public Printer {
     void drawLine(double x1, double y1, double x2, double y2) override;
     void drawRectangle(double x, double y, double w, double h) override;
     void drawPicture(const QImage& picture, double x, double y, double w, double h) override;
+    void startPage() override;
     void finishDocument() override;
 
   private:
-    PainterPrinter(std::unique_ptr<QPrinter> printer, QString pdfPath);
+    PainterPrinter(std::unique_ptr<QPrinter> printer, std::function<QString()> nextPdfFile);
     void applyPen();
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
-    QString pdfPath_;
+    std::function<QString()> nextPdfFile_; // empty for a real printer
     QStringList written_;
 };
 

@@ -1,8 +1,8 @@
 // A printer in twips (1440 to the inch) with the operations the cheque
 // program's printing uses: orientation, font name, size and bold, line
 // width, current position, text that stays on the line or ends it, text
-// width, lines and outlines, a picture stretched into a rectangle, and the
-// end of the document.
+// width, lines and outlines, a picture stretched into a rectangle, a new
+// page and the end of the document.
 //
 // Coordinates are twips from the top left of the printable area, x to the
 // right, y downwards; text is placed by its top left corner. Printing a
@@ -13,10 +13,13 @@
 // Document states:
 //
 //     [idle] --first drawing operation--> [open] --endDoc()--> [idle]
+//                                        [open] --newPage()--> [open]
 //
 // A document opens on the first text, line, outline or picture after the
 // printer is made or after endDoc(); the orientation is taken when a
-// document opens. endDoc() on an idle printer does nothing.
+// document opens. newPage() ends the page and starts the next one of the
+// same document (one print job of many pages); the position goes back to
+// 0, 0. endDoc() and newPage() on an idle printer do nothing.
 //
 // Back ends: PainterPrinter (a QPrinter chosen by name, or a PDF file) and
 // RecordingPrinter (logs each operation with its position, for tests).
@@ -93,6 +96,7 @@ class Printer {
     void rectangle(double x, double y, double width, double height); // outline
     void paintPicture(const QImage& picture, double x, double y, double width, double height);
 
+    void newPage();
     void endDoc();
     bool documentOpen() const { return open_; }
 
@@ -105,6 +109,7 @@ class Printer {
     virtual void drawLine(double x1, double y1, double x2, double y2) = 0;
     virtual void drawRectangle(double x, double y, double w, double h) = 0;
     virtual void drawPicture(const QImage& picture, double x, double y, double w, double h) = 0;
+    virtual void startPage() = 0; // the next page of the open document
     virtual void finishDocument() = 0;
 
   private:

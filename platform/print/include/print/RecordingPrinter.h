@@ -3,7 +3,8 @@
 // can check exactly where each item of a page lands.
 //
 // Ops appear in the order they were made; a document's first op is its
-// Begin (with the orientation taken), its last an EndDoc.
+// Begin (with the orientation taken), its last an EndDoc; a NewPage parts
+// two pages of one document.
 #pragma once
 
 #include "print/Printer.h"
@@ -14,7 +15,7 @@
 namespace print {
 
 struct PrintOp {
-    enum class Kind { Begin, Text, Line, Rectangle, Picture, EndDoc };
+    enum class Kind { Begin, Text, Line, Rectangle, Picture, NewPage, EndDoc };
     Kind kind = Kind::Text;
     double x = 0, y = 0;   // text: top left; line: first end; others: top left
     double x2 = 0, y2 = 0; // line: second end; rectangle and picture: width, height
@@ -39,6 +40,8 @@ class RecordingPrinter final : public Printer {
     // The Text ops only, in order.
     std::vector<PrintOp> texts() const;
     int documents() const; // EndDoc ops so far
+    // Pages of each ended document, in order.
+    std::vector<int> pagesPerDocument() const;
 
   protected:
     void beginDocument(Orientation o) override;
@@ -46,6 +49,7 @@ class RecordingPrinter final : public Printer {
     void drawLine(double x1, double y1, double x2, double y2) override;
     void drawRectangle(double x, double y, double w, double h) override;
     void drawPicture(const QImage& picture, double x, double y, double w, double h) override;
+    void startPage() override;
     void finishDocument() override;
 
   private:

@@ -4,23 +4,29 @@
 //
 //   XlsxWriter w("/tmp/x.xlsx");        // nothing is on disk yet
 //   w.writeText(0, 0, "Código");        // row and column from 0 (A1)
+//   w.writeNumber(1, 3, 1234.56, "#,##0.00", "1.234,56");
+//   w.writeDate(1, 0, 2026, 12, 14, "dd-mm-yyyy", "14-12-2026");
 //   w.touchRow(14);                     // the sheet reaches row 15
 //   w.autofitColumns();
 //   if (!w.close()) report(w.error());  // the file is written here
 //
-// Invariants: every text goes in as a string cell (never read as a number
-// or a date); an empty text writes nothing but its row still counts, so a
-// sheet always spans every row touched. Errors are returned, never thrown;
+// Invariants: a text goes in as a string cell (never read as a number or a
+// date); numbers and dates go in as numeric cells with the number format
+// given (spreadsheet notation), which the spreadsheet shows in its user's
+// own separators; an empty text writes nothing but its row still counts,
+// so a sheet always spans every row touched. Errors are returned, never thrown;
 // after the first one every later call is refused with it.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
+struct lxw_format;
 
 namespace platform::sheet {
 
@@ -40,6 +46,13 @@ class XlsxWriter {
 
     // A UTF-8 text as a string cell; an empty text only touches the row.
     bool writeText(std::uint32_t row, std::uint16_t col, std::string_view utf8);
+    // A number shown with `numFormat`; `shown` is how it reads, for the
+    // column's width.
+    bool writeNumber(std::uint32_t row, std::uint16_t col, double value,
+                     const std::string& numFormat, std::string_view shown);
+    // A calendar date (a date cell, no time of day) shown with `numFormat`.
+    bool writeDate(std::uint32_t row, std::uint16_t col, int year, int month, int day,
+                   const std::string& numFormat, std::string_view shown);
     // Makes the row part of the sheet even when it holds no cell.
     bool touchRow(std::uint32_t row);
     // Widths fitted to the longest text written in each column.
@@ -49,11 +62,15 @@ class XlsxWriter {
 
   private:
     bool fail(const std::string& what);
+    bool checkCell(std::uint32_t row, std::uint16_t col);
+    lxw_format* format(const std::string& numFormat);
+    void noteWidth(std::uint16_t col, std::string_view shown);
 
     std::string path_;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     std::vector<std::size_t> widths_; // longest text of each column, in characters
+    std::map<std::string, lxw_format*> formats_; // owned by the workbook
     std::string error_;
     bool closed_ = false;
 };

@@ -11,6 +11,12 @@
 // down by SaltoCheque once or twice; so do the crossing, the pictures and a
 // duplicate's account line, which belong to the same cheque.
 //
+// Every printout ends its print job: a single cheque when it is drawn, its
+// first copy before the user is asked for the duplicate's paper, a run at
+// the end of each pass; "Salto Página" adds the ends the printing dialog
+// asks for (each copy, each full sheet of three). A run without page breaks
+// starts a new page of its job when it comes back to "Cheque 1".
+//
 // The printing writes nothing to the database; a run posts its cheques
 // through RegistaChequeSeleccao when its first number is exactly "1".
 // Messages go through MsgBox; the printer, the pictures and the payment

@@ -2,23 +2,29 @@
 // by tests: the program's printer, the signature and stamp pictures, the
 // balance panel's refresh and the payment-notice form.
 //
-// Defaults: the printer named by the main window (impressoraPrograma(),
-// the system's default when empty), kept for the whole run so that cheques
-// printed without a page break share one open document; the main window's
-// pictures (or the picture files when there is no main window); no balance
-// panel to refresh; the payment notice opened through the main window.
+// Defaults: the printer named by the main window and the settings form
+// (impressoraPrograma(), the system's default when empty), made by
+// criaImpressora when first asked for and made again for the next printout
+// once another printer is chosen; the main window's pictures (or the
+// picture files when there is no main window); no balance panel to
+// refresh; the payment notice opened through the main window.
 #pragma once
 
 #include "print/Printer.h"
 
 #include <QImage>
+#include <QString>
 #include <functional>
+#include <memory>
 
 namespace talvex::printing {
 
 struct ServicosImpressao {
     // The printer to print on; may throw print::PrintError.
     std::function<print::Printer&()> impressora;
+    // Makes the printer of a name for the default `impressora`
+    // (shellui::criaImpressora).
+    std::function<std::unique_ptr<print::Printer>(const QString& nome)> criaImpressora;
     std::function<QImage()> assinatura;
     std::function<QImage()> carimbo;
     // ActualizaSaldos of the balance panel.

@@ -38,8 +38,9 @@ std::optional<Instalacao> LeInstalacao(const QString& ficheiro = {}, QString* er
 // days before collection; the password given.
 Configuracao ConfiguracaoPadrao(std::int32_t passwordAssinaPadrao);
 
-// The generic layout: all positions 0 and 4800 twips between cheques (what
-// the settings form stores for a layout saved with its boxes as shown).
+// The generic layout: a standard Portuguese cheque (175 x 80 mm) with its
+// top left corner at the printable area's, 4800 twips between cheques; the
+// cheque letter's positions 0. Offices calibrate it on the settings form.
 DriverImpressora DriverImpressoraPadrao();
 
 // Writes "Talvex64.sys" and "Generica.DRV" into `pasta` where they are

@@ -1,0 +1,63 @@
+// The set-up tool as an office runs it: a prepared folder lets the
+// supervisor in with the initial code the README gives, and
+// "--codigo-supervisor" replaces that code with one read from standard
+// input, refusing anything but figures and a folder never prepared.
+#include "CodigoAcesso.h"
+#include "Instalacao.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Resultado {
+    int codigo = -1;
+    QString erros;
+};
+
+Resultado corre(const QStringList& args, const QByteArray& entrada = {}) {
+    QProcess p;
+    p.start(QStringLiteral(TALVEX64_SETUP), args);
+    p.write(entrada);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString hashSupervisor(const QString& pasta) {
+    return talvex::shellui::Instalacao::le(pasta + "/" + talvex::shellui::FicheiroInstalacao)
+        .hashCodigoSupervisor;
+}
+
+TEST(Setup, TheInitialSupervisorCodeIsTheOneTheReadmeGivesAndCanBeChanged) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    ASSERT_EQ(corre({pasta.path()}).codigo, 0);
+    EXPECT_TRUE(talvex::shellui::confereCodigo(hashSupervisor(pasta.path()), "123456"));
+
+    const Resultado r = corre({"--codigo-supervisor", pasta.path()}, "864200\n");
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    const QString hash = hashSupervisor(pasta.path());
+    EXPECT_FALSE(hash.contains("864200"));
+    EXPECT_TRUE(talvex::shellui::confereCodigo(hash, "864200"));
+    EXPECT_FALSE(talvex::shellui::confereCodigo(hash, "123456"));
+}
+
+TEST(Setup, ACodeThatIsNotFiguresOrAFolderNeverPreparedIsRefused) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    EXPECT_NE(corre({"--codigo-supervisor", pasta.path()}, "864200\n").codigo, 0);
+    ASSERT_EQ(corre({pasta.path()}).codigo, 0);
+    const QString antes = hashSupervisor(pasta.path());
+    for (const QByteArray& mau : {QByteArray("abc\n"), QByteArray("\n"), QByteArray("12 34\n")}) {
+        const Resultado r = corre({"--codigo-supervisor", pasta.path()}, mau);
+        EXPECT_NE(r.codigo, 0) << mau.toStdString();
+        EXPECT_TRUE(r.erros.contains("algarismos")) << r.erros.toStdString();
+    }
+    EXPECT_EQ(hashSupervisor(pasta.path()), antes);
+}
+
+} // namespace
