@@ -8,6 +8,8 @@ vantor_packages=(
   flex libfl-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils xvfb xauth python3-openpyxl
+  libespeak-ng-dev espeak-ng-data
+  festvox-kallpc16k festival pocketsphinx pocketsphinx-en-us espeak-ng
 )
 
 vantor_install_deps() {

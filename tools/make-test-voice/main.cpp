@@ -1,14 +1,18 @@
-// make-test-voice: writes a complete tiny synthetic Brazilian voice into a
-// folder so the engine's Brazilian channel can run end to end without a
-// recorded voice. Called by the integration tests:
-//     make-test-voice DIR [--prosody MODEL] [--output IO] [TASK...]
+// make-test-voice: writes a complete tiny synthetic voice into a folder so
+// a language's channel can run end to end without a recorded voice. Called
+// by the integration tests:
+//     make-test-voice DIR [--lang LANG] [--prosody MODEL] [--output IO] [TASK...]
+// LANG names a language whose module has a phoneme code table (brazilian,
+// the default); the voice's phones are that table's codes, the pause the
+// one silence of the phoneme file (feature word LO).
 // MODEL is the voice's prosody model (regr by default); IO the channel's
 // output line ("null" by default, e.g. "plain FILE"); the tasks replace the
 // channel's synthesis line (by default the whole Brazilian chain from predoc
 // to waveout).
 // Everything it writes is deterministic: the same folder every run.
 // Invariant: every phoneme code the phonetic conversion can emit has a row
-// in the prosody's phoneme description and in the dictionary's phoneme file.
+// in the prosody's phoneme description and in the dictionary's phoneme file,
+// because both are written from the module's own code table.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "brazilian/BrzPhoneCodes.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,71 +33,80 @@ namespace {
 enum class Sound { Silence, Vowel, Voiced, Noise };
 
 struct Phone {
-    const char* code;
+    std::string code;
     const char* cls;     // class word of the prosody's description
     const char* voicing; // "Sonora" or "Surda"
+    const char* type;    // type word of the dictionary's phoneme file
+    const char* feature; // feature word; "LO" marks the one silence
     int attribute;
     int durationMs;
     Sound sound;
 };
 
-// The phoneme codes the Brazilian conversion emits (stressed vowels in
-// capitals), with what the prosody and the synthesis need of each.
-constexpr Phone kPhones[] = {
-    {"##", "Silencio", "Surda", 0, 100, Sound::Silence},
-    {"aa", "Vogal", "Sonora", 1, 80, Sound::Vowel},
-    {"AA", "Vogal", "Sonora", 1, 100, Sound::Vowel},
-    {"ee", "Vogal", "Sonora", 1, 70, Sound::Vowel},
-    {"EE", "Vogal", "Sonora", 1, 90, Sound::Vowel},
-    {"eh", "Vogal", "Sonora", 1, 80, Sound::Vowel},
-    {"ii", "Vogal", "Sonora", 1, 60, Sound::Vowel},
-    {"II", "Vogal", "Sonora", 1, 80, Sound::Vowel},
-    {"oo", "Vogal", "Sonora", 1, 70, Sound::Vowel},
-    {"OO", "Vogal", "Sonora", 1, 90, Sound::Vowel},
-    {"uu", "Vogal", "Sonora", 1, 60, Sound::Vowel},
-    {"UU", "Vogal", "Sonora", 1, 80, Sound::Vowel},
-    {"a~", "Vogal", "Sonora", 1, 90, Sound::Vowel},
-    {"e~", "Vogal", "Sonora", 1, 90, Sound::Vowel},
-    {"i~", "Vogal", "Sonora", 1, 80, Sound::Vowel},
-    {"o~", "Vogal", "Sonora", 1, 90, Sound::Vowel},
-    {"u~", "Vogal", "Sonora", 1, 80, Sound::Vowel},
-    {"ae", "Vogal", "Sonora", 1, 80, Sound::Vowel},
-    {"ei", "Vogal", "Sonora", 1, 80, Sound::Vowel},
-    {"iu", "Vogal", "Sonora", 1, 60, Sound::Vowel},
-    {"iy", "Vogal", "Sonora", 1, 50, Sound::Vowel},
-    {"el", "Vogal", "Sonora", 1, 70, Sound::Vowel},
-    {"en", "Vogal", "Sonora", 1, 70, Sound::Vowel},
-    {"on", "Vogal", "Sonora", 1, 70, Sound::Vowel},
-    {"bb", "Oclusiva", "Sonora", 2, 50, Sound::Voiced},
-    {"dd", "Oclusiva", "Sonora", 2, 50, Sound::Voiced},
-    {"gg", "Oclusiva", "Sonora", 2, 50, Sound::Voiced},
-    {"pp", "Oclusiva", "Surda", 2, 60, Sound::Noise},
-    {"tt", "Oclusiva", "Surda", 2, 60, Sound::Noise},
-    {"kk", "Oclusiva", "Surda", 2, 60, Sound::Noise},
-    {"tS", "Oclusiva", "Surda", 2, 80, Sound::Noise},
-    {"dZ", "Oclusiva", "Sonora", 2, 80, Sound::Voiced},
-    {"tr", "Oclusiva", "Surda", 2, 60, Sound::Noise},
-    {"gu", "Oclusiva", "Sonora", 2, 50, Sound::Voiced},
-    {"qu", "Oclusiva", "Surda", 2, 60, Sound::Noise},
-    {"ff", "Fricativa", "Surda", 3, 90, Sound::Noise},
-    {"vv", "Fricativa", "Sonora", 3, 70, Sound::Voiced},
-    {"ss", "Fricativa", "Surda", 3, 90, Sound::Noise},
-    {"SS", "Fricativa", "Surda", 3, 90, Sound::Noise},
-    {"zz", "Fricativa", "Sonora", 3, 70, Sound::Voiced},
-    {"ZZ", "Fricativa", "Sonora", 3, 70, Sound::Voiced},
-    {"ch", "Fricativa", "Surda", 3, 90, Sound::Noise},
-    {"sa", "Fricativa", "Surda", 3, 90, Sound::Noise},
-    {"sc", "Fricativa", "Surda", 3, 90, Sound::Noise},
-    {"mm", "Nasal", "Sonora", 4, 60, Sound::Voiced},
-    {"nn", "Nasal", "Sonora", 4, 60, Sound::Voiced},
-    {"nh", "Nasal", "Sonora", 4, 70, Sound::Voiced},
-    {"mn", "Nasal", "Sonora", 4, 60, Sound::Voiced},
-    {"ll", "Liquida", "Sonora", 5, 50, Sound::Voiced},
-    {"rr", "Liquida", "Sonora", 5, 40, Sound::Voiced},
-    {"RR", "Liquida", "Sonora", 5, 70, Sound::Voiced},
-    {"rz", "Liquida", "Sonora", 5, 50, Sound::Voiced},
-    {"ro", "Liquida", "Sonora", 5, 50, Sound::Voiced},
+// A Brazilian phone of the module's code table as the test voice makes it:
+// the description's words, a plain duration by class, and the kind of
+// signal (pulses for voiced sounds, noise for voiceless ones).
+Phone BrazilianPhone(const brz::BrzPhoneCode& c) {
+    using C = brz::BrzPhoneClass;
+    Phone p{c.code,
+            brz::BrzPhoneClassWord(c.cls),
+            c.voiceless ? "Surda" : "Sonora",
+            "CO",
+            "",
+            0,
+            60,
+            c.voiceless ? Sound::Noise : Sound::Voiced};
+    switch (c.cls) {
+    case C::Silence:
+        p = {c.code, p.cls, "Surda", "SI", "LO", 0, 100, Sound::Silence};
+        break;
+    case C::Vowel:
+        p = {c.code, p.cls, "Sonora", "VO", "OR", 1, 80, Sound::Vowel};
+        break;
+    case C::Plosive:
+        p.feature = c.voiceless ? "PS" : "PV";
+        p.attribute = 2;
+        break;
+    case C::Fricative:
+        p.feature = c.voiceless ? "FS" : "FV";
+        p.attribute = 3;
+        p.durationMs = 80;
+        break;
+    case C::Nasal:
+        p.feature = "NA";
+        p.attribute = 4;
+        break;
+    case C::Liquid:
+        p.feature = "LI";
+        p.attribute = 5;
+        p.durationMs = 50;
+        break;
+    }
+    return p;
+}
+
+std::vector<Phone> BrazilianPhones() {
+    std::vector<Phone> phones;
+    for (const brz::BrzPhoneCode& c : brz::BrzPhoneCodes())
+        phones.push_back(BrazilianPhone(c));
+    return phones;
+}
+
+// The languages whose modules have a code table: the phones of the voice,
+// the descriptor's language word and the voice file's language field.
+struct Language {
+    const char* name;
+    std::vector<Phone> (*phones)();
+    const char* dictWord;
+    const char* voiceLanguage;
 };
+
+constexpr Language kLanguages[] = {
+    {"brazilian", BrazilianPhones, "br", "br.BRA.iso8859-1"},
+};
+
+const Language* gLanguage = &kLanguages[0];
+std::vector<Phone> gPhones;
 
 constexpr int kRate = 16000;
 
@@ -116,8 +131,9 @@ void PutF(std::string& s, float f) {
 // conc (concatenation).
 std::string VoiceList(const std::string& prosody) {
     return "// The synthetic Brazilian voice of the end-to-end tests\n"
-           "Ana   br.BRA.iso8859-1  -  F  90 200 320  100 100  80  " +
-           prosody + "  ana.rgl  ana.dsc  l.16000\n";
+           "Ana   " +
+           std::string(gLanguage->voiceLanguage) + "  -  F  90 200 320  100 100  80  " + prosody +
+           "  ana.rgl  ana.dsc  l.16000\n";
 }
 
 std::string Channel(const std::string& chain, const std::string& out) {
@@ -157,9 +173,9 @@ std::string Lexicon() {
 
 std::string PhonemeDescription() {
     std::string s = "// Phones of the synthetic Brazilian voice\n";
-    for (const Phone& p : kPhones)
-        s += std::string(p.code) + " " + p.cls + " " + p.voicing + " " +
-             std::to_string(p.attribute) + " " + std::to_string(p.durationMs) + "\n";
+    for (const Phone& p : gPhones)
+        s += p.code + " " + p.cls + " " + p.voicing + " " + std::to_string(p.attribute) + " " +
+             std::to_string(p.durationMs) + "\n";
     return s;
 }
 
@@ -250,7 +266,9 @@ constexpr int kSegRecord = 2112; // one segmentation record per diphone
 
 std::string DescriptorHead() {
     return "// The diphone dictionary of the synthetic Brazilian voice\n"
-           "version Avril 92\nbr\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
+           "version Avril 92\n" +
+           std::string(gLanguage->dictWord) +
+           "\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
            "LINEAIRE\nINTEL\nana.rgl\nana.axm\nana1.seg\nana1.ana\n";
 }
 
@@ -259,16 +277,10 @@ std::string DescriptorHead() {
 std::string PhonemeFile() {
     std::string s = DescriptorHead() + "PHONEMES\n";
     int n = 0;
-    for (const Phone& p : kPhones) {
-        const bool silence = p.sound == Sound::Silence;
-        const char* type = silence ? "SI" : p.sound == Sound::Vowel ? "VO" : "CO";
-        const char* feature = silence                    ? "NA"
-                              : p.sound == Sound::Vowel  ? "LI"
-                              : p.sound == Sound::Voiced ? "PV"
-                                                         : "PS";
+    for (const Phone& p : gPhones) {
         char b[160];
-        std::snprintf(b, sizeof b, "%s %s %s %d 1.0 %x %x", p.code, type, feature, p.attribute,
-                      0x10 + n, 0x80 + n);
+        std::snprintf(b, sizeof b, "%s %s %s %d 1.0 %x %x", p.code.c_str(), p.type, p.feature,
+                      p.attribute, 0x10 + n, 0x80 + n);
         s += b;
         for (int k = 1; k <= 16; ++k)
             s += " " + std::to_string(k);
@@ -283,8 +295,6 @@ std::string Rules() {
     return "// Rules of the synthetic voice: no rewriting\nGROUPES\nV { aa ee ii oo uu }\n"
            "PHONEMES\nUNITES\n";
 }
-
-constexpr int kPhoneCount = static_cast<int>(sizeof kPhones / sizeof kPhones[0]);
 
 // Deterministic noise.
 uint32_t gNoise = 12345;
@@ -323,7 +333,7 @@ void Put32At(std::string& s, size_t at, uint32_t v) {
 // Access table (b x b cells: type, unit number), segmentation records and
 // the signal of every diphone, unit number i x b + j + 1 for (i, j).
 bool WriteDictionary(const fs::path& dir) {
-    const int b = kPhoneCount;
+    const int b = static_cast<int>(gPhones.size());
     std::string axm, seg(static_cast<size_t>(b * b + 1) * kSegRecord, '\0'), ana;
     int32_t at = 0;
     for (int i = 0; i < b; ++i)
@@ -334,8 +344,8 @@ bool WriteDictionary(const fs::path& dir) {
             axm += static_cast<char>(number);
             axm += static_cast<char>(number >> 8);
             std::vector<int16_t> sig;
-            Half(kPhones[i], i, sig);
-            Half(kPhones[j], j, sig);
+            Half(gPhones[static_cast<size_t>(i)], i, sig);
+            Half(gPhones[static_cast<size_t>(j)], j, sig);
             sig.push_back(0);
             const size_t r = static_cast<size_t>(number - 1) * kSegRecord;
             const int bytes = static_cast<int>(2 * sig.size());
@@ -346,7 +356,7 @@ bool WriteDictionary(const fs::path& dir) {
             Put32At(seg, r + 44, 2 * kHalfPeriods);
             for (int m = 0; m <= 2 * kHalfPeriods; ++m) {
                 Put32At(seg, r + 64 + 8 * m, static_cast<uint32_t>(m * kPeriod));
-                const Sound s = (m < kHalfPeriods ? kPhones[i] : kPhones[j]).sound;
+                const Sound s = gPhones[static_cast<size_t>(m < kHalfPeriods ? i : j)].sound;
                 seg[r + 68 + 8 * m] = s == Sound::Vowel || s == Sound::Voiced ? 1 : 0;
             }
             for (int16_t v : sig) {
@@ -363,18 +373,18 @@ bool WriteDictionary(const fs::path& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: make-test-voice DIR [--prosody regr|hibr|rede|conc] [--output IO] "
-                        "[TASK...]\n";
+    const char* usage = "usage: make-test-voice DIR [--lang LANG] [--prosody regr|hibr|rede|conc] "
+                        "[--output IO] [TASK...]\n";
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "%s", usage);
         return 2;
     }
     const fs::path dir = argv[1];
-    std::string prosody = "regr", out = "null", chain;
+    std::string prosody = "regr", out = "null", lang = "brazilian", chain;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--prosody" || a == "--output") && i + 1 < argc) {
-            (a == "--prosody" ? prosody : out) = argv[++i];
+        if ((a == "--prosody" || a == "--output" || a == "--lang") && i + 1 < argc) {
+            (a == "--prosody" ? prosody : a == "--output" ? out : lang) = argv[++i];
         } else if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr, "%s", usage);
             return 2;
@@ -387,6 +397,18 @@ int main(int argc, char** argv) {
                      usage);
         return 2;
     }
+    gLanguage = nullptr;
+    for (const Language& l : kLanguages)
+        if (lang == l.name) gLanguage = &l;
+    if (!gLanguage) {
+        std::fprintf(stderr,
+                     "make-test-voice: no code table for language %s (known:", lang.c_str());
+        for (const Language& l : kLanguages)
+            std::fprintf(stderr, " %s", l.name);
+        std::fprintf(stderr, ")\n%s", usage);
+        return 2;
+    }
+    gPhones = gLanguage->phones();
     if (chain.empty()) chain = "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout";
     std::error_code ec;
     fs::create_directories(dir, ec);

@@ -55,6 +55,7 @@ bool AudioSink::close() {
 }
 
 void AudioSink::advanceLocked(int64_t t) {
+    if (!options_.paced) pending_ = 0;
     if (pending_ == 0) return;
     const int64_t elapsed = t > anchorMs_ ? t - anchorMs_ : 0;
     const uint64_t playable = static_cast<uint64_t>(elapsed) * 2 * options_.rate / 1000;

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the voices a build made (BUILD/voices/<name>/) where the engine
+# finds them: the Sonaro folder of the XDG config folder, with one section
+# per voice in the engine's settings file, and, when the reader has no
+# settings yet, a Clipora.ini that selects the Brazilian voice Luiza.
+# Existing sections and reader settings are left as the user made them.
+#     scripts/install-voices.sh BUILD
+set -euo pipefail
+build=${1:?usage: install-voices.sh BUILD}
+config=${XDG_CONFIG_HOME:-$HOME/.config}
+engine=${SONARO_CONFIG_DIR:-$config/Sonaro}
+dest=$engine/voices
+mkdir -p "$dest"
+chmod 700 "$engine"
+for voice in "$build"/voices/*/; do
+  name=$(basename "$voice")
+  rm -rf "${dest:?}/$name"
+  cp -r "$voice" "$dest/$name"
+done
+
+ini="$engine/Orvane TTS Tools.ini"
+[ -e "$ini" ] || printf '[KestraPath]\nError=null\n' > "$ini"
+# engine section  voice folder
+for row in "LUIZA16CT Luiza" "TIAGO16CT Tiago"; do
+  set -- $row
+  [ -d "$dest/$2" ] || continue
+  grep -qi "^\[$1\]" "$ini" && continue
+  v="$dest/$2"
+  # Data names the folder the reader checks for a voice; the command line
+  # gives the engine the voice's resource list as well.
+  printf '[%s]\nData=%s\nCustomCmdLine=/c "%s/canaux.dsc" /v "%s/voix.dsc" /r "%s/rsrc.dsc" /P brz /m\n' \
+    "$1" "$v" "$v" "$v" "$v" >> "$ini"
+done
+
+reader="$config/Clipora.ini"
+[ -e "$reader" ] ||
+  printf '[Options]\nAutomatic=1\n[Flag]\nIDflag=255\nIDSpeaker=11\nIDVoice=13\nEnabled=1\n' > "$reader"
+echo "Voices installed in $dest"

@@ -1,0 +1,62 @@
+// Carrier words for cutting diphones from a formant synthesiser that
+// reports phoneme events: the phone string a pair is spoken in, and the
+// check of the events the synthesiser reported against it. The synthesiser
+// does not always say what it was given: it merges some pairs into one
+// phoneme (t+s into "ts") and inserts glides (";" after "i" before a
+// vowel); the check absorbs an inserted glide into the phone before it and
+// refuses any other difference, so a pair is never cut from the wrong sound.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace buildvoice {
+
+enum class CarrierRole { Silence, Vowel, Consonant };
+
+// One side of a pair: the source phone (an espeak mnemonic, a leading "'"
+// for stress) and what kind of sound it is.
+struct CarrierSide {
+    std::string phone;
+    CarrierRole role = CarrierRole::Consonant;
+};
+
+struct Carrier {
+    std::vector<std::string> phones; // source phones, stress marks kept
+    int left = -1;                   // index of the pair's left phone; -1: utterance start
+    int right = -1;                  // index of the right phone; -1: utterance end
+};
+
+// The carrier of (left, right): a consonant side gets the context vowel
+// beside it, a vowel side the context consonant, a silence side the
+// utterance edge.
+Carrier MakeCarrier(const CarrierSide& left, const CarrierSide& right,
+                    const std::string& contextVowel = "a",
+                    const std::string& contextConsonant = "t");
+
+// The phoneme-input text of a carrier: "[[t|'a|t|a]]" (the bar keeps the
+// synthesiser from reading two phones as one).
+std::string CarrierText(const Carrier& c);
+
+struct PhonemeEvent {
+    std::string name; // as reported, no stress mark
+    long sample = 0;  // where it starts
+};
+
+// Where each carrier phone starts and ends, in samples.
+struct PhoneSpan {
+    long start = 0, end = 0;
+};
+
+struct EventMatch {
+    std::vector<PhoneSpan> spans; // one per carrier phone
+    int glidesAbsorbed = 0;
+    std::string error; // empty on success
+};
+
+// Matches the reported events (pause events "_" and "_:" are dropped) to
+// the carrier's phones; `total` is the signal's length, the end of the
+// last phone when no pause follows it.
+EventMatch MatchEvents(const Carrier& c, const std::vector<PhonemeEvent>& events, long total);
+
+} // namespace buildvoice

@@ -1,0 +1,44 @@
+// The one back end of build-voice: writes a DiphoneSet as an engine voice
+// (descriptor, phoneme file, concatenation rules, access table, segmentation
+// and linear 16-bit signal, the voice's line of the voice file and the
+// source's notice). Output depends only on its inputs: the same bytes every
+// run, whatever order the front end delivered the units in.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "buildvoice/DiphoneSet.h"
+#include "buildvoice/PhoneMap.h"
+
+namespace buildvoice {
+
+struct VoiceSpec {
+    std::string name;         // voice name, at most 15 characters
+    std::string stem;         // file stem; empty: the name in lower case
+    std::string language;     // voice-file language field, e.g. "en.USA.iso8859-1"
+    std::string dictLanguage; // descriptor language word, e.g. "en"
+    char sex = 'M';           // 'M' or 'F'
+    int minPitch = 70, medPitch = 110, maxPitch = 200; // the recorded speaker's range
+    int voiceMin = 0, voiceMed = 0, voiceMax = 0;      // voice-file targets; 0: the same
+    std::string prosody = "-";                         // voice-file prosody model word
+    std::string notice;       // the source's copyright notice, kept whole
+    std::string source;       // what the data were converted from
+};
+
+// What WriteVoice did: units written and access-table cells left without a
+// unit (the matcher's wildcard at run time).
+struct WriteReport {
+    int units = 0;
+    int emptyCells = 0;
+    int sharedCells = 0;  // cells served through a share or a fallback
+    double gain = 1.0;    // the one factor applied to every sample
+};
+
+// Peak of the normalised set, as a fraction of full scale.
+constexpr double kPeakFraction = 0.9;
+
+bool WriteVoice(const std::filesystem::path& dir, const VoiceSpec& spec, const PhoneMap& map,
+                const DiphoneSet& set, WriteReport* report, std::string* error);
+
+} // namespace buildvoice

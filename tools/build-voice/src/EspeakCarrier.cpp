@@ -1,0 +1,95 @@
+// Carrier words and the check of their phoneme events (see EspeakCarrier.h).
+#include "buildvoice/EspeakCarrier.h"
+
+namespace buildvoice {
+
+namespace {
+
+std::string Bare(const std::string& phone) {
+    return !phone.empty() && phone[0] == '\'' ? phone.substr(1) : phone;
+}
+
+bool IsPause(const std::string& name) {
+    return name == "_" || name == "_:" || name == "_!";
+}
+
+// The synthesiser's inserted glides and the phones after which it inserts them.
+bool InsertedGlide(const std::string& name, const std::string& before) {
+    return (name == ";" && (before == "i" || before == "i~")) ||
+           (name == "w" && (before == "u" || before == "u~"));
+}
+
+} // namespace
+
+Carrier MakeCarrier(const CarrierSide& left, const CarrierSide& right,
+                    const std::string& contextVowel, const std::string& contextConsonant) {
+    Carrier c;
+    auto context = [&](const CarrierSide& s) {
+        return s.role == CarrierRole::Vowel ? contextConsonant : contextVowel;
+    };
+    if (left.role != CarrierRole::Silence) {
+        c.phones.push_back(context(left));
+        c.left = static_cast<int>(c.phones.size());
+        c.phones.push_back(left.phone);
+    }
+    if (right.role != CarrierRole::Silence) {
+        c.right = static_cast<int>(c.phones.size());
+        c.phones.push_back(right.phone);
+        c.phones.push_back(context(right));
+    }
+    return c;
+}
+
+std::string CarrierText(const Carrier& c) {
+    std::string s = "[[";
+    for (size_t i = 0; i < c.phones.size(); ++i)
+        s += (i ? "|" : "") + c.phones[i];
+    return s + "]]";
+}
+
+EventMatch MatchEvents(const Carrier& c, const std::vector<PhonemeEvent>& events, long total) {
+    EventMatch m;
+    size_t k = 0; // next carrier phone
+    long pauseAfter = -1;
+    for (const PhonemeEvent& e : events) {
+        if (IsPause(e.name)) {
+            if (k > 0 && pauseAfter < 0) pauseAfter = e.sample;
+            continue;
+        }
+        if (k > 0 && pauseAfter < 0 && InsertedGlide(e.name, Bare(c.phones[k - 1]))) {
+            ++m.glidesAbsorbed;
+            continue;
+        }
+        if (pauseAfter >= 0) {
+            m.error = "phone \"" + e.name + "\" after the closing pause";
+            return m;
+        }
+        if (k >= c.phones.size()) {
+            m.error = "extra phone \"" + e.name + "\"";
+            return m;
+        }
+        if (e.name != Bare(c.phones[k])) {
+            m.error = "\"" + e.name + "\" where \"" + Bare(c.phones[k]) + "\" was asked";
+            return m;
+        }
+        if (!m.spans.empty()) {
+            if (e.sample <= m.spans.back().start) {
+                m.error = "phone \"" + e.name + "\" does not move on";
+                return m;
+            }
+            m.spans.back().end = e.sample;
+        }
+        m.spans.push_back({e.sample, total});
+        ++k;
+    }
+    if (k < c.phones.size()) {
+        m.error = "phone \"" + Bare(c.phones[k]) + "\" not spoken";
+        return m;
+    }
+    if (!m.spans.empty() && pauseAfter > m.spans.back().start) m.spans.back().end = pauseAfter;
+    if (!m.spans.empty() && m.spans.back().end <= m.spans.back().start)
+        m.error = "last phone has no length";
+    return m;
+}
+
+} // namespace buildvoice

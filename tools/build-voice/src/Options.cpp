@@ -1,0 +1,83 @@
+// The options shared by the build-voice front ends and the last step every
+// front end takes (write the voice, report).
+#include "buildvoice/Options.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace buildvoice {
+
+namespace {
+
+bool Triple(const std::string& v, int* a, int* b, int* c) {
+    return std::sscanf(v.c_str(), "%d,%d,%d", a, b, c) == 3 && *a >= 0 && *b >= *a && *c >= *b;
+}
+
+} // namespace
+
+bool ParseCommonOptions(std::span<char* const> args, CommonOptions* o, std::string* error) {
+    auto fail = [error](const std::string& w) {
+        if (error) *error = w;
+        return false;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string a = args[i];
+        if (a.rfind("--", 0) != 0) {
+            if (!o->input.empty()) return fail("one source expected, second: " + a);
+            o->input = a;
+            continue;
+        }
+        if (i + 1 >= args.size()) return fail(a + " needs a value");
+        const std::string v = args[++i];
+        VoiceSpec& s = o->spec;
+        if (a == "--map") o->mapFile = v;
+        else if (a == "--out") o->outDir = v;
+        else if (a == "--name") s.name = v;
+        else if (a == "--stem") s.stem = v;
+        else if (a == "--lang") s.language = v;
+        else if (a == "--dict-lang") s.dictLanguage = v;
+        else if (a == "--sex") {
+            if (v != "M" && v != "F") return fail("--sex M or F");
+            s.sex = v[0];
+        } else if (a == "--pitch") {
+            if (!Triple(v, &s.minPitch, &s.medPitch, &s.maxPitch)) return fail("--pitch MIN,MED,MAX");
+        } else if (a == "--voice-pitch") {
+            if (!Triple(v, &s.voiceMin, &s.voiceMed, &s.voiceMax))
+                return fail("--voice-pitch MIN,MED,MAX");
+        } else if (a == "--prosody") s.prosody = v;
+        else if (a == "--source") s.source = v;
+        else if (a == "--notice") {
+            std::ifstream f(v, std::ios::binary);
+            if (!f) return fail("cannot read the notice " + v);
+            std::stringstream ss;
+            ss << f.rdbuf();
+            s.notice = ss.str();
+        } else {
+            o->rest.push_back(a);
+            o->rest.push_back(v);
+        }
+    }
+    if (o->input.empty() || o->mapFile.empty() || o->outDir.empty() || o->spec.name.empty())
+        return fail("a source, --map, --out and --name are needed");
+    if (o->spec.language.empty() || o->spec.dictLanguage.empty())
+        return fail("--lang and --dict-lang are needed");
+    if (o->spec.notice.empty()) return fail("--notice is needed: a voice keeps its source's notice");
+    return true;
+}
+
+int FinishVoice(const CommonOptions& o, const PhoneMap& map, const DiphoneSet& set) {
+    WriteReport rep;
+    std::string error;
+    if (!WriteVoice(o.outDir, o.spec, map, set, &rep, &error)) {
+        std::fprintf(stderr, "build-voice: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr,
+                 "build-voice: %s: %d units, %d cells through shares or fallbacks, %d cells "
+                 "without a unit, gain %.4f\n",
+                 o.spec.name.c_str(), rep.units, rep.sharedCells, rep.emptyCells, rep.gain);
+    return 0;
+}
+
+} // namespace buildvoice

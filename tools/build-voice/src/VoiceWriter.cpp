@@ -1,0 +1,263 @@
+// The back end: a DiphoneSet and its phone map written as an engine voice.
+// Units go out in phone-map order (left code, then right code), every sample
+// scaled by one factor so the set peaks at kPeakFraction of full scale, each
+// unit cut to its first..last pitch mark. All records little-endian at
+// explicit offsets.
+#include "buildvoice/VoiceWriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <system_error>
+#include <utility>
+
+namespace buildvoice {
+
+namespace {
+
+constexpr size_t kSegRecord = 2112;
+constexpr size_t kSegStartAt = 16, kSegEndAt = 20, kSegFirstAt = 36, kSegBoundaryAt = 40,
+                 kSegLastAt = 44, kSegMarksAt = 64, kSegMarkBytes = 8;
+constexpr int kMinPhonemes = 25, kMaxPhonemes = 128;
+
+void Put16At(std::string& s, size_t at, uint16_t v) {
+    s[at] = static_cast<char>(v & 0xFF);
+    s[at + 1] = static_cast<char>(v >> 8);
+}
+void Put32At(std::string& s, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        s[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+bool WriteFile(const std::filesystem::path& p, const std::string& bytes, std::string* error) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    if (!f) {
+        if (error) *error = "cannot write " + p.string();
+        return false;
+    }
+    return true;
+}
+
+std::string Stem(const VoiceSpec& spec) {
+    if (!spec.stem.empty()) return spec.stem;
+    std::string s = spec.name;
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string DescriptorText(const VoiceSpec& spec, const std::string& stem, int rate) {
+    char b[512];
+    std::snprintf(b, sizeof b,
+                  "// Sound dictionary of the voice %s, converted by build-voice\n"
+                  "version Avril 92\n%s\n%s\n%d\n%d\n%d\n100\n3\ndiphone\nNON_COMPRESSE\n%d\n"
+                  "LINEAIRE\nINTEL\n%s.rgl\n%s.axm\n%s1.seg\n%s1.ana\n",
+                  spec.name.c_str(), spec.dictLanguage.c_str(), spec.sex == 'F' ? "FEM" : "MASC",
+                  spec.minPitch, spec.medPitch, spec.maxPitch, rate, stem.c_str(), stem.c_str(),
+                  stem.c_str(), stem.c_str());
+    return b;
+}
+
+// The phoneme file's integer: a broad class, as the test voices give it.
+int ClassOf(const PhoneRow& r) {
+    if (r.type == "SI") return 0;
+    if (r.type == "VO") return 1;
+    if (r.feature == "PS" || r.feature == "PV") return 2;
+    if (r.feature == "FS" || r.feature == "FV") return 3;
+    if (r.feature == "NA") return 4;
+    return 5;
+}
+
+std::string PhonemeText(const std::string& head, const PhoneMap& map) {
+    std::string s = head + "PHONEMES\n";
+    int n = 0;
+    for (const PhoneRow& r : map.rows) {
+        char b[160];
+        std::snprintf(b, sizeof b, "%s %s %s %d 1.0 %x %x", r.code.c_str(), r.type.c_str(),
+                      r.feature.c_str(), ClassOf(r), 0x10 + n, 0x80 + n);
+        s += b;
+        for (int k = 1; k <= 16; ++k)
+            s += " " + std::to_string(k);
+        s += "\n";
+        ++n;
+    }
+    return s;
+}
+
+std::string RulesText(const PhoneMap& map) {
+    std::string vowels;
+    for (const PhoneRow& r : map.rows)
+        if (r.type == "VO") vowels += " " + r.code;
+    return "// Concatenation rules: groups only, no rewriting\nGROUPES\nV {" + vowels +
+           " }\nPHONEMES\nUNITES\n";
+}
+
+std::string VoiceLine(const VoiceSpec& spec, const std::string& stem, int rate) {
+    char b[512];
+    std::snprintf(b, sizeof b, "%s  %s  -  %c  %d %d %d  100 100  80  %s  %s.rgl  %s.dsc  l.%d\n",
+                  spec.name.c_str(), spec.language.c_str(), spec.sex == 'F' ? 'F' : 'M',
+                  spec.voiceMin ? spec.voiceMin : spec.minPitch,
+                  spec.voiceMed ? spec.voiceMed : spec.medPitch,
+                  spec.voiceMax ? spec.voiceMax : spec.maxPitch, spec.prosody.c_str(),
+                  stem.c_str(), stem.c_str(), rate);
+    return b;
+}
+
+std::string NoticeText(const VoiceSpec& spec) {
+    return "The speech data of this voice (" + spec.name + ") were converted by build-voice from " +
+           spec.source +
+           ": resynthesised, cut into diphones at their pitch marks, gain-normalised and "
+           "stored in this engine's own formats. The source's notice follows unchanged.\n\n" +
+           spec.notice + (spec.notice.empty() || spec.notice.back() == '\n' ? "" : "\n");
+}
+
+int16_t ToSample(float v, double gain) {
+    const double x = std::clamp(static_cast<double>(v) * gain, -32767.0, 32767.0);
+    return static_cast<int16_t>(std::lround(x));
+}
+
+} // namespace
+
+std::string CheckUnit(const DiphoneUnit& u) {
+    const size_t n = u.marks.size();
+    if (n < 3 || n > static_cast<size_t>(kMaxMarks)) return "needs 3 to 256 marks";
+    if (u.voiced.size() != n) return "needs one voicing flag a mark";
+    for (size_t i = 0; i < n; ++i) {
+        if (u.marks[i] < 0 || static_cast<size_t>(u.marks[i]) >= u.samples.size())
+            return "mark outside the samples";
+        if (i > 0 && u.marks[i] <= u.marks[i - 1]) return "marks not increasing";
+    }
+    if (u.boundary <= 0 || static_cast<size_t>(u.boundary) >= n - 1)
+        return "boundary not between the first and last mark";
+    return "";
+}
+
+bool WriteVoice(const std::filesystem::path& dir, const VoiceSpec& spec, const PhoneMap& map,
+                const DiphoneSet& set, WriteReport* report, std::string* error) {
+    auto fail = [error](const std::string& what) {
+        if (error) *error = what;
+        return false;
+    };
+    const int b = static_cast<int>(map.rows.size());
+    if (b < kMinPhonemes || b > kMaxPhonemes)
+        return fail("a voice needs 25 to 128 phonemes, the map has " + std::to_string(b));
+    if (spec.name.empty() || spec.name.size() > 15) return fail("voice name of 1 to 15 characters");
+    if (set.rate < 4000 || set.rate > 48000) return fail("sample rate out of range");
+
+    // Units by (left row, right row); one a pair, codes of the map without a share.
+    std::map<std::pair<int, int>, const DiphoneUnit*> byPair;
+    for (const DiphoneUnit& u : set.units) {
+        const int l = map.find(u.left), r = map.find(u.right);
+        const std::string name = u.left + "-" + u.right;
+        if (l < 0 || r < 0) return fail("unit " + name + ": code not in the phone map");
+        if (!map.rows[static_cast<size_t>(l)].share.empty() ||
+            !map.rows[static_cast<size_t>(r)].share.empty())
+            return fail("unit " + name + ": a code that shares units has none of its own");
+        if (const std::string why = CheckUnit(u); !why.empty())
+            return fail("unit " + name + ": " + why);
+        if (!byPair.emplace(std::make_pair(l, r), &u).second)
+            return fail("unit " + name + " given twice");
+    }
+    if (byPair.size() > 32767) return fail("more than 32767 units");
+
+    double peak = 0;
+    for (const auto& [key, u] : byPair)
+        for (int32_t i = u->marks.front(); i <= u->marks.back(); ++i)
+            peak = std::max(peak, std::fabs(static_cast<double>(u->samples[static_cast<size_t>(i)])));
+    const double gain = peak > 0 ? kPeakFraction * 32767.0 / peak : 1.0;
+
+    // Segmentation records and signal, numbered 1.. in map order.
+    std::map<std::pair<int, int>, int> number;
+    std::string seg(byPair.size() * kSegRecord, '\0'), ana;
+    size_t r = 0;
+    for (const auto& [key, u] : byPair) {
+        number[key] = static_cast<int>(r) + 1;
+        const size_t at = r * kSegRecord;
+        const int32_t first = u->marks.front(), last = u->marks.back();
+        const uint32_t start = static_cast<uint32_t>(ana.size());
+        for (int32_t i = first; i <= last; ++i) {
+            const auto v = static_cast<uint16_t>(ToSample(u->samples[static_cast<size_t>(i)], gain));
+            ana += static_cast<char>(v & 0xFF);
+            ana += static_cast<char>(v >> 8);
+        }
+        Put32At(seg, at + kSegStartAt, start);
+        Put32At(seg, at + kSegEndAt, static_cast<uint32_t>(ana.size()));
+        Put32At(seg, at + kSegFirstAt, 0);
+        Put32At(seg, at + kSegBoundaryAt, static_cast<uint32_t>(u->boundary));
+        Put32At(seg, at + kSegLastAt, static_cast<uint32_t>(u->marks.size() - 1));
+        for (size_t m = 0; m < u->marks.size(); ++m) {
+            const size_t e = at + kSegMarksAt + kSegMarkBytes * m;
+            Put32At(seg, e, static_cast<uint32_t>(u->marks[m] - first));
+            Put16At(seg, e + 4, u->voiced[m] ? 1 : 0);
+        }
+        ++r;
+    }
+    if (ana.size() > 0x7FFFFFFF) return fail("signal larger than 2 GB");
+
+    // Access table: own unit, else through shares and fallbacks, else -1.
+    auto own = [&map](int i) {
+        const std::string& s = map.rows[static_cast<size_t>(i)].share;
+        return s.empty() ? i : map.find(s);
+    };
+    auto options = [&map, &own](int i) {
+        std::vector<int> out{own(i)};
+        for (const std::string& f : map.rows[static_cast<size_t>(i)].fallbacks)
+            out.push_back(own(map.find(f)));
+        return out;
+    };
+    WriteReport rep;
+    rep.units = static_cast<int>(byPair.size());
+    rep.gain = gain;
+    std::string axm(static_cast<size_t>(b * b) * 4, '\0');
+    for (int i = 0; i < b; ++i)
+        for (int j = 0; j < b; ++j) {
+            const std::vector<int> li = options(i), rj = options(j);
+            int found = 0;
+            // (a, b), then fallbacks of the left, of the right, then both.
+            auto tryPair = [&](int x, int y) {
+                if (found == 0)
+                    if (auto it = number.find({x, y}); it != number.end()) found = it->second;
+            };
+            tryPair(li[0], rj[0]);
+            for (size_t x = 1; x < li.size(); ++x)
+                tryPair(li[x], rj[0]);
+            for (size_t y = 1; y < rj.size(); ++y)
+                tryPair(li[0], rj[y]);
+            for (size_t x = 1; x < li.size(); ++x)
+                for (size_t y = 1; y < rj.size(); ++y)
+                    tryPair(li[x], rj[y]);
+            const size_t at = static_cast<size_t>(i * b + j) * 4;
+            if (found == 0) {
+                Put16At(axm, at, 0xFFFF);
+                Put16At(axm, at + 2, 0);
+                ++rep.emptyCells;
+                continue;
+            }
+            if (number.find({i, j}) == number.end()) ++rep.sharedCells;
+            Put16At(axm, at, 0); // type: part 0
+            Put16At(axm, at + 2, static_cast<uint16_t>(found));
+        }
+
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return fail("cannot make " + dir.string() + ": " + ec.message());
+    const std::string stem = Stem(spec);
+    const std::string head = DescriptorText(spec, stem, set.rate);
+    const bool ok = WriteFile(dir / (stem + ".dsc"), head, error) &&
+                    WriteFile(dir / (stem + ".dsc.pho"), PhonemeText(head, map), error) &&
+                    WriteFile(dir / (stem + ".rgl"), RulesText(map), error) &&
+                    WriteFile(dir / (stem + ".axm"), axm, error) &&
+                    WriteFile(dir / (stem + "1.seg"), seg, error) &&
+                    WriteFile(dir / (stem + "1.ana"), ana, error) &&
+                    WriteFile(dir / (stem + ".voix"), VoiceLine(spec, stem, set.rate), error) &&
+                    WriteFile(dir / "NOTICE", NoticeText(spec), error);
+    if (ok && report) *report = rep;
+    return ok;
+}
+
+} // namespace buildvoice

@@ -1,0 +1,80 @@
+// The phone-map reader: what a map must hold to be taken, and the English
+// map against the English phonetic-input table (its codes, in its order).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "buildvoice/PhoneMap.h"
+#include "APPL/EXCEPT/Except.h"
+
+namespace {
+
+using buildvoice::ParsePhoneMap;
+
+const std::string kGood = "// a map\n"
+                          "#\tSI\tLO\tpau\t-\t-\n"
+                          "a\tVO\tOR\tax,ah\t-\t-\n"
+                          "^  SI  PS  -  #  -\n"
+                          "ng\tCO\tNA\tng\t-\ta\n";
+
+TEST(PhoneMap, ReadsRowsInOrderWithListsSharesAndFallbacks) {
+    std::string error;
+    auto map = ParsePhoneMap(kGood, &error);
+    ASSERT_TRUE(map) << error;
+    ASSERT_EQ(map->rows.size(), 4u);
+    EXPECT_EQ(map->rows[1].code, "a");
+    EXPECT_EQ(map->rows[1].sources, (std::vector<std::string>{"ax", "ah"}));
+    EXPECT_EQ(map->rows[2].share, "#");
+    EXPECT_TRUE(map->rows[2].sources.empty());
+    EXPECT_EQ(map->rows[3].fallbacks, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(map->silence(), 0);
+    EXPECT_EQ(map->find("ng"), 3);
+    EXPECT_EQ(map->find("x"), -1);
+}
+
+struct BadMap {
+    const char* what;
+    const char* text;
+    const char* error; // part of the message
+};
+
+class PhoneMapRefuses : public ::testing::TestWithParam<BadMap> {};
+
+TEST_P(PhoneMapRefuses, WithTheLineAndTheReason) {
+    std::string error;
+    EXPECT_FALSE(ParsePhoneMap(GetParam().text, &error)) << GetParam().what;
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhoneMapRefuses,
+    ::testing::Values(
+        BadMap{"five fields", "#\tSI\tLO\tpau\t-\n", "line 1: six fields"},
+        BadMap{"type word", "#\tSI\tLO\tpau\t-\t-\na\tXX\tOR\tax\t-\t-\n", "line 2: unknown type"},
+        BadMap{"feature word", "#\tSI\tLO\tpau\t-\t-\na\tVO\tQQ\tax\t-\t-\n", "unknown type or feature"},
+        BadMap{"long code", "#\tSI\tLO\tpau\t-\t-\naaa\tVO\tOR\tax\t-\t-\n", "1 or 2 characters"},
+        BadMap{"code twice", "#\tSI\tLO\tpau\t-\t-\n#\tSI\tPS\t-\t-\t-\n", "listed twice"},
+        BadMap{"no silence", "a\tVO\tOR\tax\t-\t-\n", "exactly one silence"},
+        BadMap{"two silences", "#\tSI\tLO\tpau\t-\t-\n_\tSI\tLO\tpau\t-\t-\n", "exactly one silence"},
+        BadMap{"silence feature on a vowel", "#\tVO\tLO\tpau\t-\t-\n", "belongs to a SI row"},
+        BadMap{"share unknown", "#\tSI\tLO\tpau\t-\t-\na\tVO\tOR\t-\tb\t-\n", "not another code"},
+        BadMap{"fallback to itself", "#\tSI\tLO\tpau\t-\t-\na\tVO\tOR\tax\t-\ta\n", "not another code"},
+        BadMap{"share of a share", "#\tSI\tLO\tpau\t-\t-\na\tVO\tOR\t-\t#\t-\nb\tVO\tOR\t-\ta\t-\n",
+               "units of its own"}));
+
+// The English map has a row for every code of the English phonetic-input
+// table and no other, in the table's order; the engine codes come from the
+// language's own table, never from a second list.
+TEST(PhoneMap, EnglishMapHoldsTheEnglishTableCodesInItsOrder) {
+    std::string error;
+    auto map = buildvoice::ReadPhoneMap(EN_MAP_PATH, &error);
+    ASSERT_TRUE(map) << error;
+    const auto table = ExceptLabelTable(4, false);
+    ASSERT_EQ(map->rows.size(), table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(map->rows[i].code, table[i].code) << i;
+    EXPECT_EQ(map->rows[static_cast<size_t>(map->silence())].code, "#");
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// make-test-voice against the Brazilian module's code table: every code
+// has a row in the dictionary's phoneme file and in the prosody's phoneme
+// description, no other code has one, and exactly one row, the pause,
+// carries the silence feature word the unit matcher looks for. A language
+// without a code table is refused.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "brazilian/BrzPhoneCodes.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+int RunTool(std::vector<std::string> args) {
+    args.insert(args.begin(), MAKE_TEST_VOICE_PATH);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Code -> the rest of its line, for the lines after `after` (empty: all)
+// that are not comments.
+std::map<std::string, std::vector<std::string>> Rows(const fs::path& p, const std::string& after) {
+    std::ifstream f(p);
+    std::map<std::string, std::vector<std::string>> rows;
+    std::string line;
+    bool on = after.empty();
+    while (std::getline(f, line)) {
+        if (!on) {
+            on = line == after;
+            continue;
+        }
+        if (line.empty() || line.rfind("//", 0) == 0) continue;
+        std::istringstream in(line);
+        std::string code, w;
+        in >> code;
+        while (in >> w)
+            rows[code].push_back(w);
+    }
+    return rows;
+}
+
+TEST(MakeTestVoice, BrazilianPhonesAreTheModulesCodesWithOneSilence) {
+    const fs::path dir = fs::temp_directory_path() / ("mtv_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    ASSERT_EQ(RunTool({dir.string(), "--lang", "brazilian"}), 0);
+    const auto pho = Rows(dir / "ana.dsc.pho", "PHONEMES");
+    const auto dsc = Rows(dir / "fonemas", "");
+    const auto codes = brz::BrzPhoneCodes();
+    EXPECT_EQ(pho.size(), codes.size());
+    EXPECT_EQ(dsc.size(), codes.size());
+    const std::set<std::string> features = {"PS", "PV", "FS", "FV", "NA", "LI",
+                                            "SV", "OR", "HI", "PL", "FR"};
+    int silences = 0;
+    for (const brz::BrzPhoneCode& c : codes) {
+        ASSERT_TRUE(pho.count(c.code)) << c.code;
+        ASSERT_TRUE(dsc.count(c.code)) << c.code;
+        const auto& row = pho.at(c.code);
+        ASSERT_GE(row.size(), 2u);
+        if (row[1] == "LO") {
+            ++silences;
+            EXPECT_STREQ(c.code, "##");
+            EXPECT_EQ(row[0], "SI");
+        } else {
+            EXPECT_TRUE(features.count(row[1])) << c.code << " " << row[1];
+        }
+        EXPECT_EQ(dsc.at(c.code)[0], brz::BrzPhoneClassWord(c.cls)) << c.code;
+    }
+    EXPECT_EQ(silences, 1);
+    for (const char* gone : {"ro", "rz", "nh", "qu"})
+        EXPECT_FALSE(pho.count(gone)) << gone;
+    fs::remove_all(dir);
+}
+
+TEST(MakeTestVoice, LanguageWithoutCodeTableIsRefused) {
+    const fs::path dir = fs::temp_directory_path() / ("mtv_x_" + std::to_string(::getpid()));
+    EXPECT_EQ(RunTool({dir.string(), "--lang", "klingon"}), 2);
+    EXPECT_FALSE(fs::exists(dir / "voix.dsc"));
+}
+
+} // namespace

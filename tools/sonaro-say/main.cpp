@@ -1,0 +1,197 @@
+// sonaro-say: text to speech from a shell, through the engine process.
+//     sonaro-say [-v VOICE] [-w FILE.wav] [-f TEXTFILE] [TEXT...]
+//     sonaro-say --list-voices
+// The text comes from the arguments, else the file, else standard input, in
+// UTF-8, and goes to the engine in the voice's code page. The WAV goes to
+// the file, or to standard output. The engine runs with real-time pacing
+// off and the client takes every sample block at once, so the run is as
+// fast as the engine.
+#include <unistd.h>
+
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AudioSink.h"
+#include "InstalledVoices.h"
+#include "engine/GLOBAL/PROCESS/wire/protocol.h"
+#include "platform/ipc/client/engine_client.h"
+#include "platform/settings/profile.h"
+#include "platform/settings/registry.h"
+#include "platform/text/CodePage.h"
+
+namespace fs = std::filesystem;
+namespace wire = sonaro::wire;
+using platform::ipc::Status;
+using platform::ipc::client::EngineClient;
+
+namespace {
+
+constexpr int kStepMs = 30000;
+
+int Usage() {
+    std::fprintf(stderr, "usage: sonaro-say [-v VOICE] [-w FILE.wav] [-f TEXTFILE] [TEXT...]\n"
+                         "       sonaro-say --list-voices\n");
+    return 2;
+}
+
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "sonaro-say: %s\n", what.c_str());
+    return 1;
+}
+
+// The engine beside this program.
+fs::path EnginePath() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path("Sonaro") : self.parent_path() / "Sonaro";
+}
+
+// The voice's code page: its page word, and the name the in-text
+// code-page sequence gives it.
+struct Page {
+    platform::text::CodePage page;
+    const char* word;
+};
+Page PageOf(const std::string& language) {
+    using platform::text::CodePage;
+    const size_t dot = language.rfind('.');
+    const std::string w = dot == std::string::npos ? "" : language.substr(dot + 1);
+    if (w == "cp1251" || w == "CP1251") return {CodePage::Windows1251, "cp1251"};
+    if (w == "iso8859-2" || w == "ISO8859-2") return {CodePage::Windows1250, "cp1250"};
+    return {CodePage::Windows1252, "cp1252"};
+}
+
+bool ReadText(const std::vector<std::string>& words, const std::string& file, std::string* text) {
+    if (!words.empty()) {
+        for (const std::string& w : words)
+            *text += (text->empty() ? "" : " ") + w;
+        return true;
+    }
+    std::stringstream ss;
+    if (!file.empty()) {
+        std::ifstream f(file, std::ios::binary);
+        if (!f) return false;
+        ss << f.rdbuf();
+    } else {
+        ss << std::cin.rdbuf();
+    }
+    *text = ss.str();
+    return true;
+}
+
+bool CopyToStdout(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    if (!f) return false;
+    std::cout << f.rdbuf();
+    std::cout.flush();
+    return static_cast<bool>(std::cout);
+}
+
+// Speaks `bytes` (already in the voice's code page) with the voice of
+// `section` into the WAV file `wav`. The client is shut down before the
+// sink goes, so its pump thread never calls a sink that is gone.
+int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
+          const std::string& wav) {
+    platform::ipc::client::StartOptions o;
+    o.engine_path = EnginePath().string();
+    o.env = {"SONARO_PACING=0"};
+    SinkOptions so;
+    so.rate = rate;
+    so.bufferBytes = 2 * rate;
+    so.wavPath = wav;
+    so.paced = false;
+    EngineClient* client = nullptr;
+    AudioSink sink(so, [&client] {
+        if (client != nullptr) client->post_request(wire::REQ_WAKE);
+    });
+    if (!sink.open()) return Fail("cannot write " + wav);
+    auto started = EngineClient::start(o);
+    if (!started.ok()) return Fail("cannot start the engine " + o.engine_path);
+    EngineClient& c = *started.value;
+    client = &c;
+    c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
+    std::string error;
+    if (c.attach() != Status::Ok || !c.connect(kStepMs).ok()) error = "the engine did not connect";
+    if (error.empty()) {
+        auto init = c.init(section, 0, kStepMs);
+        if (!init.ok() || init.value != wire::kInitDone)
+            error = "the engine could not start the voice " + section;
+    }
+    if (error.empty()) {
+        sink.textSent();
+        auto spoken = c.speak(bytes, kStepMs);
+        if (!spoken.ok() || spoken.value != 1) error = "the engine refused the text";
+    }
+    if (error.empty()) {
+        // Time enough for the slowest engine: a second a character, and a floor.
+        if (!sink.waitForEnds(1, kStepMs + static_cast<int>(bytes.size()) * 1000))
+            error = "the engine did not finish speaking";
+        c.post_request(wire::REQ_CLOSE);
+        c.wait_status(1, kStepMs);
+    }
+    c.shutdown(kStepMs);
+    client = nullptr;
+    started.value.reset();
+    if (!sink.close() && error.empty()) error = "cannot write " + wav;
+    return error.empty() ? 0 : Fail(error);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string voice, wav, file;
+    std::vector<std::string> words;
+    bool list = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--list-voices") list = true;
+        else if ((a == "-v" || a == "-w" || a == "-f") && i + 1 < argc)
+            (a == "-v" ? voice : a == "-w" ? wav : file) = argv[++i];
+        else if (a == "--") {
+            for (++i; i < argc; ++i)
+                words.emplace_back(argv[i]);
+        } else if (a.size() > 1 && a[0] == '-') return Usage();
+        else words.push_back(a);
+    }
+    const fs::path config = platform::settings::engine_config_dir();
+    const std::vector<InstalledVoice> voices = ListInstalledVoices(config);
+    if (list) {
+        for (const InstalledVoice& v : voices)
+            std::printf("%s\t%s\t%s\n", v.section.c_str(), v.language.c_str(),
+                        v.sex == 'F' ? "female" : "male");
+        return 0;
+    }
+    if (voices.empty()) return Fail("no voice installed in " + config.string());
+    if (voice.empty())
+        voice = platform::settings::get_profile_string(config / "Orvane TTS Tools.ini", "Kestra",
+                                                       "DefVoice", voices.front().section);
+    const InstalledVoice* chosen = nullptr;
+    for (const InstalledVoice& v : voices)
+        if (platform::settings::equal_no_case(v.section, voice)) chosen = &v;
+    if (chosen == nullptr) return Fail("no voice " + voice + " (see --list-voices)");
+
+    std::string text;
+    if (!ReadText(words, file, &text)) return Fail("cannot read " + file);
+    const Page page = PageOf(chosen->language);
+    const QByteArray encoded = platform::text::encode(QString::fromUtf8(text), page.page);
+    const std::string bytes =
+        std::string("\\alpha{") + page.word + "}" + std::string(encoded.constData(), encoded.size());
+
+    fs::path out = wav;
+    fs::path temp;
+    if (wav.empty()) {
+        temp = fs::temp_directory_path() / ("sonaro-say-" + std::to_string(::getpid()) + ".wav");
+        out = temp;
+    }
+    int rc = Speak(chosen->section, chosen->rate, bytes, out.string());
+    if (rc == 0 && !temp.empty() && !CopyToStdout(temp)) rc = Fail("cannot write the WAV out");
+    if (!temp.empty()) fs::remove(temp);
+    return rc;
+}
