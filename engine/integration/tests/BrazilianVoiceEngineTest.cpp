@@ -147,9 +147,10 @@ TEST_P(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
     WavContent wav;
     ASSERT_TRUE(ReadWav(so.wavPath, wav));
     EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
+    // The same text gives the same samples every time (about 3.6 s); the
+    // models differ only in pitch, which moves the periods.
     const size_t samples = wav.samples.size() / 2;
-    EXPECT_GE(samples, static_cast<size_t>(kRate / 2)) << trace;
-    EXPECT_LE(samples, static_cast<size_t>(10 * kRate)) << trace;
+    EXPECT_EQ(samples, std::string(GetParam()) == "regr" ? 56961u : 57050u) << trace;
     int peak = 0;
     for (size_t i = 0; i < samples; ++i) {
         const auto v = static_cast<int16_t>(static_cast<uint8_t>(wav.samples[2 * i]) |
@@ -173,11 +174,9 @@ TEST_P(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
     // The text from its first phoneme to its last, "Emiss\xe3o" with its
     // a-tilde (read in another code page the byte gives no nasal vowel), and
     // the code-page tag not spoken.
-    EXPECT_EQ(phonemes.rfind("## kk", 0), 0u) << phonemes;
-    EXPECT_NE(phonemes.find("mm ii ss a~"), std::string::npos) << phonemes;
-    EXPECT_EQ(phonemes.find("ff"), std::string::npos) << phonemes;
-    EXPECT_GE(phonemes.size(), 3 * 30u) << phonemes;
-    EXPECT_EQ(phonemes.substr(phonemes.size() - 5), "aa ##") << phonemes;
+    // Every phoneme in order ("cento e vinte e tr\xeas", the flap of "tr\xeas").
+    EXPECT_EQ(phonemes, "## kk o~ tt aa ss e~ tt uu ii vv i~ tS ii ii tt r^ ee ss ## ## "
+                        "e~ mm ii ss a~ uu e~ ll ii zz bb oo aa ##");
 
     // One end of data, after the last sample byte.
     int ends = 0;
