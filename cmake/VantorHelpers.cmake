@@ -81,3 +81,40 @@ function(vantor_flex_scanner target name file)
   set_source_files_properties(${FLEX_${name}_OUTPUTS} PROPERTIES
     COMPILE_OPTIONS "-Wno-unused-parameter;-Wno-sign-compare;-Wno-unused-function")
 endfunction()
+
+# vantor_add_fuzz(NAME SOURCES... LIBS lib... [RUNS n] [ARGS flag...])
+# A libFuzzer target, built only when VANTOR_FUZZ is on. Its seed corpus is
+# fuzz/corpus/NAME beside the component (committed, never written to: what
+# a run finds goes to the build folder). CTest runs it for RUNS inputs
+# (default 2000) after every corpus file, with a fixed seed so a failure
+# repeats; the label "fuzz" selects these tests. ARGS are further libFuzzer
+# flags (-max_len=..., -dict=...). scripts/fuzz runs one for longer.
+function(vantor_add_fuzz name)
+  if(NOT VANTOR_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "RUNS" "SOURCES;LIBS;ARGS" ${ARGN})
+  if(NOT T_RUNS)
+    set(T_RUNS 2000)
+  endif()
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  add_dependencies(vantor_fuzz ${name})
+  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name})
+  set(work ${CMAKE_BINARY_DIR}/fuzz-work/${name})
+  file(MAKE_DIRECTORY ${work})
+  # A fresh folder for what the run adds, so every run starts from the
+  # committed corpus alone.
+  add_test(NAME ${name}
+    COMMAND sh -c "rm -rf new && mkdir new && exec \"$0\" \"$@\""
+            $<TARGET_FILE:${name}> -runs=${T_RUNS} -seed=1 -timeout=30 -rss_limit_mb=2048
+            -artifact_prefix=${work}/ -print_final_stats=0 ${T_ARGS} ${work}/new ${corpus}
+    WORKING_DIRECTORY ${work})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  # scripts/fuzz finds the binary, the corpus and the flags here.
+  list(JOIN T_ARGS " " flags)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets/${name}
+       CONTENT "$<TARGET_FILE:${name}>\n${corpus}\n${flags}\n")
+endfunction()

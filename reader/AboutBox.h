@@ -16,6 +16,7 @@ class CAboutDlg : public QDialog {
     HyperLink& link() { return *ui_.m_link; }
 
   private:
+    void fitTexts();
     Ui::AboutBox ui_;
 };
 

@@ -11,29 +11,8 @@
 #include "Pictures.h"
 #include "ReaderMessages.h"
 #include "VoiceTable.h"
-#include "platform/text/CodePage.h"
 
 namespace clipora {
-
-QByteArray engineBytes(const QString& text, const platform::sapi::TTSMODEINFOA* mode) {
-    using platform::text::CodePage;
-    CodePage page = CodePage::Windows1252;
-    if (mode != nullptr) {
-        switch (platform::sapi::code_page_for_language(mode->language.LanguageID)) {
-        case 1250:
-            page = CodePage::Windows1250;
-            break;
-        case 1251:
-            page = CodePage::Windows1251;
-            break;
-        default:
-            break;
-        }
-    }
-    QByteArray bytes = platform::text::encode(text, page);
-    bytes.append('\0');
-    return bytes;
-}
 
 CCliporaDlg::CCliporaDlg(Setup setup, QWidget* parent)
     : QDialog(parent), m_engine(std::move(setup.loader)), settings_(std::move(setup.settings)),
@@ -131,6 +110,13 @@ void CCliporaDlg::setBusy(bool busy) {
     m_voiceButton().m_bBusy = busy;
 }
 
+void CCliporaDlg::setSpeakPressed(bool pressed) {
+    // Pressed, the button shows its down picture, as a bitmap button does.
+    ui.speakButton->setDown(pressed);
+    ui.speakButton->setIcon(
+        QIcon(buttonPicture(pressed ? QStringLiteral("PLAYD") : QStringLiteral("PLAYU"))));
+}
+
 void CCliporaDlg::showFlag(int bitmap) {
     m_nShownFlag = bitmap;
     m_voiceButton().setPixmap(picture(bitmap));
@@ -159,8 +145,13 @@ bool CCliporaDlg::event(QEvent* e) {
         break;
     case WM_RESELECT_VOICE:
         if (m_voiceButton().m_nVoice > 0) {
+            const int previous = m_nVoiceId;
             m_nVoiceId = m_voiceButton().m_nVoice;
-            SelectVoice();
+            if (!SelectVoice() && m_bVoiceKept) {
+                // The voice in force goes on: the menu shows it again.
+                m_nVoiceId = previous;
+                m_voiceButton().m_nVoice = previous;
+            }
         }
         break;
     case WM_MENU_CODE:
@@ -227,9 +218,12 @@ void CCliporaDlg::SpeakClipboard() {
         if (isNew) {
             m_bSpeaking = true;
             setBusy(true);
-            const QByteArray bytes = engineBytes(m_strText, m_engine.m_pCurrentMode);
+            // The clipboard's text as it stands (UTF-8 here), with its zero:
+            // the engine library converts it for the voice's language.
+            QByteArray bytes = m_strText.toUtf8();
+            bytes.append('\0');
             if (m_engine.SpeakString(bytes.constData(), static_cast<std::uint32_t>(bytes.size()))) {
-                ui.speakButton->setDown(true);
+                setSpeakPressed(true);
             } else {
                 // A text the engine did not take will never end: back to idle.
                 m_bSpeaking = false;
@@ -258,7 +252,7 @@ void CCliporaDlg::OnAudioStop() {
     redrawMouth();
     m_bSpeaking = false;
     setBusy(false);
-    ui.speakButton->setDown(false);
+    setSpeakPressed(false);
     if (m_bCloseAfterStop) {
         m_bCloseAfterStop = false;
         OnCancel();
@@ -335,7 +329,12 @@ void CCliporaDlg::restoreFromTray() {
 
 // Voices, levels and settings.
 
-void CCliporaDlg::SelectVoice() {
+bool CCliporaDlg::SelectVoice() {
+    m_bVoiceKept = false;
+    const QString previousSpeaker = m_strSpeaker;
+    const int previousFlag = m_nFlagBitmap;
+    const int previousRow = m_nVoiceRow;
+    const TTSMODEINFOA* previousMode = m_engine.m_pCurrentMode;
     if (auto v = findVoiceId(m_nVoiceId)) {
         m_strSpeaker = QString::fromUtf8(v->speaker.data(), static_cast<int>(v->speaker.size()));
         m_nFlagBitmap = v->flagBitmap;
@@ -346,11 +345,28 @@ void CCliporaDlg::SelectVoice() {
         if (field_text(voiceEntries()[row].modeInfo.szSpeaker) ==
             std::string_view(speaker.constData(), static_cast<std::size_t>(speaker.size())))
             found = row;
-    if (found < 0) return;
+    if (found < 0) {
+        // No installed row offers it: the voice in force stays, as it was.
+        if (previousMode != nullptr) {
+            m_strSpeaker = previousSpeaker;
+            m_nFlagBitmap = previousFlag;
+            m_bVoiceKept = true;
+        }
+        return false;
+    }
     m_nVoiceRow = found;
     if (!m_engine.SelectMode(&voiceEntries()[found].modeInfo)) {
         message(QStringLiteral("Can't select :") + m_strSpeaker);
-        return;
+        // The refused selection released the voice in force; it is taken
+        // again with its levels, so the reader does not fall mute.
+        if (previousMode != nullptr && m_engine.SelectMode(previousMode)) {
+            m_strSpeaker = previousSpeaker;
+            m_nFlagBitmap = previousFlag;
+            m_nVoiceRow = previousRow;
+            m_engine.SetPitchSpeed(static_cast<std::uint16_t>(m_nPitch), m_nSpeed);
+            m_bVoiceKept = true;
+        }
+        return false;
     }
     const Levels l = computeLevels(m_engine.m_ranges.pitchCurrent, m_engine.m_ranges.speedCurrent);
     m_nPitchHigh = l.pitchHigh;
@@ -369,6 +385,7 @@ void CCliporaDlg::SelectVoice() {
     settings_.write(kFlag, "IDVoice", m_nVoiceId);
     settings_.write(kFlag, "Enabled", "1");
     m_voiceButton().m_nVoice = m_nVoiceId;
+    return true;
 }
 
 namespace {
@@ -589,7 +606,7 @@ void CCliporaDlg::OnCancel() {
     disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
     m_trayIcon.RemoveIcon();
     m_bClosed = true;
-    QDialog::reject();
+    QDialog::reject(); // finished: the program's loop ends
 }
 
 void CCliporaDlg::reject() {

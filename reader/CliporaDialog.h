@@ -59,7 +59,9 @@ class CCliporaDlg : public QDialog {
     void SpeakClipboard();
     void StopSpeaking();
     void OnMenuCode(int code);
-    void SelectVoice();
+    // True when the chosen voice is now in force. When the engine refuses
+    // it, the voice in force before is selected again (m_bVoiceKept).
+    bool SelectVoice();
     void LoadSettings();
     void SetPitchHigh();
     void SetPitchMedium();
@@ -106,8 +108,9 @@ class CCliporaDlg : public QDialog {
     CSpeechEngine m_engine;
     CTrayIcon m_trayIcon;
     QTimer m_trayTimer;
-    int m_nShownFlag = 0;   // the picture on the voice button now
-    bool m_bClosed = false; // the modal loop has ended
+    int m_nShownFlag = 0;      // the picture on the voice button now
+    bool m_bClosed = false;    // the dialog has closed
+    bool m_bVoiceKept = false; // the last SelectVoice kept the voice before
 
   protected:
     bool event(QEvent* e) override;
@@ -120,6 +123,7 @@ class CCliporaDlg : public QDialog {
     void message(const char* text);
     void message(const QString& text);
     void setBusy(bool busy);
+    void setSpeakPressed(bool pressed);
     void showFlag(int bitmap);
     void setTopMost(bool on);
     void OnAudioStop();
@@ -131,9 +135,5 @@ class CCliporaDlg : public QDialog {
     std::function<void(const QString&)> messageBox_;
     std::function<void()> showAbout_;
 };
-
-// The bytes handed to the engine for a clipboard text in the code page of
-// the mode's language, with the terminating zero.
-QByteArray engineBytes(const QString& text, const platform::sapi::TTSMODEINFOA* mode);
 
 } // namespace clipora

@@ -4,12 +4,13 @@
 vantor_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  libsqlite3-dev libsodium-dev libxlsxwriter-dev zlib1g-dev
+  libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev zlib1g-dev
   flex libfl-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils xvfb xauth python3-openpyxl
   libespeak-ng-dev espeak-ng-data
   festvox-kallpc16k festival pocketsphinx pocketsphinx-en-us espeak-ng
+  clang libfuzzer-14-dev
 )
 
 vantor_install_deps() {

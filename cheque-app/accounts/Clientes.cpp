@@ -57,8 +57,7 @@ void mostraBloqueio() {
 // After a failed write RsClientes is put back to what every window expects.
 void repoeClientes() {
     try {
-        RsClientes.close();
-        RsClientes = BaseDados.snapshot(QStringLiteral("Select * from clientes"));
+        reabreClientes();
     } catch (const db::DbError&) {
         // The database itself is gone; the next window to need it says so.
     }
@@ -192,11 +191,7 @@ void Clientes::carrega() {
         }
     };
     ListasConsulta listas;
-    if (!passo([] {
-            RsClientes.close();
-            RsClientes = BaseDados.snapshot(QStringLiteral("Select * from clientes"));
-        }))
-        return;
+    if (!passo([] { reabreClientes(); })) return;
     if (!passo([&] { listas = LeListasConsulta(); })) return;
     if (!passo([] { RsClientes.moveLast(); })) return;
     preencheLista(ui.Cpostal, listas.postais);
@@ -477,8 +472,9 @@ void Clientes::ActualizaListasContas() {
     QComboBox* banco = cheque ? cheque->banco() : nullptr;
     QComboBox* titular = painel ? painel->titular() : nullptr;
     QComboBox* bancoMov = movimentos ? movimentos->banco() : nullptr;
-    // The lists are refilled without running their windows' change handlers:
-    // each ends showing the text it is given here.
+    // The lists are refilled without running their windows' change handlers;
+    // only the cheque window's handler runs once, when its account comes
+    // back at the end, so its number and picture follow the saved account.
     std::optional<QSignalBlocker> b1, b2, b3;
     if (banco) b1.emplace(banco);
     if (titular) b2.emplace(titular);
@@ -506,7 +502,11 @@ void Clientes::ActualizaListasContas() {
         balances::adicionaOrdenado(bancoMov, kTodasContas);
         bancoMov->setEditText(kTodasContas);
     }
-    if (banco) banco->setEditText(anterior);
+    if (banco) {
+        banco->setEditText(QString());
+        b1.reset();
+        banco->setEditText(anterior); // a change: the account handler runs
+    }
 }
 
 } // namespace talvex::accounts

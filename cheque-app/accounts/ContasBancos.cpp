@@ -16,6 +16,7 @@
 #include "talvex/runtime/Formatos.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -188,8 +189,15 @@ void ContasBancos::carrega() {
     ui.Data_Mov->setDate(hoje);
     for (int c = 0; c < 7; ++c)
         ui.Listagem->setColumnWidth(c, px(kColunas[c].largura_twips));
+    ui.Listagem->setColumnWidth(7, px(600));
     ui.Listagem->verticalHeader()->setDefaultSectionSize(18);
     ui.Listagem->setMinimumHeight(px(1995));
+    // The window opens wide enough for every column of its grid.
+    int largura = 2 * ui.Listagem->frameWidth() +
+                  ui.Listagem->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < kColunasExtracto; ++c)
+        largura += ui.Listagem->columnWidth(c);
+    ui.Listagem->setMinimumWidth(largura);
     try {
         const QStringList siglas = SiglasContas();
         for (const QString& s : siglas) {
@@ -324,6 +332,14 @@ void ContasBancos::clicaLinha() {
     // taken the focus from them.
     for (QLineEdit* v : {ui.Debito_mov, ui.Credito_mov})
         if (!LeNumeroRegional(v->text())) v->setText(QStringLiteral("0"));
+    // A number too large for an amount would be written as 0: the line is
+    // refused and the box keeps it for correction.
+    for (QLineEdit* v : {ui.Debito_mov, ui.Credito_mov})
+        if (!LeMoedaRegional(v->text())) {
+            msgBox(TextoMontanteInvalido(v->text()), Botoes::Ok, Icone::Exclamacao);
+            v->setFocus();
+            return;
+        }
     const bool altera = ui.Bot_Linha->text() == kAlterar && linhaAlterada_ >= 1 &&
                         linhaAlterada_ < extracto_.linhasGrelha();
     const QString id = altera ? extracto_.linha(linhaAlterada_).id() : QString();

@@ -15,10 +15,6 @@ namespace {
 const QString kSelectClientes = QStringLiteral("Select * from clientes");
 const QString kCriterioSigla = QStringLiteral("sigla = ?");
 
-void reabreClientes() {
-    RsClientes.close();
-    RsClientes = BaseDados.snapshot(kSelectClientes);
-}
 
 // A text that, empty, leaves the field as it stands and the box one blank.
 void gravaSeNaoVazio(db::Recordset& rs, const char* campo, QString& texto) {
@@ -36,6 +32,11 @@ QString comBrancoFinal(const QString& texto) {
 }
 
 } // namespace
+
+void reabreClientes() {
+    RsClientes.close();
+    RsClientes = BaseDados.snapshot(kSelectClientes);
+}
 
 DadosConta LeConta(const QDate& dataTrabalho) {
     auto t = [](const char* campo) { return RsClientes.textOr(QString::fromUtf8(campo)); };

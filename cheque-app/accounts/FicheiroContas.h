@@ -30,6 +30,9 @@ struct DadosConta {
     QDate dtInicio, dtFim;
 };
 
+// RsClientes becomes a fresh read-only snapshot of "Select * from clientes".
+void reabreClientes();
+
 // The current row of RsClientes: Null texts empty, Null dates the working
 // date. Throws 3021 with no current row.
 DadosConta LeConta(const QDate& dataTrabalho);

@@ -27,10 +27,13 @@ QString celulaValor(const db::Recordset& rs, const QString& campo) {
     return FormataMoeda(v.value<Currency>().ten_thousandths, QString::fromLatin1(kPadraoValor));
 }
 
-// An amount cell as the field's value: a blank cell stays an empty field.
+// An amount cell as the field's value: a blank cell stays an empty field;
+// one that is no amount stops the save (13) rather than store 0.
 QVariant valorDaCelula(const QString& celula) {
     if (celula.trimmed().isEmpty()) return {};
-    return QVariant::fromValue(LeValorCelula(celula));
+    const auto v = LeMoedaRegional(celula.trimmed());
+    if (!v) throw db::DbError(db::erro::TypeMismatch, TextoMontanteInvalido(celula));
+    return QVariant::fromValue(Currency::fromTenThousandths(*v));
 }
 
 } // namespace
@@ -145,12 +148,19 @@ bool ErroBloqueio(int n) {
            n == db::erro::ChangedByOther;
 }
 
+QString TextoMontanteInvalido(const QString& texto) {
+    return QStringLiteral("O montante ") + texto.trimmed() +
+           QStringLiteral(" não é válido: o maior montante é 922.337.203.685.477,58.");
+}
+
 QString TextoBloqueio() {
     return QStringLiteral("Outro utilizador está a utilizar os mesmo registos.\n\r"
                           "Aguarde uns segundos, e tente a operação novamente");
 }
 
-void GravaMovimentos(const Extracto& e, const QString& banco) {
+namespace {
+
+void gravaLinhas(const Extracto& e, const QString& banco) {
     RsContas.close();
     if (banco.isEmpty() || banco == kTodasContas)
         RsContas = BaseDados.dynaset(QStringLiteral("Select * from contas"));
@@ -177,6 +187,37 @@ void GravaMovimentos(const Extracto& e, const QString& banco) {
         RsContas.setValue(kCredito, valorDaCelula(l.celulas[4]));
         RsContas.setValue(QStringLiteral("pica"), l.visto);
         RsContas.update();
+    }
+}
+
+} // namespace
+
+void GravaMovimentos(const Extracto& e, const QString& banco) {
+    // One transaction for the whole grid, so the lines reach the disk
+    // together; a failure still keeps the lines written before it.
+    auto desfaz = [] {
+        try {
+            BaseDados.execute(QStringLiteral("ROLLBACK"));
+        } catch (const db::DbError&) {
+            // no transaction left to undo
+        }
+    };
+    BaseDados.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        gravaLinhas(e, banco);
+    } catch (...) {
+        try {
+            BaseDados.execute(QStringLiteral("COMMIT"));
+        } catch (const db::DbError&) {
+            desfaz();
+        }
+        throw;
+    }
+    try {
+        BaseDados.execute(QStringLiteral("COMMIT"));
+    } catch (const db::DbError&) {
+        desfaz();
+        throw;
     }
 }
 

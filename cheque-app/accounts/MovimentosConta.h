@@ -48,6 +48,9 @@ void InsereMovimentos(Extracto& e, const FiltroMovimentos& f);
 // Throws db::DbError.
 QString ExisteChequesPreDatados(const QString& conta, const QDate& dataTrabalho);
 
+// The message for an amount that no currency value can hold.
+QString TextoMontanteInvalido(const QString& texto);
+
 // The lock conflicts a save or a deletion reports with the lock message.
 bool ErroBloqueio(int numero);
 // "Outro utilizador está a utilizar os mesmo registos." ...
@@ -56,8 +59,8 @@ inline const QString kTituloBloqueio = QStringLiteral("Mensagem do control de ut
 
 // Writes every movement line from row 2 up to the first without a
 // description: a line without ID (or whose ID has gone) becomes a new row,
-// the others are edited in place. Stops at the first failure (db::DbError),
-// the lines before it written.
+// the others are edited in place. Stops at the first failure (db::DbError;
+// 13 for an amount cell that is no amount), the lines before it written.
 void GravaMovimentos(const Extracto& e, const QString& banco);
 
 // Deletes the movement of that ID (none: nothing); RsContas is then

@@ -20,7 +20,9 @@ std::vector<Morada> Moradas::todas() const {
 }
 
 std::vector<Morada> Moradas::comNome(const QString& nome) const {
-    return linhas(bd_.snapshot(QStringLiteral("Select * from moradas where Nome = ?"), {nome}));
+    // names are stored cut, so a longer one is sought as it was stored
+    return linhas(bd_.snapshot(QStringLiteral("Select * from moradas where Nome = ?"),
+                               {nome.left(kTamanhoNomeMorada)}));
 }
 
 std::vector<Morada> Moradas::comecadasPor(const QString& inicio) const {
@@ -31,13 +33,15 @@ std::vector<Morada> Moradas::comecadasPor(const QString& inicio) const {
 }
 
 void Moradas::grava(const Morada& m) const {
-    db::Recordset rs =
-        bd_.dynaset(QStringLiteral("Select * from moradas where Nome = ?"), {m.nome});
+    // Sought by the name as it is stored, or a long name would add a row at
+    // every save.
+    const QString nome = m.nome.left(kTamanhoNomeMorada);
+    db::Recordset rs = bd_.dynaset(QStringLiteral("Select * from moradas where Nome = ?"), {nome});
     if (rs.eof())
         rs.addNew();
     else
         rs.edit();
-    rs.setValue(QStringLiteral("Nome"), m.nome.left(kTamanhoNomeMorada));
+    rs.setValue(QStringLiteral("Nome"), nome);
     rs.setValue(QStringLiteral("morada1"), m.morada1);
     rs.setValue(QStringLiteral("morada2"), m.morada2);
     rs.setValue(QStringLiteral("Cpostal"), m.cpostal);

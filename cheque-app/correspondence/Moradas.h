@@ -27,11 +27,12 @@ class Moradas {
 
     // In the table's own order. DbError on a database failure.
     std::vector<Morada> todas() const;
+    // A name is compared by its first 50 characters, as grava stores it.
     std::vector<Morada> comNome(const QString& nome) const;
     std::vector<Morada> comecadasPor(const QString& inicio) const;
 
-    // Edits the first payee of that name, or adds one; the name is stored
-    // cut to its first 50 characters.
+    // Edits the first payee of that name, or adds one; the name is stored,
+    // and sought, cut to its first 50 characters.
     void grava(const Morada& m) const;
 
   private:

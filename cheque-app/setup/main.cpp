@@ -5,7 +5,8 @@
 // running it again over a folder in use changes nothing.
 // `talvex64-setup --codigo-supervisor PASTA` replaces the supervisor's
 // access code of a prepared folder with one read from standard input (never
-// from the command line, where other users could see it).
+// from the command line, where other users could see it). With --check
+// PASTA it only runs the integrity check of the folder's database.
 //
 // Called by ./run on first use; an installer calls it for a new office.
 
@@ -17,6 +18,7 @@
 #include "Instalacao.h"
 
 #include "database/Esquema.h"
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "talvex/runtime/Instalacao.h"
 #include <termios.h>
@@ -27,6 +29,25 @@ namespace {
 int falha(const QString& texto) {
     QTextStream(stderr) << "talvex64-setup: " << texto << Qt::endl;
     return 1;
+}
+
+// --check PASTA: the database engine's integrity check of the folder's
+// database, indexes included; 0 when sound, 1 otherwise. Nothing is written.
+int verificaPasta(const QDir& pasta) {
+    const QString base = pasta.filePath(QStringLiteral("talvex64.mdb"));
+    try {
+        const QStringList problemas = talvex::db::checkIntegrity(base);
+        QTextStream saida(stdout);
+        if (problemas.isEmpty()) {
+            saida << base << ": ok" << Qt::endl;
+            return 0;
+        }
+        for (const QString& p : problemas)
+            saida << base << ": " << p << Qt::endl;
+        return 1;
+    } catch (const talvex::db::DbError& e) {
+        return falha(base + QStringLiteral(": ") + e.text());
+    }
 }
 
 // Reads one line of standard input, not echoed when it is a terminal.
@@ -66,11 +87,14 @@ int mudaCodigoSupervisor(const QString& pasta) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--check"))
+        return verificaPasta(QDir(args.at(2)));
     if (args.size() == 3 && args.at(1) == QStringLiteral("--codigo-supervisor"))
         return mudaCodigoSupervisor(args.at(2));
     if (args.size() < 2 || args.size() > 3)
         return falha(QStringLiteral("uso: talvex64-setup PASTA [NOME-DA-EMPRESA]\n"
-                                    "     talvex64-setup --codigo-supervisor PASTA"));
+                                    "     talvex64-setup --codigo-supervisor PASTA\n"
+                                    "     talvex64-setup --check PASTA"));
 
     QDir pasta(args.at(1));
     if (!pasta.mkpath(QStringLiteral(".")))

@@ -119,6 +119,15 @@ void Channel::deliver(Message m) {
     inbox_cv_.notify_all();
 }
 
+// True when the peer has shut its end and no further datagram with bytes
+// is queued (zero-length datagrams left behind are dropped with it).
+static bool peer_gone(int fd) {
+    pollfd p{fd, POLLIN | POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) <= 0 || (p.revents & (POLLHUP | POLLRDHUP | POLLERR)) == 0) return false;
+    char byte;
+    return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
+}
+
 void Channel::reader_main() {
     std::vector<std::byte> buf(kMaxFrameSize + 1);
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kMaxFdsPerFrame)];
@@ -137,6 +146,13 @@ void Channel::reader_main() {
         mh.msg_controllen = sizeof control;
         ssize_t n = ::recvmsg(sock_.get(), &mh, MSG_CMSG_CLOEXEC);
         if (n < 0 && errno == EINTR) continue;
+        // An empty datagram reads like the end of the stream: it is one only
+        // when the peer has really gone and nothing else waits.
+        if (n == 0 && !peer_gone(sock_.get())) {
+            std::lock_guard lk(mu_);
+            ++bad_frames_;
+            continue;
+        }
         if (n <= 0) break;
 
         std::vector<UniqueFd> fds;

@@ -1,6 +1,7 @@
 // Upper halves (bytes 0x80..0xFF) of the 8-bit code pages, as Unicode.
 //
-// Included only by CodePage.cpp. Bytes a Windows page leaves undefined
+// Included by CodePage.cpp and by the engine library's text conversion
+// (plain tables, no Qt). Bytes a Windows page leaves undefined
 // stand for the C1 control of the same value, as Windows decodes them.
 // The lower half of every page is ASCII.
 #pragma once

@@ -137,22 +137,25 @@ TEST_F(Dialog, AutomaticReadingOffReadsNothing) {
     EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(Dialog, TextsGoInTheCodePageOfTheVoice) {
+TEST_F(Dialog, TextsGoToTheEngineAsTheClipboardHoldsThem) {
+    // The engine library converts for the voice's language; the reader
+    // hands over the clipboard's text unchanged, with its zero.
     Settings(kRestoreLuiza);
     CCliporaDlg& d = Open();
     Copy(QStringLiteral("Emissão"));
     ASSERT_EQ(fake::state().texts.size(), 1u);
-    EXPECT_EQ(fake::state().texts[0], std::string("Emiss\xE3o\0", 8));
+    EXPECT_EQ(fake::state().texts[0], std::string("Emiss\xC3\xA3o\0", 9));
     fake::audioStop();
     pump();
-    // Polish: Windows-1250.
     d.m_voiceButton().m_nVoice = 15;
     postReaderMessage(&d, WM_RESELECT_VOICE);
     pump();
     EXPECT_EQ(fake::state().selected, platform::sapi::guid(kZofia));
     Copy(QStringLiteral("Łódź"));
     ASSERT_EQ(fake::state().texts.size(), 2u);
-    EXPECT_EQ(fake::state().texts[1], std::string("\xA3\xF3\x64\x9F\0", 5));
+    EXPECT_EQ(fake::state().texts[1], std::string("\xC5\x81\xC3\xB3"
+                                                  "d\xC5\xBA\0",
+                                                  8));
 }
 
 TEST_F(Dialog, ReadWhileSpeakingForcesTheNextReading) {
@@ -252,6 +255,28 @@ TEST_F(Dialog, AStoredVoiceWithoutAnIdLooksForTheEmptySpeaker) {
     EXPECT_EQ(messages_, std::vector<QString>{QStringLiteral("Can't select :")});
     EXPECT_FALSE(d.m_bNoVoice);
     EXPECT_EQ(d.m_nVoiceRow, 0);
+}
+
+TEST_F(Dialog, AVoiceTheEngineRefusesKeepsTheVoiceInForceSpeaking) {
+    fake::state().refusedModes = {platform::sapi::guid(kZofia)};
+    Settings(kRestoreLuiza);
+    CCliporaDlg& d = Open();
+    d.SetSpeedSlow();
+    const auto levels = fake::state().pitchSpeedSets.back();
+    d.m_voiceButton().m_nVoice = 15;
+    postReaderMessage(&d, WM_RESELECT_VOICE);
+    pump();
+    EXPECT_EQ(messages_, std::vector<QString>{QStringLiteral("Can't select :Zofia")});
+    EXPECT_EQ(fake::state().selected, platform::sapi::guid(kLuiza));
+    EXPECT_EQ(fake::state().pitchSpeedSets.back(), levels);
+    EXPECT_EQ(d.m_nVoiceId, 13);
+    EXPECT_EQ(d.m_voiceButton().m_nVoice, 13);
+    EXPECT_EQ(d.m_nVoiceRow, 11);
+    EXPECT_EQ(d.m_nShownFlag, 255);
+    EXPECT_NE(File().find("IDVoice=13"), std::string::npos);
+    Copy(QStringLiteral("Conta 12"));
+    ASSERT_EQ(fake::state().texts.size(), 1u);
+    EXPECT_EQ(Spoken(0), "Conta 12");
 }
 
 TEST_F(Dialog, AStoredVoiceThatIsNotInstalledRestoresNothingSilently) {

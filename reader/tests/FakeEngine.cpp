@@ -101,6 +101,8 @@ class Enum final : public ITTSEnumA {
     HRESULT Select(GUID mode, ITTSCentralA** central, IUnknown*) override {
         ++gState.selects;
         if (gState.failSelect || mode == GUID{}) return E_FAIL;
+        for (const GUID& g : gState.refusedModes)
+            if (g == mode) return E_FAIL;
         gState.selected = mode;
         *central = &gCentral;
         return S_OK;

@@ -18,6 +18,7 @@ using namespace platform::sapi;
 struct EngineState {
     std::vector<TTSMODEINFOA> modes; // offered by the enumerator
     bool failSelect = false;
+    std::vector<GUID> refusedModes; // Select fails for these only
     bool failTextData = false;
     bool missingAudioLibrary = false;
     WORD pitch = 100;

@@ -41,7 +41,10 @@ TEST(RealEngine, RestoresTheVoiceSpeaksAndStops) {
     {
         CCliporaDlg dlg(std::move(s));
         EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
-        EXPECT_EQ(dlg.m_engine.m_nModes, 18);
+        // Only the two voices with data are installed; the others are grayed.
+        EXPECT_EQ(dlg.m_engine.m_nModes, 2);
+        for (int row = 0; row < kVoiceRows; ++row)
+            EXPECT_EQ(dlg.m_voiceButton().m_bAvailable[row], row == 6 || row == 11) << row;
         ASSERT_FALSE(dlg.m_bNoVoice);
         ASSERT_NE(dlg.m_engine.m_pCurrentMode, nullptr);
         EXPECT_EQ(dlg.m_nShownFlag, 255);

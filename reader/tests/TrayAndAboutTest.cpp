@@ -153,6 +153,15 @@ TEST(AboutBox, CaptionTextsAndLink) {
     EXPECT_TRUE(texts.contains(QStringLiteral(" ")));
 }
 
+TEST(AboutBox, EveryTextShowsWholeInsideTheBox) {
+    CAboutDlg about;
+    for (QLabel* l : about.findChildren<QLabel*>()) {
+        const int need = l->fontMetrics().horizontalAdvance(l->text());
+        EXPECT_GE(l->contentsRect().width(), need) << l->text().toStdString();
+        EXPECT_TRUE(about.rect().contains(l->geometry())) << l->text().toStdString();
+    }
+}
+
 TEST(HyperLink, AddressFillsAnEmptyTextAndClicksChangeTheColour) {
     HyperLink link;
     link.setAddress(QStringLiteral("https://example.org/"));

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -130,8 +131,10 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
         if (!spoken.ok() || spoken.value != 1) error = "the engine refused the text";
     }
     if (error.empty()) {
-        // Time enough for the slowest engine: a second a character, and a floor.
-        if (!sink.waitForEnds(1, kStepMs + static_cast<int>(bytes.size()) * 1000))
+        // Time enough even at real-time pace (speech runs about 15 characters
+        // a second): 100 ms a character, and a floor.
+        const size_t waitMs = kStepMs + std::min<size_t>(bytes.size(), 20000000) * 100;
+        if (!sink.waitForEnds(1, static_cast<int>(waitMs)))
             error = "the engine did not finish speaking";
         c.post_request(wire::REQ_CLOSE);
         c.wait_status(1, kStepMs);

@@ -363,6 +363,25 @@ TEST_F(ClientesTest, GravarReencheAsListasDasOutrasJanelas) {
     EXPECT_EQ(movimentos.banco()->currentText(), QStringLiteral("Todas"));
 }
 
+// The cheque window's account handler runs for the account it shows again:
+// its proposed number follows the saved account's last cheque.
+TEST_F(ClientesTest, GravarCorreOTratamentoDaContaDoCheque) {
+    entry::Talvex64 cheque;
+    cheque.banco()->setEditText(QStringLiteral("CGD"));
+    QStringList tratadas;
+    QObject::connect(&cheque, &entry::Talvex64::contaTratada,
+                     [&](const QString& c) { tratadas << c; });
+    talvex::BaseDados.execute(QStringLiteral("update clientes set ultimoch = ' 41' where Sigla = ?"),
+                              {QStringLiteral("CGD")});
+    Clientes w;
+    w.novo();
+    w.controlos().Sigla->setText(QStringLiteral("AAA"));
+    w.controlos().Nome->setText(QStringLiteral("Primeira"));
+    w.gravar();
+    EXPECT_EQ(tratadas, QStringList{QStringLiteral("CGD")});
+    EXPECT_EQ(cheque.ncheque()->text(), QStringLiteral(" 42"));
+}
+
 // ---- period balances ----------------------------------------------------------------
 
 struct Movimento {

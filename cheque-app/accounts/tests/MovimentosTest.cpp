@@ -10,6 +10,8 @@
 #include "database/BaseDados.h"
 #include "db/Database.h"
 
+#include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -291,6 +293,20 @@ TEST_F(ContasBancosTest, CarregaComTodasEOsTotais) {
     EXPECT_TRUE(ui.Listagem->item(1, 6)->data(Qt::DecorationRole).isValid());
 }
 
+// The window opens at its own size with every column of the grid in view.
+TEST_F(ContasBancosTest, AJanelaAbreComTodasAsColunasDaGrelhaAVista) {
+    ContasBancos w;
+    w.resize(w.sizeHint());
+    w.show();
+    QApplication::processEvents();
+    const QTableWidget* g = w.controlos().Listagem;
+    int colunas = 0;
+    for (int c = 0; c < g->columnCount(); ++c)
+        colunas += g->columnWidth(c);
+    EXPECT_GE(g->viewport()->width(), colunas);
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+}
+
 TEST_F(ContasBancosTest, FiltroDeContaBloqueiaBancoLEContaDesconhecidaVoltaATodas) {
     auto w = janelaBpi();
     auto& ui = w->controlos();
@@ -335,6 +351,46 @@ TEST_F(ContasBancosTest, InserirEGravarEscreveAsLinhas) {
     EXPECT_EQ(w->extracto().linha(4).celulas[7].isEmpty(), false); // rebuilt from the file
     EXPECT_TRUE(BaseDados.isOpen());
     EXPECT_EQ(RsContas.kind(), db::Recordset::Kind::Snapshot);
+}
+
+// A number no amount can hold is refused with a message, never put in the
+// grid as 0.
+TEST_F(ContasBancosTest, MontanteDemasiadoGrandeERecusadoComMensagem) {
+    auto w = janelaBpi();
+    auto& ui = w->controlos();
+    ui.Designacao_mov->setText(QStringLiteral("Depósito Nº 9"));
+    ui.Credito_mov->setText(QStringLiteral("99999999999999999"));
+    w->clicaLinha();
+    ASSERT_FALSE(a.mensagens.mostradas.empty());
+    EXPECT_EQ(a.mensagens.mostradas.back().texto,
+              TextoMontanteInvalido(QStringLiteral("99999999999999999")));
+    EXPECT_EQ(w->extracto().proximaLinha, 4) << "no line was put in the grid";
+    EXPECT_EQ(ui.Credito_mov->text(), QStringLiteral("99999999999999999"));
+}
+
+// A grid line whose amount is no amount stops the save at that line with
+// error 13; the lines before it are written, nothing is stored as 0.
+TEST(GravaMovimentosTest, CelulaQueNaoEMontantePara13) {
+    teste::Ambiente a;
+    a.refresca();
+    Extracto e;
+    e.insere(2, LinhaDaEntrada(QDate(2026, 12, 5), QStringLiteral("bom"), QStringLiteral("BPI"),
+                               QStringLiteral("5"), QStringLiteral("0"), {}));
+    LinhaExtracto mau = LinhaDaEntrada(QDate(2026, 12, 6), QStringLiteral("mau"),
+                                       QStringLiteral("BPI"), QStringLiteral("0"),
+                                       QStringLiteral("0"), {});
+    mau.celulas[4] = QStringLiteral("1.2.3,,4");
+    e.insere(3, mau);
+    int numero = 0;
+    try {
+        GravaMovimentos(e, QStringLiteral("BPI"));
+    } catch (const db::DbError& x) {
+        numero = x.number();
+    }
+    EXPECT_EQ(numero, db::erro::TypeMismatch);
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 1);
+    EXPECT_EQ(a.valor(QStringLiteral("select descrição from contas")).toString(),
+              QStringLiteral("bom"));
 }
 
 TEST_F(ContasBancosTest, AlterarSubstituiALinhaClicadaESemVisto) {

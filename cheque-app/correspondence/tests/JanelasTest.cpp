@@ -249,6 +249,26 @@ TEST_F(Janelas, NomeLongoGuardadoCortado) {
               QString(50, u'x'));
 }
 
+// The row is found again by the name as it was stored: saving the same long
+// name twice, with a new address, keeps one row and changes it.
+TEST_F(Janelas, NomeLongoGravadoDuasVezesFicaNumaLinha) {
+    cheque.ordem = QString(55, u'y');
+    for (const char* morada : {"Rua A", "Rua B"}) {
+        Avisopaga av;
+        const_cast<QLineEdit*>(av.controlos().morada)->setText(QString::fromUtf8(morada));
+        av.gravar();
+    }
+    EXPECT_EQ(BaseDados.scalar(QStringLiteral("select count(*) from moradas where Nome like 'y*'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(BaseDados.scalar(QStringLiteral("select morada1 from moradas where Nome like 'y*'"))
+                  .toString(),
+              QStringLiteral("Rua B"));
+    Avisopaga outra;
+    EXPECT_EQ(outra.controlos().morada->text(), QStringLiteral("Rua B"))
+        << "the stored address of a long name is shown again";
+}
+
 TEST_F(Janelas, BeneficiarioComApostrofo) {
     cheque.ordem = QStringLiteral("O'Neill Lda");
     Avisopaga av;

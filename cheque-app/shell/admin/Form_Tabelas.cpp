@@ -91,6 +91,14 @@ void Form_Tabelas::falha(int numero) {
                     m.titulo);
 }
 
+// Back in Texto as entering it leaves it: the whole text selected, so the
+// next entry typed replaces it (the focus may never have left the box, as
+// when the button is pressed by its key).
+void Form_Tabelas::focaTexto() {
+    ui.Texto->setFocus();
+    FocoEntrada(ui.Texto);
+}
+
 void Form_Tabelas::adiciona() {
     if (textoVazio()) return;
     bool duplicada = false;
@@ -101,7 +109,7 @@ void Form_Tabelas::adiciona() {
     } else {
         mostra(i);
     }
-    ui.Texto->setFocus();
+    focaTexto();
 }
 
 void Form_Tabelas::altera() {
@@ -119,7 +127,7 @@ void Form_Tabelas::altera() {
     } else {
         mostra(i);
     }
-    ui.Texto->setFocus();
+    focaTexto();
 }
 
 void Form_Tabelas::elimina() {

@@ -40,6 +40,7 @@ class Form_Tabelas : public QDialog {
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    void focaTexto();
     void mostra(std::optional<int> seleccionada);
     void selecciona(int linha);
     bool textoVazio();

@@ -6,8 +6,10 @@
 #include "Instalacao.h"
 #include "Mensagens.h"
 #include "Relogio.h"
+#include "UtilizadoresAcesso.h"
 
-#include "database/BaseDados.h"
+#include "db/DbError.h"
+
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Formatos.h"
 
@@ -18,10 +20,6 @@
 #include <QScreen>
 
 namespace talvex::shellui {
-
-namespace {
-const QString SelecaoTabelas = QStringLiteral("Select * from Tabelas order by item");
-} // namespace
 
 std::function<QString(const QDate&)>& formatoDataSistema() {
     static std::function<QString(const QDate&)> f = [](const QDate& d) { return FormataData(d); };
@@ -80,13 +78,9 @@ void Acesso::carrega() {
     ui.Utilizador->addItem(NomeSupervisor);
     codigos << instalacao().hashCodigoSupervisor;
     try {
-        RsTabelas = BaseDados.snapshot(SelecaoTabelas);
-        for (; !RsTabelas.eof(); RsTabelas.moveNext()) {
-            const QVariant tipo = RsTabelas.value(QStringLiteral("Tipo"));
-            if (!tipo.isValid() || tipo.toInt() != 1) continue;
-            if (RsTabelas.isNull(QStringLiteral("Designação"))) continue;
-            ui.Utilizador->addItem(RsTabelas.text(QStringLiteral("Designação")));
-            codigos << RsTabelas.textOr(QStringLiteral("Valor"));
+        for (const UtilizadorListado& u : LeUtilizadoresAcesso()) {
+            ui.Utilizador->addItem(u.nome);
+            codigos << u.codigo;
         }
     } catch (const db::DbError& e) {
         // The form opens with what it had filled; "Geral" stands only for an
@@ -107,11 +101,14 @@ void Acesso::carrega() {
 void Acesso::continuar() {
     const int i = ui.Utilizador->currentIndex();
     if (i < 0 || i >= codigos.size()) return;
-    const QString& guardado = codigos.at(i);
+    const QString guardado = codigos.at(i);
+    // A code an older database keeps in the clear is compared as the
+    // numerals it is, once: the log-in then stores its hash.
+    const bool emClaro = i > 0 && CodigoEmClaro(guardado);
     // A supervisor without a code in the settings never logs in.
-    const bool certo = (i == 0 && guardado.trimmed().isEmpty())
-                           ? false
-                           : confereCodigo(guardado, ui.Codigo->text());
+    const bool certo = (i == 0 && guardado.trimmed().isEmpty()) ? false
+                       : emClaro ? guardado.trimmed() == ui.Codigo->text()
+                                 : confereCodigo(guardado, ui.Codigo->text());
     if (!certo) {
         msgBox(QStringLiteral("Password Inválida!"), Botoes::Ok, Icone::Informacao,
                QStringLiteral("Acesso ao Vantor"));
@@ -124,11 +121,14 @@ void Acesso::continuar() {
         return;
     }
     try {
-        RsTabelas = BaseDados.snapshot(SelecaoTabelas);
-        RsTabelas.findFirst(QStringLiteral("Tipo = 1 and Designação = ?"), {NomeUtilizador});
-        PermissoesUtilizador = RsTabelas.noMatch()
-                                   ? DireitosPredefinidos
-                                   : RsTabelas.textOr(QStringLiteral("permissões"));
+        if (emClaro) {
+            const QString hash = cifraCodigo(ui.Codigo->text());
+            if (!hash.isEmpty()) {
+                CifraCodigoGuardado(NomeUtilizador, guardado, hash);
+                codigos[i] = hash;
+            }
+        }
+        PermissoesUtilizador = PermissoesGuardadas(NomeUtilizador).value_or(DireitosPredefinidos);
     } catch (const db::DbError& e) {
         msgBox(QStringLiteral("Erro Acesso: ") + numeroErro(e.number()));
         return;

@@ -3,6 +3,7 @@
 #include "Base.h"
 
 #include "AcercaDe.h"
+#include "ChequesBase.h"
 #include "EstadoAcesso.h"
 #include "Impressoras.h"
 #include "Instalacao.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -421,6 +423,9 @@ void Base::carrega() {
         [&] { if (cfg.Carr_Diario) abreJanela(Janela::Diario, false, {}, true); },
         [&] { if (cfg.PreDatados) painelSaldos(); },
         [&] { if (cfg.Carr_Contas) abreJanela(Janela::ContasBancos, false, {}, true); },
+        // "Saldos" of the start-up windows: the balance panel, as the
+        // windows menu's "&Saldos" opens it.
+        [&] { if (cfg.Carr_saldos) painelSaldos(); },
         [&] {
             if (NomeUtilizador == NomeSupervisor) return;
             if (!temDireito(Verificacao::SaldoUpTotais)) {
@@ -458,10 +463,7 @@ void Base::carrega() {
             setWindowTitle(QStringLiteral("Vantor 64 - ") + NomeEmpresaSemBrancos());
             if (FormCheque* f = formCheque()) f->defineFirma(NomeEmpresa);
         },
-        [&] {
-            RsTabela1 = BaseDados.snapshot(QStringLiteral("Select * from Tabela1 order by date, ID"));
-            RsTabela1.moveLast();
-        },
+        [&] { AbreChequesNoUltimo(); },
         [&] { if (FormCheque* f = formCheque()) f->mostraUltimoCheque(); },
         [&] {
             auto le = [](Figura f, QImage& destino) {
@@ -490,6 +492,24 @@ void Base::carrega() {
             msgBox(QStringLiteral("Erro de iniciação(Base) nº ") + numeroErro(numero));
             return;
         }
+    }
+    // The automatic arrangement of the settings, once the frame is shown and
+    // its area has its size.
+    const std::uint8_t disposicao = cfg.Disposicao;
+    QTimer::singleShot(0, this, [this, disposicao] { arrumaArranque(disposicao); });
+}
+
+void Base::arrumaArranque(std::uint8_t disposicao) {
+    switch (disposicao) {
+    case 1: cascata(); break;
+    case 2: mosaicoHorizontal(); break;
+    case 3: mosaicoVertical(); break;
+    case 4:
+        for (QMdiSubWindow* s : ui.areaMdi->subWindowList(QMdiArea::CreationOrder))
+            s->showMinimized();
+        arrumaIcones();
+        break;
+    default: break; // none chosen: the windows stay where they opened
     }
 }
 

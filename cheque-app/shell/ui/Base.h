@@ -80,6 +80,9 @@ public:
     void mosaicoHorizontal(); // one above the other, each the full width
     void mosaicoVertical();   // side by side, each the full height
     void arrumaIcones();      // minimised windows in a row along the bottom
+    // The start-up arrangement of the setting Disposição (1 cascade, 2
+    // horizontal, 3 vertical, 4 minimised; anything else: none).
+    void arrumaArranque(std::uint8_t disposicao);
 
     // Pictures other windows borrow.
     const QImage& assinatura() const { return assinatura_; }

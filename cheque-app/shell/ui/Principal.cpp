@@ -28,38 +28,65 @@ void preparaServicos() {
     s.programaReparacao = caminhoPrograma(ProgramaExterno::Reparar);
 }
 
+bool PassoMain(const std::function<void()>& passo) {
+    try {
+        passo();
+        return true;
+    } catch (const db::DbError& e) {
+        switch (e.number()) {
+        case db::erro::PathFileAccess:
+        case db::erro::FileNotFound:
+        case db::erro::FileAlreadyExists:
+            return true;
+        default:
+            msgBox(QStringLiteral("Problemas na abertura ou fecho das bases de dados. Código:") +
+                       numeroErro(e.number()),
+                   Botoes::Ok, Icone::Nenhum, QStringLiteral("Vantor 64 - Main"));
+            return false;
+        }
+    }
+}
+
 Base* Main() {
     preparaServicos();
-    try {
-        {
-            Apresentacao apresentacao;
-            apresentacao.exec();
-        }
-        AbreBaseDados(1);
-        {
-            Acesso acesso;
-            if (acesso.exec() != QDialog::Accepted) {
-                if (Servicos().fechaFicheiros) Servicos().fechaFicheiros();
-                AbreBaseDados(0);
-                return nullptr;
-            }
-        }
-        // A settings file that cannot be read leaves the record all zero; the
-        // start-up goes on, as it does for a missing file.
-        LeConfiguracao();
-        FormatoValor = QStringLiteral("##,###,###,##0.00");
-        auto* base = new Base;
-        base->setAttribute(Qt::WA_DeleteOnClose);
-        base->carrega();
-        base->showMaximized();
-        return base;
-    } catch (const db::DbError& e) {
-        msgBox(QStringLiteral("Problemas na abertura ou fecho das bases de dados. Código:") +
-                   numeroErro(e.number()),
-               Botoes::Ok, Icone::Nenhum, QStringLiteral("Vantor 64 - Main"));
+    auto termina = [] {
         AbreBaseDados(0);
         return nullptr;
+    };
+    if (!PassoMain([] {
+            Apresentacao apresentacao;
+            apresentacao.exec();
+        }))
+        return termina();
+    if (!PassoMain([] { AbreBaseDados(1); })) return termina();
+    bool entrou = true;
+    if (!PassoMain([&] {
+            Acesso acesso;
+            entrou = acesso.exec() == QDialog::Accepted;
+        }))
+        return termina();
+    if (!entrou) {
+        if (Servicos().fechaFicheiros) Servicos().fechaFicheiros();
+        return termina();
     }
+    // A settings file that cannot be read leaves the record all zero; the
+    // start-up goes on, as it does for a missing file.
+    if (!PassoMain([] { LeConfiguracao(); })) return termina();
+    FormatoValor = QStringLiteral("##,###,###,##0.00");
+    Base* base = nullptr;
+    if (!PassoMain([&] {
+            auto* b = new Base;
+            b->setAttribute(Qt::WA_DeleteOnClose);
+            base = b;
+            b->carrega();
+            b->showMaximized();
+        })) {
+        delete base;
+        return termina();
+    }
+    if (!base) return termina();
+    if (!base->isVisible()) base->showMaximized(); // its load was skipped
+    return base;
 }
 
 } // namespace talvex::shellui

@@ -4,6 +4,8 @@
 // messages and a fixture folder.
 #pragma once
 
+#include <functional>
+
 namespace talvex::shellui {
 
 class Base;
@@ -17,5 +19,11 @@ void preparaServicos();
 // when the run is over (the log-in was left, or a failure ended it); the
 // caller then returns from main.
 Base* Main();
+
+// One step of Main under its handler: errors 75, 53 and 58 skip the step
+// (true: the next step runs); any other error shows "Problemas na abertura
+// ou fecho das bases de dados. Código:" with its number and answers false
+// (the run ends). True when the step ran through.
+bool PassoMain(const std::function<void()>& passo);
 
 } // namespace talvex::shellui

@@ -3,7 +3,11 @@
 
 #include <alsa/asoundlib.h>
 
+#include <optional>
+
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "platform/settings/profile.h"
 #include "platform/settings/registry.h"
@@ -22,6 +26,27 @@ void put16(unsigned char* p, std::uint16_t v) {
 }
 
 constexpr unsigned kAlsaLatencyUs = 200000;
+
+std::mutex gFilesMu;
+std::set<std::string> gFilesStarted; // WAV files this process has begun
+
+// The file's data size when it holds a 44-byte header of format `f`, as
+// this library writes it; nullopt for any other content.
+std::optional<std::uint32_t> appendable(std::FILE* file, const WaveFormat& f) {
+    unsigned char have[44];
+    if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(have, 1, 44, file) != 44)
+        return std::nullopt;
+    if (std::fseek(file, 0, SEEK_END) != 0) return std::nullopt;
+    const long end = std::ftell(file);
+    if (end < 44) return std::nullopt;
+    const auto data = static_cast<std::uint32_t>(end - 44);
+    unsigned char want[44];
+    wave_header(f, 0, want);
+    // Everything but the two size fields must match.
+    if (std::memcmp(have, want, 4) != 0 || std::memcmp(have + 8, want + 8, 32) != 0)
+        return std::nullopt;
+    return data;
+}
 
 } // namespace
 
@@ -109,6 +134,25 @@ HRESULT AudioDest::WaveFormatSet(const WaveFormat& format) {
     format_ = format;
     data_bytes_ = 0;
     if (!wave_file_.empty()) {
+        // The first object of a run starts the file; later ones (another
+        // voice, a restarted engine) go on after what is there, so nothing
+        // spoken in this run is lost.
+        bool first = false;
+        {
+            std::lock_guard fl(gFilesMu);
+            first = gFilesStarted.insert(wave_file_.string()).second;
+        }
+        if (!first) {
+            file_ = std::fopen(wave_file_.c_str(), "r+b");
+            if (file_ != nullptr) {
+                if (auto data = appendable(file_, format)) {
+                    data_bytes_ = *data;
+                    return S_OK;
+                }
+                std::fclose(file_);
+                file_ = nullptr;
+            }
+        }
         file_ = std::fopen(wave_file_.c_str(), "wb");
         if (file_ == nullptr) return E_FAIL;
         if (!patch_header()) {

@@ -3,7 +3,10 @@
 #include "ModeInfo.h"
 
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <string_view>
+#include <system_error>
 
 #include "APPL/VOX/Voice.h"
 #include "platform/settings/engine_settings.h"
@@ -96,6 +99,56 @@ std::string mode_selector(int row) {
         if (p && p->has_section(e->voiceId)) return e->voiceId;
     }
     return "@" + std::to_string(row) + "|" + e->voiceId;
+}
+
+} // namespace sonaro::tts
+
+namespace sonaro::tts {
+
+namespace {
+
+bool is_file(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+} // namespace
+
+bool mode_has_data(int row) {
+    const VoiceModeEntry* e = VoiceModeGet(row);
+    if (e == nullptr) return false;
+    namespace settings = platform::settings;
+    const std::string selector = mode_selector(row);
+    if (selector.empty() || selector[0] == '@') {
+        std::error_code ec;
+        return is_file(std::filesystem::current_path(ec) / e->dataFile);
+    }
+    const std::string command =
+        settings::read_engine_string(settings::kToolsKey, selector, "CustomCmdLine");
+    if (!command.empty()) {
+        // The engine runs on this command line: the channel, voice and
+        // image files it names must be there.
+        std::istringstream words(command);
+        std::string w, previous;
+        int named = 0;
+        while (words >> w) {
+            if (previous == "/c" || previous == "/v" || previous == "/d" || previous == "/D") {
+                if (w.size() > 1 && w.front() == '"' && w.back() == '"')
+                    w = w.substr(1, w.size() - 2);
+                if (!is_file(w)) return false;
+                ++named;
+            }
+            previous = w;
+        }
+        return named > 0;
+    }
+    const std::string data = settings::read_engine_string(settings::kToolsKey, selector, "Data");
+    if (data.empty()) return false;
+    const bool freq16 =
+        settings::read_engine_int(settings::kToolsKey, "SpeechParam", "DicoFreq") == 16;
+    const std::filesystem::path dir(data);
+    return is_file(dir / (freq16 ? "canaux16.dsc" : "canaux.dsc")) &&
+           is_file(dir / (freq16 ? "voix16.dsc" : "voix.dsc"));
 }
 
 } // namespace sonaro::tts

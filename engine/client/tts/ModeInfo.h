@@ -32,5 +32,11 @@ WORD mode_language(int row);
 // What REQ_INIT selects the mode with: the voice id when the engine's
 // settings hold a voice section of that name, else the table row "@N|ID".
 std::string mode_selector(int row);
+// Whether the engine has what the mode's voice needs: with a voice
+// section, the channel, voice and image files its command line names, or
+// else its data folder holding the channel and voice files the engine
+// opens; without one, the mode's static-data image in the folder the
+// engine starts in. The enumerator offers only modes that have it.
+bool mode_has_data(int row);
 
 } // namespace sonaro::tts

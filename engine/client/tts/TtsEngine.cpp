@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "EngineText.h"
 #include "ModeInfo.h"
 #include "Mouth.h"
 #include "engine/GLOBAL/PROCESS/wire/audio_records.h"
@@ -51,19 +52,18 @@ class TtsEnum final : public ITTSEnumA {
         if (modes == nullptr && count > 0) return E_POINTER;
         ULONG n = 0;
         while (n < count && next_ < mode_count()) {
-            if (mode_info(next_++, modes[n])) ++n;
+            // A mode whose voice has no data is not installed.
+            const int row = next_++;
+            if (mode_has_data(row) && mode_info(row, modes[n])) ++n;
         }
         if (fetched != nullptr) *fetched = n;
         return n == count ? S_OK : S_FALSE;
     }
     HRESULT Skip(ULONG count) override {
-        const int left = mode_count() - next_;
-        if (static_cast<int>(count) > left) {
-            next_ = mode_count();
-            return S_FALSE;
-        }
-        next_ += static_cast<int>(count);
-        return S_OK;
+        ULONG n = 0;
+        while (n < count && next_ < mode_count())
+            if (mode_has_data(next_++)) ++n;
+        return n == count ? S_OK : S_FALSE;
     }
     HRESULT Reset() override {
         next_ = 0;
@@ -107,18 +107,14 @@ ITTSEnumA* create_enum() {
     return new (std::nothrow) TtsEnum();
 }
 
-TtsCentral::TtsCentral(int row, IAudioDest* audio) : row_(row), audio_(audio) {
+TtsCentral::TtsCentral(int row, IAudioDest* audio, std::filesystem::path program)
+    : row_(row), audio_(audio), program_(std::move(program)) {
     audio_->AddRef();
     ++gLive;
 }
 
 TtsCentral::~TtsCentral() {
-    stop_watch_ = true;
-    wake_cv_.notify_all();
-    if (watch_.joinable()) watch_.join();
-    if (waker_.joinable()) waker_.join();
-    if (client_) client_->shutdown(kShutdownTimeoutMs);
-    client_.reset(); // the pump has ended: no more window calls
+    close_engine();
     if (sink_ != nullptr) sink_->Release();
     audio_->Release();
     --gLive;
@@ -127,7 +123,7 @@ TtsCentral::~TtsCentral() {
 TtsCentral* TtsCentral::start(int row, IAudioDest* audio, const std::filesystem::path& program,
                               HRESULT& hr) {
     hr = E_OUTOFMEMORY;
-    auto* c = new (std::nothrow) TtsCentral(row, audio);
+    auto* c = new (std::nothrow) TtsCentral(row, audio, program);
     if (c == nullptr) return nullptr;
     hr = E_FAIL;
     WaveFormat format;
@@ -136,33 +132,85 @@ TtsCentral* TtsCentral::start(int row, IAudioDest* audio, const std::filesystem:
         c->Release();
         return nullptr;
     }
-    platform::ipc::client::StartOptions o;
-    o.engine_path = program.string();
-    auto started = EngineClient::start(o);
-    if (!started.ok()) {
+    hr = c->open_engine(platform::ipc::client::kDefaultMappingSize);
+    if (hr != S_OK) {
         c->Release();
         return nullptr;
     }
-    c->client_ = std::move(started.value);
-    c->client_->set_window_handler([c](const Message& m) { return c->on_window(m); });
-    if (c->client_->attach() != Status::Ok) {
-        c->Release();
-        return nullptr;
-    }
-    auto connected = c->client_->connect(kConnectTimeoutMs);
-    if (!connected.ok() || connected.value != 1) {
-        c->Release();
-        return nullptr;
-    }
-    auto init = c->client_->init(mode_selector(row), 0, kInitTimeoutMs);
-    if (!init.ok() || init.value != wire::kInitDone) {
-        c->Release();
-        return nullptr;
-    }
-    c->watch_ = std::thread([c] { c->watch_main(); });
-    c->waker_ = std::thread([c] { c->waker_main(); });
-    hr = S_OK;
     return c;
+}
+
+HRESULT TtsCentral::open_engine(std::size_t mapping_size) {
+    platform::ipc::client::StartOptions o;
+    o.engine_path = program_.string();
+    o.mapping_size = mapping_size;
+    auto started = EngineClient::start(o);
+    if (!started.ok()) return E_FAIL;
+    client_ = std::move(started.value);
+    mapping_size_ = mapping_size;
+    client_->set_window_handler([this](const Message& m) { return on_window(m); });
+    if (client_->attach() != Status::Ok) return E_FAIL;
+    auto connected = client_->connect(kConnectTimeoutMs);
+    if (!connected.ok() || connected.value != 1) return E_FAIL;
+    auto init = client_->init(mode_selector(row_), 0, kInitTimeoutMs);
+    if (!init.ok() || init.value != wire::kInitDone) return E_FAIL;
+    stop_watch_ = false;
+    watch_ = std::thread([this] { watch_main(); });
+    waker_ = std::thread([this] { waker_main(); });
+    return S_OK;
+}
+
+void TtsCentral::close_engine() {
+    stop_watch_ = true;
+    wake_cv_.notify_all();
+    if (watch_.joinable()) watch_.join();
+    if (waker_.joinable()) waker_.join();
+    if (client_) client_->shutdown(kShutdownTimeoutMs);
+    client_.reset(); // the pump has ended: no more window calls
+    {
+        std::lock_guard lk(wake_mu_);
+        wake_due_ = false;
+    }
+}
+
+bool TtsCentral::engine_running() {
+    return client_ && client_->process().still_active();
+}
+
+int TtsCentral::engine_pid() {
+    return client_ ? static_cast<int>(client_->process().pid()) : 0;
+}
+
+HRESULT TtsCentral::ensure_engine(std::size_t text_bytes) {
+    // The text, its zero and the record before it must fit the mapping.
+    const std::size_t need = platform::ipc::client::kArgumentOffset + text_bytes + 1;
+    if (engine_running() && need <= mapping_size_) return S_OK;
+    std::size_t size = platform::ipc::client::kDefaultMappingSize;
+    while (size < need)
+        size *= 2;
+    close_engine();
+    {
+        std::lock_guard lk(mu_);
+        purging_ = false; // the old engine's purge report will not come
+    }
+    const HRESULT hr = open_engine(size);
+    if (hr != S_OK) {
+        close_engine();
+        return hr;
+    }
+    // The new engine starts at the voice's defaults: the attributes the
+    // owner set are given again, in the order it would set them.
+    if (pitch_ >= 0) set(wire::REQ_SET_PITCH, pitch_);
+    if (speed_ >= 0) set(wire::REQ_SET_SPEED, speed_);
+    if (gain_ >= 0) set(wire::REQ_SET_GAIN, gain_);
+    return S_OK;
+}
+
+void TtsCentral::wait_purged() {
+    std::unique_lock lk(mu_);
+    if (!purged_cv_.wait_for(lk, std::chrono::milliseconds(kPurgeWaitMs),
+                             [this] { return !purging_; }))
+        purging_ = false; // no report: the engine's answer is lost, go on
 }
 
 void TtsCentral::request_wake() {
@@ -197,21 +245,32 @@ void TtsCentral::waker_main() {
 
 void TtsCentral::watch_main() {
     // The engine's end is seen on its pidfd, the end of its run as the
-    // status (1, 1); either way a text it was speaking ends.
+    // status (1, 1); either way it is reaped at once (no zombie waits for
+    // the next text) and a text it was speaking ends.
     pollfd p{client_->process().fd(), POLLIN, 0};
     while (!stop_watch_.load()) {
         if (::poll(&p, 1, 0) > 0) {
-            end_text();
+            engine_gone();
             return;
         }
         auto r = client_->wait_status(wire::REQ_CLOSE, 200);
         if (r.ok() && r.value == wire::kRunEnded) {
             retire_ended_engine();
-            end_text();
+            engine_gone();
             return;
         }
         if (!r.ok() && r.status != Status::TimedOut) ::poll(&p, 1, 200);
     }
+}
+
+void TtsCentral::engine_gone() {
+    client_->process().wait_exit(kShutdownTimeoutMs); // ended, or killed just now
+    {
+        std::lock_guard lk(mu_);
+        purging_ = false; // its purge report will not come
+    }
+    purged_cv_.notify_all();
+    end_text();
 }
 
 void TtsCentral::retire_ended_engine() {
@@ -249,13 +308,7 @@ ULONG TtsCentral::Release() {
 }
 
 std::string TtsCentral::engine_text(int row, const char* text, std::size_t size) {
-    std::size_t n = 0;
-    while (text != nullptr && n < size && text[n] != '\0')
-        ++n;
-    std::string out =
-        "\\alpha{cp" + std::to_string(code_page_for_language(mode_language(row))) + "}";
-    out.append(text != nullptr ? text : "", n);
-    return out;
+    return engine_text_for_language(mode_language(row), text, size);
 }
 
 HRESULT TtsCentral::TextData(DWORD charset, DWORD, SDATA text, IUnknown*, GUID) {
@@ -265,8 +318,14 @@ HRESULT TtsCentral::TextData(DWORD charset, DWORD, SDATA text, IUnknown*, GUID) 
     {
         std::lock_guard lk(mu_);
         if (speaking_) return E_FAIL;
+    }
+    wait_purged();
+    const HRESULT ready = ensure_engine(bytes.size());
+    if (ready != S_OK) return ready;
+    {
+        std::lock_guard lk(mu_);
+        if (speaking_) return E_FAIL;
         speaking_ = true;
-        purging_ = false;
         audio_started_ = false;
     }
     auto r = client_->speak(bytes, kRequestTimeoutMs);
@@ -299,10 +358,14 @@ HRESULT TtsCentral::AudioReset() {
     }
     audio_->Flush();
     if (!was_speaking) return S_OK;
-    auto r = client_->request(wire::REQ_PURGE, 0, kRequestTimeoutMs);
-    // A purge the engine took ends with MSG_PURGED (also when its run has
-    // ended, answer -1); without an answer nothing more will come.
-    if (!r.ok()) end_text();
+    if (!client_ || !client_->request(wire::REQ_PURGE, 0, kRequestTimeoutMs).ok()) {
+        // Without an answer no purge report will come.
+        std::lock_guard lk(mu_);
+        purging_ = false;
+    }
+    // The text ends now for the owner, who may give the next one at once;
+    // that one waits for the purge report (MSG_PURGED) before it is sent.
+    end_text();
     return S_OK;
 }
 
@@ -334,6 +397,7 @@ HRESULT TtsCentral::UnRegister(DWORD key) {
 }
 
 HRESULT TtsCentral::get(std::uint32_t code, std::int32_t& value) {
+    if (!client_) return E_FAIL;
     auto r = client_->request(code, 0, kRequestTimeoutMs);
     if (!r.ok()) return E_FAIL;
     value = r.value;
@@ -341,6 +405,7 @@ HRESULT TtsCentral::get(std::uint32_t code, std::int32_t& value) {
 }
 
 HRESULT TtsCentral::set(std::uint32_t code, std::int32_t value) {
+    if (!client_) return E_FAIL;
     auto r = client_->request(code, value, kRequestTimeoutMs);
     // 1: taken; 0: the command queue was full; -3: the pipeline is not running.
     if (!r.ok() || r.value <= 0) return E_FAIL;
@@ -356,7 +421,9 @@ HRESULT TtsCentral::PitchGet(WORD* pitch) {
 }
 
 HRESULT TtsCentral::PitchSet(WORD pitch) {
-    return set(wire::REQ_SET_PITCH, pitch);
+    const HRESULT hr = set(wire::REQ_SET_PITCH, pitch);
+    if (hr == S_OK) pitch_ = pitch;
+    return hr;
 }
 
 HRESULT TtsCentral::SpeedGet(DWORD* speed) {
@@ -368,7 +435,9 @@ HRESULT TtsCentral::SpeedGet(DWORD* speed) {
 }
 
 HRESULT TtsCentral::SpeedSet(DWORD speed) {
-    return set(wire::REQ_SET_SPEED, static_cast<std::int32_t>(speed));
+    const HRESULT hr = set(wire::REQ_SET_SPEED, static_cast<std::int32_t>(speed));
+    if (hr == S_OK) speed_ = static_cast<std::int32_t>(speed);
+    return hr;
 }
 
 HRESULT TtsCentral::VolumeGet(DWORD* volume) {
@@ -380,7 +449,9 @@ HRESULT TtsCentral::VolumeGet(DWORD* volume) {
 }
 
 HRESULT TtsCentral::VolumeSet(DWORD volume) {
-    return set(wire::REQ_SET_GAIN, static_cast<std::int32_t>(volume));
+    const HRESULT hr = set(wire::REQ_SET_GAIN, static_cast<std::int32_t>(volume));
+    if (hr == S_OK) gain_ = static_cast<std::int32_t>(volume);
+    return hr;
 }
 
 ITTSNotifySinkA* TtsCentral::sink_ref() {
@@ -457,7 +528,11 @@ std::int64_t TtsCentral::on_window(const Message& m) {
         audio_->Drain();
         end_text();
         return 0;
-    case wire::MSG_PURGED:
+    case wire::MSG_PURGED: {
+        std::lock_guard lk(mu_);
+        purging_ = false;
+    }
+        purged_cv_.notify_all();
         end_text();
         return 0;
     case wire::MSG_PARAM_CHANGED:

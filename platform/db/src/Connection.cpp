@@ -2,6 +2,7 @@
 // reading values back, the compact row encoding, identifier mending and the
 // registration of the old engine's text rules on a connection.
 #include "Connection.h"
+#include "JetRules.h"
 
 #include "db/JetText.h"
 
@@ -472,53 +473,8 @@ QSet<QString> identifiersIn(const QString& sql) {
 
 // ---- text rules ---------------------------------------------------------
 
-namespace {
-
-int collateJet(void*, int la, const void* a, int lb, const void* b) {
-    return jetCompare(std::string_view(static_cast<const char*>(a), std::size_t(la)),
-                      std::string_view(static_cast<const char*>(b), std::size_t(lb)));
-}
-
-void destroyPattern(void* p) {
-    delete static_cast<std::shared_ptr<JetPattern>*>(p);
-}
-
-QString argText(sqlite3_value* v) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                             sqlite3_value_bytes(v));
-}
-
-// like(pattern, text): SQLite calls it for "text LIKE pattern".
-void likeJet(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (argc != 2) {
-        sqlite3_result_error(ctx, "LIKE ... ESCAPE is not supported", -1);
-        return;
-    }
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    auto* cached = static_cast<std::shared_ptr<JetPattern>*>(sqlite3_get_auxdata(ctx, 0));
-    std::shared_ptr<JetPattern> pattern;
-    if (cached) {
-        pattern = *cached;
-    } else {
-        pattern = jetCompilePattern(argText(argv[0]));
-        sqlite3_set_auxdata(ctx, 0, new std::shared_ptr<JetPattern>(pattern), destroyPattern);
-    }
-    sqlite3_result_int(ctx, jetMatchCompiled(*pattern, argText(argv[1])) ? 1 : 0);
-}
-
-} // namespace
-
 void registerJetRules(sqlite3* db) {
-    int rc = sqlite3_create_collation(db, "JET", SQLITE_UTF8, nullptr, collateJet);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                     likeJet, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                     likeJet, nullptr, nullptr);
+    const int rc = addJetRules(db);
     if (rc != SQLITE_OK) throwSqlite(db, rc, QStringLiteral("registering text rules"));
 }
 

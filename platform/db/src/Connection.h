@@ -19,10 +19,6 @@
 
 namespace talvex::db {
 
-struct JetPattern;
-std::shared_ptr<JetPattern> jetCompilePattern(const QString& pattern);
-bool jetMatchCompiled(const JetPattern& p, const QString& text);
-
 namespace detail {
 
 struct StmtDeleter {

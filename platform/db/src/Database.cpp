@@ -207,4 +207,22 @@ void compactDatabase(const QString& source, const QString& destination) {
     fsyncPath(QFileInfo(destination).absolutePath());
 }
 
+QStringList checkIntegrity(const QString& path) {
+    requireFile(path);
+    // Read-only: a check never writes, nor rolls back another user's journal.
+    auto c = openConnection(path, SQLITE_OPEN_READONLY, 1000);
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(c->db, "PRAGMA integrity_check", -1, &raw, nullptr);
+    if (rc != SQLITE_OK) throwSqlite(c->db, rc, QStringLiteral("checking"));
+    detail::Stmt s(raw);
+    QStringList problems;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        const QString line = QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+        if (line != QLatin1String("ok")) problems << line;
+    }
+    if (rc != SQLITE_DONE) throwSqlite(c->db, rc, QStringLiteral("checking"));
+    return problems;
+}
+
 } // namespace talvex::db

@@ -8,8 +8,10 @@
 // by rowid, so writes made since through any view show. Edit keeps the
 // row as read; Update checks inside a write transaction that the row is
 // still that one (optimistic locking) before it writes the changed fields.
-// Finds evaluate the criteria in SQLite over one row at a time, bound as a
-// one-row subquery whose text columns carry their table collation.
+// Finds: on a dynaset one statement over the table selects the keys whose
+// rows match, then the view's order picks the row; on a snapshot the
+// criteria are evaluated over one copied row at a time, bound as a one-row
+// subquery. Either way text columns carry their table collation.
 #include "RecordsetImpl.h"
 
 #include <QDate>
@@ -115,6 +117,8 @@ void RecordsetImpl::load() {
     rowLoaded_ = false;
     eval_.reset();
     evalCriteria_.clear();
+    tableFind_.reset();
+    tableFindCriteria_.clear();
 
     if (kind == Recordset::Kind::Snapshot) {
         Stmt s = prepare(c, sql_);
@@ -180,6 +184,7 @@ void RecordsetImpl::close() noexcept {
     closed = true;
     fetch_.reset();
     eval_.reset();
+    tableFind_.reset();
     arena_.clear();
     arena_.shrink_to_fit();
     offsets_.clear();
@@ -393,20 +398,81 @@ bool RecordsetImpl::evaluate(int row, sqlite3_stmt* e) const {
     return hit;
 }
 
-void RecordsetImpl::find(Direction d, const QString& criteria, const QVariantList& params) {
-    check();
-    sqlite3_stmt* e = evalStatement(criteria);
-    // Criteria values take the first parameter numbers; columns come after.
-    const int total = sqlite3_bind_parameter_count(e);
-    if (total - evalColumns_ != params.size())
+Stmt RecordsetImpl::prepareTableFind(const QString& criteria) {
+    const QSet<QString> named = identifiersIn(criteria);
+    QStringList cols{QStringLiteral("rowid AS \"__talvex_key\"")};
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (!named.contains(names_[i].toCaseFolded())) continue;
+        QString col = quoteIdentifier(origins_[std::size_t(i)]);
+        if (!collations_[std::size_t(i)].isEmpty())
+            col += QStringLiteral(" COLLATE ") + quoteIdentifier(collations_[std::size_t(i)]);
+        cols << col + QStringLiteral(" AS ") + quoteIdentifier(names_[i]);
+    }
+    const QString sql = QStringLiteral("SELECT \"__talvex_key\" FROM (SELECT ") + cols.join(u',') +
+                        QStringLiteral(" FROM ") + quoteIdentifier(table_) +
+                        QStringLiteral(") WHERE (") + criteria + u')';
+    return prepare(*conn_, sql, &critNames_);
+}
+
+// A dynaset's find: one statement over its table gives the keys of every
+// row whose current values match; the first of them in the view's order
+// from the starting place wins. Rows added to the table by others since
+// the view was opened are not in keys_ and so never match.
+void RecordsetImpl::findInTable(int start, int stepBy, const QString& criteria,
+                                const QVariantList& params) {
+    if (!tableFind_ || tableFindCriteria_ != criteria) {
+        tableFind_ = prepareTableFind(criteria);
+        tableFindCriteria_ = criteria;
+    }
+    sqlite3_stmt* s = tableFind_.get();
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    const int expected = sqlite3_bind_parameter_count(s);
+    if (expected != params.size())
         throw DbError(erro::TooFewParameters,
                       QStringLiteral("Too few parameters. Expected %1, given %2.")
-                          .arg(total - evalColumns_)
+                          .arg(expected)
                           .arg(params.size()));
-    sqlite3_reset(e);
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(e, i + 1, params[i]);
+    bindAll(s, params);
+    std::vector<std::int64_t> hits;
+    try {
+        while (step(conn_->db, s))
+            hits.push_back(sqlite3_column_int64(s, 0));
+    } catch (...) {
+        sqlite3_reset(s); // a kept statement must not hold its read open
+        throw;
+    }
+    sqlite3_reset(s);
 
+    const int n = count();
+    int found = -1;
+    if (hits.size() <= 16) {
+        // Few matches (a find by key): look each up in the view.
+        for (const std::int64_t k : hits) {
+            auto it = std::find(keys_.begin(), keys_.end(), k);
+            if (it == keys_.end()) continue;
+            const int at = int(it - keys_.begin());
+            if (stepBy > 0 ? (at >= start && (found < 0 || at < found))
+                           : (at <= start && at > found))
+                found = at;
+        }
+    } else {
+        std::sort(hits.begin(), hits.end());
+        for (int r = start; r >= 0 && r < n && found < 0; r += stepBy)
+            if (std::binary_search(hits.begin(), hits.end(), keys_[std::size_t(r)])) found = r;
+    }
+    if (found < 0) {
+        noMatch = true;
+        return;
+    }
+    leaveRow();
+    onDeleted_ = false;
+    pos_ = found;
+    noMatch = false;
+}
+
+void RecordsetImpl::find(Direction d, const QString& criteria, const QVariantList& params) {
+    check();
     const int n = count();
     int start = 0, stepBy = 1;
     switch (d) {
@@ -426,6 +492,23 @@ void RecordsetImpl::find(Direction d, const QString& criteria, const QVariantLis
         break;
     }
     if (start < 0 && stepBy > 0) start = 0;
+    if (kind == Recordset::Kind::Dynaset) {
+        findInTable(start, stepBy, criteria, params);
+        return;
+    }
+
+    sqlite3_stmt* e = evalStatement(criteria);
+    // Criteria values take the first parameter numbers; columns come after.
+    const int total = sqlite3_bind_parameter_count(e);
+    if (total - evalColumns_ != params.size())
+        throw DbError(erro::TooFewParameters,
+                      QStringLiteral("Too few parameters. Expected %1, given %2.")
+                          .arg(total - evalColumns_)
+                          .arg(params.size()));
+    sqlite3_reset(e);
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(e, i + 1, params[i]);
+
     for (int r = start; r >= 0 && r < n; r += stepBy) {
         if (evaluate(r, e)) {
             leaveRow();

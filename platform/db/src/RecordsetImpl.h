@@ -66,6 +66,8 @@ class RecordsetImpl {
     bool fetchKey(std::int64_t key, std::string& out) const;
     void requireWritable() const;
     bool evaluate(int row, sqlite3_stmt* eval) const;
+    void findInTable(int start, int stepBy, const QString& criteria, const QVariantList& params);
+    Stmt prepareTableFind(const QString& criteria);
     sqlite3_stmt* evalStatement(const QString& criteria);
     QVariant storageValue(int col, const QVariant& v) const;
     QVariant readForm(int col, const QVariant& stored) const;
@@ -106,6 +108,8 @@ class RecordsetImpl {
     Stmt eval_;
     QString evalCriteria_;
     std::vector<int> evalColumnIndex_; // parameter of each column, 0 when not named
+    Stmt tableFind_; // a dynaset's last find, kept for the next with the same criteria
+    QString tableFindCriteria_;
     int evalColumns_ = 0;
 };
 

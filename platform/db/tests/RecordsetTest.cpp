@@ -4,9 +4,12 @@
 // checked against a plain vector.
 #include "db/Database.h"
 
+#include "../src/Connection.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 #include <sqlite3.h>
 
 using namespace talvex::db;
@@ -465,3 +468,121 @@ TEST_F(RecordsetTest, CompactCopyKeepsTheRowsAndNeverOverwrites) {
               erro::DatabaseNotFound);
     EXPECT_FALSE(QFile::exists(dir.filePath("nada.mdb"))) << "the source is never created";
 }
+
+// ---- finds on a dynaset: one statement, the meaning of a row-by-row walk ----
+
+namespace {
+
+int statementsRun = 0;
+int countStatement(unsigned, void*, void*, void*) {
+    ++statementsRun;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(RecordsetTest, ADynasetFindRunsOneStatementWhateverItsSize) {
+    db.execute("BEGIN");
+    for (int i = 0; i < 300; ++i)
+        addPerson(QString("p%1").arg(i));
+    db.execute("COMMIT");
+    Recordset rs = db.dynaset("select * from pessoas");
+    sqlite3* raw = db.connection()->db;
+    statementsRun = 0;
+    sqlite3_trace_v2(raw, SQLITE_TRACE_STMT, countStatement, nullptr);
+    rs.findFirst("ID = ?", {299});
+    rs.findNext("Nome like ?", {"p2*"});
+    rs.findLast("Nome = ?", {"P7"});
+    sqlite3_trace_v2(raw, 0, nullptr, nullptr);
+    EXPECT_FALSE(rs.noMatch());
+    EXPECT_EQ(rs.text("Nome"), "p7");
+    EXPECT_LE(statementsRun, 3) << "a find walked the rows one read at a time";
+}
+
+struct FindCase {
+    const char* name;
+    const char* criteria;
+    QVariantList params;
+};
+
+class DynasetFindTest : public RecordsetTest, public ::testing::WithParamInterface<FindCase> {};
+
+// Every direction from every place gives the row a walk over the copied
+// rows gives, on a view whose rows were since changed, deleted and added
+// to by another view.
+TEST_P(DynasetFindTest, AgreesWithAWalkOverTheRows) {
+    const FindCase& c = GetParam();
+    db.execute("BEGIN");
+    for (int i = 0; i < 40; ++i)
+        addPerson(i % 3 == 0 ? QString("Évora %1").arg(i) : QString("p%1").arg(i),
+                  QVariant::fromValue(Currency::fromUnits(i % 7)), QDate(2024, 1, 1 + i % 28));
+    db.execute("COMMIT");
+    const char* const sql = "select * from pessoas order by Date desc, Nome";
+    Recordset rs = db.dynaset(sql);
+    // The view's rows in its order, fixed at open.
+    std::vector<int> ids;
+    {
+        Recordset copy = db.snapshot(sql);
+        for (copy.moveFirst(); !copy.eof(); copy.moveNext())
+            ids.push_back(copy.value("ID").toInt());
+    }
+    db.execute("update pessoas set Nome = 'evora x' where ID = 5");
+    db.execute("delete from pessoas where ID in (4, 7, 10)");
+    db.execute("insert into pessoas (Nome) values ('ÉVORA novo')"); // not in the view
+    std::set<int> hits; // the rows the criteria pick, as the database sees them now
+    {
+        Recordset m = db.snapshot(QString("select ID from pessoas where ") + c.criteria, c.params);
+        for (; !m.eof(); m.moveNext())
+            hits.insert(m.value("ID").toInt());
+    }
+    auto matches = [&](int id) { return hits.count(id) > 0; };
+    for (int from = 0; from < int(ids.size()); ++from) {
+        for (int dir = 0; dir < 4; ++dir) {
+            int want = -1;
+            const int n = int(ids.size());
+            if (dir == 0) {
+                for (int r = 0; r < n && want < 0; ++r)
+                    if (matches(ids[r])) want = ids[r];
+            } else if (dir == 1) {
+                for (int r = from + 1; r < n && want < 0; ++r)
+                    if (matches(ids[r])) want = ids[r];
+            } else if (dir == 2) {
+                for (int r = from - 1; r >= 0 && want < 0; --r)
+                    if (matches(ids[r])) want = ids[r];
+            } else {
+                for (int r = n - 1; r >= 0 && want < 0; --r)
+                    if (matches(ids[r])) want = ids[r];
+            }
+            rs.moveFirst();
+            for (int k = 0; k < from; ++k)
+                rs.moveNext();
+            if (dir == 0) rs.findFirst(c.criteria, c.params);
+            if (dir == 1) rs.findNext(c.criteria, c.params);
+            if (dir == 2) rs.findPrevious(c.criteria, c.params);
+            if (dir == 3) rs.findLast(c.criteria, c.params);
+            const int got = rs.noMatch() ? -1 : rs.value("ID").toInt();
+            if (rs.noMatch()) {
+                EXPECT_EQ(rs.absolutePosition(), from) << "a failed find moved";
+            }
+            ASSERT_EQ(got, want) << c.name << " from " << from << " direction " << dir;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Criteria, DynasetFindTest,
+    ::testing::Values(FindCase{"by key", "ID = ?", {12}},
+                      FindCase{"by key, deleted since", "ID = ?", {7}},
+                      FindCase{"accents and case", "Nome = ?", {"EVORA X"}},
+                      FindCase{"many matches", "Nome like ?", {"p*"}},
+                      FindCase{"pattern", "Nome like ?", {"évora ?"}},
+                      FindCase{"amount and date", "débito > ? and Date >= ?",
+                               {QVariant::fromValue(Currency::fromUnits(3)), QDate(2024, 1, 10)}},
+                      FindCase{"no value", "Tipo is null and Nome < 'p2'", {}},
+                      FindCase{"none", "ID = ?", {999}}),
+    [](const auto& info) {
+        std::string s = info.param.name;
+        for (char& ch : s)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return s;
+    });

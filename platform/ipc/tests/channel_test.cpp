@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -260,6 +261,27 @@ TEST(Channel, GarbageDatagramIsCountedAndItsDescriptorClosed) {
     Message m;
     EXPECT_EQ(ch.value->receive(m, 200), Status::TimedOut);
     EXPECT_EQ(ch.value->bad_frames(), 1u);
+}
+
+TEST(Channel, EmptyDatagramIsABadFrameNotAHangUp) {
+    int sv[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
+    UniqueFd raw(sv[0]);
+    auto ch = Channel::adopt(UniqueFd(sv[1]));
+    ASSERT_TRUE(ch.ok());
+    ASSERT_EQ(::send(raw.get(), "", 0, 0), 0);
+    FrameHeader h;
+    h.message = 1283;
+    std::array<std::byte, kFrameHeaderSize> frame{};
+    encode_frame_header(h, frame);
+    ASSERT_EQ(::send(raw.get(), frame.data(), frame.size(), 0), ssize_t(frame.size()));
+    Message m;
+    ASSERT_EQ(ch.value->receive(m, 1000), Status::Ok);
+    EXPECT_EQ(m.message, 1283u);
+    EXPECT_FALSE(ch.value->hung_up());
+    EXPECT_EQ(ch.value->bad_frames(), 1u);
+    raw.reset();
+    EXPECT_EQ(ch.value->receive(m, 1000), Status::HangUp);
 }
 
 TEST(Channel, RefusesADescriptorThatIsNotASeqpacketSocket) {

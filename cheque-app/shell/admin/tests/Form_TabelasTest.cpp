@@ -138,3 +138,20 @@ TEST(FormTabelas, ButtonsFollowTheFocusAndLeavingTheTextCleansIt) {
     EXPECT_TRUE(f.ui.Comando_3->isEnabled());
     f.hide();
 }
+
+// After "&Adicionar" the text just added is selected in Texto, so the next
+// entry typed replaces it instead of being appended to it.
+TEST(FormTabelas, AfterAddingTheNextEntryTypedReplacesTheText) {
+    teste::BaseTeste b;
+    Form_Tabelas f(30);
+    f.show();
+    f.activa();
+    f.ui.Texto->setFocus();
+    QTest::keyClicks(f.ui.Texto, QStringLiteral("Ordem"));
+    f.adiciona();
+    EXPECT_EQ(f.ui.Texto->selectedText(), QStringLiteral("Ordem"));
+    QTest::keyClicks(f.ui.Texto, QStringLiteral("Prazo"));
+    EXPECT_EQ(f.ui.Texto->text(), QStringLiteral("Prazo"));
+    f.adiciona();
+    EXPECT_EQ(itens(f), (QStringList{"Ordem", "Prazo"}));
+}

@@ -113,7 +113,9 @@ Seguimento trataErroAbertura(const db::DbError& e) {
         termina(1);
         return Seguimento::Termina;
     default:
+        // A number written as text keeps the blank of its sign.
         MsgBox(QStringLiteral("Erro: Módulo_Geral / Abertura das Base de dados: ") +
+                   (e.number() < 0 ? QString() : QStringLiteral(" ")) +
                    QString::number(e.number()) + QStringLiteral("  O Vantor não pode continuar."),
                Botoes::Ok, Icone::Critico,
                QStringLiteral("Problemas graves na abertura da Base de Dados"));

@@ -150,7 +150,7 @@ TEST_F(BaseDadosTest, AMissingDatabaseShows3024AndEndsTheProgram) {
     EXPECT_NE(codigo, 0);
     ASSERT_EQ(mensagens.caixas.size(), 1u);
     const auto& c = mensagens.caixas[0];
-    EXPECT_EQ(c.texto, QString("Erro: Módulo_Geral / Abertura das Base de dados: 3024"
+    EXPECT_EQ(c.texto, QString("Erro: Módulo_Geral / Abertura das Base de dados:  3024"
                                "  O Vantor não pode continuar."));
     EXPECT_EQ(c.titulo, QString("Problemas graves na abertura da Base de Dados"));
     EXPECT_EQ(c.icone, Icone::Critico);

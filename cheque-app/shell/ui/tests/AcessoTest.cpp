@@ -1,6 +1,7 @@
 // The log-in form over a fixture database: the list it offers, wrong and
 // right codes, the date-form check, the rights it hands on, the code box.
 #include "Acesso.h"
+#include "CodigoAcesso.h"
 #include "Ambiente.h"
 #include "EstadoAcesso.h"
 #include "Relogio.h"
@@ -193,6 +194,43 @@ TEST(Acesso, OnlyLookupRowsStillOffersGeral) {
     Acesso a;
     EXPECT_TRUE(amb.mensagens.mostradas.empty());
     EXPECT_EQ(a.utilizadores(), (QStringList{QStringLiteral("[Supervisor]"), QStringLiteral("Geral")}));
+}
+
+// A database that keeps a code in the clear, numerals only: the right code
+// logs in once and the row then holds its hash, which the next log-in uses.
+TEST(Acesso, ClearNumericCodeLogsInOnceAndIsStoredHashed) {
+    Ambiente amb;
+    {
+        auto bd = talvex::db::Database::open(amb.caminho(QStringLiteral("talvex64.mdb")));
+        bd.execute(QStringLiteral("insert into Tabelas (Tipo, Designação, Valor, permissões) "
+                                  "values (1, 'Dora', ' 4321 ', '011100')"));
+        bd.close();
+    }
+    talvex::AbreBaseDados(0);
+    talvex::AbreBaseDados(2);
+    auto valor = [] {
+        return talvex::BaseDados
+            .scalar(QStringLiteral("select Valor from Tabelas where Designação = 'Dora'"))
+            .toString();
+    };
+    {
+        Acesso a;
+        escolhe(a, QStringLiteral("Dora"), QStringLiteral("1234"));
+        a.continuar();
+        EXPECT_NE(a.result(), QDialog::Accepted);
+        EXPECT_EQ(valor(), QStringLiteral(" 4321 ")) << "a wrong code changes nothing";
+        a.ui.Codigo->setText(QStringLiteral("4321"));
+        a.continuar();
+        EXPECT_EQ(a.result(), QDialog::Accepted);
+        EXPECT_EQ(talvex::PermissoesUtilizador, QStringLiteral("011100"));
+    }
+    EXPECT_TRUE(valor().startsWith(QStringLiteral("$argon2"))) << valor().toStdString();
+    EXPECT_TRUE(confereCodigo(valor(), QStringLiteral("4321")));
+    Acesso outra;
+    escolhe(outra, QStringLiteral("Dora"), QStringLiteral("4321"));
+    outra.continuar();
+    EXPECT_EQ(outra.result(), QDialog::Accepted);
+    EXPECT_EQ(amb.mensagens.mostradas.size(), 1u); // the one wrong code
 }
 
 TEST(Acesso, SairRejects) {

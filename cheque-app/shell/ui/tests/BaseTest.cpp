@@ -346,6 +346,41 @@ TEST(BaseCarga, CaptionFromTheOwnersNameAndNoLayoutMessage) {
                         QStringLiteral("Vantor 64"), Icone::Nenhum, Botoes::Ok}));
 }
 
+// The start-up settings "Saldos" and the automatic arrangement are applied
+// by the load: the balance panel opens, and the windows it opened end
+// minimised along the bottom (or side by side).
+TEST(BaseCarga, StartUpWindowsAndTheirArrangementFollowTheSettings) {
+    for (const int disposicao : {3, 4}) {
+        Ambiente amb;
+        for (Janela j : {Janela::SaldoUp, Janela::Diario, Janela::Cheques})
+            registaFilha(j);
+        entra(QStringLiteral("[Supervisor]"), QStringLiteral("11110001"));
+        talvex::Configuracao& cfg = talvex::ConfiguracaoPrograma();
+        cfg.Carr_saldos = 1;
+        cfg.Carr_Diario = 1;
+        cfg.Disposicao = static_cast<std::uint8_t>(disposicao);
+        ASSERT_TRUE(talvex::GravaConfiguracao());
+        Base b;
+        b.resize(900, 600);
+        b.show();
+        b.carrega();
+        QApplication::processEvents();
+        EXPECT_NE(b.janelaAberta(Janela::SaldoUp), nullptr);
+        const auto subs = b.areaMdi()->subWindowList(QMdiArea::CreationOrder);
+        ASSERT_EQ(subs.size(), 3); // journal, balance panel, cheque form
+        const QRect area = b.areaMdi()->viewport()->rect();
+        for (int i = 0; i < subs.size(); ++i) {
+            if (disposicao == 4) {
+                EXPECT_TRUE(subs[i]->isMinimized()) << i;
+            } else {
+                EXPECT_EQ(subs[i]->geometry(),
+                          QRect(i * (area.width() / 3), 0, area.width() / 3, area.height()))
+                    << i;
+            }
+        }
+    }
+}
+
 TEST(BaseCarga, AMissingSignaturePictureEndsTheLoadWithError53) {
     Ambiente amb;
     entra(QStringLiteral("Ana"), QStringLiteral("111111"));

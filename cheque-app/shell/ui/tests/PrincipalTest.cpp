@@ -97,4 +97,46 @@ TEST(Principal, LeavingTheLogInEndsTheRunWithoutTheMainWindow) {
     EXPECT_TRUE(amb.mensagens.mostradas.empty());
 }
 
+struct CasoPasso {
+    int erro;
+    bool segue;
+};
+
+class PassoMainTest : public ::testing::TestWithParam<CasoPasso> {};
+
+// The file errors skip the failing step silently; any other ends the run
+// with the start-up's message.
+TEST_P(PassoMainTest, PassaOsErrosDeFicheiroETerminaComOsOutros) {
+    Ambiente amb;
+    bool depois = false;
+    const bool segue = PassoMain([&] {
+        throw talvex::db::DbError(GetParam().erro, QStringLiteral("falha"));
+        depois = true;
+    });
+    EXPECT_EQ(segue, GetParam().segue);
+    EXPECT_FALSE(depois);
+    if (GetParam().segue) {
+        EXPECT_TRUE(amb.mensagens.mostradas.empty());
+    } else {
+        ASSERT_EQ(amb.mensagens.mostradas.size(), 1u);
+        EXPECT_EQ(amb.mensagens.mostradas[0],
+                  (Mensagem{QStringLiteral("Problemas na abertura ou fecho das bases de dados. "
+                                           "Código: ") +
+                                QString::number(GetParam().erro),
+                            QStringLiteral("Vantor 64 - Main"), Icone::Nenhum, Botoes::Ok}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Erros, PassoMainTest,
+                         ::testing::Values(CasoPasso{75, true}, CasoPasso{53, true},
+                                           CasoPasso{58, true}, CasoPasso{3024, false},
+                                           CasoPasso{70, false}, CasoPasso{3049, false}));
+
+TEST(Principal, UmPassoSemErroCorreInteiro) {
+    Ambiente amb;
+    int corridas = 0;
+    EXPECT_TRUE(PassoMain([&] { ++corridas; }));
+    EXPECT_EQ(corridas, 1);
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
+#include "french/Fppf.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
 #include "rgl/Rgl.h"
@@ -70,7 +71,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<6>("dpar"),
     spa::SppsRow(),
     NotBuilt<8>("dpro"),
-    NotBuilt<9>("fppf 1.0 05/27/99 (pre-processing - french)"),
+    fra::FppfRow(),
     NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
     NotBuilt<11>("prosodial 3.0 10/01/96 (prosody realisation - french)"),
     NotBuilt<12>("gppg 1.5.1 23/06/99 (pre-processing - german)"),

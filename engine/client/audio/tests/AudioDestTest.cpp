@@ -93,6 +93,33 @@ TEST_F(AudioLibrary, WritesTheSamplesAsAWaveFileWithSizesAtEachDrain) {
     EXPECT_EQ(U32(b, 40), 12u);
 }
 
+TEST_F(AudioLibrary, ALaterObjectOfTheRunGoesOnAfterWhatTheFileHolds) {
+    // A second voice, or a restarted engine, makes a new object: what the
+    // first one wrote stays, and a format the file does not hold starts
+    // it again.
+    const std::int16_t samples[4] = {1, 2, 3, 4};
+    for (int i = 0; i < 2; ++i) {
+        IAudioDest* d = Create();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->WaveFormatSet(WaveFormat{16000, 1, 16}), S_OK);
+        ASSERT_EQ(d->DataSet(samples, sizeof samples), S_OK);
+        d->Release();
+    }
+    auto b = Read(wave_);
+    ASSERT_EQ(b.size(), 44u + 16u);
+    EXPECT_EQ(U32(b, 40), 16u);
+    EXPECT_EQ(U32(b, 4), 36u + 16u);
+    EXPECT_EQ(b[52], 1);
+
+    IAudioDest* d = Create();
+    ASSERT_EQ(d->WaveFormatSet(WaveFormat{8000, 1, 16}), S_OK);
+    ASSERT_EQ(d->DataSet(samples, 2), S_OK);
+    d->Release();
+    b = Read(wave_);
+    ASSERT_EQ(b.size(), 44u + 2u);
+    EXPECT_EQ(U32(b, 24), 8000u);
+}
+
 TEST(WaveHeader, StereoAlignment) {
     unsigned char h[44];
     sonaro::audio::wave_header(WaveFormat{8000, 2, 16}, 100, h);

@@ -5,12 +5,16 @@
 // AudioStop, the attributes, and the text bytes with their code page.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 #include "ModeInfo.h"
 #include "Mouth.h"
@@ -140,14 +144,49 @@ class EngineLibrary : public ::testing::Test {
     Ref<ITTSEnumA> enum_;
 };
 
-TEST_F(EngineLibrary, OffersEveryModeOfTheEngineTableWithItsSpeaker) {
-    ASSERT_EQ(enum_->Reset(), S_OK);
+// Every mode the enumerator offers; the last Next fetches none.
+std::vector<TTSMODEINFOA> AllModes(ITTSEnumA* e) {
+    EXPECT_EQ(e->Reset(), S_OK);
     std::vector<TTSMODEINFOA> modes;
     TTSMODEINFOA m;
     ULONG got = 0;
-    while (enum_->Next(1, &m, &got) == S_OK)
+    while (e->Next(1, &m, &got) == S_OK)
         modes.push_back(m);
     EXPECT_EQ(got, 0u);
+    return modes;
+}
+
+TEST_F(EngineLibrary, OffersOnlyTheModesWhoseVoiceHasData) {
+    // Two voice sections with data; a third whose folder lacks the files.
+    std::ofstream(dir_ / "Orvane TTS Tools.ini", std::ios::app)
+        << "[IRINA16]\nData=" << dir_.string() << "\n";
+    const auto modes = AllModes(enum_.get());
+    std::vector<std::string> speakers;
+    for (const TTSMODEINFOA& m : modes)
+        speakers.emplace_back(field_text(m.szSpeaker));
+    EXPECT_EQ(speakers, (std::vector<std::string>{"Dana", "Luiza"}));
+    // Skip passes over the offered modes only.
+    ASSERT_EQ(enum_->Reset(), S_OK);
+    ASSERT_EQ(enum_->Skip(1), S_OK);
+    TTSMODEINFOA m;
+    ULONG got = 0;
+    ASSERT_EQ(enum_->Next(1, &m, &got), S_OK);
+    EXPECT_EQ(field_text(m.szSpeaker), "Luiza");
+    EXPECT_EQ(enum_->Skip(1), S_FALSE);
+}
+
+TEST_F(EngineLibrary, OffersEveryModeOfTheEngineTableWithItsSpeaker) {
+    // Every voice of the table with data.
+    {
+        std::ofstream ini(dir_ / "Orvane TTS Tools.ini");
+        ini << "[KestraPath]\nError=null\n";
+        for (int row = 0; row < sonaro::tts::mode_count(); ++row) {
+            TTSMODEINFOA m;
+            ASSERT_TRUE(sonaro::tts::mode_info(row, m));
+            ini << "[" << field_text(m.szStyle) << "]\nData=" << VANTOR_TEST_DATA << "\n";
+        }
+    }
+    const auto modes = AllModes(enum_.get());
     ASSERT_EQ(modes.size(), 70u);
     for (const char* text : kReaderModes) {
         const GUID id = guid(text);
@@ -184,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, TextBytes,
                          ::testing::Values(LanguageCase{"{2A0EF83C-ED18-4564-BA6E-C1B04398093E}",
                                                         LANG_PORTUGUESE_BR, "\\alpha{cp1252}"},
                                            LanguageCase{"{8C824CC3-1AE5-4037-858C-63CF91C80591}",
-                                                        LANG_POLISH, "\\alpha{cp1250}"},
+                                                        LANG_POLISH, "\\alpha{iso8859-2}"},
                                            LanguageCase{"{1B9AC562-526D-11D4-9AFA-00105A40EA60}",
                                                         LANG_RUSSIAN, "\\alpha{cp1251}"},
                                            LanguageCase{"{1B9AC53D-526D-11D4-9AFA-00105A40EA60}",
@@ -231,7 +270,7 @@ TEST_F(EngineLibrary, ATextIsTakenAndAResetEndsItWithOneAudioStop) {
     ASSERT_EQ(attrs->VolumeGet(&volume), S_OK);
     EXPECT_EQ(volume, 0x7FFFu);
 
-    const char text[] = "Emiss\xE3o em Lisboa";
+    const char text[] = "Emiss\xC3\xA3o em Lisboa";
     ASSERT_EQ(
         central->TextData(CHARSET_TEXT, 0, SDATA{text, sizeof text}, nullptr, IID_ITTSNotifySinkA),
         S_OK);
@@ -338,6 +377,167 @@ TEST(Mouth, ShapesByPhonemeClass) {
     const TTSMOUTH rest = mouth_for_phoneme('#', 0);
     EXPECT_EQ(rest.bMouthWidth, 192);
     EXPECT_EQ(rest.bMouthUpturn, 128);
+}
+
+} // namespace
+
+namespace {
+
+// A voice of `lang` whose channel ends after the document pre-processing:
+// what it writes to `items` is the input of the language's own first task.
+void FrontEndVoice(const fs::path& dir, const char* name, const char* lang, const fs::path& items) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "voix.dsc") << "// A voice of the code-page tests\n"
+                                    << name << "   " << lang
+                                    << "  -  F  90 200 320  100 100  80  hibr  ana.rgl  "
+                                       "ana16.dsc  l.16000\n";
+    std::ofstream(dir / "canaux.dsc")
+        << "// The front end up to the language's first task\nIN  standard\nmdl  wininput\n"
+           "SYN  pass\nmdl  predoc\nOUT  pass\nmdl  null\ni/o  plain "
+        << items.string() << "\n";
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct FirstTaskCase {
+    const char* name;
+    const char* mode;
+    const char* section;
+    const char* lang;
+    const char* utf8;
+    const char* expected; // bytes the first task must read
+};
+
+class FirstTaskInput : public EngineLibrary, public ::testing::WithParamInterface<FirstTaskCase> {};
+
+TEST_P(FirstTaskInput, HoldsTheTextInTheSetThePreProcessingReads) {
+    const FirstTaskCase& c = GetParam();
+    // The data folder lies in the test's own folder, not the temporary
+    // one: the engine's module options read a path's letters after a "/"
+    // as options, and "/tmp" carries "p", which strips the accents.
+    const fs::path voice =
+        fs::current_path() / ("tts_first_task_" + std::to_string(::getpid()) + "_" + c.name);
+    const fs::path items = dir_ / "items.txt";
+    FrontEndVoice(voice, c.name, c.lang, items);
+    std::ofstream(dir_ / "Orvane TTS Tools.ini")
+        << "[KestraPath]\nError=null\n[" << c.section << "]\nData=" << voice.string() << "\n";
+    Ref<ITTSCentralA> central;
+    ASSERT_EQ(Select(guid(c.mode), central), S_OK);
+    const std::string text = std::string(c.utf8) + ".\n";
+    ASSERT_EQ(central->TextData(CHARSET_TEXT, 0,
+                                SDATA{text.c_str(), static_cast<DWORD>(text.size() + 1)}, nullptr,
+                                IID_ITTSNotifySinkA),
+              S_OK);
+    const std::string want = c.expected;
+    EXPECT_TRUE(WaitFor([&] { return ReadAll(items).find(want) != std::string::npos; }, 20000))
+        << ReadAll(items);
+    central->AudioReset();
+    central.reset();
+    fs::remove_all(voice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, FirstTaskInput,
+    ::testing::Values(
+        FirstTaskCase{"Zofia", "{8C824CC3-1AE5-4037-858C-63CF91C80591}", "ZOFIA16CT",
+                      "pl.POL.iso8859-2",
+                      "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 "
+                      "ja\xC5\xBA\xC5\x84 \xC4\x84\xC5\x81\xC5\x9A\xC5\xB9\xC5\xBB",
+                      "Za\xBF\xF3\xB3\xE6 g\xEA\xB6l\xB1 ja\xBC\xF1 \xA1\xA3\xA6\xAC\xAF"},
+        FirstTaskCase{"Irina", "{1B9AC562-526D-11D4-9AFA-00105A40EA60}", "IRINA16", "ru.RUS.cp1251",
+                      "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80",
+                      "\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0"}),
+    [](const ::testing::TestParamInfo<FirstTaskCase>& i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+HRESULT Register(ITTSCentralA* central, RecordingSink& sink, DWORD& key) {
+    return central->Register(reinterpret_cast<IUnknown*>(static_cast<ITTSNotifySinkA*>(&sink)),
+                             IID_ITTSNotifySinkA, &key);
+}
+
+bool Reaped(int pid) {
+    // A zombie still answers signal 0; a reaped process is gone.
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+TEST_F(EngineLibrary, AnEngineThatDiedIsReapedAndTheNextTextStartsANewOne) {
+    Ref<ITTSCentralA> central;
+    ASSERT_EQ(Select(guid("{1B9AC53D-526D-11D4-9AFA-00105A40EA60}"), central), S_OK); // Dana
+    auto* c = static_cast<TtsCentral*>(central.get());
+    RecordingSink sink;
+    DWORD key = 0;
+    ASSERT_EQ(Register(central.get(), sink, key), S_OK);
+    Ref<ITTSAttributesA> attrs;
+    ASSERT_EQ(central->QueryInterface(IID_ITTSAttributesA, attrs.put_void()), S_OK);
+    ASSERT_EQ(attrs->SpeedSet(170), S_OK);
+
+    // Killed while a text is taken: that text ends, the zombie goes.
+    const std::string big(200000, 'a');
+    ASSERT_EQ(central->TextData(CHARSET_TEXT, 0,
+                                SDATA{big.c_str(), static_cast<DWORD>(big.size() + 1)}, nullptr,
+                                IID_ITTSNotifySinkA),
+              S_OK);
+    const int first = c->engine_pid();
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(::kill(first, SIGKILL), 0);
+    ASSERT_TRUE(sink.WaitStops(1, 10000));
+    EXPECT_TRUE(WaitFor([&] { return Reaped(first); }, 5000));
+    EXPECT_FALSE(c->engine_running());
+
+    // The next text is spoken by a new engine with the speed set before.
+    const char text[] = "Hello again";
+    ASSERT_EQ(
+        central->TextData(CHARSET_TEXT, 0, SDATA{text, sizeof text}, nullptr, IID_ITTSNotifySinkA),
+        S_OK);
+    EXPECT_NE(c->engine_pid(), first);
+    ASSERT_TRUE(sink.WaitStops(2, 20000));
+    DWORD speed = 0;
+    ASSERT_EQ(attrs->SpeedGet(&speed), S_OK);
+    EXPECT_EQ(speed, 170u);
+    central->UnRegister(key);
+}
+
+TEST_F(EngineLibrary, ATextLargerThanTheMappingIsTakenAndStoppable) {
+    Ref<ITTSCentralA> central;
+    ASSERT_EQ(Select(kLuiza, central), S_OK);
+    auto* c = static_cast<TtsCentral*>(central.get());
+    RecordingSink sink;
+    DWORD key = 0;
+    ASSERT_EQ(Register(central.get(), sink, key), S_OK);
+    const int first = c->engine_pid();
+    std::string text;
+    while (text.size() < (2u << 20))
+        text += "Conta 12, Emiss\xC3\xA3o em Lisboa. ";
+    ASSERT_EQ(central->TextData(CHARSET_TEXT, 0,
+                                SDATA{text.c_str(), static_cast<DWORD>(text.size() + 1)}, nullptr,
+                                IID_ITTSNotifySinkA),
+              S_OK);
+    EXPECT_NE(c->engine_pid(), first); // a new engine with a mapping that holds it
+    ASSERT_EQ(central->AudioReset(), S_OK);
+    ASSERT_TRUE(sink.WaitStops(1, 1000)); // the stop is at once
+    // A text right after the stop is taken, not lost to the purge.
+    const char next[] = "Conta 12";
+    ASSERT_EQ(
+        central->TextData(CHARSET_TEXT, 0, SDATA{next, sizeof next}, nullptr, IID_ITTSNotifySinkA),
+        S_OK);
+    ASSERT_EQ(central->AudioReset(), S_OK);
+    ASSERT_TRUE(sink.WaitStops(2, 1000));
+    central->UnRegister(key);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "db/Recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 
@@ -88,5 +89,10 @@ void requireExclusiveAccess(const QString& path, int busy_timeout_ms = 1000);
 // `destination` (VACUUM INTO) and flushes it to disk. `source` is opened
 // read-only and never created; `destination` must not exist.
 void compactDatabase(const QString& source, const QString& destination);
+
+// The database engine's integrity check of the file `path`, read-only, with
+// the text rules its indexes are ordered by: the problems it reports, none
+// for a sound file. 3024 missing, 3049 not a database.
+QStringList checkIntegrity(const QString& path);
 
 } // namespace talvex::db

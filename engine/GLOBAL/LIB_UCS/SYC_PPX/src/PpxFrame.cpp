@@ -170,8 +170,7 @@ void ppx_switch_tag(PpxContext* ctx, uint32_t value, char* tag, size_t size) {
     std::snprintf(tag, size, "%s%s%s", kSwitchTags[mode - 6], kLevels[level], extra);
 }
 
-int ppx_read_word_text(SykTask* task, SycItem& item, const char* where, int exitCode,
-                       char* word) {
+int ppx_read_word_text(SykTask* task, SycItem& item, const char* where, int exitCode, char* word) {
     int n = 0;
     const int len = item.length < 0 ? -item.length : item.length;
     if (len > PPX_WORD_READ_MAX) {
@@ -378,12 +377,8 @@ int ppx_intr(SykTask* task, int kind, void* arg) {
     return 0;
 }
 
-void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item) {
+void ppx_read_control(SykTask* task, PpxContext* ctx, SycItem& item) {
     switch (item.kind) {
-    case SYC_TXT:
-    case SYC_PTM_WORD:
-        read_word(task, ctx, item);
-        break;
     case SYC_ALPHA:
         ctx->inputCodePage = static_cast<int32_t>(item.value);
         SycRelease(task, &item);
@@ -398,9 +393,6 @@ void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item) {
         SycRelease(task, &item);
         break;
     }
-    case SYC_EXCEPT:
-        read_exception(task, ctx, item);
-        break;
     case SYC_PARAM:
         if ((item.value >> 16) == kEmotionParam) {
             const unsigned v = item.value & 0xFFFF;
@@ -415,6 +407,21 @@ void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item) {
     default:
         if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
         hold(ctx, item);
+        break;
+    }
+}
+
+void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item) {
+    switch (item.kind) {
+    case SYC_TXT:
+    case SYC_PTM_WORD:
+        read_word(task, ctx, item);
+        break;
+    case SYC_EXCEPT:
+        read_exception(task, ctx, item);
+        break;
+    default:
+        ppx_read_control(task, ctx, item);
         break;
     }
     if (!ctx->wordsPending) {

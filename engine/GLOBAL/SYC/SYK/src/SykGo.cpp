@@ -12,6 +12,7 @@
 // An activation opens when the caller sets goCount to 0; it ends when
 // SykGo answers 3 and the hook returns SykStatus.
 #include <cstdio>
+#include <cstring>
 
 #include "SykInternal.h"
 #include "syk/SykRun.h"
@@ -151,6 +152,16 @@ int SykStatus(SykTask* t) {
     return t->status;
 }
 
+namespace {
+
+// A folder or file name also begins with '/' here; one holding a second
+// '/' is an operand, never a group of option letters.
+bool isPath(const char* arg) {
+    return std::strchr(arg + 1, '/') != nullptr;
+}
+
+} // namespace
+
 int SycGetOpt(int argc, char** argv, int* index) {
     static int scanArg = -1; // argument being scanned
     static int scanPos = 0;  // position of its last letter returned
@@ -166,7 +177,7 @@ int SycGetOpt(int argc, char** argv, int* index) {
         scanPos = 0;
     }
     for (int i = *index + 1; i < argc; ++i) {
-        if (argv[i] != nullptr && argv[i][0] == '/') {
+        if (argv[i] != nullptr && argv[i][0] == '/' && !isPath(argv[i])) {
             *index = i;
             scanArg = i;
             scanPos = 1;

@@ -210,6 +210,10 @@ void ppx_handle_item_with(SykTask* task, PpxContext* ctx, SycItem& item, PpxStep
 // The frame's steps (exposed for the language modules and the tests).
 void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item); // one item of the go loop
 void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item);
+// ppx_read for every item but words and user exceptions: code-page and
+// separator items, reading-mode switches and the emotion parameter as
+// in-text tags, and the other control items held in the sentence.
+void ppx_read_control(SykTask* task, PpxContext* ctx, SycItem& item);
 void ppx_scan_words(PpxContext* ctx);
 void ppx_flush(SykTask* task, PpxContext* ctx);
 void ppx_end_sentence(SykTask* task, PpxContext* ctx); // scan_words, then flush

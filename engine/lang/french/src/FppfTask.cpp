@@ -1,0 +1,367 @@
+// The French pre-processing task fppf: the frame's record, open, close and
+// interrupt hooks and its go loop, with a French item reader, flush and HLP
+// sender. Words go to the French main scanner a sentence at a time; every
+// scanner cell leaves as one SYC_FRA_HLP item (words cut to 24 characters,
+// code page 437), a punctuation item followed by an empty SYC_NIP_F2S.
+//
+// Sentence states (as the frame's): collecting -> words pending -> scan +
+// flush at a mark of 48 or more, SYC_FLUSH, SYC_NIP, SYC_FIN, a voice change,
+// a full sentence (99 held items, or three times the cells reaching 750), or
+// a user exception after a word that ends a clause: that exception is held,
+// the sentence before it is scanned and flushed, and the exception is read
+// again as the first item of the next sentence.
+// A user exception with both forms is held as [SYC_EXCEPT][its written form
+// as a word][SYC_NOP]: the flush sends an "_EXCEPT_" item and a separator,
+// then ctx->suppress (except_sent) keeps the scanner's reading of the written
+// form from being sent until the SYC_NOP marker clears it.
+#include "french/Fppf.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "APPL/CHAN/Channels.h"
+#include "APPL/EXCEPT/Except.h"
+#include "FraScanners.h"
+#include "ppx/PpxScanner.h"
+#include "syk/SycMessage.h"
+
+using namespace tarch;
+
+namespace fra {
+namespace {
+
+constexpr const char* kWhereRead = "lang/french/ppx_read";
+constexpr const char* kWhereExec = "lang/french/ppx_exec";
+constexpr const char* kWhereSend = "send_hlp";
+constexpr int kExitStream = 2096;
+constexpr int kFlushHeld = 98;
+constexpr int kFlushCells = 750;
+constexpr char kUnknownCat[] = "_UNKNOWN_";
+constexpr char kExceptCat[] = "_EXCEPT_";
+
+PpxBuild make_build() {
+    PpxBuild b = kPpxFrench;
+    b.mainScan = FraMainScan;
+    return b;
+}
+
+// The task's own flags, in members of the record the French build does not
+// otherwise use (all cleared by open and reset).
+int32_t& ClauseEnd(PpxContext* ctx) {
+    return ctx->resetWord;
+}
+int32_t& ExceptOpen(PpxContext* ctx) {
+    return ctx->openWord;
+}
+// The exception held at a clause end: a slot past the build's held limit,
+// which the frame never fills for this build.
+SycItem& HeldException(PpxContext* ctx) {
+    static_assert(PPX_HELD_CAPACITY > 100);
+    return ctx->held[PPX_HELD_CAPACITY - 1];
+}
+
+void put_le32(uint8_t* p, int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    p[0] = static_cast<uint8_t>(u);
+    p[1] = static_cast<uint8_t>(u >> 8);
+    p[2] = static_cast<uint8_t>(u >> 16);
+    p[3] = static_cast<uint8_t>(u >> 24);
+}
+
+void put_empty(SykTask* task, int kind) {
+    SycItem it;
+    it.kind = kind;
+    SycPut(task, &it);
+}
+
+void file_word(PpxContext* ctx, const char* text) {
+    if (!text[0] || ctx->cellCount >= ctx->build->cellCount) return;
+    cell_pset(ctx->build->keys.word, text, ctx->cells[ctx->cellCount]);
+    ctx->cellCount++;
+    ctx->wordsPending = 1;
+}
+
+// A clause ends after a word with , ; or :, or with a period unless that
+// period follows a capital M that begins the word or follows a blank (M.).
+bool ends_clause(const char* w) {
+    if (std::strpbrk(w, ",;:")) return true;
+    const char* dot = std::strchr(w, '.');
+    if (!dot) return false;
+    const bool title = dot > w && dot[-1] == 'M' && (dot - 1 == w || dot[-2] == ' ');
+    return !title;
+}
+
+bool has_both(SycItem& item) {
+    const char* phone = ExceptPhone(item);
+    const char* ortho = ExceptOrtho(item);
+    return phone && phone[0] && ortho && ortho[0];
+}
+
+void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
+    char word[PPX_WORD_READ_MAX + 1];
+    if (ppx_read_word_text(task, item, kWhereRead, kExitStream, word) < 0) {
+        SycRelease(task, &item);
+        return;
+    }
+    SycRelease(task, &item);
+    ClauseEnd(ctx) = ends_clause(word) ? 1 : 0;
+    file_word(ctx, word);
+}
+
+void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
+    ExceptOpen(ctx) = 0;
+    if (!ppx_keep_exception(task, item, kWhereRead, kExitStream)) return;
+    if (ClauseEnd(ctx)) {
+        HeldException(ctx) = item;
+        ClauseEnd(ctx) = 0;
+        return;
+    }
+    if (has_both(item)) {
+        char written[EXCEPT_ORTHO_SIZE];
+        std::snprintf(written, sizeof written, "%s", ExceptOrtho(item));
+        ppx_hold(ctx, item, SYC_EXCEPT);
+        file_word(ctx, written);
+        SycItem nop;
+        nop.kind = SYC_NOP;
+        ppx_hold(ctx, nop, SYC_EXCEPT);
+        ctx->wordsPending = 1;
+        ExceptOpen(ctx) = 1;
+        return;
+    }
+    char rule[EXCEPT_ORTHO_SIZE] = "";
+    if (const char* reglo = ExceptReglo(item)) std::snprintf(rule, sizeof rule, "%s", reglo);
+    ppx_drop_held(task, item);
+    if (rule[0]) file_word(ctx, rule);
+}
+
+bool takes_separator(int kind) {
+    return kind != SYC_PHO && kind != SYC_NOP;
+}
+
+// The "_EXCEPT_" item of a user exception with both forms.
+void send_except(SykTask* task, PpxContext* ctx, SycItem& item) {
+    const PpxKeys& k = ctx->build->keys;
+    char* ortho = const_cast<char*>(ExceptOrtho(item));
+    if (std::strcmp(ortho, "YORK") == 0) std::memcpy(ortho, "York", 4);
+    cell* c = cell_new();
+    if (!c) return;
+    cell_pset(k.word, ortho, c);
+    cell_pset(k.xsc, ExceptPhone(item), c);
+    cell_pset(k.tag, ExceptGram(item) ? ExceptGram(item) : "", c);
+    cell_pset(k.comment, kExceptCat, c);
+    fppf_send_hlp(task, ctx, c);
+    cell_free(c);
+}
+
+// Cells of a run, without the frame's sentence mark after a sentence end.
+int send_cells(SykTask* task, PpxContext* ctx, int first, int n) {
+    int k = first;
+    for (int j = 0; j < n && k < ctx->cellCount; ++j, ++k) {
+        fppf_send_hlp(task, ctx, ctx->cells[k]);
+        cell_clear(ctx->cells[k]);
+    }
+    return k;
+}
+
+void flush(SykTask* task, PpxContext* ctx) {
+    int k = ctx->inputCells;
+    int r = 0;
+    for (int i = 0; i < ctx->inputCells; ++i) {
+        cell* c = ctx->cells[i];
+        if (ppx_is_marker(c)) {
+            SycItem& it = ctx->held[cell_iget(kPpxUnknownKey, c)];
+            const int kind = it.kind;
+            if (kind == SYC_NOP) {
+                ctx->suppress = 0;
+            } else if (kind == SYC_EXCEPT) {
+                if (has_both(it)) {
+                    send_except(task, ctx, it);
+                    ctx->suppress = 1;
+                }
+            } else {
+                SycPut(task, &it);
+                it = SycItem{};
+            }
+            ppx_drop_held(task, it);
+            if (takes_separator(kind)) send_hlp_sepr(task, ctx);
+            cell_clear(c);
+            continue;
+        }
+        if (r < ctx->runCount && ctx->runs[r] != 0) k = send_cells(task, ctx, k, ctx->runs[r++]);
+    }
+    send_cells(task, ctx, k, ctx->cellCount - k);
+    ctx->cellCount = 0;
+    ctx->inputCells = 0;
+    ctx->runCount = 0;
+    ctx->runs[0] = 0;
+    ctx->heldCount = 0;
+    ctx->wordsPending = 0;
+}
+
+void end_sentence(SykTask* task, PpxContext* ctx) {
+    ppx_scan_words(ctx);
+    flush(task, ctx);
+}
+
+void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
+    switch (item.kind) {
+    case SYC_TXT:
+    case SYC_PTM_WORD:
+        read_word(task, ctx, item);
+        break;
+    case SYC_EXCEPT:
+        read_exception(task, ctx, item);
+        break;
+    default:
+        ppx_read_control(task, ctx, item);
+        break;
+    }
+    if (!ctx->wordsPending) {
+        // No word since the last scan: the held items go on at once.
+        for (int i = 0; i < ctx->cellCount; ++i) {
+            cell* c = ctx->cells[i];
+            if (ppx_is_marker(c)) {
+                SycItem& h = ctx->held[cell_iget(kPpxUnknownKey, c)];
+                const int kind = h.kind;
+                SycPut(task, &h);
+                h = SycItem{};
+                if (takes_separator(kind)) send_hlp_sepr(task, ctx);
+            }
+            cell_clear(c);
+        }
+        ctx->cellCount = 0;
+        ctx->heldCount = 0;
+    }
+    const bool held = HeldException(ctx).kind == SYC_EXCEPT;
+    if (ctx->heldCount > kFlushHeld || 3 * ctx->cellCount >= kFlushCells || held ||
+        (ExceptOpen(ctx) && ClauseEnd(ctx))) {
+        end_sentence(task, ctx);
+        ExceptOpen(ctx) = 0;
+        SykSegmentEnd(task);
+    }
+}
+
+void convert(char* text, const uint8_t* table) {
+    if (!table) return;
+    for (char* p = text; *p; ++p) {
+        *p = static_cast<char>(table[static_cast<uint8_t>(*p)]);
+        if (!*p) break; // a character the code page lacks ends the value
+    }
+}
+
+} // namespace
+
+const PpxBuild kFppfBuild = make_build();
+
+void fppf_send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
+    const PpxBuild& b = *ctx->build;
+    const PpxKeys& k = b.keys;
+    uint8_t item[HLP_ITEM_MAX];
+    std::memset(item, 0, HLP_HEADER_SIZE);
+    uint8_t* area = item + HLP_HEADER_SIZE;
+    area[0] = 0;
+    int used = 1;
+    char* value = ctx->scratch;
+    bool shown = false, hasPunct = false, emit = true;
+    const int keys = cell_get_num_keys(c);
+    for (int n = 1; n <= keys; ++n) {
+        const char* key = cell_get_key(n, c);
+        const int32_t type = cell_get_value_type(key, c);
+        if (type != TARCH_COPY && type != TARCH_BORROWED) continue;
+        const char* raw = cell_pget(key, c);
+        if (!raw) continue;
+        size_t len = std::strlen(raw);
+        if (len >= static_cast<size_t>(b.phraseLimit)) {
+            len = static_cast<size_t>(b.phraseLimit);
+            SycMessage(SYC_ATTENTION,
+                       "%s (%d): MAXCHAR_PHRASE_LANGUE too small - item truncnated\n", kWhereSend,
+                       262);
+        }
+        std::memcpy(value, raw, len);
+        value[len] = 0;
+        if (len >= static_cast<size_t>(b.wordLimit)) {
+            value[b.wordLimit] = 0;
+            SycMessage(SYC_ATTENTION, "%s (%d): MAXCHAR_WORD_LANGUE too small - item truncnated\n",
+                       kWhereSend, 270);
+        }
+        int field;
+        if (key == k.word || key == k.punct || key == k.bracket) {
+            field = key == k.word ? HLP_OFF_WORD : key == k.punct ? HLP_OFF_PUNCT : HLP_OFF_BRACKET;
+            if (key != k.bracket) convert(value, b.outputTable);
+            if (value[0]) shown = true;
+            if (key == k.punct) hasPunct = true;
+        } else if (key == k.eos) {
+            field = HLP_OFF_EOS;
+        } else if (key == k.tag) {
+            field = HLP_OFF_TAG;
+        } else if (key == k.xsc) {
+            field = HLP_OFF_XSC;
+        } else if (key == k.comment) {
+            field = HLP_OFF_COMMENT;
+            if (!value[0]) std::memcpy(value, kUnknownCat, sizeof kUnknownCat);
+            if (std::strcmp(value, kPpxGarbageCat) == 0) emit = false;
+        } else if (key == k.pause) {
+            SycItem sil;
+            sil.kind = SYC_SIL;
+            sil.value = static_cast<uint32_t>(std::atoi(value));
+            SycPut(task, &sil);
+            put_empty(task, SYC_NIP_F2S);
+            emit = false;
+            continue;
+        } else {
+            SycMessage(SYC_ATTENTION, "%s (%d): %s=%s; not in SYC_XXX_HLP item\n", kWhereSend, 318,
+                       key, value);
+            continue;
+        }
+        len = std::strlen(value);
+        if (len == 0) continue;
+        if (ctx->suppress) emit = false;
+        if (used + static_cast<int>(len) + 1 > HLP_AREA_MAX) {
+            SycMessage(SYC_ATTENTION, "%s (%d): XXX_HLP_DATA_SIZE too small - item eliminated\n",
+                       kWhereSend, 345);
+            return;
+        }
+        put_le32(item + field, used);
+        std::memcpy(area + used, value, len + 1);
+        used += static_cast<int>(len) + 1;
+    }
+    if (!emit || !shown) return;
+    SycPutData(b.hlpKind, item, HLP_HEADER_SIZE + used, task);
+    if (hasPunct) put_empty(task, SYC_NIP_F2S);
+}
+
+void fppf_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
+    ppx_handle_item_with(task, ctx, item, end_sentence, read_item);
+    // The exception held at a clause end opens the next sentence.
+    while (HeldException(ctx).kind == SYC_EXCEPT) {
+        SycItem again = HeldException(ctx);
+        HeldException(ctx) = SycItem{};
+        ClauseEnd(ctx) = 0;
+        ppx_handle_item_with(task, ctx, again, end_sentence, read_item);
+    }
+}
+
+int FppfInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, void*) {
+    return ppx_open(task, &kFppfBuild, voiceFlags, argc, argv);
+}
+
+int FppfExec(SykTask* task) {
+    return ppx_go(task, kWhereExec, fppf_handle_item);
+}
+
+int FppfClose(SykTask* task) {
+    return ppx_close(task);
+}
+
+int FppfIntr(SykTask* task, int kind, void* arg) {
+    PpxContext* ctx = static_cast<PpxContext*>(task->privateData);
+    if (ctx) {
+        ppx_drop_held(task, HeldException(ctx));
+        ClauseEnd(ctx) = ExceptOpen(ctx) = 0;
+        ctx->suppress = 0;
+    }
+    return ppx_intr(task, kind, arg);
+}
+
+} // namespace fra
