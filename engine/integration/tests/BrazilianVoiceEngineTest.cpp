@@ -15,8 +15,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,9 +76,9 @@ struct BrazilianEngine {
         {
             std::ofstream ini(dir / "Orvane TTS Tools.ini");
             ini << "[KestraPath]\nError=null\n[Brazilian]\nCustomCmdLine=/c "
-                << (dir / "canaux.dsc").string() << " /v " << (dir / "voix.dsc").string()
-                << " /r " << (dir / "rsrc.dsc").string() << " /P brz /e "
-                << (dir / "trace.txt").string() << " /m\n";
+                << (dir / "canaux.dsc").string() << " /v " << (dir / "voix.dsc").string() << " /r "
+                << (dir / "rsrc.dsc").string() << " /P brz /e " << (dir / "trace.txt").string()
+                << " /m\n";
         }
         platform::ipc::client::StartOptions o;
         o.engine_path = SONARO_PATH;
@@ -147,9 +147,10 @@ TEST_P(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
     WavContent wav;
     ASSERT_TRUE(ReadWav(so.wavPath, wav));
     EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
+    // The same text gives the same samples every time (about 3.6 s); the
+    // models differ only in pitch, which moves the periods.
     const size_t samples = wav.samples.size() / 2;
-    EXPECT_GE(samples, static_cast<size_t>(kRate / 2)) << trace;
-    EXPECT_LE(samples, static_cast<size_t>(10 * kRate)) << trace;
+    EXPECT_EQ(samples, std::string(GetParam()) == "regr" ? 56961u : 57050u) << trace;
     int peak = 0;
     for (size_t i = 0; i < samples; ++i) {
         const auto v = static_cast<int16_t>(static_cast<uint8_t>(wav.samples[2 * i]) |
@@ -173,11 +174,9 @@ TEST_P(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
     // The text from its first phoneme to its last, "Emiss\xe3o" with its
     // a-tilde (read in another code page the byte gives no nasal vowel), and
     // the code-page tag not spoken.
-    EXPECT_EQ(phonemes.rfind("## kk", 0), 0u) << phonemes;
-    EXPECT_NE(phonemes.find("mm ii ss a~"), std::string::npos) << phonemes;
-    EXPECT_EQ(phonemes.find("ff"), std::string::npos) << phonemes;
-    EXPECT_GE(phonemes.size(), 3 * 30u) << phonemes;
-    EXPECT_EQ(phonemes.substr(phonemes.size() - 5), "aa ##") << phonemes;
+    // Every phoneme in order ("cento e vinte e tr\xeas", the flap of "tr\xeas").
+    EXPECT_EQ(phonemes, "## kk o~ tt aa ss e~ tt uu ii vv i~ tS ii ii tt r^ ee ss ## ## "
+                        "e~ mm ii ss a~ uu e~ ll ii zz bb oo aa ##");
 
     // One end of data, after the last sample byte.
     int ends = 0;
@@ -212,19 +211,69 @@ TEST(BrazilianVoiceRepeat, TheSameTextGivesTheSameSamplesEveryTime) {
     fs::remove_all(e.dir);
 }
 
-// A signal file cut short is refused when the voice is loaded at init, not
-// found by the first text that needs its end.
-TEST(BrazilianVoiceDamaged, TruncatedSignalIsRefusedAtInit) {
+// A damaged voice file is refused when the voice is loaded at init (with a
+// message naming what does not fit), not found by the first text that
+// reaches the damaged unit.
+struct Damage {
+    const char* name;
+    std::function<void(const fs::path&)> apply;
+    const char* message;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
+// Writes `bytes` over `file` at `at`.
+void Overwrite(const fs::path& file, std::streamoff at, const std::string& bytes) {
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(at);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class BrazilianVoiceDamaged : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(BrazilianVoiceDamaged, IsRefusedAtInit) {
     BrazilianEngine e;
-    auto cut = [](const fs::path& dir) {
-        fs::resize_file(dir / "ana1.ana", fs::file_size(dir / "ana1.ana") / 2);
-    };
-    ASSERT_NO_FATAL_FAILURE(e.Start("cut", "regr", cut, wire::kInitFailed));
-    EXPECT_NE(ReadAll(e.dir / "trace.txt").find("hors du signal"), std::string::npos)
+    ASSERT_NO_FATAL_FAILURE(e.Start(std::string("damaged_") + GetParam().name, "regr",
+                                    GetParam().apply, wire::kInitFailed));
+    EXPECT_NE(ReadAll(e.dir / "trace.txt").find(GetParam().message), std::string::npos)
         << ReadAll(e.dir / "trace.txt");
     e.client->shutdown(kWait);
     fs::remove_all(e.dir);
 }
+
+// The synthetic voice: ana.axm has 4-byte cells (type, unit number), ana1.seg
+// one 2,112-byte record per unit (signal start and end at bytes 16 and 20).
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrazilianVoiceDamaged,
+    ::testing::Values(Damage{"SignalCut",
+                             [](const fs::path& d) {
+                                 fs::resize_file(d / "ana1.ana", fs::file_size(d / "ana1.ana") / 2);
+                             },
+                             "hors du signal"},
+                      Damage{"SignalEndAltered",
+                             [](const fs::path& d) {
+                                 Overwrite(d / "ana1.seg", 2112 * 5 + 20,
+                                           std::string("\xff\xff\xff\x7f", 4));
+                             },
+                             "hors du signal"},
+                      Damage{"SegmentationCut",
+                             [](const fs::path& d) {
+                                 fs::resize_file(d / "ana1.seg", fs::file_size(d / "ana1.seg") / 2);
+                             },
+                             "hors de la segmentation"},
+                      Damage{"AccessUnitNumberAltered",
+                             [](const fs::path& d) {
+                                 Overwrite(d / "ana.axm", 4 * 7 + 2, std::string("\xff\x7f"));
+                             },
+                             "hors de la segmentation"},
+                      Damage{"AccessUnitPartAltered",
+                             [](const fs::path& d) {
+                                 Overwrite(d / "ana.axm", 4 * 3, std::string("\x02\x00"));
+                             },
+                             "hors de la segmentation"}),
+    [](const ::testing::TestParamInfo<Damage>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(ProsodyModels, BrazilianVoiceEndToEnd, ::testing::Values("regr", "hibr"));
 

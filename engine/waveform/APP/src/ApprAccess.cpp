@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <list>
+#include <string>
 
 #include "appr/ApprAccess.h"
 #include "dico/DicoFiles.h"
@@ -216,6 +218,54 @@ std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int b, int unitTy
         }
     }
     return t;
+}
+
+namespace {
+
+// Whether unit node `n` names segments outside its part's file.
+bool Outside(const AccessTable& t, const AccessNode& n, int parts, const int64_t* segBytes) {
+    const int part = n.unit.type;
+    if (part >= parts) return true;
+    if (segBytes[part] < 0) return false; // a missing file is its reader's to report
+    const int length = std::min(static_cast<int>(n.key.size()), UAC_MAX_SEGMENTS);
+    std::array<int32_t, UAC_MAX_SEGMENTS> at{};
+    t.positions(n.unit, length, at.data());
+    const int64_t record = t.hnm ? UNIT_SEG_STEP_HNM : UNIT_SEG_STEP;
+    for (int k = 0; k + 1 < length; ++k) {
+        const int64_t from = at[static_cast<size_t>(k)];
+        const int64_t to = t.compression == 1 ? at[static_cast<size_t>(k + 1)] : from + record;
+        const bool sized = t.compression != 1 || (to - from >= 16 && to - from <= 65536);
+        if (from < 0 || !sized || to > segBytes[part]) return true;
+    }
+    return false;
+}
+
+// The first unit of the tree at `n` whose segments leave their file; null when none.
+const AccessNode* UnitOutside(const AccessTable& t, const AccessNode* n, int parts,
+                              const int64_t* segBytes) {
+    for (; n != nullptr; n = n->sibling.get()) {
+        if (n->hasUnit && Outside(t, *n, parts, segBytes)) return n;
+        if (const AccessNode* c = UnitOutside(t, n->child.get(), parts, segBytes)) return c;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool UnitsInsideSegmentation(const AccessTable& t, int parts, const int64_t* segBytes,
+                             const char* const* names) {
+    for (const auto& cell : t.cells) {
+        const AccessNode* bad = UnitOutside(t, cell.get(), parts, segBytes);
+        if (bad == nullptr) continue;
+        const int part = bad->unit.type;
+        std::string key;
+        for (uint8_t k : bad->key)
+            key += (key.empty() ? "" : " ") + std::to_string(k);
+        SycMessage(SYC_ATTENTION, "unite (%s) hors de la segmentation %s de la partie %d\n",
+                   key.c_str(), part < parts ? names[part] : "?", part);
+        return false;
+    }
+    return true;
 }
 
 bool FindUnitExact(const AccessTable& t, const std::vector<int>& key, ChosenUnit* out) {

@@ -24,6 +24,7 @@ struct UnitDictionary {
     std::string ruleName;  // the rule file the descriptor names
     std::string cryName, axmName;
     int unitType = 0, compression = 0, coding = 0;
+    std::vector<std::string> segNames; // one per part, as the descriptor names them
     bool onDemand = false;
     SycStad phonemes, crypto, access;
     std::unique_ptr<AccessTable> table; // while loaded

@@ -2,6 +2,9 @@
 // rule file, loading and unloading what a voice needs (phoneme table, crypto
 // list, access table, rules; on-demand voices only while current), the
 // voice switch with its fallbacks, and the check of code items.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "APPL/RSRC/Resources.h"
@@ -36,6 +39,27 @@ void Put(ApprContext* ctx, int kind, uint32_t value) {
     SycPut(ctx->task, &it);
 }
 
+// The units of the access table against the sizes of the segmentation
+// files they point into, so that a truncated or altered access or
+// segmentation file fails the voice's load, not the first text.
+bool SegmentationHoldsTheUnits(const UnitDictionary& d) {
+    const int parts = static_cast<int>(d.segNames.size());
+    int64_t bytes[DICO_MAX_PARTS];
+    const char* names[DICO_MAX_PARTS];
+    for (int i = 0; i < parts; ++i) {
+        bytes[i] = -1;
+        names[i] = d.segNames[static_cast<size_t>(i)].c_str();
+        SycStad e =
+            SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, names[i], d.directory.c_str(), nullptr);
+        struct stat st {};
+        if (e && ::stat(e.name(), &st) == 0) {
+            bytes[i] = st.st_size;
+            names[i] = e.name();
+        }
+    }
+    return UnitsInsideSegmentation(*d.table, parts, bytes, names);
+}
+
 bool LoadTables(ApprContext* ctx, int voice) {
     ApprVoice& v = ctx->voices[static_cast<size_t>(voice)];
     UnitDictionary* d = v.dict;
@@ -64,6 +88,10 @@ bool LoadTables(ApprContext* ctx, int voice) {
                        d->access.name());
             return false;
         }
+    }
+    if (!SegmentationHoldsTheUnits(*d)) {
+        d->table.reset();
+        return false;
     }
     if (!v.rules) {
         v.rules = ReadConcatRules(v.rulePath.c_str(), pho, v.language, ctx->task->taskName);
@@ -122,6 +150,9 @@ UnitDictionary* ApprFindDescriptor(ApprContext* ctx, const char* name) {
     d->unitType = DicoI32(rec, DICO_OFF_UNIT);
     d->compression = DicoI32(rec, DICO_OFF_COMPRESSION);
     d->coding = DicoI32(rec, DICO_OFF_CODING);
+    const int parts = std::clamp(DicoI32(rec, DICO_OFF_PARTS), 0, DICO_MAX_PARTS);
+    for (int i = 0; i < parts; ++i)
+        d->segNames.emplace_back(DicoSegmentationName(rec, i));
     char pho[SYC_STAD_NAME_SIZE];
     if (DicoPhonemeFileName(path.c_str(), pho, sizeof pho))
         d->phonemes = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_NAME, pho, nullptr);

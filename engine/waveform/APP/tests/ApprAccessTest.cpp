@@ -167,4 +167,33 @@ TEST_F(Access, ShortOrUnsupportedTablesAreRefused) {
         ReadAccessTable(files_.back().c_str(), kB, DICO_UNIT_CRYPTO, 0, false, outside.data(), 1));
 }
 
+// Units against the size of the segmentation file they point into: the
+// last plain unit is number 157 (records of 2,112 bytes), the last packed
+// one starts at 156,000 and is 300 bytes long.
+TEST_F(Access, UnitsOutsideTheSegmentationFileAreFound) {
+    const std::vector<uint8_t> typeOne = CryRecord(3, 1, {1, 2, 3});
+    struct Case {
+        bool compressed;
+        bool partOneUnit;
+        int parts;
+        int64_t segBytes;
+        bool inside;
+    } cases[] = {
+        {false, false, 1, 157 * 2112, true},  {false, false, 1, 157 * 2112 - 1, false},
+        {false, false, 1, 20 * 2112, false},  {false, false, 1, -1, true},
+        {false, false, 0, 157 * 2112, false}, {false, true, 1, 157 * 2112, false},
+        {false, true, 2, 157 * 2112, true},   {true, false, 1, 156300, true},
+        {true, false, 1, 156299, false},      {true, false, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        auto t = c.partOneUnit ? Table(c.compressed, {}, typeOne, 1) : Table(c.compressed);
+        ASSERT_TRUE(t);
+        const int64_t bytes[2] = {c.segBytes, c.segBytes};
+        const char* names[2] = {"ana1.seg", "ana2.seg"};
+        EXPECT_EQ(UnitsInsideSegmentation(*t, c.parts, bytes, names), c.inside)
+            << "compressed " << c.compressed << ", part-one unit " << c.partOneUnit << ", parts "
+            << c.parts << ", " << c.segBytes << " bytes";
+    }
+}
+
 } // namespace

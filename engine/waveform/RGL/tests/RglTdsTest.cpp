@@ -89,11 +89,12 @@ TEST_P(RglTds, FramesBecomeSamplesOfTheTargetDurations) {
         SycRelease(&tdsDown_, &it);
     }
     EXPECT_TRUE(flushed) << Trace();
-    // Targets b and c are 960 + 800 samples and a's second half 400 more
-    // than the first piece's start; the synthesis comes within a few
-    // periods of their sum.
-    EXPECT_GT(samples, 1500) << Trace();
-    EXPECT_LT(samples, 3200) << Trace();
+    // Each phone's whole target is spread over the parts that realise it:
+    // a (25 + 25 ms) over the first piece's first part alone (no piece
+    // before it), b (60 ms) over the first piece's last part and the
+    // second's first, c (50 ms) over the second piece's last part (the
+    // flush brings no piece after it): 800 + 960 + 800 samples at 16 kHz.
+    EXPECT_EQ(samples, 800 + 960 + 800) << Trace();
     EXPECT_EQ(Trace().find("incorrecte"), std::string::npos) << Trace();
 }
 

@@ -94,10 +94,7 @@ std::string SynDirectory(const SynDescriptor& d) {
 }
 
 const char* SynSegmentationName(const SynDescriptor& d, int part) {
-    const uint8_t* r = d.record();
-    if (r == nullptr || part < 0 || part >= DICO_MAX_PARTS) return "";
-    const char* later = DicoName(r, DICO_OFF_SEG_94, part);
-    return *later != '\0' ? later : DicoName(r, DICO_OFF_SEG, part);
+    return DicoSegmentationName(d.record(), part);
 }
 
 std::unique_ptr<CompressedBase> SynOpenCompressed(const SynDescriptor& d, const char* taskName) {

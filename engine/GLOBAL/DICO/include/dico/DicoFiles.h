@@ -165,3 +165,10 @@ inline float DicoReal(const uint8_t* rec, int offset) {
 inline const char* DicoName(const uint8_t* rec, int offset, int part = 0) {
     return reinterpret_cast<const char*>(rec + offset + part * DICO_NAME_SIZE);
 }
+// The segmentation file of part `part` (frame-coded polyphones and the later
+// descriptor format keep it in another slot); "" outside the parts.
+inline const char* DicoSegmentationName(const uint8_t* rec, int part) {
+    if (rec == nullptr || part < 0 || part >= DICO_MAX_PARTS) return "";
+    const char* later = DicoName(rec, DICO_OFF_SEG_94, part);
+    return *later != '\0' ? later : DicoName(rec, DICO_OFF_SEG, part);
+}

@@ -67,6 +67,14 @@ std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int phonemes, int
                                              int compression, bool hnm, const uint8_t* cryRecords,
                                              int cryCount);
 
+// Every unit of `t` must name segmentation records inside its part's file:
+// the unit's type is its part (below `parts`), `segBytes[part]` the size of
+// that part's segmentation file (-1: not known here, left unchecked). Plain records are read whole
+// at each position; packed ones are the bytes between two positions (16 to 65,536). False after a
+// message naming `names[part]` and the unit.
+bool UnitsInsideSegmentation(const AccessTable& t, int parts, const int64_t* segBytes,
+                             const char* const* names);
+
 // Covers phones[0..a] (phoneme indices) and writes each chosen unit into the
 // PhoneUnit of its first phone. `costs` gives each phoneme's cost. True on
 // success; false when no chain exists (a single phone succeeds with none).
