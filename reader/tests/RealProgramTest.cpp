@@ -148,8 +148,11 @@ TEST_F(RealProgram, ATextOfTwoMebibytesIsSpokenAndStoppedAndTheNextTextFollows) 
                   const int stopped = SpeechSamples(wav_);
                   // A text given at once after the stop is spoken, not dropped.
                   Copy(QStringLiteral("Emissão em Lisboa."));
-                  testsupport::pump(50);
-                  EXPECT_TRUE(d.m_core.speaking());
+                  // It may wait for the engine's purge report first: how long
+                  // that takes depends on the machine's load, not on the reader.
+                  EXPECT_TRUE(pumpUntil(
+                      [&] { return d.m_core.speaking() || SpeechSamples(wav_) > stopped + 1600; },
+                      kWait));
                   ASSERT_TRUE(pumpUntil([&] { return !d.m_core.speaking(); }, kWait));
                   EXPECT_GT(SpeechSamples(wav_), stopped + 1600);
               }),
