@@ -29,15 +29,6 @@ CREATE TABLE vazia (ID INTEGER PRIMARY KEY AUTOINCREMENT, Nome TEXT COLLATE JET)
 CREATE TABLE chaves (Chave TEXT COLLATE JET UNIQUE, Valor INTEGER);
 )sql";
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 class RecordsetTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -19,14 +19,7 @@ struct ProgramaTerminado {
     int codigo;
 };
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const db::DbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using db::errorOf;
 
 QByteArray bytesOf(const QString& path) {
     QFile f(path);

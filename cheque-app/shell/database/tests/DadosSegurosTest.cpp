@@ -32,14 +32,7 @@ namespace erro = talvex::db::erro;
 
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const db::DbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using db::errorOf;
 
 // Writes the whole line to the pipe (a report the parent reads back).
 void report(int fd, const std::string& line) {

@@ -55,4 +55,15 @@ class DbError : public std::runtime_error {
     int number_;
 };
 
+// The number of the DbError that f raises, 0 when it raises none: how
+// callers and tests ask "which error did this step give".
+template <class F> int errorOf(F&& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
 } // namespace talvex::db
