@@ -20,6 +20,7 @@
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
 #include "rgl/Rgl.h"
+#include "russian/Daravel.h"
 #include "russian/Rppr.h"
 #include "spanish/Spps.h"
 #include "syk/SycMessage.h"
@@ -81,7 +82,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     RglRow(),
     TdsRow(),
     WaveoutRow(),
-    NotBuilt<18>("daravel 1.1.0 1er Mai 1996 (main task - russian)"),
+    rus::DaravelRow(),
     rus::RpprRow(),
     NotBuilt<20>("enlp 2.0 21/04/98 (parser - english)"),
     NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),

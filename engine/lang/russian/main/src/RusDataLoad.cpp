@@ -164,7 +164,6 @@ int32_t HeadCount(uint32_t offset) {
 int LoadRussianDataFrom(const char* dataFolder, const char* defaultFolder) {
     SycMessage(SYC_TRACE, "Module %s, Acces et chargements globaux :\n", kModule);
     FreeRussianData();
-    gTables = RusTables{};
     if (!MakeWordChars() || !AllocCodeSets()) {
         FreeRussianData();
         return 0;
@@ -214,6 +213,7 @@ int LoadRussianData() {
 }
 
 void FreeRussianData() {
+    gTables = RusTables{};
     std::free(gIndexCopy);
     gIndexCopy = nullptr;
     gIndexCount = 0;
