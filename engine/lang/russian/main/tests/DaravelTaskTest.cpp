@@ -10,6 +10,7 @@
 #include "russian/Daravel.h"
 #include "russian/RusSettings.h"
 #include "russian/RusStages.h"
+#include "rppr_harness.h"
 #include "sonaro_test/WiredTask.h"
 
 namespace {
@@ -214,6 +215,53 @@ TEST_F(DaravelTask, SeventyEightWordsGetASemicolon) {
 TEST_F(DaravelTask, InterruptPassesHeldItemsAndKeepsTheBlock) {
     EXPECT_EQ(row_.intr(&task_, SYC_INT_CLEAR, nullptr), 1);
     EXPECT_EQ(row_.intr(&task_, 99, nullptr), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Windows-1251 text through rppr, its items through daravel.
+class RussianChain : public DaravelTask {
+  protected:
+    std::vector<std::string> Speak(const std::string& utf8) {
+        RpprHarness rppr;
+        rppr.feed_text(rus_test::W1251(utf8));
+        rppr.feed_inline(SYC_FLUSH, 0);
+        for (const auto& o : rppr.take()) {
+            if (o.data.empty())
+                PutInline(o.kind, o.value);
+            else
+                Put(o.kind, std::string(o.data.begin(), o.data.end()));
+        }
+        Exec();
+        return Analysed();
+    }
+};
+
+TEST_F(RussianChain, WordsNumbersAndLatinBecomeSentences) {
+    // Without a dictionary every word takes its default stress; the blank
+    // left after "!" is a sentence of no words at the flush.
+    EXPECT_EQ(Speak("Hello, мир. Вот 3,14 и тел. 12-34!"),
+              (std::vector<std::string>{"хэ<лло ми<р.", "Во<т 3 и< 14 со<тых и< теле<фон 12 34 и<!",
+                                        "."}));
+}
+
+TEST_F(RussianChain, SettingsTagReachesTheMainTask) {
+    rus::Settings().pauseFactor = 1.0;
+    RpprHarness rppr;
+    rppr.feed_text("{Pause=2} " + rus_test::W1251("да"));
+    rppr.feed_inline(SYC_FLUSH, 0);
+    // Everything but the flush, which ends the text and its settings.
+    for (const auto& o : rppr.take()) {
+        if (o.kind == SYC_FLUSH) continue;
+        if (o.data.empty())
+            PutInline(o.kind, o.value);
+        else
+            Put(o.kind, std::string(o.data.begin(), o.data.end()));
+    }
+    Exec();
+    EXPECT_DOUBLE_EQ(rus::Settings().pauseFactor, 2.0);
 }
 
 } // namespace

@@ -5,22 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "rus_codepages.h"
+#include "rus_can_fixture.h"
 #include "russian/RusLetters.h"
 
 namespace {
 
 using rus_test::Dos;
 
-class RusLetters : public ::testing::Test {
+class RusLetters : public RusCanFixture {
   protected:
-    void SetUp() override {
-        words_.assign(rus::kWordSlots * rus::kWordTextSize, 0);
-        analyses_.resize(rus::kWordSlots);
-        can_.words = reinterpret_cast<char(*)[rus::kWordTextSize]>(words_.data());
-        can_.analyses = analyses_.data();
-    }
-    void TearDown() override { rus::FreeAbz(&can_); }
     void Words(const std::vector<std::string>& utf8) {
         can_.wordCount = static_cast<int>(utf8.size());
         for (size_t i = 0; i < utf8.size(); ++i)
@@ -34,9 +27,6 @@ class RusLetters : public ::testing::Test {
             if (e.par[i].flags & rus::kLetterVowel) d.push_back(e.par[i].distance);
         return d;
     }
-    std::vector<char> words_;
-    std::vector<rus::WordAnalysis> analyses_;
-    rus::RusCan can_;
 };
 
 struct DistanceCase {
