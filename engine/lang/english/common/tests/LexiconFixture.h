@@ -19,6 +19,17 @@
 #include "stad/SycStatic.h"
 #include "syk/SycMessage.h"
 
+// Writes the four files of `lines` into `dir`; the image in `image`.
+inline void WriteLexicon(const std::string& lines, const std::string& dir,
+                         englex::LexiconImage* image) {
+    std::istringstream in(lines);
+    std::vector<englex::SourceEntry> entries;
+    std::string error;
+    ASSERT_TRUE(englex::parse_source(in, entries, error)) << error;
+    ASSERT_TRUE(englex::build_lexicon(entries, *image, error)) << error;
+    ASSERT_TRUE(englex::write_lexicon_files(*image, dir, error)) << error;
+}
+
 class LexiconFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -56,14 +67,7 @@ class LexiconFixture : public ::testing::Test {
     }
 
     // Writes the four files of `lines` into the scratch folder.
-    void Write(const std::string& lines) {
-        std::istringstream in(lines);
-        std::vector<englex::SourceEntry> entries;
-        std::string error;
-        ASSERT_TRUE(englex::parse_source(in, entries, error)) << error;
-        ASSERT_TRUE(englex::build_lexicon(entries, image_, error)) << error;
-        ASSERT_TRUE(englex::write_lexicon_files(image_, dir_.string(), error)) << error;
-    }
+    void Write(const std::string& lines) { WriteLexicon(lines, dir_.string(), &image_); }
 
     std::string Path(int file) const {
         return (dir_ / eng::kLexiconFileNames[file].defaultName).string();
