@@ -14,6 +14,7 @@
 #include <string>
 
 #include "EnglishLexiconWriter.h"
+#include "engcommon/LexCoder.h"
 #include "engcommon/LexEntry.h"
 #include "engcommon/LexiconStore.h"
 #include "fuzz/FuzzFiles.h"
