@@ -304,7 +304,7 @@ int EtagInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, vo
         c = cell_new();
         if (!c) return 0;
     }
-    int index = 1;
+    int index = 0;
     for (int letter; (letter = SycGetOpt(argc, argv, &index)) != 0;) {
         if (letter == 'c') ctx->check = 1;
         if (letter == 'v') ctx->verbose = 1;

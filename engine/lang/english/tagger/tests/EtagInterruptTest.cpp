@@ -1,6 +1,7 @@
 // etag wired by hand, for what a run cannot reach between items: the
-// interrupts empty the stock (a sentence in the making is dropped) and a
-// reset takes the new voice and its language; other kinds are refused.
+// options; the interrupts empty the stock (a sentence in the making is
+// dropped) and a reset takes the new voice and its language; other kinds
+// are refused.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -38,8 +39,8 @@ class EtagWired : public sonaro_test::WiredRow {
         std::ofstream((dir_ / "rsrc.dsc").string()) << "// lexicon files beside this one\n";
         ASSERT_EQ(SycLoadResources((dir_ / "rsrc.dsc").c_str()), 1);
         ASSERT_EQ(VoiceLoad((std::string(VANTOR_TEST_DATA) + "/voix.dsc").c_str()), 1);
-        OpenRow(eng::EtagRow(), {1, 2});
     }
+    void Open(std::vector<std::string> args = {}) { OpenRow(eng::EtagRow(), {1, 2}, std::move(args)); }
     void TearDown() override {
         WiredRow::TearDown();
         std::filesystem::remove_all(dir_);
@@ -49,7 +50,15 @@ class EtagWired : public sonaro_test::WiredRow {
     std::filesystem::path dir_;
 };
 
+TEST_F(EtagWired, OptionsSetCheckAndVerbose) {
+    Open({"etag", "/c", "/x", "/v"});
+    EXPECT_EQ(Ctx()->check, 1);
+    EXPECT_EQ(Ctx()->verbose, 1);
+}
+
 TEST_F(EtagWired, ClearDropsTheSentenceInTheMaking) {
+    Open();
+    EXPECT_EQ(Ctx()->check + Ctx()->verbose, 0);
     Put(SYC_LNGST, word_item("dog"));
     PutInline(SYC_SIL, 10);
     Exec();
@@ -65,6 +74,7 @@ TEST_F(EtagWired, ClearDropsTheSentenceInTheMaking) {
 }
 
 TEST_F(EtagWired, ResetTakesTheNewVoice) {
+    Open();
     EXPECT_EQ(Ctx()->english, 1);
     Put(SYC_LNGST, word_item("dog"));
     Exec();
