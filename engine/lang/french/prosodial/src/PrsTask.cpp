@@ -5,6 +5,8 @@
 // the voice options are written by PrsLoad before any task runs.
 #include "prosodial/Prosodial.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <string>
@@ -131,30 +133,37 @@ bool FinishSentence(PrsCan& c, SycItem& it) {
     return false;
 }
 
-// Copies up to `max` payload bytes of `it` (pending or owned).
-std::vector<uint8_t> PayloadOf(SykTask* t, SycItem& it, int max) {
-    std::vector<uint8_t> bytes;
-    const int length = std::min<int>(it.length < 0 ? -it.length : it.length, max);
+// The first payload bytes of an item (pending or owned), at most the
+// reader's maximum.
+struct ItemBytes {
+    std::array<uint8_t, PRS_ITEM_READ_MAX> b{};
+    int n = 0;
+    std::span<const uint8_t> span() const { return {b.data(), static_cast<size_t>(n)}; }
+};
+
+ItemBytes PayloadOf(SykTask* t, SycItem& it) {
+    ItemBytes out;
+    const int length = std::min<int>(it.length < 0 ? -it.length : it.length, PRS_ITEM_READ_MAX);
     if (Pending(it)) {
-        bytes.resize(static_cast<size_t>(length));
-        const int n = SycRead(t, bytes.data(), length);
-        bytes.resize(static_cast<size_t>(n > 0 ? n : 0));
+        const int n = SycRead(t, out.b.data(), length);
+        out.n = n > 0 ? n : 0;
     } else if (it.data != nullptr) {
-        bytes.assign(it.data, it.data + length);
+        std::copy(it.data, it.data + length, out.b.begin());
+        out.n = length;
     }
-    return bytes;
+    return out;
 }
 
 void TakeItem(PrsCan& c, SycItem& it) {
     SykTask* t = c.task;
     if (c.active && it.kind == SYC_PRO && c.lastWord + 1 < PRS_WORDS) {
         ++c.lastWord;
-        const std::vector<uint8_t> bytes = PayloadOf(t, it, PRS_ITEM_READ_MAX);
+        const ItemBytes bytes = PayloadOf(t, it);
         if (Pending(it))
             SycRelease(t, &it); // the rest of the payload
         else
             ReleaseOwned(t, it);
-        if (!ReadProsodicWord(c, bytes)) {
+        if (!ReadProsodicWord(c, bytes.span())) {
             --c.lastWord;
             SYC_WHERE(t);
             SycMessage(SYC_ERREUR, "[X%d]mot prosodique incorrect - ignore.\n", 9);
