@@ -110,8 +110,7 @@ void Pass::phoneName(int i, char name[2]) const {
     const int row = code(i);
     if (row == PRS_ROW_BOUNDARY) {
         const bool rising = exists(i + 1) && code(i + 1) == PRS_ROW_PAUSE && tone() == 1;
-        name[0] = rising ? '^' : '#';
-        name[1] = ' ';
+        std::memcpy(name, kPrsBoundaryCodes[rising ? 1 : 0], 2);
         return;
     }
     const bool eu = row == PRS_ROW_E && c.voice->sex == 0 && c.voice->schwaEu;

@@ -43,6 +43,10 @@ extern const PrsPhone kPrsPhoneTable[PRS_PHONE_COUNT];
 constexpr uint8_t PRS_ROW_T = 1, PRS_ROW_K = 2, PRS_ROW_A = 18, PRS_ROW_EU = 23, PRS_ROW_OI = 32,
                   PRS_ROW_E = 34, PRS_ROW_BOUNDARY = 35, PRS_ROW_PAUSE = 36;
 
+// The codes a boundary entry is sent under: "# ", or "^ " before the pause
+// of a word of rising tone. Rows 35 and 36 are never sent as such.
+constexpr const char* kPrsBoundaryCodes[2] = {"# ", "^ "};
+
 // Row of a two-letter code; -1 when the table has none.
 int PrsPhoneRow(char first, char second);
 
