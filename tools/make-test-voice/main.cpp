@@ -356,12 +356,13 @@ std::string PhonemeFile() {
     return s;
 }
 
-// Concatenation rules: one group of the vowels, no rewriting.
+// Concatenation rules: one group of the vowels (named so that no phone
+// code of either language takes the name), no rewriting.
 std::string Rules() {
     std::string vowels;
     for (const Phone& p : gPhones)
         if (p.sound == Sound::Vowel) vowels += p.code + " ";
-    return "// Rules of the synthetic voice: no rewriting\nGROUPES\nV { " + vowels + "}\n"
+    return "// Rules of the synthetic voice: no rewriting\nGROUPES\nVX { " + vowels + "}\n"
            "PHONEMES\nUNITES\n";
 }
 
