@@ -24,8 +24,8 @@ std::vector<uint8_t> Payload(int marker, int pause, const std::string& phonemes)
 
 void BM_ProsodialSentence(benchmark::State& state) {
     SycResetReporting();
-    const char* words[] = {"LEPETI", "CH\"ADOR", "SUR", "LAT\"AB\"LE", "DAN", "LAMEZON",
-                           "AN\"TR\"E", "DE\"UJ\"ARDIN", "ETL", "APARTEMAN\"", "KI", "PR\"AN"};
+    const char* words[] = {"LEPETI",    "CH\"ADOR",      "SUR", "LAT\"AB\"LE", "DAN", "LAMEZON",
+                           "AN\"TR\"E", "DE\"UJ\"ARDIN", "ETL", "APARTEMAN\"", "KI",  "PR\"AN"};
     std::vector<std::vector<uint8_t>> items;
     for (int k = 0; k < 24; ++k)
         items.push_back(Payload(k % 2 ? 1 : 5, k == 23 ? 500 : 0, words[k % 12]));

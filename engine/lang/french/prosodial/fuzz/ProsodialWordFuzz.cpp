@@ -40,7 +40,8 @@ void Run(PrsCan& c) {
         Check(c);
     }
     for (int k = 0; k < c.outCount; ++k)
-        if (c.out[static_cast<size_t>(k)].length < 0) SycRelease(nullptr, &c.out[static_cast<size_t>(k)]);
+        if (c.out[static_cast<size_t>(k)].length < 0)
+            SycRelease(nullptr, &c.out[static_cast<size_t>(k)]);
     for (SycItem& it : c.held)
         if (it.length < 0) SycRelease(nullptr, &it);
     PrsResetCanvas(c);

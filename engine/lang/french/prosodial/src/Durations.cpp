@@ -214,15 +214,21 @@ double WordRun::vowelDuration(int i, int C) {
     if (m == 6 && next() && next()->marker == 72) v += 20;
     if (m == 72 && d.S == 1 && d.tempo != 1.1) v += 10;
     if (d.slash) {
-        if (adjust == 5) v -= 5;
-        else if (adjust == 1) v -= 3;
-        else if (adjust == 3) v -= 2;
+        if (adjust == 5)
+            v -= 5;
+        else if (adjust == 1)
+            v -= 3;
+        else if (adjust == 3)
+            v -= 2;
     } else if (syl(i) < N()) {
         if (syl(i) == 0) {
             if (!(C == 11 && i == d.F)) {
-                if (adjust == 4) v += d.S > 2 ? -15 : w == 0 ? 5 : -4;
-                else if (adjust == 5) v += 4;
-                else v -= C == 8 ? 6 : 2;
+                if (adjust == 4)
+                    v += d.S > 2 ? -15 : w == 0 ? 5 : -4;
+                else if (adjust == 5)
+                    v += 4;
+                else
+                    v -= C == 8 ? 6 : 2;
             }
         } else if (code(i) == PRS_ROW_EU) {
             v -= 15;
@@ -263,7 +269,8 @@ int WordRun::consonantContext(int i) {
             return i == d.F && (w == 0 || prevPause() > 0 || prevGroup() == 2) ? 1 : 0;
         }
         if (lng) return 11;
-        if (syl(i) == N() || (syl(i) + 1 == N() && any(i + 1, PRS_VOWEL) && any(i + 2, PRS_VOWEL))) {
+        if (syl(i) == N() ||
+            (syl(i) + 1 == N() && any(i + 1, PRS_VOWEL) && any(i + 2, PRS_VOWEL))) {
             if (i == d.LP) {
                 if (pause() > 0) return 8;
                 if (endsWith(PRS_BOUNDARY)) {
@@ -323,19 +330,28 @@ double WordRun::consonantDuration(int i, int K) {
     const double v0 = v;
     if (d.slash) {
         if (d.S > 2) {
-            if (adjust == 5) v -= 5;
-            else if (adjust == 1) v -= 3;
-            else if (adjust == 3) v -= 2;
+            if (adjust == 5)
+                v -= 5;
+            else if (adjust == 1)
+                v -= 3;
+            else if (adjust == 3)
+                v -= 2;
         }
     } else if (syl(i) < N()) {
         if (syl(i) == 0) {
-            if (adjust == 4) v += d.S > 2 ? -12 : w == 0 ? 5 : -4;
-            else if (adjust == 5) v += 4;
+            if (adjust == 4)
+                v += d.S > 2 ? -12 : w == 0 ? 5 : -4;
+            else if (adjust == 5)
+                v += 4;
         } else if (m != 76 && m != 77) {
-            if (d.S > 5) v -= syl(i) == 1 ? 7 : syl(i) == N() - 1 ? 4 : 12;
-            else if (d.S == 5) v -= 10;
-            else if (d.S == 4) v -= 8;
-            else if (d.S == 3 && (K == 10 || K == 4)) v -= 4;
+            if (d.S > 5)
+                v -= syl(i) == 1 ? 7 : syl(i) == N() - 1 ? 4 : 12;
+            else if (d.S == 5)
+                v -= 10;
+            else if (d.S == 4)
+                v -= 8;
+            else if (d.S == 3 && (K == 10 || K == 4))
+                v -= 4;
         }
         if (cat == 2)
             v -= 10;
@@ -353,8 +369,10 @@ double WordRun::consonantDuration(int i, int K) {
     }
     if (any(i, PRS_RHOTIC) && K == 4 && any(i - 1, PRS_LATERAL | PRS_NASAL)) v += 30;
     if (m == 54 || m == 50) v += K == 8 ? 40 : 10;
-    if (d.P == 1) v += 40;
-    else if (d.P == 2) v += 10;
+    if (d.P == 1)
+        v += 40;
+    else if (d.P == 2)
+        v += 10;
     d.P = 0;
     return v * d.tempo;
 }
@@ -380,13 +398,20 @@ double PrsTempoFactor(const PrsCan& c, int g) {
     int n = groups[static_cast<size_t>(g)];
     if (n >= 15) n = 15;
     double f;
-    if (n >= 15) f = g == 0 ? 0.96 : 0.98;
-    else if (n == 1) f = 1.1;
-    else if (n == 4) f = g == 0 ? 1.04 : 1.02;
-    else if (n <= 3) f = 1.04;
-    else if (n <= 7) f = 1.02;
-    else if (n <= 10) f = 0.98;
-    else f = 0.96;
+    if (n >= 15)
+        f = g == 0 ? 0.96 : 0.98;
+    else if (n == 1)
+        f = 1.1;
+    else if (n == 4)
+        f = g == 0 ? 1.04 : 1.02;
+    else if (n <= 3)
+        f = 1.04;
+    else if (n <= 7)
+        f = 1.02;
+    else if (n <= 10)
+        f = 0.98;
+    else
+        f = 0.96;
     if (g + 1 < static_cast<int>(groups.size()) && groups[static_cast<size_t>(g + 1)] == -1 &&
         f < 1.06)
         f = n <= 8 ? 1.04 : 1.02;

@@ -352,10 +352,14 @@ void Pass::vowel(int i) {
                 else if (all(i, kNasalVowel) && a < P(0))
                     a += 5;
                 if (c.voice->doubling && adjust() != 2 && any(i, PRS_SPLIT)) {
-                    if (b >= P(5)) middle = b - 30;
-                    else if (b - 15 <= P(0)) middle = P(0);
-                    else if (b - 15 > a) middle = b - 15;
-                    else middle = b - 10;
+                    if (b >= P(5))
+                        middle = b - 30;
+                    else if (b - 15 <= P(0))
+                        middle = P(0);
+                    else if (b - 15 > a)
+                        middle = b - 15;
+                    else
+                        middle = b - 10;
                 }
             }
             if (i + 1 < s.end && any(s.end - 1, PRS_VOICED)) {

@@ -16,13 +16,25 @@ struct MeasuredRow {
 };
 
 constexpr MeasuredRow kMeasured[] = {
-    {0, {{82, 77}}, {{106, 90}, {82, 76}}, {{109, 112}, {118, 104}, {78, 70}},
+    {0,
+     {{82, 77}},
+     {{106, 90}, {82, 76}},
+     {{109, 112}, {118, 104}, {78, 70}},
      {{113, 106}, {104, 98}, {92, 88}, {84, 80}, {78, 76}}},
-    {1, {{93, 126}}, {{98, 84}, {88, 135}}, {{109, 117}, {115, 90}, {86, 130}},
+    {1,
+     {{93, 126}},
+     {{98, 84}, {88, 135}},
+     {{109, 117}, {115, 90}, {86, 130}},
      {{124, 130}, {146, 120}, {110, 105}, {94, 86}, {92, 133}}},
-    {6, {{94, 87}}, {{102, 97}, {93, 88}}, {{115, 111}, {109, 105}, {103, 100}},
+    {6,
+     {{94, 87}},
+     {{102, 97}, {93, 88}},
+     {{115, 111}, {109, 105}, {103, 100}},
      {{115, 108}, {110, 106}, {104, 98}, {100, 93}, {93, 90}}},
-    {61, {{151, 131}}, {{145, 128}, {122, 102}}, {{140, 126}, {124, 120}, {112, 106}},
+    {61,
+     {{151, 131}},
+     {{145, 128}, {122, 102}},
+     {{140, 126}, {124, 120}, {112, 106}},
      {{147, 132}, {116, 106}, {130, 124}, {109, 106}, {102, 100}}},
 };
 
@@ -36,7 +48,7 @@ int ModelOf(int marker) {
 }
 
 void FillMeasured(PitchPair (&row)[5][5], const MeasuredRow& m) {
-    auto put = [&row](int I, int p, const int16_t (&v)[2]) { row[I][p] = {v[0], v[1]}; };
+    auto put = [&row](int I, int p, const int16_t(&v)[2]) { row[I][p] = {v[0], v[1]}; };
     put(0, 0, m.i0[0]);
     for (int p = 0; p < 2; ++p)
         put(1, p, m.i1[p]);
@@ -55,15 +67,15 @@ PitchPatternTable BuildMale() {
         FillMeasured(t.cell[m.marker], m);
     for (int marker = 0; marker < PRS_MARKER_COUNT; ++marker) {
         const int model = ModelOf(marker);
-        if (model != marker) std::copy(&t.cell[model][0][0], &t.cell[model][0][0] + 25,
-                                       &t.cell[marker][0][0]);
+        if (model != marker)
+            std::copy(&t.cell[model][0][0], &t.cell[model][0][0] + 25, &t.cell[marker][0][0]);
     }
     return t;
 }
 
 int16_t ToFemale(int16_t v) {
-    const int f = (v * PRS_DEFAULT_PITCH_FEMALE * 2 + PRS_DEFAULT_PITCH_MALE) /
-                  (2 * PRS_DEFAULT_PITCH_MALE);
+    const int f =
+        (v * PRS_DEFAULT_PITCH_FEMALE * 2 + PRS_DEFAULT_PITCH_MALE) / (2 * PRS_DEFAULT_PITCH_MALE);
     return static_cast<int16_t>(std::min(f, kFemaleMax));
 }
 

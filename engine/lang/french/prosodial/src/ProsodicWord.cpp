@@ -95,7 +95,8 @@ int ReadProsodicWord(PrsCan& c, std::span<const uint8_t> payload) {
         PrsPushMark(c, PRS_ROW_BOUNDARY);
         w.start = static_cast<int16_t>(c.lastPhone);
     } else {
-        w.start = static_cast<int16_t>(c.lastPhone + 1 < PRS_CANVAS ? c.lastPhone + 1 : c.lastPhone);
+        w.start =
+            static_cast<int16_t>(c.lastPhone + 1 < PRS_CANVAS ? c.lastPhone + 1 : c.lastPhone);
     }
     const PrsVoiceOptions& opt = *c.voice;
     int vowels = 0;

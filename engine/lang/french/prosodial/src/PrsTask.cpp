@@ -260,8 +260,8 @@ void ReadFlags(PrsVoiceOptions& o, const SycVoice& rec, const char* optionDir) {
     bool loaded = false;
     if (e) {
         SycMessage(SYC_TRACE, "\tdescript. de dicophone\t%s\n", e.name());
-        loaded = SycLoadStad(ReadDicoDescriptor, SYC_ZONE_INIT, e, nullptr) != 0 &&
-                 e.data() != nullptr;
+        loaded =
+            SycLoadStad(ReadDicoDescriptor, SYC_ZONE_INIT, e, nullptr) != 0 && e.data() != nullptr;
     }
     if (!loaded) {
         if (rec.sex == 1)

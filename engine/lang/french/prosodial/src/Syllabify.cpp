@@ -91,9 +91,9 @@ int Syllabify(PrsCan& c, int start, int end) {
             auto cons = [c1](int k) { return c1 + k - 1; };
             int k = 0; // consonants closing the previous syllable
             if (run == 2) {
-                const bool opens = s.is(cons(2), PRS_SEMIVOWEL) ||
-                                   (s.is(cons(2), PRS_LATERAL | PRS_RHOTIC) &&
-                                    !s.is(cons(1), PRS_LATERAL | PRS_RHOTIC));
+                const bool opens =
+                    s.is(cons(2), PRS_SEMIVOWEL) || (s.is(cons(2), PRS_LATERAL | PRS_RHOTIC) &&
+                                                     !s.is(cons(1), PRS_LATERAL | PRS_RHOTIC));
                 k = opens ? 0 : 1;
             } else if (run == 3) {
                 if (s.is(cons(2), PRS_SEMIVOWEL))

@@ -37,22 +37,28 @@ TEST_P(Tempo, FactorOfTheGroup) {
 // type 1 (a later group follows).
 INSTANTIATE_TEST_SUITE_P(
     Groups, Tempo,
-    ::testing::Values(TempoCase{"OneWordOneSyllable", {{0, 0, "PA"}}, 0, 1.1},
-                      TempoCase{"EightSyllablesEndingOnMarkerZeroRaised",
-                                {{5, 0, Syllables(4)}, {0, 0, Syllables(4)}}, 0, 1.04},
-                      TempoCase{"EightSyllablesWithoutMarkerZero",
-                                {{5, 0, Syllables(4)}, {1, 0, Syllables(4)}}, 0, 0.98},
-                      TempoCase{"ElevenSyllablesEndingOnMarkerZero",
-                                {{5, 0, Syllables(5)}, {0, 0, Syllables(6)}}, 0, 1.02},
-                      TempoCase{"FirstGroupOfFifteen", {{1, 0, Syllables(15)}}, 0, 0.96},
-                      TempoCase{"FirstGroupOfMoreIsFifteen", {{1, 0, Syllables(20)}}, 0, 0.96},
-                      TempoCase{"LaterGroupOfFifteen",
-                                {{1, 0, "PA"}, {1, 0, Syllables(15)}, {5, 0, "PA"}}, 1, 0.98},
-                      TempoCase{"LaterGroupOfTwelve",
-                                {{1, 0, "PA"}, {1, 0, Syllables(12)}, {5, 0, "PA"}}, 1, 0.96},
-                      TempoCase{"FirstGroupOfFour", {{1, 0, Syllables(4)}}, 0, 1.04},
-                      TempoCase{"LaterGroupOfFour",
-                                {{1, 0, "PA"}, {1, 0, Syllables(4)}, {5, 0, "PA"}}, 1, 1.02}),
+    ::testing::Values(
+        TempoCase{"OneWordOneSyllable", {{0, 0, "PA"}}, 0, 1.1},
+        TempoCase{"EightSyllablesEndingOnMarkerZeroRaised",
+                  {{5, 0, Syllables(4)}, {0, 0, Syllables(4)}},
+                  0,
+                  1.04},
+        TempoCase{"EightSyllablesWithoutMarkerZero",
+                  {{5, 0, Syllables(4)}, {1, 0, Syllables(4)}},
+                  0,
+                  0.98},
+        TempoCase{"ElevenSyllablesEndingOnMarkerZero",
+                  {{5, 0, Syllables(5)}, {0, 0, Syllables(6)}},
+                  0,
+                  1.02},
+        TempoCase{"FirstGroupOfFifteen", {{1, 0, Syllables(15)}}, 0, 0.96},
+        TempoCase{"FirstGroupOfMoreIsFifteen", {{1, 0, Syllables(20)}}, 0, 0.96},
+        TempoCase{
+            "LaterGroupOfFifteen", {{1, 0, "PA"}, {1, 0, Syllables(15)}, {5, 0, "PA"}}, 1, 0.98},
+        TempoCase{
+            "LaterGroupOfTwelve", {{1, 0, "PA"}, {1, 0, Syllables(12)}, {5, 0, "PA"}}, 1, 0.96},
+        TempoCase{"FirstGroupOfFour", {{1, 0, Syllables(4)}}, 0, 1.04},
+        TempoCase{"LaterGroupOfFour", {{1, 0, "PA"}, {1, 0, Syllables(4)}, {5, 0, "PA"}}, 1, 1.02}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Durations, OneWordWorkedByHand) {
@@ -70,11 +76,11 @@ TEST(Durations, BoundariesAndPauses) {
     Canvas c;
     c.run({{5, 500, "PA"}, {45, 0, "LA"}, {5, 2, "MA"}, {5, 0, "PA"}});
     EXPECT_EQ(c.codes(), "|,P,A,|,PA,|,L,A,|,M,A,|,P,A,|");
-    EXPECT_EQ(c->phoneme[0].duration, 30);  // the sentence's leading boundary
-    EXPECT_EQ(c->phoneme[3].duration, 70);  // closing, before a pause
-    EXPECT_EQ(c->phoneme[4].duration, 500); // the pause
-    EXPECT_EQ(c->phoneme[5].duration, 30);  // leading, after the pause
-    EXPECT_EQ(c->phoneme[8].duration, 120); // leading, after a marker-45 word
+    EXPECT_EQ(c->phoneme[0].duration, 30);   // the sentence's leading boundary
+    EXPECT_EQ(c->phoneme[3].duration, 70);   // closing, before a pause
+    EXPECT_EQ(c->phoneme[4].duration, 500);  // the pause
+    EXPECT_EQ(c->phoneme[5].duration, 30);   // leading, after the pause
+    EXPECT_EQ(c->phoneme[8].duration, 120);  // leading, after a marker-45 word
     EXPECT_EQ(c->phoneme[11].duration, 110); // closing, pause 2
 }
 

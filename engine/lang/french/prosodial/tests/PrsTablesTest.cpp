@@ -47,8 +47,8 @@ TEST(DurationTables, EveryCellAsListed) {
     ASSERT_EQ(rows.size(), 4u * PRS_CONTEXTS);
     for (const auto& r : rows) {
         const int ctx = std::stoi(r[1]);
-        const DurationCell* row = r[0] == "vowel-male"     ? kVowelMale[ctx]
-                                  : r[0] == "vowel-female" ? kVowelFemale[ctx]
+        const DurationCell* row = r[0] == "vowel-male"       ? kVowelMale[ctx]
+                                  : r[0] == "vowel-female"   ? kVowelFemale[ctx]
                                   : r[0] == "consonant-male" ? kConsonantMale[ctx]
                                                              : kConsonantFemale[ctx];
         std::istringstream cells(r[2]);
@@ -149,8 +149,8 @@ TEST(PitchPatterns, CellsInRangeAndZeroPastTheWord) {
 TEST(PitchPatterns, FemaleCellsScaleByTheDefaultPitches) {
     const PitchPatternTable& male = PitchPatterns(1);
     const PitchPatternTable& female = PitchPatterns(0);
-    EXPECT_EQ(female.cell[0][0][0].start, 162); // 82 x 188 / 95 = 162.3
+    EXPECT_EQ(female.cell[0][0][0].start, 162);  // 82 x 188 / 95 = 162.3
     EXPECT_EQ(female.cell[61][0][0].start, 299); // 151 x 188 / 95 = 298.8
-    EXPECT_EQ(female.cell[6][4][4].end, 178);   // 90 x 188 / 95 = 178.1
+    EXPECT_EQ(female.cell[6][4][4].end, 178);    // 90 x 188 / 95 = 178.1
     EXPECT_EQ(male.cell[6][4][4].end, 90);
 }

@@ -19,8 +19,8 @@
 
 namespace {
 
-using sonaro_test::ScriptItem;
 using sonaro_test::Scripted;
+using sonaro_test::ScriptItem;
 using sonaro_test::TaskOut;
 using sonaro_test::TestData;
 
@@ -105,8 +105,8 @@ TEST_F(PrsRun, PauseWordEndsTheSentence) {
 }
 
 TEST_F(PrsRun, HeldItemsFollowTheirWord) {
-    const Lines out = Run({Pro(5, 0, "LA"), Mark(20), Pro(5, 0, "PA"), Mark(48), Pro(0, 0, "MA"),
-                           Inline(SYC_FLUSH)});
+    const Lines out = Run(
+        {Pro(5, 0, "LA"), Mark(20), Pro(5, 0, "PA"), Mark(48), Pro(0, 0, "MA"), Inline(SYC_FLUSH)});
     EXPECT_EQ(out, (Lines{"LANG 1", "C_PHO 0", "PHO #", "PHO L", "PHO A", "SGM 20", "PHO P",
                           "PHO A", "SGM 48", "PHO #", "PHO M", "PHO A", "FLUSH", "FIN"}))
         << log_;
@@ -116,8 +116,7 @@ TEST_F(PrsRun, OtherVoicesPassUnchangedInOrder) {
     const std::vector<ScriptItem> script = {Pro(5, 0, "LA"), Mark(20), Pro(0, 500, "PA"),
                                             Inline(SYC_FLUSH)};
     for (int voice : {kAna, kLea}) {
-        EXPECT_EQ(Run(script, voice),
-                  (Lines{"PRO LA", "SGM 20", "PRO PA", "FLUSH", "FIN"}))
+        EXPECT_EQ(Run(script, voice), (Lines{"PRO LA", "SGM 20", "PRO PA", "FLUSH", "FIN"}))
             << voice << log_;
         sonaro_test::ResetScripted();
     }
@@ -126,9 +125,9 @@ TEST_F(PrsRun, OtherVoicesPassUnchangedInOrder) {
 TEST_F(PrsRun, VoiceSwitchEndsTheSentenceAndTheNextVoiceDecides) {
     const Lines out = Run({Pro(5, 0, "LA"), Inline(SYC_VOX, kAna), Pro(5, 0, "PA"),
                            Inline(SYC_VOX, kJulie), Pro(5, 2, "MA"), Inline(SYC_FLUSH)});
-    EXPECT_EQ(out, (Lines{"LANG 1", "C_PHO 0", "PHO #", "PHO L", "PHO A", "VOX 2", "PRO PA",
-                          "VOX 0", "LANG 1", "C_PHO 0", "PHO #", "PHO M", "PHO A", "PHO #",
-                          "FLUSH", "FIN"}))
+    EXPECT_EQ(out,
+              (Lines{"LANG 1", "C_PHO 0", "PHO #", "PHO L", "PHO A", "VOX 2", "PRO PA", "VOX 0",
+                     "LANG 1", "C_PHO 0", "PHO #", "PHO M", "PHO A", "PHO #", "FLUSH", "FIN"}))
         << log_;
 }
 
@@ -165,8 +164,8 @@ TEST_F(PrsRun, EndOfStreamAfterAllTheOutput) {
 
 TEST_F(PrsRun, BadWordIsDroppedAndTheSentenceGoesOn) {
     const Lines out = Run({Pro(5, 0, "LA"), Pro(90, 0, "PA"), Pro(5, 2, "MA"), Inline(SYC_FLUSH)});
-    EXPECT_EQ(out, (Lines{"LANG 1", "C_PHO 0", "PHO #", "PHO L", "PHO A", "PHO M", "PHO A",
-                          "PHO #", "FLUSH", "FIN"}))
+    EXPECT_EQ(out, (Lines{"LANG 1", "C_PHO 0", "PHO #", "PHO L", "PHO A", "PHO M", "PHO A", "PHO #",
+                          "FLUSH", "FIN"}))
         << log_;
     EXPECT_NE(log_.find("[X9]mot prosodique incorrect - ignore.\n"), std::string::npos) << log_;
 }
@@ -251,4 +250,3 @@ TEST_F(PrsOptions, FollowTheDescriptorElseTheSex) {
     EXPECT_EQ(fra_prs::PrsVoiceOptionsOf(kMarc).reduction, 1);
     EXPECT_EQ(fra_prs::PrsVoiceOptionsOf(kMarc).waToOi, 0);
 }
-

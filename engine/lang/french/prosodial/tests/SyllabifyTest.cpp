@@ -22,7 +22,10 @@ std::string Clusters(const PrsCan& c, int from, int to) {
     std::string s;
     for (int i = from; i <= to; ++i) {
         const int32_t k = c.phoneme[static_cast<size_t>(i)].cls & (PRS_CLUSTER2 | PRS_CLUSTER3);
-        s += k == 0 ? '.' : k == PRS_CLUSTER2 ? '2' : k == (PRS_CLUSTER2 | PRS_CLUSTER3) ? '3' : '?';
+        s += k == 0                               ? '.'
+             : k == PRS_CLUSTER2                  ? '2'
+             : k == (PRS_CLUSTER2 | PRS_CLUSTER3) ? '3'
+                                                  : '?';
     }
     return s;
 }

@@ -26,10 +26,9 @@ struct Word {
 };
 
 inline std::vector<uint8_t> Payload(const Word& w) {
-    std::vector<uint8_t> b = {static_cast<uint8_t>(w.marker & 0xFF),
-                              static_cast<uint8_t>((w.marker >> 8) & 0xFF),
-                              static_cast<uint8_t>(w.pause & 0xFF),
-                              static_cast<uint8_t>((w.pause >> 8) & 0xFF)};
+    std::vector<uint8_t> b = {
+        static_cast<uint8_t>(w.marker & 0xFF), static_cast<uint8_t>((w.marker >> 8) & 0xFF),
+        static_cast<uint8_t>(w.pause & 0xFF), static_cast<uint8_t>((w.pause >> 8) & 0xFF)};
     b.insert(b.end(), w.phonemes.begin(), w.phonemes.end());
     return b;
 }

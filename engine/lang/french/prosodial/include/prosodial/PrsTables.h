@@ -29,9 +29,9 @@ constexpr int32_t PRS_OPEN = 0x4000;
 constexpr int32_t PRS_SPLIT = 0x8000; // a two-part item of this vowel goes as two items
 
 struct PrsPhone {
-    char code[3];     // two letters, blank-padded
-    int32_t cls;      // class word
-    int16_t male_ms;  // reference duration, male voices
+    char code[3];    // two letters, blank-padded
+    int32_t cls;     // class word
+    int16_t male_ms; // reference duration, male voices
     int16_t female_ms;
     uint8_t category; // column of the duration tables
 };
@@ -51,10 +51,10 @@ constexpr const char* kPrsBoundaryCodes[2] = {"# ", "^ "};
 int PrsPhoneRow(char first, char second);
 
 struct MarkerRow {
-    uint8_t group;   // 0..4: 1 and 2 close a rhythm group after the word
-    uint8_t adjust;  // 0..5
-    uint8_t final;   // 0..13: vowel context of the word's last syllable
-    uint8_t tone;    // boundary tone 0..2
+    uint8_t group;  // 0..4: 1 and 2 close a rhythm group after the word
+    uint8_t adjust; // 0..5
+    uint8_t final;  // 0..13: vowel context of the word's last syllable
+    uint8_t tone;   // boundary tone 0..2
 };
 
 constexpr int PRS_MARKER_COUNT = 78;
