@@ -121,3 +121,25 @@ TEST(QueueOutput, FullListReleasesTheItem) {
     EXPECT_EQ(c->outCount, PRS_OUTPUT);
     EXPECT_NE(c.report().find("[X7] Buffer prosodeur plein; item ignor\x82\n"), std::string::npos);
 }
+
+// With consonant doubling a voiced fricative after a vowel goes in two
+// halves, and an R after a T in 20 ms from a fixed low start, then the rest.
+TEST(PitchEmit, DoublingSendsTwoPartConsonants) {
+    Canvas c(Voice(1, 1, 1));
+    c.run({{5, 0, "AVATRA"}});
+    const std::vector<std::string> out = Output(*c);
+    ASSERT_EQ(out.size(), 7u);
+    const int v = c->phoneme[2].duration, r = c->phoneme[5].duration;
+    EXPECT_EQ(out[2].substr(0, 2), "V ");
+    EXPECT_NE(out[2].find(" " + std::to_string(v / 2) + "/"), std::string::npos) << out[2];
+    EXPECT_EQ(Bytes(c->out[2]).size(), 16u);
+    EXPECT_EQ(out[4].substr(0, 2), "T ");
+    EXPECT_TRUE(out[5].rfind("R 79 20/2 ", 0) == 0 || out[5].rfind("R 88 20/4 ", 0) == 0 ||
+                out[5].rfind("R 90 20/10 ", 0) == 0)
+        << out[5];
+    EXPECT_NE(out[5].find(" " + std::to_string(r - 20) + "/"), std::string::npos) << out[5];
+    Canvas plain(Voice(1));
+    plain.run({{5, 0, "AVATRA"}});
+    EXPECT_EQ(Bytes(plain->out[2]).size(), 12u);
+    EXPECT_EQ(Bytes(plain->out[5]).size(), 12u);
+}
