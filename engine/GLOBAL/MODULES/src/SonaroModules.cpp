@@ -17,6 +17,7 @@
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
 #include "french/Fppf.h"
+#include "german/Gppg.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
 #include "rgl/Rgl.h"
@@ -74,7 +75,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     fra::FppfRow(),
     NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
     NotBuilt<11>("prosodial 3.0 10/01/96 (prosody realisation - french)"),
-    NotBuilt<12>("gppg 1.5.1 23/06/99 (pre-processing - german)"),
+    ger::GppgRow(),
     NotBuilt<13>("sorb 1.3.4 14/12/95 (phrasing and transcription - spanish)"),
     ApprRow(),
     RglRow(),
