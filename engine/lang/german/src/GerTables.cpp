@@ -16,7 +16,7 @@ const char* const kLetterNames[61] = {
     "b^eh ", "tsee ", "ts^eh cedilla ",
     "d^eh ",
     "^eh ", "^eh accent grave ", "^eh accent d\xE4g\xFC ", "^eh accent Sirrconflecks ", "^eh umlaut ",
-    "^\xE4" "ff ", "g^ee ", "h^ah ",
+    ("^\xE4" "ff "), "g^ee ", "h^ah ",
     "ih ", "^ih accent grave ", "^ih accent d\xE4g\xFC ", "^ih accent Sirrconflecks ", "^ih umlaut ",
     "j^ot ", "k^ah ", "^\xE4ll ", "^\xE4mm ", "^\xE4nn ", "^en tilde ",
     "^oh ", "^oh accent grave ", "^oh accent d\xE4g\xFC ", "^oh accent Sirrconflecks ", "^\xF6h ",
@@ -75,7 +75,7 @@ const char* const kSymbolNames[103] = {
 
 // * + - / < = > ^ 0x96 0xB1 0xB2 0xB3 0xD7 0xF7
 const char* const kMathNames[14] = {"mal ",    "plus ",   "minus ",        "durch ",
-                                    "kleiner als ", "gleich ", "gr\xF6\xDF" "er als ", "hoch ",
+                                    "kleiner als ", "gleich ", ("gr\xF6\xDF" "er als "), "hoch ",
                                     "minus ",  "plus minus ", "quadrat ",  "kubik ",
                                     "mal ",    "durch "};
 
