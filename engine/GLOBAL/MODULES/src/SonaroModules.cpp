@@ -18,6 +18,7 @@
 #include "english/Etkz.h"
 #include "etag/Etag.h"
 #include "french/Fppf.h"
+#include "german/Gppg.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
 #include "prosodial/Prosodial.h"
@@ -76,7 +77,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     fra::FppfRow(),
     NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
     fra_prs::ProsodialRow(),
-    NotBuilt<12>("gppg 1.5.1 23/06/99 (pre-processing - german)"),
+    ger::GppgRow(),
     NotBuilt<13>("sorb 1.3.4 14/12/95 (phrasing and transcription - spanish)"),
     ApprRow(),
     RglRow(),
