@@ -12,9 +12,12 @@
 //   4 -> the saved SYC_TXT item is taken -> 0
 // Word buffer: words are gathered (each followed by a blank) until a
 // comma, a sentence mark, 154 characters or 78 words, then handed to the
-// sentence text, which is analysed at each of ! ? . ;
+// sentence text, which is analysed at each of ! ? . ; A word that would
+// pass 252 characters is preceded by a hand-over, so the buffer never
+// overflows.
 #include "russian/Daravel.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,8 +118,9 @@ int take_word(SykTask* task, SycItem& item, char* word) {
         stream_error(task, 429);
         return -1;
     }
+    // Fields of an item from outside are cut as a word item is.
     if (const char* w = hlp_field(hlp, n, HLP_OFF_WORD)) {
-        std::snprintf(word, kWordBufferSize, "%s ", w);
+        std::snprintf(word, kWordBufferSize, "%.*s ", kWordRead, w);
         return 1;
     }
     if (const char* p = hlp_field(hlp, n, HLP_OFF_PUNCT)) {
@@ -124,7 +128,7 @@ int take_word(SykTask* task, SycItem& item, char* word) {
             std::strcpy(word, " ");
             return 0;
         }
-        std::snprintf(word, kWordBufferSize, "%s ", p);
+        std::snprintf(word, kWordBufferSize, "%.*s ", kWordRead, p);
         return 1;
     }
     return 0;
@@ -136,24 +140,34 @@ bool only_blanks(const char* s) {
     return true;
 }
 
-// Adds a word to the buffer; false when the run has ended.
-bool add_word(SykTask* task, RusCan* can, const char* word, int counts) {
+// The waiting words to the sentence text, unless they are only blanks.
+void hand_over(RusCan* can) {
+    can->wordBuffer[kPieceMax] = 0;
+    if (!only_blanks(can->wordBuffer)) AddWordsToSentence(can, can->wordBuffer);
+    can->wordBuffer[0] = 0;
+}
+
+// Adds a word (at most kWordRead characters and a blank) to the buffer.
+void add_word(RusCan* can, const char* word, int counts) {
     if (std::strchr(word, ',')) can->sendNow = true;
     if (std::strpbrk(word, ".;!?")) {
         can->sendNow = true;
         can->bufferWords = 0;
     }
-    const size_t have = std::strlen(can->wordBuffer), wl = std::strlen(word);
+    size_t have = std::strlen(can->wordBuffer);
+    const size_t wl = std::strlen(word);
     if (have + wl > kBufferHandOver) can->sendNow = true;
-    const size_t room = sizeof can->wordBuffer - 1 - have;
-    std::memcpy(can->wordBuffer + have, word, wl < room ? wl : room);
-    can->wordBuffer[have + (wl < room ? wl : room)] = 0;
-    if (std::strlen(can->wordBuffer) > kBufferLimit) {
-        SycMessageWhere(task, kWhere, 470);
-        SycMessage(SYC_PERTE_CANAL, "ERREUR syc_rus buffer 256 overflow \n");
-        SykExit(task, kExitCode);
-        return false;
+    // A word that would pass the buffer's limit goes after a hand-over of
+    // what waits: a long word must not end the channel.
+    if (have + wl > kBufferLimit) {
+        hand_over(can);
+        have = 0;
+        can->sendNow = true;
     }
+    // Words are at most kWordRead characters and a blank: they always fit.
+    assert(have + wl <= kBufferLimit);
+    std::memcpy(can->wordBuffer + have, word, wl);
+    can->wordBuffer[have + wl] = 0;
     can->bufferWords += counts;
     if (can->bufferWords > kBufferWordsMax) {
         std::strcat(can->wordBuffer, " ; ");
@@ -161,12 +175,9 @@ bool add_word(SykTask* task, RusCan* can, const char* word, int counts) {
         can->bufferWords = 0;
     }
     if (can->sendNow && can->wordBuffer[0]) {
-        can->wordBuffer[kPieceMax] = 0;
-        if (!only_blanks(can->wordBuffer)) AddWordsToSentence(can, can->wordBuffer);
-        can->wordBuffer[0] = 0;
+        hand_over(can);
         can->sendNow = false;
     }
-    return true;
 }
 
 void take_text_item(SykTask* task, RusCan* can, SycItem& item) {
@@ -275,7 +286,7 @@ void handle(SykTask* task, RusCan* can, SycItem& item) {
         const int counts = take_word(task, item, word);
         SycRelease(task, &item);
         if (counts < 0) return;
-        add_word(task, can, word, counts);
+        add_word(can, word, counts);
         return;
     }
     case SYC_FLUSH:

@@ -194,6 +194,25 @@ TEST_F(DaravelTask, LongWordItemIsCutWithOneWarning) {
     EXPECT_NE(t.find("i_item_data_len = 120"), std::string::npos);
 }
 
+TEST_F(DaravelTask, LongWordAfterAFullBufferDoesNotEndTheChannel) {
+    for (int i = 0; i < 14; ++i)
+        Put(SYC_RUS_HLP, Hlp(std::string(10, '\xA0')));
+    Put(SYC_RUS_HLP, Hlp(std::string(98, '\xA1')));
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    EXPECT_EQ(Kinds(), (std::vector<int>{SYC_FLUSH}));
+    ASSERT_EQ(Analysed().size(), 1u);
+    EXPECT_EQ(Trace().find("overflow"), std::string::npos);
+}
+
+TEST_F(DaravelTask, OverlongHlpWordIsCutToNinetyNine) {
+    Put(SYC_RUS_HLP, Hlp(std::string(700, '\xA0')));
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    ASSERT_EQ(Analysed().size(), 1u);
+    EXPECT_EQ(Analysed()[0].size(), 99u * 2 + 1);
+}
+
 TEST_F(DaravelTask, DamagedHlpItemGivesNoWord) {
     std::string bad = Hlp(Dos("да"));
     bad[0] = '\x7F'; // the word offset past the item
