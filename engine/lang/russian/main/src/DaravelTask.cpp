@@ -422,6 +422,7 @@ int RusClose(SykTask* task) {
     std::free(can->words);
     std::free(can->analyses);
     FreeAbz(can);
+    FreeLabels();
     can->~RusCan();
     return SycFreePrivateData(task);
 }

@@ -65,6 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"Email", "ivan@mail.example.com",
                  "иван/_WEB_ ат/_WEB_ маил/_WEB_ точка/_WEB_ эксамплэ/_WEB_ точка/_WEB_ "
                  "ком/_WEB_ [125]"},
+        ScanCase{"WebPath", "http://www.site.ru/a?b=c",
+                 "хатэтэ/_WEB_ пэ/_WEB_ двоеточие/_WEB_ полоса/_WEB_ полоса/_WEB_ доблю/_WEB_ "
+                 "доблю/_WEB_ доблю/_WEB_ точка/_WEB_ ситэ/_WEB_ точка/_WEB_ эр/_WEB_ у/_WEB_ "
+                 "полоса/_WEB_ а/_WEB_ вопросительный/_WEB_ знак/_WEB_ бэ/_WEB_ равный/_WEB_ "
+                 "сэ/_WEB_ [125]"},
+        ScanCase{"ShortHost", "ivan@mail.ru",
+                 "иван/_WORD_ ат/_SYMBOL_ мэй/_WEB_ точка/_WEB_ эр/_WEB_ у/_WEB_ [125]"},
         ScanCase{"Spell", "\\S++ Ab,",
                  "а/_SPELLED_ бэ/_SPELLED_ ударение/_SPELLED_ #10 [125]"}),
     [](const auto& info) { return info.param.name; });

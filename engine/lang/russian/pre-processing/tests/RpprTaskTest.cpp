@@ -87,6 +87,21 @@ TEST(RpprTask, ExceptionWithBothFormsIsOneExceptItemAndASeparator) {
         EXPECT_NE(o.kind, SYC_EXCEPT);
 }
 
+TEST(RpprTask, ExceptionKeepsYaAndYuItsWordRulesNeverSaw) {
+    RpprHarness h;
+    h.feed_word(W1251("да"));
+    h.feed(MakeException(h.feeder(), W1251("ЯЮ"), "ja", ""));
+    h.feed_inline(SYC_FLUSH, 0);
+    int found = 0;
+    for (const auto& o : h.take())
+        if (o.comment() == "_EXCEPT_") {
+            ++found;
+            EXPECT_EQ(o.word(), "\xDF\xDE");
+            EXPECT_EQ(o.field(4), "ja");
+        }
+    EXPECT_EQ(found, 1);
+}
+
 TEST(RpprTask, ExceptionWithOnlyARuleIsReadAsAWord) {
     RpprHarness h;
     h.feed(MakeException(h.feeder(), "", "", W1251("дом")));
