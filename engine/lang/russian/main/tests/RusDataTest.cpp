@@ -243,15 +243,11 @@ TEST_F(RusData, FoldersAreSearchedCurrentThenDataThenDefault) {
     const int fromCurrent = rus::LoadRussianDataFrom(data.c_str(), deflt.c_str());
     const int32_t first = rus::LoadedBasePitch();
     std::filesystem::remove(current + "/pitch.par");
-    SycFreeInitStatic();
-    SycFreeExecStatic();
-    ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+    Restart();
     const int fromData = rus::LoadRussianDataFrom(data.c_str(), deflt.c_str());
     const int32_t second = rus::LoadedBasePitch();
     std::filesystem::remove(data + "/pitch.par");
-    SycFreeInitStatic();
-    SycFreeExecStatic();
-    ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+    Restart();
     const int fromDefault = rus::LoadRussianDataFrom(data.c_str(), deflt.c_str());
     const int32_t third = rus::LoadedBasePitch();
     ASSERT_EQ(::chdir(cwd), 0);
@@ -339,10 +335,7 @@ TEST_F(RusData, FlippedBytesNeverCrashTheInit) {
         ReportCapture reports;
         const int ok = rus::LoadRussianDataFrom(dir_.c_str(), "");
         if (!ok) EXPECT_FALSE(reports.text().empty()) << file;
-        rus::FreeRussianData();
-        SycFreeInitStatic();
-        SycFreeExecStatic();
-        ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+        Restart();
     }
 }
 

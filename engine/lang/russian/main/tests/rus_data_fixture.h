@@ -43,6 +43,13 @@ class RusDataFixture : public ::testing::Test {
         EXPECT_TRUE(rus_data::WriteRussianData(description, d, &error)) << error;
         return d;
     }
+    // Fresh static data and no loaded tables, as at the start of a process.
+    void Restart() {
+        rus::FreeRussianData();
+        SycFreeInitStatic();
+        SycFreeExecStatic();
+        ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+    }
     int Load(const std::string& description = "") {
         Write(description);
         return rus::LoadRussianDataFrom(dir_.c_str(), "");
