@@ -3,6 +3,7 @@
 // of a flush that waits for words, settings tags and labels, DLPass, and
 // the limits of its reads. The analysis driver runs with a sentence-type
 // stage that records each analysed sentence's words.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,7 +229,11 @@ TEST_F(DaravelTask, SeventyEightWordsGetASemicolon) {
         text += "а ";
     Words(text);
     Exec();
-    ASSERT_FALSE(Analysed().empty());
+    // The " ; " after the 78th word ends the sentence there.
+    ASSERT_EQ(Analysed().size(), 1u);
+    const std::string& s = Analysed()[0];
+    EXPECT_EQ(s.back(), ';');
+    EXPECT_EQ(std::count(s.begin(), s.end(), ' '), 77);
 }
 
 TEST_F(DaravelTask, InterruptPassesHeldItemsAndKeepsTheBlock) {
