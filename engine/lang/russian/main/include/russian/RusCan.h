@@ -27,7 +27,7 @@ inline constexpr int kEndPunctSize = 11;
 inline constexpr int kHeldMax = 500;
 inline constexpr int kWordBufferSize = 256;
 
-// One reading of a word (Part of the dictionary lookup writes it).
+// One reading of a word (the dictionary lookup writes it).
 struct Analysis {
     uint8_t yo;        // 1-based letter of ё, 0 none
     uint8_t stress;    // 1-based stressed vowel, 0 none
