@@ -197,7 +197,8 @@ void AddExceptionPhones(SorbTask& s, const char* phones, int32_t cls) {
             ++p;
             continue;
         }
-        if (p[1] != '/' && p[1] != 0) {
+        // A blank ends the word, so it never completes a pair.
+        if (p[1] != '/' && p[1] != 0 && p[1] != ' ') {
             phone(PhoneOfLetterPair(p[0], p[1]));
             p += 2;
         } else {
