@@ -148,7 +148,7 @@ void AddWord(SorbTask& s, SycItem& it) {
         SycRelease(s.task, &it);
         if (!ok) return Fail(s, 2259, "ERREUR SycRead\n");
     } else if (it.kind == SYC_EXCEPT) {
-        if (it.data == nullptr && it.length > 0 && SycKeep(s.task, &it) < 0)
+        if (it.data == nullptr && it.length != 0 && SycKeep(s.task, &it) < 0)
             return Fail(s, 2202, "ERREUR SycKeep\n");
         const char* ortho = ExceptOrtho(it);
         const char* reglo = ExceptReglo(it);
