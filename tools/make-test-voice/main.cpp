@@ -3,12 +3,12 @@
 // by the integration tests:
 //     make-test-voice DIR [--lang LANG] [--prosody MODEL] [--output IO] [TASK...]
 // LANG names a language whose module has a phoneme code table (brazilian,
-// the default); the voice's phones are that table's codes, the pause the
-// one silence of the phoneme file (feature word LO).
+// the default, or spanish); the voice's phones are that table's codes, the
+// pause the one silence of the phoneme file (feature word LO).
 // MODEL is the voice's prosody model (regr by default); IO the channel's
 // output line ("null" by default, e.g. "plain FILE"); the tasks replace the
-// channel's synthesis line (by default the whole Brazilian chain from predoc
-// to waveout).
+// channel's synthesis line (by default the language's whole chain from
+// predoc to waveout).
 // Everything it writes is deterministic: the same folder every run.
 // Invariant: every phoneme code the phonetic conversion can emit has a row
 // in the prosody's phoneme description and in the dictionary's phoneme file,
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "brazilian/BrzPhoneCodes.h"
+#include "sorb/SorbCodes.h"
 
 namespace fs = std::filesystem;
 
@@ -92,6 +93,34 @@ std::vector<Phone> BrazilianPhones() {
     return phones;
 }
 
+// The Spanish phones of sorb's code alphabet, one per distinct name (the
+// names a phone item carries): the pauses and silence as silences, the
+// silence PA the one with the low feature.
+std::vector<Phone> SpanishPhones() {
+    std::vector<Phone> phones;
+    for (int32_t c = 5000; c <= 5041; ++c) {
+        const char* n = sorb::PhoneName(c);
+        if (n == nullptr) continue;
+        std::string name(n, 2);
+        if (name[1] == ' ') name.resize(1);
+        bool seen = false;
+        for (const Phone& p : phones)
+            seen |= p.code == name;
+        if (seen) continue;
+        if (sorb::IsPausePhone(c)) {
+            phones.push_back({name, "Silencio", "Surda", "SI", c == sorb::kPhoneSilence ? "LO" : "PL",
+                              0, 100, Sound::Silence});
+        } else if (sorb::IsVowelPhone(c)) {
+            phones.push_back({name, "Vogal", "Sonora", "VO", "OR", 1, 80, Sound::Vowel});
+        } else if (sorb::IsVoicedConsonant(c) || sorb::IsSemivowel(c)) {
+            phones.push_back({name, "Fricativa", "Sonora", "CO", "FV", 3, 60, Sound::Voiced});
+        } else {
+            phones.push_back({name, "Fricativa", "Surda", "CO", "FS", 3, 60, Sound::Noise});
+        }
+    }
+    return phones;
+}
+
 // The languages whose modules have a code table: the phones of the voice,
 // the descriptor's language word and the voice file's language field.
 struct Language {
@@ -99,10 +128,21 @@ struct Language {
     std::vector<Phone> (*phones)();
     const char* dictWord;
     const char* voiceLanguage;
+    const char* process; // the channel's process section
+    const char* chain;   // the synthesis line by default
+    const char* section; // the resource section of the language's data
+    const char* abbreviationFile;
+    const char* abbreviations; // lines of "abbreviation TAB expansion"
+    const char* vowels;        // the rules' vowel group
 };
 
 constexpr Language kLanguages[] = {
-    {"brazilian", BrazilianPhones, "br", "br.BRA.iso8859-1"},
+    {"brazilian", BrazilianPhones, "br", "br.BRA.iso8859-1", "brz",
+     "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout", "Morenda", "abb_bra.txt",
+     "Sr.\tsenhor\nSra.\tsenhora\n", "aa ee ii oo uu"},
+    {"spanish", SpanishPhones, "es", "es.ESP.iso8859-1", "spa",
+     "predoc ini abrev except spps sorb appr rgl tds waveout", "Sorbena", "abb_spa.txt",
+     "Sr.\tse\xf1or\nSra.\tse\xf1ora\n", "A E I O U A: E: I: O: U:"},
 };
 
 const Language* gLanguage = &kLanguages[0];
@@ -137,14 +177,13 @@ std::string VoiceList(const std::string& prosody) {
 }
 
 std::string Channel(const std::string& chain, const std::string& out) {
-    return "// The Brazilian channel of the synthetic voice\nPROCES  brz\nIN  standard\nmdl  "
-           "wininput\nSYN  standard\nmdl  " +
-           chain + "\nprm  /n 16000\nOUT  pass\nmdl  null\ni/o  " + out + "\n";
+    return "// The channel of the synthetic voice\nPROCES  " + std::string(gLanguage->process) +
+           "\nIN  standard\nmdl  wininput\nSYN  standard\nmdl  " + chain + "\nprm  /n 16000\nOUT  pass\nmdl  null\ni/o  " + out + "\n";
 }
 
 std::string Resources() {
-    return "// Data files of the synthetic Brazilian voice\n"
-           "Syc.Morenda.Abrev.Abreviations : abb_bra.txt\n"
+    return "// Data files of the synthetic voice\nSyc." + std::string(gLanguage->section) +
+           ".Abrev.Abreviations : " + gLanguage->abbreviationFile + "\n"
            "Syc.Morenda.Gramm.Lexicon : lexico\n"
            "Syc.Morenda.Prosod.PhonemeDsc : fonemas\n"
            "Syc.Morenda.Prosod.F0Patterns : f0\n"
@@ -155,8 +194,8 @@ std::string Resources() {
 
 // Abbreviations and their expansions, a tab between them.
 std::string Abbreviations() {
-    return "// iso8859-1\n// Abbreviations of the synthetic Brazilian voice\nSr.\tsenhor\n"
-           "Sra.\tsenhora\n***\n";
+    return "// iso8859-1\n// Abbreviations of the synthetic voice\n" +
+           std::string(gLanguage->abbreviations) + "***\n";
 }
 
 // The lexicon: a word and its grammatical class per 26-byte line.
@@ -291,9 +330,10 @@ std::string PhonemeFile() {
 }
 
 // Concatenation rules: groups only, no rewriting.
+// Concatenation rules: groups only, no rewriting.
 std::string Rules() {
-    return "// Rules of the synthetic voice: no rewriting\nGROUPES\nV { aa ee ii oo uu }\n"
-           "PHONEMES\nUNITES\n";
+    return "// Rules of the synthetic voice: no rewriting\nGROUPES\nV { " +
+           std::string(gLanguage->vowels) + " }\nPHONEMES\nUNITES\n";
 }
 
 // Deterministic noise.
@@ -409,13 +449,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     gPhones = gLanguage->phones();
-    if (chain.empty()) chain = "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout";
+    if (chain.empty()) chain = gLanguage->chain;
     std::error_code ec;
     fs::create_directories(dir, ec);
     const bool ok =
         Write(dir / "voix.dsc", VoiceList(prosody)) &&
         Write(dir / "canaux.dsc", Channel(chain, out)) && Write(dir / "rsrc.dsc", Resources()) &&
-        Write(dir / "abb_bra.txt", Abbreviations()) && Write(dir / "lexico", Lexicon()) &&
+        Write(dir / gLanguage->abbreviationFile, Abbreviations()) && Write(dir / "lexico", Lexicon()) &&
         Write(dir / "fonemas", PhonemeDescription()) && Write(dir / "f0", F0Patterns()) &&
         Write(dir / "sinapses", Synapses()) && Write(dir / "prosfem", Parameters()) &&
         WriteDictionary(dir);

@@ -20,6 +20,7 @@
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
 #include "rgl/Rgl.h"
+#include "sorb/Sorb.h"
 #include "spanish/Spps.h"
 #include "syk/SycMessage.h"
 #include "tds/Tds.h"
@@ -75,7 +76,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
     NotBuilt<11>("prosodial 3.0 10/01/96 (prosody realisation - french)"),
     NotBuilt<12>("gppg 1.5.1 23/06/99 (pre-processing - german)"),
-    NotBuilt<13>("sorb 1.3.4 14/12/95 (phrasing and transcription - spanish)"),
+    sorb::SorbRow(),
     ApprRow(),
     RglRow(),
     TdsRow(),
