@@ -181,7 +181,7 @@ void AddWord(SorbTask& s, SycItem& it) {
         Append(s, text.data(), static_cast<int>(text.size()));
     }
     if (!punctuation) ++s.wordCount;
-    if (hlp) {
+    if (hlp && !text.empty()) {
         Append(s, " ", 1);
         if (punctuation && s.textLength >= 2 && SentenceMark(s.text[s.textLength - 2]))
             return ProcessSentence(s);

@@ -160,6 +160,26 @@ TEST_F(SorbTaskTest, PhonesLeaveInBurstsOfTen) {
     EXPECT_EQ(s.outputPending, 0);
 }
 
+// The context adjustments on a stream written by hand.
+TEST_F(SorbTaskTest, DurationsByNeighbours) {
+    Open(kSpain);
+    sorb::SorbTask& s = S();
+    const std::vector<int32_t> stream = {
+        5026, 100, 100, 100, 100, 100, // A
+        5017, 41,  0,   0,             // R between vowels: x 0.6
+        5026, 100, 100, 100, 100, 100, // A before L: x 0.8
+        5019, 66,  0,   0,             // L
+        5027, 100, 100, 100, 100, 100, // E after L: x 0.8, before the pause: x 1.25
+        5000, 50,  0,   0,  sorb::kEnd};
+    std::copy(stream.begin(), stream.end(), s.prosody);
+    sorb::FinishProsody(s);
+    EXPECT_EQ(s.prosody[7], 24);   // 41 x 0.6
+    EXPECT_EQ(s.prosody[11], 80);
+    EXPECT_EQ(s.prosody[17], 75);  // L between vowels: 66 x 1.15
+    EXPECT_EQ(s.prosody[21], 100); // 100 x 1.25 x 0.8
+    TakeItems();
+}
+
 TEST_F(SorbTaskTest, TheBoundaryItemWaitsForTheLastBurst) {
     Open(kSpain);
     Words("la casa blanca");
