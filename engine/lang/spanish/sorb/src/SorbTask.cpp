@@ -343,10 +343,14 @@ void Reset(SorbTask& s, SykTask* t, const int* voice) {
     }
 }
 
-// Handles one item; false when it was a boundary item held for later.
+// Handles one item; a boundary item that closed a sentence whose output is
+// pending waits in heldBoundary (with its payload kept).
 void Dispatch(SorbTask& s, SycItem& it) {
     SykTask* t = s.task;
     const int mark = static_cast<int16_t>(it.value >> 16);
+    const bool boundary = it.kind == SYC_VOX || it.kind == SYC_FLUSH || it.kind == SYC_NIP ||
+                          it.kind == SYC_FIN || (it.kind == SYC_SGM && mark >= 44 && mark <= 126);
+    if (boundary && it.length != 0 && it.data == nullptr) SycKeep(t, &it);
     switch (it.kind) {
     case SYC_NULL:
         SykNullSeen(t);
@@ -374,7 +378,7 @@ void Dispatch(SorbTask& s, SycItem& it) {
     default:
         break;
     }
-    if (it.kind == SYC_SGM && mark >= 44 && mark <= 126) {
+    if (boundary) { // a segment mark 44..126
         if (EndAtBoundary(s, it)) {
             SycPut(t, &it);
             SykSegmentEnd(t);
