@@ -16,9 +16,12 @@
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
+#include "etag/Etag.h"
 #include "french/Fppf.h"
+#include "german/Gppg.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
+#include "prosodial/Prosodial.h"
 #include "rgl/Rgl.h"
 #include "sorb/Sorb.h"
 #include "spanish/Spps.h"
@@ -74,8 +77,8 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<8>("dpro"),
     fra::FppfRow(),
     NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
-    NotBuilt<11>("prosodial 3.0 10/01/96 (prosody realisation - french)"),
-    NotBuilt<12>("gppg 1.5.1 23/06/99 (pre-processing - german)"),
+    fra_prs::ProsodialRow(),
+    ger::GppgRow(),
     sorb::SorbRow(),
     ApprRow(),
     RglRow(),
@@ -85,7 +88,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<19>("rppr 1.0 11/27/99 (pre-processing - russian)"),
     NotBuilt<20>("enlp 2.0 21/04/98 (parser - english)"),
     NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
-    NotBuilt<22>("etag 2.0 21/04/98 (tagger - english)"),
+    eng::EtagRow(),
     NotBuilt<23>("exsc 2.0 21/04/98 (transcriber - english)"),
     brz::BppbRow(),
     BgraRow(),

@@ -97,7 +97,7 @@ TEST_P(NotBuilt, ChannelWithTheTaskFailsItsInitNamingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, NotBuilt,
-                         ::testing::Values("etag", "gppg", "dpro", "daravel", "pprp", "ieti"));
+                         ::testing::Values("enlp", "dmor", "dpro", "daravel", "pprp", "ieti"));
 
 // The channel files the voices ship name tasks of this table in order.
 struct ShippedChannel {
