@@ -115,8 +115,9 @@ bool SentenceMark(char c) {
 // The HLP item's word (or punctuation) string; false when the payload
 // cannot be read.
 bool HlpText(SorbTask& s, SycItem& it, std::string* text, bool* punctuation) {
-    char buf[HLP_ITEM_MAX + 1] = {};
-    const int n = ReadPayload(s, it, buf, HLP_ITEM_MAX);
+    std::string payload(static_cast<size_t>(PayloadSize(it)) + 1, '\0');
+    char* buf = payload.data();
+    const int n = ReadPayload(s, it, buf, PayloadSize(it));
     if (n < 0) return false;
     auto field = [&](int at) -> int32_t {
         if (n < at + 4) return 0;
@@ -335,6 +336,7 @@ SycItem ResumeOutput(SorbTask& s) {
 void Reset(SorbTask& s, SykTask* t, const int* voice) {
     s.task = t;
     QueueDiscard(&s.heldItems, t);
+    SycRelease(t, &s.heldBoundary);
     ClearState(s);
     if (voice != nullptr && *voice >= 0) {
         const int v = *voice;

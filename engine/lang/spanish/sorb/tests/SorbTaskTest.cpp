@@ -210,6 +210,14 @@ TEST_F(SorbTaskTest, ALongTextForcesAnEnd) {
     EXPECT_NE(Trace().find("phrase trop longue"), std::string::npos);
 }
 
+TEST_F(SorbTaskTest, AnHlpItemLargerThanARecordIsReadWhole) {
+    Open(kSpain);
+    Word(std::string(900, 'a'));
+    Exec();
+    EXPECT_EQ(S().textLength, 901);
+    EXPECT_EQ(S().wordCount, 1);
+}
+
 TEST_F(SorbTaskTest, AnItemPastTheTextLimitEndsTheRun) {
     Open(kSpain);
     Put(SYC_PTM_WORD, std::string(1025, 'a'));
