@@ -1,7 +1,7 @@
 // The prosody tables of ProsodyTables.h. The vowel table is given by its
 // telling rows and equalities: types 1 and 3 are the same; type 4 differs
 // from type 1 only for internal prosodic words, type 5 only for final
-// ones. Rows the module gives no values for are filled from the telling
+// ones. Rows with no values of their own are filled from the telling
 // rows nearest in use: final prosodic words of a question (type 2) take
 // the question rows (2, 3, 1) for stress on the last vowel and (2, 3, 2)
 // otherwise; every other final prosodic word takes the final rows

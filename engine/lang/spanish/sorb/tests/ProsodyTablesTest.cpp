@@ -1,4 +1,4 @@
-// The vowel table keeps the rows the module gives and their equalities,
+// The vowel table keeps its fixed (telling) rows and their equalities,
 // and clamps every index to its rows; the consonant and pause tables.
 #include <gtest/gtest.h>
 

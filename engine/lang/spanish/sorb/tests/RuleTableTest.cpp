@@ -1,7 +1,6 @@
-// The rule tables of sorb and their pass: the tables hold every row the
-// module gives (counted here), sort as the pass needs, and the pass picks
-// the longest listed match, lets a later duplicate win and drops codes no
-// entry covers.
+// The rule tables of sorb and their pass: the tables hold all their rows
+// (counted here) and sort as the pass needs; the pass picks the longest
+// listed match, lets a later duplicate win and drops codes no entry covers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,9 +74,9 @@ TEST(RulePass, OutputIsCutAtItsRoom) {
     EXPECT_EQ(out[3], sorb::kEnd);
 }
 
-// The sizes the module gives for its tables. The word-class and context
-// totals also count rows overridden by later rows with the same match
-// part, which are not given: those tables hold the rows given.
+// The tables' sizes. The word-class and context tables were once 1,112
+// and 320 entries with rows that later rows of the same match part
+// overrode; only the rows that count are kept.
 struct TableCount {
     const char* name;
     const RuleTable* table;

@@ -1,7 +1,7 @@
 // The prosody tables of sorb: vowel durations and pitch by phrase type,
 // prosodic-word mark, stress position and remaining vowels; consonant
 // durations; phrase-end pauses by phrase type. Read by the prosody stream
-// (ProsodyStream.cpp); tests check the rows the module gives.
+// (ProsodyStream.cpp); tests check its fixed rows.
 #pragma once
 
 #include <cstdint>

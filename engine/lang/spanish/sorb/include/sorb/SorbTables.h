@@ -32,9 +32,8 @@ RuleTable BuildPhonologicalTable();
 // The class of a replay word's tag name; 4000 for a name the table does
 // not list (so the word is classified like any other).
 int32_t TagWordClass(const char* name);
-// Rows given for the word-class and context tables (the totals of their
-// tables count rows that a later row with the same match part overrides,
-// which are left out here).
+// Rows of the word-class table as its lists make them (rows that a later
+// row with the same match part would override are not kept).
 int WordClassRowsGiven();
 
 } // namespace sorb
