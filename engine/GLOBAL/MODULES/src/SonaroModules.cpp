@@ -23,6 +23,7 @@
 #include "itemtext/ItemText.h"
 #include "prosodial/Prosodial.h"
 #include "rgl/Rgl.h"
+#include "sorb/Sorb.h"
 #include "spanish/Spps.h"
 #include "syk/SycMessage.h"
 #include "tds/Tds.h"
@@ -78,7 +79,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
     fra_prs::ProsodialRow(),
     ger::GppgRow(),
-    NotBuilt<13>("sorb 1.3.4 14/12/95 (phrasing and transcription - spanish)"),
+    sorb::SorbRow(),
     ApprRow(),
     RglRow(),
     TdsRow(),
