@@ -422,7 +422,7 @@ int F2sExec(SykTask* task) {
         case SYC_FIN: SykExit(task, it.value); break;
         case SYC_NIP_F2S: case SYC_FLUSH: case SYC_NIP: SycPut(task, &it); break;
         default:
-            if (it.length != 0) SycKeep(task, &it);
+            if (it.length != 0 && it.data == nullptr) SycKeep(task, &it);
             SycPut(task, &it);
             break;
         }

@@ -76,6 +76,12 @@ bool Park(F2sContext* c, SycItem item, bool inside) {
     return true;
 }
 
+// Reads a pending payload into an owned block; false when the read fails.
+bool Keep(SykTask* t, SycItem& it) {
+    if (it.length != 0 && it.data == nullptr) return SycKeep(t, &it) >= 0;
+    return true;
+}
+
 SycItem Nop() {
     SycItem it;
     it.kind = SYC_NOP;
@@ -97,7 +103,7 @@ std::string HlpText(const uint8_t* rec, int size, int field) {
 // Writes the text of an exception item, parking its phonetic form (a
 // SYC_PRO item) with the text; false stops the reading.
 bool ExceptionText(F2sContext* c, SycItem& it, bool inside) {
-    if (it.length > 0 && it.data == nullptr && SycKeep(c->task, &it) < 0) {
+    if (!Keep(c->task, it)) {
         ReadFailure(c, 64);
         return false;
     }
@@ -172,7 +178,7 @@ bool Fill(F2sContext* c, bool inside) {
         if (it.length == 0) c->cur_item = Nop();
         return true;
     case SYC_FRA_HLP: {
-        if (it.length > 0 && SycKeep(t, &it) < 0) {
+        if (!Keep(t, it)) {
             ReadFailure(c, 64);
             return false;
         }
@@ -205,7 +211,7 @@ bool Fill(F2sContext* c, bool inside) {
     case SYC_SWITCH_TXT:
         if ((it.value >> 16) == 6) {
             c->roman_numerals = static_cast<uint8_t>(it.value & 0xFF);
-            if (it.length > 0) SycRelease(t, &it);
+            SycRelease(t, &it);
             c->cur_item = Nop();
             return true;
         }
@@ -220,7 +226,7 @@ bool Fill(F2sContext* c, bool inside) {
     case SYC_FLUSH:
     case SYC_NIP:
     case SYC_FIN:
-        if (it.length > 0 && SycKeep(t, &c->cur_item) < 0) {
+        if (!Keep(t, c->cur_item)) {
             ReadFailure(c, 64);
             return false;
         }
@@ -231,7 +237,7 @@ bool Fill(F2sContext* c, bool inside) {
     default:
         break;
     }
-    if (it.length > 0 && SycKeep(t, &it) < 0) {
+    if (!Keep(t, it)) {
         ReadFailure(c, 64);
         return false;
     }

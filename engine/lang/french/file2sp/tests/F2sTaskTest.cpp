@@ -219,3 +219,40 @@ TEST_F(F2sTask, NumberDialectOption) {
 }
 
 } // namespace
+
+namespace {
+
+// An HLP record as fppf sends it: the word or the punctuation in the string area.
+std::string Hlp(const std::string& word, const std::string& punct) {
+    std::string rec(28, '\0');
+    rec += '\0';
+    auto field = [&rec](int off, const std::string& text) {
+        if (text.empty()) return;
+        const uint32_t at = static_cast<uint32_t>(rec.size() - 28);
+        for (int i = 0; i < 4; ++i)
+            rec[static_cast<size_t>(off + i)] = static_cast<char>((at >> (8 * i)) & 0xFF);
+        rec += text;
+        rec += '\0';
+    };
+    field(0, word);
+    field(4, punct);
+    return rec;
+}
+
+TEST_F(F2sTask, HlpWordsMakeTheSentence) {
+    Open();
+    TakeItems();
+    Put(SYC_FRA_HLP, Hlp("", " "));
+    Exec();
+    Put(SYC_FRA_HLP, Hlp("cinq", ""));
+    Put(SYC_FRA_HLP, Hlp("six", ""));
+    Put(SYC_FRA_HLP, Hlp("", "."));
+    PutInline(SYC_NIP_F2S, 0);
+    PutInline(SYC_FLUSH, 3);
+    Exec();
+    const std::vector<std::string> expected = {"PRO 0 875 cinq/six", "SYC_SGM(48,1)", "SYC_NIP_F2S(0,0)",
+                                               "SYC_FLUSH(0,3)"};
+    EXPECT_EQ(Show(TakeItems()), expected);
+}
+
+} // namespace
