@@ -223,7 +223,7 @@ TEST_F(F2sTask, NumberDialectOption) {
 namespace {
 
 // An HLP record as fppf sends it: the word or the punctuation in the string area.
-std::string Hlp(const std::string& word, const std::string& punct) {
+std::string Hlp(const std::string& word, const std::string& punct, const std::string& phone = "") {
     std::string rec(28, '\0');
     rec += '\0';
     auto field = [&rec](int off, const std::string& text) {
@@ -236,6 +236,7 @@ std::string Hlp(const std::string& word, const std::string& punct) {
     };
     field(0, word);
     field(4, punct);
+    field(16, phone);
     return rec;
 }
 
@@ -253,6 +254,32 @@ TEST_F(F2sTask, HlpWordsMakeTheSentence) {
     const std::vector<std::string> expected = {"PRO 0 875 cinq/six", "SYC_SGM(48,1)", "SYC_NIP_F2S(0,0)",
                                                "SYC_FLUSH(0,3)"};
     EXPECT_EQ(Show(TakeItems()), expected);
+}
+
+// An exception word inside a sentence: its phonetic form replaces the
+// phonemes of the group after the word before it, with that group's
+// category and pause.
+TEST_F(F2sTask, PhoneticExceptionReplacesTheNextGroup) {
+    Open();
+    TakeItems();
+    Put(SYC_FRA_HLP, Hlp("un", ""));
+    Put(SYC_FRA_HLP, Hlp("York", "", "JRK"));
+    Put(SYC_FRA_HLP, Hlp("", "."));
+    PutInline(SYC_FLUSH, 3);
+    Exec();
+    const std::vector<std::string> expected = {"PRO 64 0 un", "PRO 0 875 JRK", "SYC_SGM(48,1)", "SYC_FLUSH(0,3)"};
+    EXPECT_EQ(Show(TakeItems()), expected);
+}
+
+TEST_F(F2sTask, OptionBSendsTheGroupsAsText) {
+    Open({1, 2}, {"file2sp", "/b"});
+    TakeItems();
+    Text("un deux.");
+    PutInline(SYC_FLUSH, 3);
+    Exec();
+    const std::vector<std::string> got = Take();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], std::string("16:un deux. : un/deux") + '\0');
 }
 
 } // namespace
