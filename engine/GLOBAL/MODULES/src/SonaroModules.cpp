@@ -17,6 +17,7 @@
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
+#include "etag/Etag.h"
 #include "french/Fppf.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
@@ -85,7 +86,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<19>("rppr 1.0 11/27/99 (pre-processing - russian)"),
     NotBuilt<20>("enlp 2.0 21/04/98 (parser - english)"),
     NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
-    NotBuilt<22>("etag 2.0 21/04/98 (tagger - english)"),
+    eng::EtagRow(),
     NotBuilt<23>("exsc 2.0 21/04/98 (transcriber - english)"),
     brz::BppbRow(),
     BgraRow(),
