@@ -60,4 +60,16 @@ TEST(File2spChannel, TenOClockBecomesOneGroupOfPhoneCodes) {
     EXPECT_EQ(Kinds(lines, "SYC_FLUSH").size(), 1u);
 }
 
+// Under the Brazilian voice the words pass through; back to the French
+// voice, French is announced once and the words are analysed again.
+TEST(File2spChannel, VoiceSwitchesPassThenAnnounce) {
+    const std::vector<std::string> lines = RunChannel(
+        "SYC_VOX          Ana\nSYC_TXT          {dix}\nSYC_FLUSH        3\n"
+        "SYC_VOX          Julie\nSYC_TXT          {dix heures.}\nSYC_FLUSH        3\n");
+    EXPECT_EQ(Kinds(lines, "SYC_LANG").size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Kinds(lines, "SYC_PTM_WORD").size(), 1u);
+    const std::vector<std::string> expected = {"SYC_PRO          DIZ/OER,0,875"};
+    EXPECT_EQ(Kinds(lines, "SYC_PRO"), expected);
+}
+
 } // namespace
