@@ -673,7 +673,10 @@ int ReadSentence(F2sContext* c) {
         }
     }
     if (c->cut_pos > s[0]) c->cut_pos = s[0];
-    if (c->cut_pos < 0) c->cut_pos = 0;
+    // A cut before the first character (a word count reached at a leading
+    // '*', say) would leave the text as it is and be found again: the
+    // sentence then runs to the scan position.
+    if (c->cut_pos < 1) c->cut_pos = i - 1 < s[0] ? (i - 1 < 1 ? 1 : i - 1) : s[0];
     PStr w = c->work_text.p();
     psub(w, 256, s, 1, c->cut_pos);
     if (w[0] > 0 && !InSet(plast(w), 15)) pappend_char(w, ',', kStrLimit);

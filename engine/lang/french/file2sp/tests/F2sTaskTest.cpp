@@ -145,6 +145,22 @@ TEST_F(F2sTask, LongTextCutsBeforeARule12Word) {
     EXPECT_EQ(f2s::pstr_text(c->sentence.p()), "mot mot mot mot mot mot mot mot mot mot ,");
 }
 
+// The word count reached at a leading '*' would cut before the first
+// character; the sentence runs to the scan position instead, so the text
+// is used up.
+TEST_F(F2sTask, CountReachedAtALeadingStarStillCuts) {
+    Open();
+    std::string text = "*";
+    for (int i = 0; i < 30; ++i)
+        text += "mot ";
+    Text(text);
+    PutInline(SYC_FLUSH, 3);
+    f2s::F2sContext* c = Ctx();
+    ASSERT_GT(f2s::ReadSentence(c), 0);
+    EXPECT_EQ(c->sentence.b[1], '*');
+    EXPECT_LT(c->input_text.len(), static_cast<int>(text.size()) - 1);
+}
+
 TEST_F(F2sTask, OptionUKeepsTheLineEndHyphen) {
     Open({1, 2}, {"file2sp", "/u"});
     Text("un por-\ntrait.");
