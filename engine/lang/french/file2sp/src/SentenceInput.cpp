@@ -657,7 +657,9 @@ int ReadSentence(F2sContext* c) {
     }
     c->scan_words = words;
     if (!cut) {
-        if (i > kStrLimit) {
+        // A full input_text without a cut cannot take more text: it is cut
+        // as a text that passed its end.
+        if (i > kStrLimit || s[0] >= kInputRead) {
             cut = CutAtRule12(c, i) || CutAtWordCount(c, words);
         } else if (words + numerals < 28) {
             if (!c->item_stop && c->cur_item.kind != kParagraphKind) return 0;

@@ -161,6 +161,20 @@ TEST_F(F2sTask, CountReachedAtALeadingStarStillCuts) {
     EXPECT_LT(c->input_text.len(), static_cast<int>(text.size()) - 1);
 }
 
+// Long words fill the input before 28 words or a punctuation mark: the
+// full text is cut rather than waiting for text that cannot come in.
+TEST_F(F2sTask, FullInputWithoutACutIsCut) {
+    Open();
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+        text += std::string(30, 'a') + " ";
+    Text(text);
+    f2s::F2sContext* c = Ctx();
+    ASSERT_GT(f2s::ReadSentence(c), 0);
+    EXPECT_EQ(c->cut_kind, 14);
+    EXPECT_LT(c->input_text.len(), 229);
+}
+
 TEST_F(F2sTask, OptionUKeepsTheLineEndHyphen) {
     Open({1, 2}, {"file2sp", "/u"});
     Text("un por-\ntrait.");
