@@ -312,4 +312,19 @@ TEST_F(F2sTask, OptionBSendsTheGroupsAsText) {
     EXPECT_EQ(got[0], std::string("16:un deux. : un/deux") + '\0');
 }
 
+TEST_F(F2sTask, TracesOfTheThreeOptions) {
+    Open({1, 2}, {"file2sp", "/t", "/p", "/l"});
+    TakeItems();
+    sonaro_test::ReportCapture rep;
+    SycSetTraceLevel(1);
+    Text("un 21 chats.");
+    PutInline(SYC_FLUSH, 3);
+    Exec();
+    const std::string t = rep.text();
+    for (const char* piece : {"Lexique individuel: un", "Table des terminaisons: chats", "S final d\x82tach\x82",
+                              " Transcrit: c > c", "R\x8Agles pour liaisons", "R\x8Agles pour e instable",
+                              " g110 "})
+        EXPECT_NE(t.find(piece), std::string::npos) << piece;
+}
+
 } // namespace
