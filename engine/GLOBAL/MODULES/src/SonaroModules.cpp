@@ -19,8 +19,10 @@
 #include "english/Etkz.h"
 #include "etag/Etag.h"
 #include "french/Fppf.h"
+#include "german/Gppg.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
+#include "prosodial/Prosodial.h"
 #include "rgl/Rgl.h"
 #include "spanish/Spps.h"
 #include "syk/SycMessage.h"
@@ -75,8 +77,8 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<8>("dpro"),
     fra::FppfRow(),
     f2s::File2spRow(),
-    NotBuilt<11>("prosodial 3.0 10/01/96 (prosody realisation - french)"),
-    NotBuilt<12>("gppg 1.5.1 23/06/99 (pre-processing - german)"),
+    fra_prs::ProsodialRow(),
+    ger::GppgRow(),
     NotBuilt<13>("sorb 1.3.4 14/12/95 (phrasing and transcription - spanish)"),
     ApprRow(),
     RglRow(),
