@@ -1,7 +1,8 @@
 // file2sp at its place in a French channel (predoc ini abrev except fppf
-// file2sp), run by the sonaro-run driver on plain item files with a data
-// set made by the writer: the words of "dix heures." come out as SYC_PRO
-// items whose phoneme bytes are the data set's PhoneTable codes.
+// file2sp, and with prosodial after it), run by the sonaro-run driver on
+// plain item files with a data set made by the writer: the words of
+// "dix heures." come out as SYC_PRO items whose phoneme bytes are the data
+// set's PhoneTable codes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,12 +36,12 @@ const char* const kData =
     "phone {oe} 79 69\n"
     "phone r 82\n";
 
-std::vector<std::string> RunChannel(const std::string& items) {
+std::vector<std::string> RunChannel(const std::string& items, const char* channels = "canaux_fra.dsc") {
     f2s_test::DataDir dir;
     std::string error;
     EXPECT_TRUE(frdata::WriteFrenchData(kData, dir.path(), 'a', &error)) << error;
     dir.write("rsrc.dsc", "Syc.File2sp.RdmDir : " + dir.path() + "\n");
-    return sonaro_test::RunSonaroRun(SONARO_RUN_EXE, TestData("canaux_fra.dsc"), TestData("voix.dsc"), "fra",
+    return sonaro_test::RunSonaroRun(SONARO_RUN_EXE, TestData(channels), TestData("voix.dsc"), "fra",
                                      items, {"/r", dir.file("rsrc.dsc")});
 }
 
@@ -70,6 +71,17 @@ TEST(File2spChannel, VoiceSwitchesPassThenAnnounce) {
     EXPECT_EQ(Kinds(lines, "SYC_PTM_WORD").size(), 1u);
     const std::vector<std::string> expected = {"SYC_PRO          DIZ/OER,0,875"};
     EXPECT_EQ(Kinds(lines, "SYC_PRO"), expected);
+}
+
+// With the prosody task after it the group becomes phones and the group's
+// long pause a silence.
+TEST(File2spChannel, ProsodyTaskReadsTheGroups) {
+    const std::vector<std::string> lines =
+        RunChannel("SYC_TXT          {dix heures.}\nSYC_FLUSH        3\n", "canaux_fra_prs.dsc");
+    EXPECT_EQ(Kinds(lines, "SYC_PRO").size(), 0u) << ::testing::PrintToString(lines);
+    EXPECT_GE(Kinds(lines, "SYC_PHO").size(), 6u);
+    const std::vector<std::string> pause = {"SYC_SIL          875 ms"};
+    EXPECT_EQ(Kinds(lines, "SYC_SIL"), pause);
 }
 
 } // namespace
