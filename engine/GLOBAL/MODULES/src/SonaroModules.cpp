@@ -13,6 +13,7 @@
 #include "appr/Appr.h"
 #include "bgra/GraTask.h"
 #include "bpsd/PsdTask.h"
+#include "file2sp/File2sp.h"
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
@@ -76,7 +77,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     spa::SppsRow(),
     NotBuilt<8>("dpro"),
     fra::FppfRow(),
-    NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
+    f2s::File2spRow(),
     fra_prs::ProsodialRow(),
     ger::GppgRow(),
     sorb::SorbRow(),
