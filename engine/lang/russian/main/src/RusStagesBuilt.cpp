@@ -1,0 +1,15 @@
+// The stages of this build installed into the driver's table
+// (RusStages.h). Called by the module's global init once the data tables
+// are loaded, since every stage reads them.
+#include "russian/RusStages.h"
+
+#include "russian/RusLookup.h"
+
+namespace rus {
+
+void InstallBuiltStages() {
+    RusStages& s = Stages();
+    s.lookUpWord = LookUpWord;
+}
+
+} // namespace rus
