@@ -133,12 +133,12 @@ void search_block(LookupState* st, int i, const char* stem) {
         const int c = CompareStem(e.stem, e.stemLength, stem);
         if (c == 1) {
             add_hit(st, e, i, middle);
-            for (int k = middle + 1; k <= high && WordAt(block, k) + 2 < kDictionaryBlock; ++k) {
+            for (int k = middle + 1; k <= high && WordAt(block, k) + 2u < kDictionaryBlock; ++k) {
                 StemEntry f;
                 if (!stem_entry(block, k, &f) || CompareStem(f.stem, f.stemLength, stem) != 1) break;
                 add_hit(st, f, i, k);
             }
-            for (int k = middle - 1; k >= low && WordAt(block, k) + 2 < kDictionaryBlock; --k) {
+            for (int k = middle - 1; k >= low && WordAt(block, k) + 2u < kDictionaryBlock; --k) {
                 StemEntry f;
                 if (!stem_entry(block, k, &f) || CompareStem(f.stem, f.stemLength, stem) != 1) break;
                 add_hit(st, f, i, k);
@@ -531,6 +531,16 @@ void KeepMarkedAnalyses(RusCan* can) {
             --w.count;
         }
     }
+}
+
+bool DictionaryForm(int block, int entry, char* out, size_t size) {
+    const uint8_t* b = DictionaryBlock(false, block);
+    StemEntry e;
+    if (!b || !size || entry >= IndexValue(block) || !stem_entry(b, entry, &e)) return false;
+    const size_t n = static_cast<size_t>(e.stemLength) < size - 1 ? e.stemLength : size - 1;
+    std::memcpy(out, e.stem, n);
+    out[n] = 0;
+    return true;
 }
 
 int LookUpWord(RusCan* can, const char* text) {

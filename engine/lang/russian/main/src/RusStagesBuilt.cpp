@@ -3,6 +3,7 @@
 // are loaded, since every stage reads them.
 #include "russian/RusStages.h"
 
+#include "russian/RusChoice.h"
 #include "russian/RusLookup.h"
 
 namespace rus {
@@ -10,6 +11,7 @@ namespace rus {
 void InstallBuiltStages() {
     RusStages& s = Stages();
     s.lookUpWord = LookUpWord;
+    s.chooseReadings = ChooseAnalyses;
 }
 
 } // namespace rus

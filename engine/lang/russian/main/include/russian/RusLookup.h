@@ -7,6 +7,7 @@
 // global init; every offset taken from them is checked against its table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "russian/RusCan.h"
@@ -49,5 +50,8 @@ int CompareStem(const uint8_t* dict, int dictLength, const char* stem);
 // The matching form text (counted, '<' kept) in `out`; false when none.
 bool MatchForm(uint8_t* out, const uint8_t* form, const char* ending);
 void KeepMarkedAnalyses(RusCan* can);
+// The stem text of a dictionary entry (at most size - 1 characters); false
+// when the block or entry is not in the dictionary.
+bool DictionaryForm(int block, int entry, char* out, size_t size);
 
 } // namespace rus
