@@ -5,6 +5,7 @@
 
 #include "russian/RusChoice.h"
 #include "russian/RusLookup.h"
+#include "russian/RusNumbers.h"
 
 namespace rus {
 
@@ -12,6 +13,7 @@ void InstallBuiltStages() {
     RusStages& s = Stages();
     s.lookUpWord = LookUpWord;
     s.chooseReadings = ChooseAnalyses;
+    s.expandNumbers = ExpandNumbers;
 }
 
 } // namespace rus

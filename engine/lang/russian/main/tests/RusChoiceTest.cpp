@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "rus_codepages.h"
-#include "rus_data_fixture.h"
-#include "russian/RusCan.h"
+#include "rus_words_fixture.h"
 #include "russian/RusChoice.h"
-#include "russian/RusLetters.h"
 #include "russian/RusSentence.h"
 #include "russian/RusStages.h"
 
@@ -22,64 +20,10 @@ namespace {
 using rus_test::Dos;
 using rus_test::FromDos;
 
-struct Reading {
-    int stress, cls, code, sub = 0, yo = 0;
-};
+using rus_test::Reading;
+using rus_test::Word;
 
-struct Word {
-    const char* text;
-    const char* punct;
-    std::vector<Reading> readings;
-};
-
-class RusChoice : public RusDataFixture {
-  protected:
-    void SetUp() override {
-        RusDataFixture::SetUp();
-        words_.assign(rus::kWordSlots * rus::kWordTextSize, 0);
-        analyses_.resize(rus::kWordSlots);
-        can_.words = reinterpret_cast<char(*)[rus::kWordTextSize]>(words_.data());
-        can_.analyses = analyses_.data();
-        rus::Stages() = rus::RusStages{};
-    }
-    void TearDown() override {
-        rus::FreeAbz(&can_);
-        rus::Stages() = rus::RusStages{};
-        RusDataFixture::TearDown();
-    }
-    // Readings point at no dictionary entry unless `block` is given.
-    void Sentence(const std::vector<Word>& words, int block = 255) {
-        can_.wordCount = static_cast<int>(words.size());
-        for (size_t i = 0; i < words.size(); ++i) {
-            const int w = static_cast<int>(i + 1);
-            std::snprintf(can_.words[w], rus::kWordTextSize, "%s", Dos(words[i].text).c_str());
-            std::snprintf(can_.analyses[w].punct, sizeof can_.analyses[w].punct, "%s",
-                          words[i].punct);
-            rus::WordAnalysis& a = can_.analyses[w];
-            a.count = static_cast<uint8_t>(words[i].readings.size());
-            for (size_t e = 0; e < words[i].readings.size(); ++e) {
-                const Reading& r = words[i].readings[e];
-                a.entries[e + 1] = rus::Analysis{};
-                a.entries[e + 1].stress = static_cast<uint8_t>(r.stress);
-                a.entries[e + 1].cls = static_cast<uint8_t>(r.cls);
-                a.entries[e + 1].code = static_cast<uint8_t>(r.code);
-                a.entries[e + 1].subCode = static_cast<uint8_t>(r.sub);
-                a.entries[e + 1].yo = static_cast<uint8_t>(r.yo);
-                a.entries[e + 1].block = static_cast<uint8_t>(block);
-                a.entries[e + 1].entry = 0;
-            }
-        }
-    }
-    std::vector<std::string> Words() const {
-        std::vector<std::string> w;
-        for (int i = 1; i <= can_.wordCount; ++i)
-            w.push_back(FromDos(can_.words[i]));
-        return w;
-    }
-    std::vector<char> words_;
-    std::vector<rus::WordAnalysis> analyses_;
-    rus::RusCan can_;
-};
+class RusChoice : public rus_test::RusWordsFixture {};
 
 struct ChoiceCase {
     const char* name;
