@@ -11,6 +11,7 @@
 
 #include "russian/RusChoice.h"
 #include "russian/RusCodeSets.h"
+#include "russian/RusText.h"
 
 namespace rus {
 namespace {
@@ -89,12 +90,6 @@ bool blocking(const Analysis& b) {
     return code_in(b, {{46, 49}, {61, 72}, {74, 81}});
 }
 
-bool one_of(int v, std::initializer_list<int> list) {
-    for (int x : list)
-        if (x == v) return true;
-    return false;
-}
-
 // Whether a word between i and the current word blocks a match at i.
 bool blocked_between(const Ctx& x, int i) {
     const int lo = i < x.w ? i + 1 : x.w + 1;
@@ -122,11 +117,11 @@ void nearest_match(Ctx& x, const Test& match, int score) {
 // Step 3 of the nouns: the verbs and short forms that agree with a
 // subject in the nominative.
 int verb_agreement(int found, int k, int s) {
-    const bool m = one_of(s, {1, 4, 7, 8}), f = one_of(s, {2, 5, 7, 8}), nt = one_of(s, {3, 6});
-    if (one_of(found, {46, 74, 78})) return k == 1 && m ? 4 : 0;
-    if (one_of(found, {47, 75, 79})) return k == 1 && f ? 4 : 0;
-    if (one_of(found, {48, 76, 80})) return k == 1 && nt ? 4 : 0;
-    if (one_of(found, {49, 77, 81})) return k == 9 ? 4 : 0;
+    const bool m = InSet(s, {1, 4, 7, 8}), f = InSet(s, {2, 5, 7, 8}), nt = InSet(s, {3, 6});
+    if (InSet(found, {46, 74, 78})) return k == 1 && m ? 4 : 0;
+    if (InSet(found, {47, 75, 79})) return k == 1 && f ? 4 : 0;
+    if (InSet(found, {48, 76, 80})) return k == 1 && nt ? 4 : 0;
+    if (InSet(found, {49, 77, 81})) return k == 9 ? 4 : 0;
     if (found == 63) return k == 1 ? 6 : 0;
     if (found == 66 || found == 70) return k == 9 ? 6 : 0;
     if (found == 67) return k == 1 && m ? 6 : 0;
@@ -143,9 +138,9 @@ void scan_verbs(Ctx& x, bool right) {
         bool end = false;
         for (int e = 1; e <= wa.count; ++e) {
             const Analysis& b = wa.entries[e];
-            if (one_of(b.code, {1, 9, 100})) return;
+            if (InSet(b.code, {1, 9, 100})) return;
             if (!blocking(b)) continue;
-            if (right || one_of(b.code, {63, 66, 67, 68, 69, 70}))
+            if (right || InSet(b.code, {63, 66, 67, 68, 69, 70}))
                 x.a->score += verb_agreement(b.code, x.k, x.s);
             end = true;
         }
@@ -216,10 +211,10 @@ void score_short_adjective(Ctx& x) {
                   [k](const Analysis& b) {
                       if (b.code == 9) return k == 49;
                       if (b.code != 1) return false;
-                      return (one_of(b.subCode, {1, 4}) && k == 46) ||
-                             (one_of(b.subCode, {2, 5}) && k == 47) ||
-                             (one_of(b.subCode, {3, 6}) && k == 48) ||
-                             (one_of(b.subCode, {7, 8}) && (k == 46 || k == 47));
+                      return (InSet(b.subCode, {1, 4}) && k == 46) ||
+                             (InSet(b.subCode, {2, 5}) && k == 47) ||
+                             (InSet(b.subCode, {3, 6}) && k == 48) ||
+                             (InSet(b.subCode, {7, 8}) && (k == 46 || k == 47));
                   },
                   5);
 }
@@ -232,7 +227,7 @@ void score_comparative(Ctx& x) {
     if (punct_is(x, x.w, ",") && std::strcmp(x.can->words[x.w + 1], "\xE7\xA5\xAC") == 0) // чем
         x.a->score += 100;
     x.a->score += 20 * count(x, x.w + 1, [](const Analysis& b) {
-                      return one_of(b.code, {2, 3, 10, 83, 21, 28, 34, 40, 101});
+                      return InSet(b.code, {2, 3, 10, 83, 21, 28, 34, 40, 101});
                   });
 }
 
@@ -403,10 +398,10 @@ void score_participle(Ctx& x) {
                       [k](const Analysis& b) {
                           if (b.code == 9 || b.code == 100) return k == 77 || k == 81;
                           if (b.code != 1) return false;
-                          return (one_of(b.subCode, {1, 4}) && one_of(k, {74, 78})) ||
-                                 (one_of(b.subCode, {2, 5}) && one_of(k, {75, 79})) ||
-                                 (one_of(b.subCode, {3, 6}) && one_of(k, {76, 80})) ||
-                                 (one_of(b.subCode, {7, 8}) && one_of(k, {74, 75, 78, 79}));
+                          return (InSet(b.subCode, {1, 4}) && InSet(k, {74, 78})) ||
+                                 (InSet(b.subCode, {2, 5}) && InSet(k, {75, 79})) ||
+                                 (InSet(b.subCode, {3, 6}) && InSet(k, {76, 80})) ||
+                                 (InSet(b.subCode, {7, 8}) && InSet(k, {74, 75, 78, 79}));
                       },
                       5);
     } else if (k == 73) {

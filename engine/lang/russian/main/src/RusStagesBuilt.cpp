@@ -5,7 +5,9 @@
 
 #include "russian/RusChoice.h"
 #include "russian/RusLookup.h"
+#include "russian/RusIntonation.h"
 #include "russian/RusNumbers.h"
+#include "russian/RusPhrasing.h"
 
 namespace rus {
 
@@ -14,6 +16,10 @@ void InstallBuiltStages() {
     s.lookUpWord = LookUpWord;
     s.chooseReadings = ChooseAnalyses;
     s.expandNumbers = ExpandNumbers;
+    s.phrasing = PhraseSentence;
+    s.accents = PlaceEmphasis;
+    s.sentenceType = ClassifySentence;
+    s.intonationMarks = MarkIntonation;
 }
 
 } // namespace rus
