@@ -135,7 +135,8 @@ TEST_F(RusChoice, MarkedWordIsNotReplaced) {
     EXPECT_EQ(Words(), (std::vector<std::string>{"сорок"}));
 }
 
-// The lookup and the choice installed as the driver's stages.
+// The built stages installed in the driver: the lookup, the choice and the
+// phrasing together.
 TEST_F(RusChoice, DriverWritesTheStressOfKnownWords) {
     ASSERT_EQ(Load("ending а 0:3\nending # 0:3\nforms nonverb 3 а ы е у ой е ы #\n"
                    "types sub ++++++++\nstem 0 мам 0300010001f7\nstem 0 как\n"),
@@ -146,7 +147,7 @@ TEST_F(RusChoice, DriverWritesTheStressOfKnownWords) {
     rus::AnalyseSentence(&can_);
     ASSERT_EQ(can_.wordCount, 2);
     EXPECT_EQ(FromDos(can_.words[1]), "как");
-    EXPECT_EQ(FromDos(can_.words[2]), "ма<ма");
+    EXPECT_EQ(FromDos(can_.words[2]), "ма<<ма"); // and the phrase accent
 }
 
 } // namespace
