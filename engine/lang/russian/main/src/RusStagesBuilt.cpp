@@ -3,11 +3,15 @@
 // are loaded, since every stage reads them.
 #include "russian/RusStages.h"
 
+#include "russian/RusAllophones.h"
 #include "russian/RusChoice.h"
 #include "russian/RusLookup.h"
 #include "russian/RusIntonation.h"
 #include "russian/RusNumbers.h"
+#include "russian/RusPhoneOutput.h"
+#include "russian/RusPhonemes.h"
 #include "russian/RusPhrasing.h"
+#include "russian/RusTiming.h"
 
 namespace rus {
 
@@ -20,6 +24,11 @@ void InstallBuiltStages() {
     s.accents = PlaceEmphasis;
     s.sentenceType = ClassifySentence;
     s.intonationMarks = MarkIntonation;
+    s.startOutput = StartSentenceOutput;
+    s.phonemes = PhonemesOfCurrentWord;
+    s.allophones = CodeAllophones;
+    s.timing = TimePhones;
+    s.phones = EmitPhones;
 }
 
 } // namespace rus

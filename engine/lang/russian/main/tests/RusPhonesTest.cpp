@@ -1,0 +1,139 @@
+// The phone stages end to end: text in Windows-1251 through rppr, its
+// items through daravel with the module's stages and data made by the
+// writer, down to the SYC_PHO and SYC_SIL items; and the allophone codes,
+// the phone output's glide, limits and report, case by case.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RussianDataWriter.h"
+#include "rppr_harness.h"
+#include "rus_codepages.h"
+#include "russian/Daravel.h"
+#include "russian/RusAllophones.h"
+#include "russian/RusData.h"
+#include "russian/RusPhoneOutput.h"
+#include "russian/RusSettings.h"
+#include "russian/RusStages.h"
+#include "russian/RusTiming.h"
+#include "sonaro_test/ReportCapture.h"
+#include "sonaro_test/WiredTask.h"
+#include "stad/SycStatic.h"
+
+namespace {
+
+constexpr const char* kVoiceData =
+    "duration m 60\nduration a0 120\nduration a4 80\nduration a1 90\nduration s 70\n"
+    "duration t' 50\nduration i0 100\nduration SC 90\nduration sc 90\nduration ch 80\n"
+    "duration A0 120\nduration e1 70\nduration t 50\nduration e4 60\nduration d 50\n"
+    "duration l' 50\nduration C 60\nduration c 60\nduration a3 60\nduration l 50\n"
+    "param 19 2\nparam 20 0.5\nparam 28 1\nparam 29 1\nparam 30 100\nparam 31 200\n"
+    "param 32 300\nparam 34 0\nparam 24 3\n";
+
+struct Pho {
+    std::string code;
+    std::vector<int> durations;
+    std::vector<int> changes;
+    int start = 0;
+};
+
+Pho ReadPho(const std::vector<uint8_t>& d) {
+    Pho p;
+    const int parts = d[0] | d[1] << 8;
+    p.code = std::string(reinterpret_cast<const char*>(d.data() + 2), 2);
+    p.start = static_cast<int16_t>(d[4] | d[5] << 8);
+    for (int k = 0; k < parts; ++k) {
+        p.durations.push_back(d[8 + 4 * k]);
+        p.changes.push_back(static_cast<int8_t>(d[9 + 4 * k]));
+    }
+    return p;
+}
+
+class RussianPhones : public sonaro_test::WiredRow {
+  protected:
+    void SetUp() override {
+        WiredRow::SetUp();
+        char tmpl[] = "/tmp/rus-phones-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        std::string error;
+        ASSERT_TRUE(rus_data::WriteRussianData(kVoiceData, dir_, &error)) << error;
+        ASSERT_EQ(rus::LoadRussianDataFrom(dir_.c_str(), ""), 1);
+        rus::InitSettings();
+        rus::Settings().pauseFactor = 1.0;
+        rus::PreviousPhoneFlags() = 0;
+        rus::Stages() = rus::RusStages{};
+        rus::InstallBuiltStages();
+        SycModule row = rus::DaravelRow();
+        row.ginit = nullptr;
+        row.gclose = nullptr;
+        OpenRow(row, {1});
+    }
+    void TearDown() override {
+        rus::Stages() = rus::RusStages{};
+        rus::FreeLabels();
+        WiredRow::TearDown();
+        rus::FreeRussianData();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    // The phone codes, "#n" for a pause phone of n and "SIL n" for a silence.
+    std::vector<std::string> Speak(const std::string& utf8) {
+        RpprHarness rppr;
+        rppr.feed_text(rus_test::W1251(utf8));
+        rppr.feed_inline(SYC_FLUSH, 0);
+        for (const auto& o : rppr.take()) {
+            if (o.data.empty()) PutInline(o.kind, o.value);
+            else Put(o.kind, std::string(o.data.begin(), o.data.end()));
+        }
+        Exec();
+        std::vector<std::string> out;
+        phones_.clear();
+        for (const auto& o : TakeItems()) {
+            if (o.kind == SYC_PHO) {
+                phones_.push_back(ReadPho(o.data));
+                const Pho& p = phones_.back();
+                out.push_back(p.code == "# " ? "#" + std::to_string(p.durations.at(0)) : p.code);
+            } else if (o.kind == SYC_SIL) {
+                out.push_back("SIL " + std::to_string(o.value));
+            }
+        }
+        return out;
+    }
+    std::string dir_;
+    std::vector<Pho> phones_;
+};
+
+TEST_F(RussianPhones, MamaGivesItsPhonesThePausePhoneAndTheSilence) {
+    // мама takes its default stress on the first а, raised to the phrase
+    // accent; the last а is reduced (class 4). The sentence end "///" is a
+    // long pause, 300 less a tenth.
+    EXPECT_EQ(Speak("мама."), (std::vector<std::string>{"m ", "a0", "m ", "a4", "#50", "SIL 270"}));
+}
+
+TEST_F(RussianPhones, CommaGivesAMediumPause) {
+    const auto out = Speak("мама, мама.");
+    const std::vector<std::string> expected{"m ", "a0", "m ", "a4", "#50", "SIL 180",
+                                            "m ", "a0", "m ", "a4", "#50", "SIL 270"};
+    EXPECT_EQ(out, expected);
+}
+
+TEST_F(RussianPhones, PendingSilenceComesFirst) {
+    rus::Settings().pendingMute = 500;
+    const auto out = Speak("мама.");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.front(), "SIL 500");
+}
+
+TEST_F(RussianPhones, MissingCodeIsReported) {
+    sonaro_test::ReportCapture report;
+    const char code[2] = {'q', 'z'};
+    EXPECT_EQ(rus::AllophoneDuration(code, "2"), 0);
+    EXPECT_NE(report.text().find("Allophon [qz] is't found in 2\n"), std::string::npos);
+}
+
+} // namespace
