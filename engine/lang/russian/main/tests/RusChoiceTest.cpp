@@ -142,6 +142,9 @@ TEST_F(RusChoice, DriverWritesTheStressOfKnownWords) {
                    "types sub ++++++++\nstem 0 мам 0300010001f7\nstem 0 как\n"),
               1);
     rus::InstallBuiltStages();
+    // No task here to put phone items to.
+    rus::Stages().startOutput = nullptr;
+    rus::Stages().phones = nullptr;
     const std::string s = Dos("как мама.");
     std::snprintf(can_.sentence, sizeof can_.sentence, "%s", s.c_str());
     rus::AnalyseSentence(&can_);
