@@ -88,6 +88,42 @@ void StartSentenceOutput(RusCan* can) {
     can->lastPitch = Settings().basePitch;
 }
 
+PhoneItem MakePhoneItem(RusCan* can, PhoneGroup& pg, int i, int& f) {
+    int& last = can->lastPitch;
+    PhoneItem item;
+    item.code[0] = pg.code[i][0];
+    item.code[1] = pg.code[i][1];
+    int32_t* t = pg.pitch[i];
+    if (f == 0) f = last;
+    if (t[0] == -2) f = 0;
+    else if (t[0] == -1) f = last;
+    item.start = f < 0 ? 0 : ScalePitch(f);
+    // An even glide to the one target: a third of the way per part.
+    // Phones without targets (all 0) are not glides.
+    if (t[0] == t[1] && t[1] == t[2] && t[0] > 0) {
+        const int d = (t[2] - f) / 3;
+        t[0] = f + d;
+        t[1] = f + 2 * d;
+    }
+    const char* code = pg.code[i];
+    const bool tap = code[0] == 'r' && (code[1] == 0 || code[1] == ' ') && ScalePitch(f) >= 0 &&
+                     ScalePitch(f) <= static_cast<int>(pp(kTapPitchLimit));
+    if (tap) return item;
+    const int v = pg.duration[i];
+    for (int k = 0; k < 3; ++k) {
+        f = t[k] == -2 ? 0 : t[k] == -1 ? last : t[k];
+        if (f != 0) pg.duration[i] = static_cast<int32_t>(PitchFactor(f) * pp(kTime) * v);
+        item.duration[k] = pg.duration[i] > 255 ? 255 : pg.duration[i];
+        item.change[k] = f > 0 ? ScalePitch(f) - ScalePitch(last) : 0;
+        if (item.change[k] > 127) item.change[k] = 127;
+        if (item.change[k] < -128) item.change[k] = -128;
+        item.parts = k + 1;
+        if (f != 0) last = f;
+        if (k == 2 || t[k + 1] == 0) break;
+    }
+    return item;
+}
+
 void EmitPhones(RusCan* can) {
     const int groups = can->groupCount < kPhoneGroups ? can->groupCount : kPhoneGroups;
     int& last = can->lastPitch;
@@ -102,38 +138,16 @@ void EmitPhones(RusCan* can) {
     for (int g = 0; g < groups; ++g) {
         PhoneGroup& pg = can->groups[g];
         for (int i = 0; i < kGroupPhones && pg.phones[i]; ++i) {
-            int32_t* t = pg.pitch[i];
-            if (f == 0) f = last;
-            if (t[0] == -2) f = 0;
-            else if (t[0] == -1) f = last;
-            const int start = f < 0 ? 0 : ScalePitch(f);
-            // An even glide to the one target: a third of the way per part.
-            // Phones without targets (all 0) are not glides.
-            if (t[0] == t[1] && t[1] == t[2] && t[0] > 0) {
-                const int d = (t[2] - f) / 3;
-                t[0] = f + d;
-                t[1] = f + 2 * d;
-            }
+            const PhoneItem item = MakePhoneItem(can, pg, i, f);
             Payload pl;
-            const char* code = pg.code[i];
-            const bool tap = code[0] == 'r' && (code[1] == 0 || code[1] == ' ') &&
-                             ScalePitch(f) >= 0 && ScalePitch(f) <= static_cast<int>(pp(kTapPitchLimit));
-            if (!tap) {
-                const int v = pg.duration[i];
-                for (int k = 0; k < 3; ++k) {
-                    f = t[k] == -2 ? 0 : t[k] == -1 ? last : t[k];
-                    if (f != 0) pg.duration[i] = static_cast<int32_t>(PitchFactor(f) * pp(kTime) * v);
-                    const int change = f > 0 ? ScalePitch(f) - ScalePitch(last) : 0;
-                    pl.part(pg.duration[i], change);
-                    if (f != 0) last = f;
-                    if (k == 2 || t[k + 1] == 0) break;
-                }
-            }
-            put_phone(can, code, start, pl);
+            for (int k = 0; k < item.parts; ++k)
+                pl.part(item.duration[k], item.change[k]);
+            put_phone(can, item.code, item.start, pl);
         }
     }
+    if (can->current < 1 || can->current > kMaxWords) return;
     const int mark = static_cast<int>(strnlen(can->phraseMark[can->current], 3));
-    if (can->current >= 1 && can->current <= kMaxWords && mark > 0) {
+    if (mark > 0) {
         Payload pause;
         pause.part(50, 0);
         put_phone(can, "# ", 0, pause);

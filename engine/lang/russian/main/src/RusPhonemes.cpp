@@ -387,6 +387,9 @@ Redo consonant(Builder& b, Letter& l, LetterRecord& r, Result& out, int& S, bool
     } else if (c == T && !fin && x1 == ES && x2 == YA && l.w[3] && l.sameWord(2)) { // 7: -тся -ться
         set_phones(out.phones, {C, C});
         out.skip = 1;
+        // The С is taken into the hard ЦЦ: the ending's vowel follows no
+        // soft consonant.
+        const_cast<LetterRecord*>(l.w[2])->flags &= static_cast<uint8_t>(~kLetterSoft);
         const_cast<LetterRecord*>(l.w[3])->letter = A;
     } else if (c == T && x1 == ES && !S1 && !S2 && x2 != CH && x2 != SHCH && !fin) {
         if (!l.consonant(2)) {

@@ -136,4 +136,69 @@ TEST_F(RussianPhones, MissingCodeIsReported) {
     EXPECT_NE(report.text().find("Allophon [qz] is't found in 2\n"), std::string::npos);
 }
 
+struct ItemCase {
+    const char* name;
+    int targets[3];
+    int duration;
+    std::vector<int> durations;
+    std::vector<int> changes;
+};
+
+class RusPhoneItems : public ::testing::TestWithParam<ItemCase> {
+  protected:
+    void SetUp() override {
+        saved_ = rus::Settings();
+        rus::RusSettings& s = rus::Settings();
+        s.basePitch = 90;
+        s.prosody[rus::kBand] = 1;
+        s.prosody[rus::kTime] = 1;
+        s.prosody[rus::kPitchRatioMax] = 2;
+        s.prosody[rus::kPitchRatioMin] = 0.5;
+        s.prosody[rus::kTapPitchLimit] = 0;
+    }
+    void TearDown() override { rus::Settings() = saved_; }
+    rus::RusSettings saved_;
+};
+
+TEST_P(RusPhoneItems, PartsOfOnePhone) {
+    rus::RusCan can;
+    can.lastPitch = 90;
+    rus::PhoneGroup g{};
+    g.phones[0] = '\x80';
+    g.code[0][0] = 'a';
+    g.code[0][1] = '0';
+    g.duration[0] = GetParam().duration;
+    for (int k = 0; k < 3; ++k)
+        g.pitch[0][k] = GetParam().targets[k];
+    int f = 0;
+    const rus::PhoneItem item = rus::MakePhoneItem(&can, g, 0, f);
+    EXPECT_EQ(item.start, 90);
+    EXPECT_EQ(std::vector<int>(item.duration, item.duration + item.parts), GetParam().durations);
+    EXPECT_EQ(std::vector<int>(item.change, item.change + item.parts), GetParam().changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RusPhoneItems,
+    ::testing::Values(
+        // Three equal targets glide a third of the way per part: 100, 110,
+        // 120; each part's duration scaled by its pitch over the base.
+        ItemCase{"EvenGlide", {120, 120, 120}, 30, {33, 36, 40}, {10, 10, 10}},
+        ItemCase{"NoTargets", {0, 0, 0}, 30, {30}, {0}},
+        ItemCase{"LongDurationIsCut", {0, 0, 0}, 300, {255}, {0}},
+        ItemCase{"KeepThenMove", {-1, 150, 0}, 30, {30, 50}, {0, 60}},
+        // The change of 310 Hz does not fit a signed byte.
+        ItemCase{"ChangeIsClamped", {400, 0, 0}, 30, {60}, {127}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RusPhoneOutput, BandScalesAroundTheBasePitch) {
+    const rus::RusSettings saved = rus::Settings();
+    rus::Settings().basePitch = 90;
+    rus::Settings().prosody[rus::kBand] = 1;
+    EXPECT_EQ(rus::ScalePitch(150), 150);
+    rus::Settings().prosody[rus::kBand] = 0.5;
+    EXPECT_EQ(rus::ScalePitch(150), 120);
+    EXPECT_EQ(rus::ScalePitch(0), 0);
+    rus::Settings() = saved;
+}
+
 } // namespace

@@ -14,6 +14,16 @@ void StartSentenceOutput(RusCan* can); // SendPendingMute, running pitch
 void SendPendingMute(RusCan* can);
 void EmitPhones(RusCan* can);
 int ScalePitch(int p);
+// One phone's item: its start pitch and parts (duration, pitch change).
+// `f` is the running value of the word's loop; can->lastPitch moves on.
+struct PhoneItem {
+    char code[2];
+    int start = 0;
+    int parts = 0;
+    int duration[3] = {};
+    int change[3] = {};
+};
+PhoneItem MakePhoneItem(RusCan* can, PhoneGroup& group, int phone, int& f);
 double PitchFactor(int p);
 
 } // namespace rus
