@@ -140,11 +140,4 @@ void AnalyseWords(F2sContext* c) {
             c->words[i].category = 110;
 }
 
-// The sentence ends with a long pause; no other marker.
-void SetMarkers(F2sContext* c) {
-    for (WordMarker& m : c->markers)
-        m = WordMarker{};
-    if (c->word_count > 0) c->markers[c->word_count - 1].marker = 'Z';
-}
-
 } // namespace f2s
