@@ -18,6 +18,7 @@
 #include "english/Etkz.h"
 #include "etag/Etag.h"
 #include "french/Fppf.h"
+#include "dmor/Dmor.h"
 #include "german/Gppg.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
@@ -70,7 +71,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     IniRow(),
     AbrevRow(),
     ExceptRow(),
-    NotBuilt<5>("dmor"),
+    ger::DmorRow(),
     NotBuilt<6>("dpar"),
     spa::SppsRow(),
     NotBuilt<8>("dpro"),
