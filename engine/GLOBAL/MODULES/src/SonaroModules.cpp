@@ -19,6 +19,7 @@
 #include "etag/Etag.h"
 #include "french/Fppf.h"
 #include "dmor/Dmor.h"
+#include "dpar/Dpar.h"
 #include "german/Gppg.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
@@ -72,7 +73,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     AbrevRow(),
     ExceptRow(),
     ger::DmorRow(),
-    NotBuilt<6>("dpar"),
+    ger::DparRow(),
     spa::SppsRow(),
     NotBuilt<8>("dpro"),
     fra::FppfRow(),

@@ -8,15 +8,14 @@
 // A sentence of 501 buffered items without an end is cut by a SYC_FLUSH
 // that goes out once, after the items. Items arriving while the current
 // voice is not German pass unchanged.
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string_view>
 
 #include "APPL/EXCEPT/Except.h"
-#include "APPL/VOX/Voice.h"
 #include "dmor/Dmor.h"
+#include "dmor/GermanVoices.h"
 #include "dmor/ItemQueue.h"
 #include "dmor/WordAnalysis.h"
 #include "ppx/PpxContext.h"
@@ -44,8 +43,7 @@ struct MorphTask {
     int buffered = 0;
     dmor::MorphBlock morph;
     dmor::WorkArea* work = nullptr;
-    int32_t voice = -1;
-    std::array<uint8_t, MAX_SYC_VOX> german{};
+    dmor::GermanVoices voices;
     // Word assembly.
     char word[kWordBufferMax + 1] = {};
     int wordLength = 0;
@@ -59,7 +57,7 @@ MorphTask* State(SykTask* t) {
 }
 
 bool German(const MorphTask& s) {
-    return s.voice >= 0 && s.voice < MAX_SYC_VOX && s.german[static_cast<size_t>(s.voice)] != 0;
+    return s.voices.current();
 }
 
 int PayloadSize(const SycItem& it) {
@@ -310,15 +308,7 @@ int MorphOpen(SykTask* t, const uint8_t* voiceFlags, int argc, char** argv, void
     int index = 0;
     for (int letter; (letter = SycGetOpt(argc, argv, &index)) != 0;)
         if (letter == 'd' && index + 1 < argc) s.debug = std::atoi(argv[index + 1]);
-    for (int v = 0; v < MAX_SYC_VOX; ++v) {
-        const int use = voiceFlags != nullptr ? voiceFlags[v] : 0;
-        SycVoice rec;
-        const bool served = use == 1 || use == 2 || use == 3;
-        s.german[static_cast<size_t>(v)] =
-            served && v < VoiceCount() && VoiceRecord(v, &rec) && rec.language == SYC_LANG_GERMAN;
-        if (use == 1 && s.voice < 0) s.voice = v;
-    }
-    if (s.voice < 0) s.voice = VoiceFind(nullptr);
+    s.voices.open(voiceFlags);
     s.active = 1;
     s.morph = MorphDataBlock();
     s.work = new (std::nothrow) dmor::WorkArea;
@@ -344,7 +334,7 @@ int MorphGo(SykTask* t) {
                 SycRelease(t, &it);
             } else if (it.kind == SYC_VOX) {
                 const int32_t voice = static_cast<int32_t>(it.value);
-                if (EndSentence(s, it)) s.voice = voice;
+                if (EndSentence(s, it)) s.voices.voice = voice;
             } else if (it.kind == SYC_FLUSH || it.kind == SYC_NIP || mark ||
                        it.kind == SYC_FIN) {
                 EndSentence(s, it);
@@ -396,7 +386,7 @@ int MorphInterrupt(SykTask* t, int kind, void* arg) {
     // A voice switch is not this task's to handle, but it says which voice
     // the next items belong to.
     if (kind == SYC_INT_RESET && arg != nullptr && *static_cast<const int*>(arg) >= 0)
-        s->voice = *static_cast<const int*>(arg);
+        s->voices.voice = *static_cast<const int*>(arg);
     return 0;
 }
 

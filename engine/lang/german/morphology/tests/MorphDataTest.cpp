@@ -148,7 +148,9 @@ TEST_P(LexiconLines, ParseAsTheFormatSays) {
     ReportCapture cap;
     ReadLexicon(m, GetParam().line, 2);
     ASSERT_EQ(m.entryCount(), 1 + GetParam().entries);
-    if (GetParam().entries > 0) EXPECT_EQ(m.entry(1).value, GetParam().value);
+    if (GetParam().entries > 0) {
+        EXPECT_EQ(m.entry(1).value, GetParam().value);
+    }
     const std::string r = cap.text();
     if (GetParam().report[0] == 0) {
         EXPECT_EQ(r.find("***"), std::string::npos) << r;
