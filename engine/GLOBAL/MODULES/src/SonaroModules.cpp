@@ -20,6 +20,7 @@
 #include "french/Fppf.h"
 #include "dmor/Dmor.h"
 #include "dpar/Dpar.h"
+#include "dpro/Dpro.h"
 #include "german/Gppg.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
@@ -75,7 +76,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     ger::DmorRow(),
     ger::DparRow(),
     spa::SppsRow(),
-    NotBuilt<8>("dpro"),
+    ger::DproRow(),
     fra::FppfRow(),
     NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
     fra_prs::ProsodialRow(),
