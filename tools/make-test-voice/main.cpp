@@ -3,14 +3,15 @@
 // by the integration tests:
 //     make-test-voice DIR [--lang LANG] [--prosody MODEL] [--output IO] [TASK...]
 // LANG names a language whose module has a phoneme code table (brazilian,
-// the default, or french); the voice's phones are that table's codes, the
-// pause the one silence of the phoneme file (feature word LO).
+// the default, french or german); the voice's phones are that table's
+// codes, the pause the one silence of the phoneme file (feature word LO).
 // MODEL is the voice's prosody model (regr by default for Brazilian, dia
 // for French); IO the channel's output line ("null" by default, e.g.
 // "plain FILE"); the tasks replace the channel's synthesis line (by default
 // the language's whole chain from predoc to waveout). A Brazilian voice
 // also gets the Brazilian prosody's data files; a French voice ("Julie")
-// only its sound dictionary.
+// only its sound dictionary; a German voice ("Hans") a small morphology
+// data set made by the German data writer.
 // Everything it writes is deterministic: the same folder every run.
 // Invariant: every phoneme code the phonetic conversion can emit has a row
 // in the prosody's phoneme description and in the dictionary's phoneme file,
@@ -25,7 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "GermanMorphWriter.h"
 #include "brazilian/BrzPhoneCodes.h"
+#include "dpro/PhonemeInventory.h"
 #include "prosodial/PrsTables.h"
 
 namespace fs = std::filesystem;
@@ -140,6 +143,42 @@ std::vector<Phone> FrenchPhones() {
     return phones;
 }
 
+// A German phone of the prosody's inventory: a vowel for the syllabic
+// codes, else a plosive, a voiced or a voiceless consonant.
+Phone GermanPhone(const dpro::PhonemeInventory& inv, const char* code) {
+    const bool voiced = inv.member(dpro::kVoiced, code);
+    Phone ph{code, "", voiced ? "Sonora" : "Surda", "CO", "LI", 5, 60,
+             voiced ? Sound::Voiced : Sound::Noise};
+    if (inv.member(dpro::kSyllabic, code)) {
+        ph.type = "VO";
+        ph.feature = "OR";
+        ph.attribute = 1;
+        ph.durationMs = 80;
+        ph.sound = Sound::Vowel;
+    } else if (inv.member(dpro::kPlosive, code)) {
+        ph.feature = voiced ? "PV" : "PS";
+        ph.attribute = 2;
+    }
+    return ph;
+}
+
+// Every code the German prosody sends: the inventory's, then ":" its pause.
+std::vector<Phone> GermanPhones() {
+    const auto inv = dpro::NewPhonemeInventory();
+    std::vector<Phone> phones;
+    for (const char* c : dpro::GermanPhonemes())
+        phones.push_back(GermanPhone(*inv, c));
+    phones.push_back({":", "", "Surda", "SI", "LO", 0, 100, Sound::Silence});
+    return phones;
+}
+
+// The German voice's morphology: a few function words and morphemes
+// whose outputs are the inventory's codes.
+const char* const kGermanMorphology =
+    "[FuncLex]\n%F das d.\"a.\"s.\"\n%F ist I.\"s.\"t.\"\n%F ein AI\"n.\"\n"
+    "[MorphLex]\nN haus h.\"AU\"s.\"\nN t\x81r t.\"y.\"R.\"\nA gut g.\"u.\"t.\"\n"
+    "[WordGram]\n0 %F 1\n1 %de -1\n0 N 2\n2 N 2\n2 %k -1\n0 A 3\n3 %a -1\n";
+
 // The languages whose modules have a code table: the phones of the voice,
 // the descriptor's language word, the voice file's language field, the
 // channel's process name, the voice's name and file stem, its default
@@ -156,13 +195,16 @@ struct Language {
     const char* prosody;
     const char* chain;
     bool brazilianData;
+    bool germanData;
 };
 
 constexpr Language kLanguages[] = {
     {"brazilian", BrazilianPhones, "br", "br.BRA.iso8859-1", "brz", "Ana", "ana", "regr",
-     "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout", true},
+     "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout", true, false},
     {"french", FrenchPhones, "fr", "fr.FRA.iso8859-1", "fra", "Julie", "julie", "dia",
-     "predoc ini abrev except fppf file2sp prosodial appr rgl tds waveout", false},
+     "predoc ini abrev except fppf file2sp prosodial appr rgl tds waveout", false, false},
+    {"german", GermanPhones, "de", "de.DEU.iso8859-1", "ger", "Hans", "hans", "hibr",
+     "predoc ini abrev except gppg dmor dpar dpro appr rgl tds waveout", false, true},
 };
 
 const Language* gLanguage = &kLanguages[0];
@@ -207,7 +249,11 @@ std::string Channel(const std::string& chain, const std::string& out) {
            "\nprm  /n 16000\nOUT  pass\nmdl  null\ni/o  " + out + "\n";
 }
 
+std::string gGermanResources;
+
 std::string Resources() {
+    if (gLanguage->germanData)
+        return "// Morphology files of the synthetic German voice\n" + gGermanResources;
     if (!gLanguage->brazilianData) return "// The synthetic French voice needs no data file\n";
     return "// Data files of the synthetic Brazilian voice\n"
            "Syc.Morenda.Abrev.Abreviations : abb_bra.txt\n"
@@ -444,7 +490,7 @@ bool WriteDictionary(const fs::path& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french] "
+    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|german] "
                         "[--prosody regr|hibr|rede|conc|dia] [--output IO] [TASK...]\n";
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "%s", usage);
@@ -477,7 +523,7 @@ int main(int argc, char** argv) {
     if (prosody.empty()) prosody = gLanguage->prosody;
     const bool known = gLanguage->brazilianData ? prosody == "regr" || prosody == "hibr" ||
                                                       prosody == "rede" || prosody == "conc"
-                                                : prosody == "dia";
+                                                : prosody == gLanguage->prosody;
     if (!known) {
         std::fprintf(stderr, "make-test-voice: unknown prosody model %s for %s\n%s",
                      prosody.c_str(), gLanguage->name, usage);
@@ -492,7 +538,11 @@ int main(int argc, char** argv) {
         (Write(dir / "abb_bra.txt", Abbreviations()) && Write(dir / "lexico", Lexicon()) &&
          Write(dir / "fonemas", PhonemeDescription()) && Write(dir / "f0", F0Patterns()) &&
          Write(dir / "sinapses", Synapses()) && Write(dir / "prosfem", Parameters()));
-    const bool ok = Write(dir / "voix.dsc", VoiceList(prosody)) &&
+    std::string error;
+    const bool german = !gLanguage->germanData ||
+                        germandata::WriteMorphFiles(kGermanMorphology, dir.string(),
+                                                    gGermanResources, error);
+    const bool ok = german && Write(dir / "voix.dsc", VoiceList(prosody)) &&
                     Write(dir / "canaux.dsc", Channel(chain, out)) &&
                     Write(dir / "rsrc.dsc", Resources()) && brazilian && WriteDictionary(dir);
     if (!ok) {
