@@ -103,6 +103,16 @@ TEST_F(Analysis, LongWordIsCutToOneHundredFifty) {
     EXPECT_NE(cap.text().find("*** word too long; truncated"), std::string::npos);
 }
 
+TEST_F(Analysis, RuleSetsStopAtNineHundredPositions) {
+    // 150 morphemes of seven output characters each: 1,050 to rewrite.
+    MorphFixture fx("[MorphLex]\nA a bbbbbbb\n[WordGram]\n0 A 1\n1 A 1\n1 %% -1\n");
+    ReportCapture cap;
+    EXPECT_EQ(Analyse(fx, std::string(150, 'a')), std::string(1050, 'b'));
+    EXPECT_NE(cap.text().find("*** no solution found for ptwol set 0 on string 'bbb"),
+              std::string::npos);
+    EXPECT_EQ(Analyse(fx, std::string(128, 'a')), std::string(896, 'b')); // within the area
+}
+
 TEST_F(Analysis, UnknownWordGivesNothing) {
     MorphFixture fx(Data(6));
     ReportCapture cap;
