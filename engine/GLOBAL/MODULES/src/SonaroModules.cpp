@@ -17,6 +17,7 @@
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
 #include "etag/Etag.h"
+#include "exsc/Exsc.h"
 #include "french/Fppf.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
@@ -86,7 +87,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<20>("enlp 2.0 21/04/98 (parser - english)"),
     NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
     eng::EtagRow(),
-    NotBuilt<23>("exsc 2.0 21/04/98 (transcriber - english)"),
+    eng::ExscRow(),
     brz::BppbRow(),
     BgraRow(),
     brz::BfonRow(),

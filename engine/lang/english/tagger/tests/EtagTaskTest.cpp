@@ -16,6 +16,7 @@
 
 #include "APPL/EXCEPT/Except.h"
 #include "LexiconFixture.h"
+#include "LngstItems.h"
 #include "english/Lngst.h"
 #include "etag/Etag.h"
 #include "sonaro_test/ScriptedRun.h"
@@ -28,31 +29,7 @@ const char* const kLexicon =
     "the /DT dh @\ndog /NN d o g\nbarks /NNS/VBZ b aa k s\nwe /PRP w ii\n"
     "have /VBP/VB h a v\nclosed /JJ/VBN/VBD k l ou z d\n";
 
-// Attribute fields of the item, in header order.
-enum Field { Word, Punct, Eos, Tag, Xsc, Bracket, Comment };
-
-std::vector<uint8_t> lngst(std::vector<std::pair<Field, std::string>> attrs) {
-    std::vector<uint8_t> item(eng::LNGST_HEADER_SIZE, 0);
-    item.push_back(0);
-    for (const auto& [field, value] : attrs) {
-        const uint32_t off = static_cast<uint32_t>(item.size() - eng::LNGST_HEADER_SIZE);
-        for (int b = 0; b < 4; ++b)
-            item[4 * field + b] = static_cast<uint8_t>(off >> (8 * b));
-        item.insert(item.end(), value.begin(), value.end());
-        item.push_back(0);
-    }
-    return item;
-}
-
-std::string field_of(const std::vector<uint8_t>& item, Field f) {
-    if (item.size() < static_cast<size_t>(eng::LNGST_HEADER_SIZE)) return {};
-    uint32_t off = 0;
-    for (int b = 0; b < 4; ++b)
-        off |= static_cast<uint32_t>(item[4 * f + b]) << (8 * b);
-    const size_t at = eng::LNGST_HEADER_SIZE + off;
-    if (off == 0 || at >= item.size()) return {};
-    return std::string(reinterpret_cast<const char*>(item.data() + at));
-}
+using namespace lngst_items;
 
 std::vector<uint8_t> exception(const char* ortho, const char* gram, const char* phone) {
     std::vector<uint8_t> p(SYC_EXCEPT_SIZE, 0);
