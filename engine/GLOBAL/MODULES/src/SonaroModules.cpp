@@ -16,6 +16,7 @@
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
+#include "enlp/Enlp.h"
 #include "etag/Etag.h"
 #include "exsc/Exsc.h"
 #include "french/Fppf.h"
@@ -84,7 +85,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     WaveoutRow(),
     NotBuilt<18>("daravel 1.1.0 1er Mai 1996 (main task - russian)"),
     NotBuilt<19>("rppr 1.0 11/27/99 (pre-processing - russian)"),
-    NotBuilt<20>("enlp 2.0 21/04/98 (parser - english)"),
+    eng::EnlpRow(),
     NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
     eng::EtagRow(),
     eng::ExscRow(),
