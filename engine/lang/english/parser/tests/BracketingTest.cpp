@@ -3,12 +3,13 @@
 // parse), and the labelling from the label-pair table.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "enlp/Bracketing.h"
 #include "enlp/LabelPairs.h"
+#include "sonaro_test/ReportCapture.h"
 #include "syk/SycMessage.h"
 
 namespace {
@@ -36,26 +37,13 @@ class Bracketing : public ::testing::Test {
   protected:
     void SetUp() override {
         SycResetReporting();
-        trace_ = std::tmpfile();
-        SycSetTraceFile(trace_);
+        capture_ = std::make_unique<sonaro_test::ReportCapture>();
     }
-    void TearDown() override {
-        SycSetTraceFile(nullptr);
-        std::fclose(trace_);
-    }
-    std::string Trace() {
-        std::fflush(trace_);
-        std::rewind(trace_);
-        std::string all;
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, trace_)) > 0;)
-            all.append(buf, n);
-        return all;
-    }
+    std::string Trace() { return capture_->text(); }
     std::string Initial(const std::string& tags) {
         return Text(eng::initial_bracketing(Tokens(tags, store_)));
     }
-    FILE* trace_ = nullptr;
+    std::unique_ptr<sonaro_test::ReportCapture> capture_;
     std::vector<std::string> store_;
 };
 
@@ -166,7 +154,6 @@ class Labels : public Bracketing {
             tarch::cell_free(c);
         eng::label_pairs_free(const_cast<eng::LetterTrie*>(eng::label_pair_index()));
         eng::set_label_pair_index(nullptr);
-        Bracketing::TearDown();
     }
     std::string Label(const std::string& parse) {
         eng::Parse p = Tokens(parse, store_);

@@ -16,9 +16,11 @@
 #include <string>
 
 #include "LngstItems.h"
+#include "LngstTaskRun.h"
 #include "english/Lngst.h"
 #include "enlp/Enlp.h"
 #include "enlp/LabelPairs.h"
+#include "sonaro_test/ReportCapture.h"
 #include "sonaro_test/ScriptedRun.h"
 #include "syk/SycMessage.h"
 
@@ -27,29 +29,13 @@ namespace {
 using namespace lngst_items;
 using sonaro_test::Scripted;
 
-class EnlpRun : public ::testing::Test {
+class EnlpRun : public LngstTaskRun {
   protected:
-    void SetUp() override {
-        sonaro_test::ResetScripted();
-        trace_ = (std::filesystem::temp_directory_path() /
-                  ("enlp_run_" + std::to_string(::getpid()) + ".txt"))
-                     .string();
-    }
-    void TearDown() override { std::filesystem::remove(trace_); }
-
     void Word(const std::string& w, const std::string& tag) {
         Item(SYC_LNGST, lngst({{Field::Word, w}, {Field::Tag, tag}}));
     }
     void Bracket(const std::string& b) { Item(SYC_LNGST, lngst({{Field::Bracket, b}})); }
-    void Item(int kind, std::vector<uint8_t> payload) {
-        Scripted().script.push_back({kind, 0, std::move(payload)});
-    }
-    void Inline(int kind, uint32_t value) { Scripted().script.push_back({kind, value, {}}); }
-
-    int Run() {
-        return sonaro_test::RunScripted(eng::EnlpRow(), "enlp", std::string(VANTOR_TEST_DATA) + "/voix.dsc",
-                                        trace_);
-    }
+    int Run() { return RunRow(eng::EnlpRow(), "enlp"); }
 
     // "word/tag" or the bracket per English item, "KIND=value" else.
     std::string Out() {
@@ -66,15 +52,6 @@ class EnlpRun : public ::testing::Test {
         }
         return s;
     }
-
-    std::string Trace() {
-        std::ifstream f(trace_);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
-
-    std::string trace_;
 };
 
 TEST_F(EnlpRun, SentenceLeavesBracketedInOrder) {
@@ -118,8 +95,7 @@ TEST_F(EnlpRun, OtherLanguagePassesUnparsedAndEmptyItemsDrop) {
 // stock lets in, so that the parse passes NLP_CELLS.
 TEST(EnlpSteps, ParseOfNlpCellsOrMoreLeavesTheSentenceUnchanged) {
     SycResetReporting();
-    FILE* trace = std::tmpfile();
-    SycSetTraceFile(trace);
+    sonaro_test::ReportCapture capture;
     eng::set_label_pair_index(eng::label_pairs_build());
     auto* ctx = new eng::NlpContext;
     for (tarch::cell*& c : ctx->ring)
@@ -149,13 +125,8 @@ TEST(EnlpSteps, ParseOfNlpCellsOrMoreLeavesTheSentenceUnchanged) {
             tarch::cell_clear(c);
         ctx->ringCount = 0;
     }
-    std::fflush(trace);
-    std::rewind(trace);
-    std::string all;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, trace)) > 0;)
-        all.append(buf, n);
-    EXPECT_NE(all.find("too many items (1798 >= NLP_CELLS)"), std::string::npos) << all;
+    EXPECT_NE(capture.text().find("too many items (1798 >= NLP_CELLS)"), std::string::npos)
+        << capture.text();
     for (tarch::cell* c : ctx->ring)
         tarch::cell_free(c);
     for (tarch::cell* c : ctx->labelCells)
@@ -163,8 +134,6 @@ TEST(EnlpSteps, ParseOfNlpCellsOrMoreLeavesTheSentenceUnchanged) {
     delete ctx;
     eng::label_pairs_free(const_cast<eng::LetterTrie*>(eng::label_pair_index()));
     eng::set_label_pair_index(nullptr);
-    SycSetTraceFile(nullptr);
-    std::fclose(trace);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "APPL/EXCEPT/Except.h"
 #include "LexiconFixture.h"
 #include "LngstItems.h"
+#include "LngstTaskRun.h"
 #include "english/Lngst.h"
 #include "etag/Etag.h"
 #include "sonaro_test/ScriptedRun.h"
@@ -39,37 +40,18 @@ std::vector<uint8_t> exception(const char* ortho, const char* gram, const char* 
     return p;
 }
 
-class EtagRun : public ::testing::Test {
+class EtagRun : public LngstTaskRun {
   protected:
     void SetUp() override {
-        sonaro_test::ResetScripted();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("etag_run_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        LngstTaskRun::SetUp();
         englex::LexiconImage image;
         WriteLexicon(kLexicon, dir_.string(), &image);
         Resources("Syc.English.Tagger.Lexicon_cmp : lexicon_range.all\n");
-        trace_ = (dir_ / "trace.txt").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    void Resources(const std::string& text) {
-        std::ofstream((dir_ / "rsrc.dsc").string()) << text;
-        Scripted().resources = (dir_ / "rsrc.dsc").string();
     }
 
     void Word(const std::string& w) { Item(SYC_LNGST, lngst({{Field::Word, w}})); }
     void Punct(const std::string& p) { Item(SYC_LNGST, lngst({{Field::Punct, p}})); }
-    void Item(int kind, std::vector<uint8_t> payload) {
-        Scripted().script.push_back({kind, 0, std::move(payload)});
-    }
-    void Inline(int kind, uint32_t value) { Scripted().script.push_back({kind, value, {}}); }
-
-    int Run() {
-        return sonaro_test::RunScripted(eng::EtagRow(), "etag",
-                                        std::string(VANTOR_TEST_DATA) + "/voix.dsc", trace_);
-    }
+    int Run() { return RunRow(eng::EtagRow(), "etag"); }
 
     // The sink's items: "word/tag" for English items, "KIND=value" else.
     std::string Out() {
@@ -88,16 +70,6 @@ class EtagRun : public ::testing::Test {
         }
         return s;
     }
-
-    std::string Trace() {
-        std::ifstream f(trace_);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
-
-    std::filesystem::path dir_;
-    std::string trace_;
 };
 
 TEST_F(EtagRun, SentenceLeavesTaggedInOrder) {

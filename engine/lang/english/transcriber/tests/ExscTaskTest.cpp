@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "LexiconFixture.h"
 #include "LngstItems.h"
+#include "LngstTaskRun.h"
 #include "APPL/EXCEPT/Except.h"
 #include "RulesFixture.h"
 #include "exsc/Exsc.h"
@@ -28,42 +30,24 @@ using sonaro_test::Scripted;
 
 const char* const kLexicon = "the /DT dh @\ndog /NN d * o g\ndo /VBP d * uu\nhello /UH h * e . l ou\n";
 
-class ExscRun : public ::testing::Test {
+class ExscRun : public LngstTaskRun {
   protected:
     void SetUp() override {
-        sonaro_test::ResetScripted();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("exsc_run_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        LngstTaskRun::SetUp();
         englex::LexiconImage image;
         WriteLexicon(kLexicon, dir_.string(), &image);
         Rules(RulesText(kSmallRules));
         Resources("Syc.English.Transcriber.Lexicon_cmp : lexicon_range.all\n"
                   "Syc.English.Transcriber.Rules : trans_rules\n");
-        trace_ = (dir_ / "trace.txt").string();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     void Rules(const std::string& text) { std::ofstream((dir_ / "trans_rules").string()) << text; }
-    void Resources(const std::string& text) {
-        std::ofstream((dir_ / "rsrc.dsc").string()) << text;
-        Scripted().resources = (dir_ / "rsrc.dsc").string();
-    }
     void Word(const std::string& w, const std::string& tag = "") {
         std::vector<std::pair<Field, std::string>> attrs{{Field::Word, w}};
         if (!tag.empty()) attrs.push_back({Field::Tag, tag});
         Item(SYC_LNGST, lngst(attrs));
     }
-    void Item(int kind, std::vector<uint8_t> payload) {
-        Scripted().script.push_back({kind, 0, std::move(payload)});
-    }
-    void Inline(int kind, uint32_t value) { Scripted().script.push_back({kind, value, {}}); }
-
-    int Run() {
-        return sonaro_test::RunScripted(eng::ExscRow(), "exsc", std::string(VANTOR_TEST_DATA) + "/voix.dsc",
-                                        trace_);
-    }
+    int Run() { return RunRow(eng::ExscRow(), "exsc"); }
 
     // "word[xsc]" per English item, "KIND=value" else.
     std::string Out() {
@@ -81,16 +65,6 @@ class ExscRun : public ::testing::Test {
         }
         return s;
     }
-
-    std::string Trace() {
-        std::ifstream f(trace_);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
-
-    std::filesystem::path dir_;
-    std::string trace_;
 };
 
 TEST_F(ExscRun, SentenceLeavesTranscribedInOrder) {
@@ -156,37 +130,35 @@ TEST_F(ExscRun, WordWithoutResultIsReported) {
     EXPECT_NE(Trace().find("failed to transcribe \"-\""), std::string::npos) << Trace();
 }
 
-TEST_F(ExscRun, MissingLexiconStopsTheInit) {
-    Resources("Syc.English.Transcriber.Lexicon_cmp : absent.all\n");
-    Word("dog");
-    EXPECT_NE(Run(), 0);
-    EXPECT_NE(Trace().find("cannot find \"absent.all\" (transcription lexicon)"), std::string::npos)
-        << Trace();
-}
-
-TEST_F(ExscRun, MissingRulesStopTheInit) {
-    std::filesystem::remove(dir_ / "trans_rules");
-    Word("dog");
-    EXPECT_NE(Run(), 0);
-    EXPECT_NE(Trace().find("cannot find \"trans_rules\" (transcription rules)"), std::string::npos)
-        << Trace();
-}
-
-TEST_F(ExscRun, MalformedRulesStopTheInit) {
-    engrules::RulesSource src = RulesSourceOf(kSmallRules);
-    src.textSizeExtra = 1;
-    Rules(RulesText(src));
-    Word("dog");
-    EXPECT_NE(Run(), 0);
-    EXPECT_NE(Trace().find("format error (underspecified)"), std::string::npos) << Trace();
-    EXPECT_NE(Trace().find("cannot load transcription rules from"), std::string::npos) << Trace();
-}
-
-TEST_F(ExscRun, MissingTotalsStopTheInit) {
-    std::filesystem::remove(dir_ / "total.all");
-    Word("dog");
-    EXPECT_NE(Run(), 0);
-    EXPECT_NE(Trace().find("cannot get \"total.all\" for Main Lexicon."), std::string::npos) << Trace();
+TEST_F(ExscRun, InitFailsOnMissingOrMalformedFiles) {
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        std::vector<const char*> messages;
+    } cases[] = {
+        {"lexicon", [&] { Resources("Syc.English.Transcriber.Lexicon_cmp : absent.all\n"); },
+         {"cannot find \"absent.all\" (transcription lexicon)"}},
+        {"rules", [&] { std::filesystem::remove(dir_ / "trans_rules"); },
+         {"cannot find \"trans_rules\" (transcription rules)"}},
+        {"malformed rules",
+         [&] {
+             engrules::RulesSource src = RulesSourceOf(kSmallRules);
+             src.textSizeExtra = 1;
+             Rules(RulesText(src));
+         },
+         {"TRANSCRIBER/XSCRULES", "format error (underspecified)", "cannot load transcription rules from"}},
+        {"totals", [&] { std::filesystem::remove(dir_ / "total.all"); },
+         {"cannot get \"total.all\" for Main Lexicon."}},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        c.damage();
+        Word("dog");
+        EXPECT_NE(Run(), 0) << c.what;
+        for (const char* m : c.messages)
+            EXPECT_NE(Trace().find(m), std::string::npos) << c.what << ": " << m << "\n" << Trace();
+    }
 }
 
 } // namespace

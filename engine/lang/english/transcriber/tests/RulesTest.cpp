@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "RulesFixture.h"
 #include "exsc/LetterToSound.h"
 #include "exsc/PhoneTries.h"
+#include "sonaro_test/ReportCapture.h"
 #include "stad/SycStatic.h"
 #include "syk/SycMessage.h"
 
@@ -36,33 +38,15 @@ std::string Cut(std::string& s, const std::string& key) {
 
 class RulesRead : public ::testing::Test {
   protected:
-    void SetUp() override {
-        SycResetReporting();
-        trace_ = std::tmpfile();
-        SycSetTraceFile(trace_);
-    }
-    void TearDown() override {
-        SycSetTraceFile(nullptr);
-        std::fclose(trace_);
-    }
+    void SetUp() override { Fresh(); }
     // A new, empty trace.
     void Fresh() {
-        SycSetTraceFile(nullptr);
-        std::fclose(trace_);
+        capture_.reset();
         SycResetReporting();
-        trace_ = std::tmpfile();
-        SycSetTraceFile(trace_);
+        capture_ = std::make_unique<sonaro_test::ReportCapture>();
     }
-    std::string Trace() {
-        std::fflush(trace_);
-        std::rewind(trace_);
-        std::string all;
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, trace_)) > 0;)
-            all.append(buf, n);
-        return all;
-    }
-    FILE* trace_ = nullptr;
+    std::string Trace() { return capture_->text(); }
+    std::unique_ptr<sonaro_test::ReportCapture> capture_;
 };
 
 TEST_F(RulesRead, WrittenFileReadsBack) {
@@ -209,7 +193,6 @@ class RulesLoad : public RulesRead {
         std::filesystem::remove(path_);
         SycFreeInitStatic();
         SycFreeExecStatic();
-        RulesRead::TearDown();
     }
     SycStad Load(const std::string& text) {
         std::ofstream(path_) << text;
@@ -246,10 +229,7 @@ class Lattice : public RulesRead {
         ASSERT_TRUE(eng::phone_tries_build(tries_));
         ASSERT_TRUE(eng::parse_rules_text(RulesText(kSmallRules), set_)) << Trace();
     }
-    void TearDown() override {
-        eng::phone_tries_free(tries_);
-        RulesRead::TearDown();
-    }
+    void TearDown() override { eng::phone_tries_free(tries_); }
     std::string Run(const char* run, const char* tag = nullptr, size_t limit = 500) {
         return eng::rules_transcription(set_, tries_, run, tag, limit);
     }
