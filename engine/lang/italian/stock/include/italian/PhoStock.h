@@ -28,17 +28,17 @@ constexpr int PHO_STOCK_HELD = 100;
 constexpr int PHO_STOCK_VOICES = 36; // the voice table's limit
 
 struct PhoStock {
-    int32_t voice;                           // current voice, -1 before one is chosen
-    uint8_t active[PHO_STOCK_VOICES];        // per voice: the task serves it in its language
-    int32_t activeNow;                       // active flag of the current voice
-    tarch::cell* cells[PHO_STOCK_CELLS];     // the ring, made at open and reused
-    int32_t count;                           // stocked entries
-    int32_t oldest;                          // ring slot of the oldest entry
-    int32_t wordsPending;                    // a word was stocked since the last pass
-    SycItem held[PHO_STOCK_HELD];            // items whose payloads the task took over
-    int32_t heldNext;                        // next held index (modulo PHO_STOCK_HELD)
-    int32_t heldCount;                       // held items not yet sent
-    int32_t force;                           // send the stock before reading on
+    int32_t voice;                       // current voice, -1 before one is chosen
+    uint8_t active[PHO_STOCK_VOICES];    // per voice: the task serves it in its language
+    int32_t activeNow;                   // active flag of the current voice
+    tarch::cell* cells[PHO_STOCK_CELLS]; // the ring, made at open and reused
+    int32_t count;                       // stocked entries
+    int32_t oldest;                      // ring slot of the oldest entry
+    int32_t wordsPending;                // a word was stocked since the last pass
+    SycItem held[PHO_STOCK_HELD];        // items whose payloads the task took over
+    int32_t heldNext;                    // next held index (modulo PHO_STOCK_HELD)
+    int32_t heldCount;                   // held items not yet sent
+    int32_t force;                       // send the stock before reading on
 };
 static_assert(std::is_aggregate_v<PhoStock> && std::is_trivially_copyable_v<PhoStock> &&
               std::is_standard_layout_v<PhoStock>);
