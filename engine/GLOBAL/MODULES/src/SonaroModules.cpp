@@ -17,6 +17,7 @@
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
 #include "french/Fppf.h"
+#include "italian/Ieti.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
 #include "rgl/Rgl.h"
@@ -91,7 +92,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     brz::BfonRow(),
     BpsdRow(),
     eng::EtkzRow(),
-    NotBuilt<29>("ieti 2.0 21/04/98 (tagger - italian)"),
+    ita::IetiRow(),
     NotBuilt<30>("ipho 2.0 21/04/98 (transcriber - italian)"),
     NotBuilt<31>("ipri 2.0 21/04/98 (prosody - italian)"),
     ita::IppiRow(),
