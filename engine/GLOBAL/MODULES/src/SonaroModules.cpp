@@ -18,6 +18,7 @@
 #include "english/Etkz.h"
 #include "french/Fppf.h"
 #include "italian/Ieti.h"
+#include "italian/Ipho.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
 #include "rgl/Rgl.h"
@@ -93,7 +94,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     BpsdRow(),
     eng::EtkzRow(),
     ita::IetiRow(),
-    NotBuilt<30>("ipho 2.0 21/04/98 (transcriber - italian)"),
+    ita::IphoRow(),
     NotBuilt<31>("ipri 2.0 21/04/98 (prosody - italian)"),
     ita::IppiRow(),
     NotBuilt<33>("pppp 1.0 11/27/99 (pre-processing - polish)"),
