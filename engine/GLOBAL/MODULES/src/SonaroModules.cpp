@@ -19,6 +19,7 @@
 #include "french/Fppf.h"
 #include "italian/Ieti.h"
 #include "italian/Ipho.h"
+#include "italian/Ipri.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
 #include "rgl/Rgl.h"
@@ -95,7 +96,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     eng::EtkzRow(),
     ita::IetiRow(),
     ita::IphoRow(),
-    NotBuilt<31>("ipri 2.0 21/04/98 (prosody - italian)"),
+    ita::IpriRow(),
     ita::IppiRow(),
     NotBuilt<33>("pppp 1.0 11/27/99 (pre-processing - polish)"),
     NotBuilt<34>("pphp 2.0 21/04/98 (transcriber - polish)"),
