@@ -16,14 +16,16 @@ namespace sonaro_test {
 
 std::vector<std::string> RunSonaroRun(const char* exe, const std::string& channels,
                                       const std::string& voices, const char* prefix,
-                                      const std::string& items) {
+                                      const std::string& items,
+                                      const std::vector<std::string>& extra) {
     char dir[] = "/tmp/sonaro_runXXXXXX";
     if (!mkdtemp(dir)) return {};
     const std::string in = std::string(dir) + "/in.txt", out = std::string(dir) + "/out.txt",
                       trace = std::string(dir) + "/trace.txt";
     std::ofstream(in, std::ios::binary) << items;
     std::vector<std::string> args = {"sonaro-run", "/c", channels, "/v", voices, "/P", prefix,
-                                     "/i",         in,   "/o",     out,  "/e", trace};
+                                     "/i",         in,   "/o",     out,  "/e",   trace};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

@@ -11,10 +11,12 @@
 namespace sonaro_test {
 
 // Runs `exe` on `items`; returns the output lines ({} when it could not
-// start). A run that does not exit with 0 fails the test.
+// start). A run that does not exit with 0 fails the test. `extra` are
+// further options of the driver (a resource file: {"/r", path}).
 std::vector<std::string> RunSonaroRun(const char* exe, const std::string& channels,
                                       const std::string& voices, const char* prefix,
-                                      const std::string& items);
+                                      const std::string& items,
+                                      const std::vector<std::string>& extra = {});
 
 // What `word` makes of each line, joined by blanks, with "|" for each
 // SYC_SGM line; lines `word` refuses (returns false) are left out.
