@@ -3,12 +3,12 @@
 // by the integration tests:
 //     make-test-voice DIR [--lang LANG] [--prosody MODEL] [--output IO] [TASK...]
 // LANG names a language whose module has a phoneme code table (brazilian,
-// the default); the voice's phones are that table's codes, the pause the
+// the default, or italian); the voice's phones are that table's codes, the pause the
 // one silence of the phoneme file (feature word LO).
 // MODEL is the voice's prosody model (regr by default); IO the channel's
 // output line ("null" by default, e.g. "plain FILE"); the tasks replace the
-// channel's synthesis line (by default the whole Brazilian chain from predoc
-// to waveout).
+// channel's synthesis line (by default the language's whole chain from
+// predoc to waveout).
 // Everything it writes is deterministic: the same folder every run.
 // Invariant: every phoneme code the phonetic conversion can emit has a row
 // in the prosody's phoneme description and in the dictionary's phoneme file,
@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "ItalianLexiconWriter.h"
 #include "brazilian/BrzPhoneCodes.h"
+#include "italian/ItaPhoneCodes.h"
 
 namespace fs = std::filesystem;
 
@@ -92,17 +94,49 @@ std::vector<Phone> BrazilianPhones() {
     return phones;
 }
 
+// An Italian phone as the test voice makes it: as a Brazilian phone of
+// the same class and voicing, under the Italian code (its blank dropped).
+std::vector<Phone> ItalianPhones() {
+    std::vector<Phone> phones;
+    for (const ita::ItaPhoneCode& c : ita::ItaPhoneCodes()) {
+        std::string code = c.code;
+        if (code[1] == ' ') code.resize(1);
+        const brz::BrzPhoneCode same{c.code, static_cast<brz::BrzPhoneClass>(c.cls), c.voiceless};
+        Phone p = BrazilianPhone(same);
+        p.code = code;
+        phones.push_back(p);
+    }
+    return phones;
+}
+static_assert(static_cast<int>(ita::ItaPhoneClass::Silence) ==
+              static_cast<int>(brz::BrzPhoneClass::Silence));
+
 // The languages whose modules have a code table: the phones of the voice,
-// the descriptor's language word and the voice file's language field.
+// the descriptor's language word, the voice file's language field, the
+// channel's process name and chain, and the resources of its data files.
 struct Language {
     const char* name;
     std::vector<Phone> (*phones)();
     const char* dictWord;
     const char* voiceLanguage;
+    const char* process;
+    const char* chain;
+    const char* resources;
 };
 
 constexpr Language kLanguages[] = {
-    {"brazilian", BrazilianPhones, "br", "br.BRA.iso8859-1"},
+    {"brazilian", BrazilianPhones, "br", "br.BRA.iso8859-1", "brz",
+     "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout",
+     "Syc.Morenda.Abrev.Abreviations : abb_bra.txt\n"
+     "Syc.Morenda.Gramm.Lexicon : lexico\n"
+     "Syc.Morenda.Prosod.PhonemeDsc : fonemas\n"
+     "Syc.Morenda.Prosod.F0Patterns : f0\n"
+     "Syc.Morenda.Prosod.NNSinapses : sinapses\n"
+     "Syc.Morenda.Prosod.Parameters.Female : prosfem\n"
+     "Syc.Morenda.Prosod.Parameters.Male : prosfem\n"},
+    {"italian", ItalianPhones, "it", "it.ITA.iso8859-1", "ita",
+     "predoc ini abrev except ippi ieti ipho ipri appr rgl tds waveout",
+     "Syc.Italiano.Etichetta.Lessico : fw.dat\n"},
 };
 
 const Language* gLanguage = &kLanguages[0];
@@ -130,27 +164,30 @@ void PutF(std::string& s, float f) {
 // `prosody` is the model word: regr (rules), hibr (hybrid), rede (network),
 // conc (concatenation).
 std::string VoiceList(const std::string& prosody) {
-    return "// The synthetic Brazilian voice of the end-to-end tests\n"
+    return "// The synthetic " + std::string(gLanguage->name) +
+           " voice of the end-to-end tests\n"
            "Ana   " +
            std::string(gLanguage->voiceLanguage) + "  -  F  90 200 320  100 100  80  " + prosody +
            "  ana.rgl  ana.dsc  l.16000\n";
 }
 
 std::string Channel(const std::string& chain, const std::string& out) {
-    return "// The Brazilian channel of the synthetic voice\nPROCES  brz\nIN  standard\nmdl  "
-           "wininput\nSYN  standard\nmdl  " +
-           chain + "\nprm  /n 16000\nOUT  pass\nmdl  null\ni/o  " + out + "\n";
+    return "// The " + std::string(gLanguage->name) + " channel of the synthetic voice\nPROCES  " +
+           gLanguage->process + "\nIN  standard\nmdl  wininput\nSYN  standard\nmdl  " + chain +
+           "\nprm  /n 16000\nOUT  pass\nmdl  null\ni/o  " + out + "\n";
 }
 
 std::string Resources() {
-    return "// Data files of the synthetic Brazilian voice\n"
-           "Syc.Morenda.Abrev.Abreviations : abb_bra.txt\n"
-           "Syc.Morenda.Gramm.Lexicon : lexico\n"
-           "Syc.Morenda.Prosod.PhonemeDsc : fonemas\n"
-           "Syc.Morenda.Prosod.F0Patterns : f0\n"
-           "Syc.Morenda.Prosod.NNSinapses : sinapses\n"
-           "Syc.Morenda.Prosod.Parameters.Female : prosfem\n"
-           "Syc.Morenda.Prosod.Parameters.Male : prosfem\n";
+    return "// Data files of the synthetic " + std::string(gLanguage->name) + " voice\n" +
+           gLanguage->resources;
+}
+
+// The Italian tagger's function words.
+std::string ItalianLexicon() {
+    std::string text, error;
+    tools::ItalianLexiconText("il = RD\nla = RD\ne = FC\ndi = EP\nper = EP\nche = CC\n", &text,
+                              &error);
+    return text;
 }
 
 // Abbreviations and their expansions, a tab between them.
@@ -290,10 +327,17 @@ std::string PhonemeFile() {
     return s;
 }
 
-// Concatenation rules: groups only, no rewriting.
+// Concatenation rules: groups only, no rewriting; the vowel group is the
+// language's vowels (the Brazilian oral ones).
 std::string Rules() {
-    return "// Rules of the synthetic voice: no rewriting\nGROUPES\nV { aa ee ii oo uu }\n"
-           "PHONEMES\nUNITES\n";
+    std::string vowels = "aa ee ii oo uu";
+    if (std::string(gLanguage->name) != "brazilian") {
+        vowels.clear();
+        for (const Phone& p : gPhones)
+            if (p.sound == Sound::Vowel) vowels += (vowels.empty() ? "" : " ") + p.code;
+    }
+    return "// Rules of the synthetic voice: no rewriting\nGROUPES\nV { " + vowels +
+           " }\nPHONEMES\nUNITES\n";
 }
 
 // Deterministic noise.
@@ -409,7 +453,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     gPhones = gLanguage->phones();
-    if (chain.empty()) chain = "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout";
+    if (chain.empty()) chain = gLanguage->chain;
     std::error_code ec;
     fs::create_directories(dir, ec);
     const bool ok =
@@ -418,6 +462,7 @@ int main(int argc, char** argv) {
         Write(dir / "abb_bra.txt", Abbreviations()) && Write(dir / "lexico", Lexicon()) &&
         Write(dir / "fonemas", PhonemeDescription()) && Write(dir / "f0", F0Patterns()) &&
         Write(dir / "sinapses", Synapses()) && Write(dir / "prosfem", Parameters()) &&
+        (std::string(gLanguage->name) != "italian" || Write(dir / "fw.dat", ItalianLexicon())) &&
         WriteDictionary(dir);
     if (!ok) {
         std::fprintf(stderr, "make-test-voice: cannot write into %s\n", dir.c_str());

@@ -5,27 +5,19 @@
 
 #include <cstring>
 
+#include "italian/ItaPhoneCodes.h"
+
 namespace ita {
 namespace {
 
-struct PhoneRow {
-    const char* code; // as written in the syllabified word
-    int duration;
-};
-
-// Base durations; vowels, then unvoiced, then voiced consonants.
-constexpr PhoneRow kVowels[] = {{"a", 71}, {"u", 66}, {"o", 65}, {"O", 65},
-                                {"e", 62}, {"E", 62}, {"i", 58}};
-constexpr PhoneRow kUnvoiced[] = {{"t", 75}, {"ts", 111}, {"S", 108}, {"tS", 104},
-                                  {"f", 93}, {"s", 89},   {"k", 80},  {"p", 78}};
-constexpr PhoneRow kVoiced[] = {{"b", 71},  {"d", 56}, {"dz", 99}, {"L", 93}, {"J", 92},
-                                {"dZ", 91}, {"z", 68}, {"m", 65},  {"j", 58}, {"g", 58},
-                                {"v", 53},  {"n", 53}, {"l", 50},  {"w", 45}, {"r", 38}};
-
-template <size_t N> int find(const PhoneRow (&rows)[N], const std::string& code) {
-    for (const PhoneRow& r : rows)
-        if (code == r.code) return r.duration;
-    return -1;
+// The base duration of a phone of the code table: its one letter (the
+// table's blank added) or its affricate; -1 when it has none or is not of
+// that voicing.
+int duration(const std::string& phone, bool voiceless) {
+    const std::string code = phone.size() == 1 ? phone + " " : phone;
+    const ItaPhoneCode* c = FindItaPhoneCode(code);
+    if (c == nullptr || c->cls == ItaPhoneClass::Silence || c->voiceless != voiceless) return -1;
+    return c->duration;
 }
 
 // Tenths: x·d truncated toward zero, x given in tenths.
@@ -223,20 +215,20 @@ void pri_emit_word(const std::string& code, const std::string& s, PitchState& p,
         }
         if (c == '\'' && is_vowel(next)) {
             const char v[2] = {next, 0};
-            stressed(code, find(kVowels, v), p, v, out);
+            stressed(code, duration(v, false), p, v, out);
             i += 3;
             continue;
         }
         if (is_vowel(c)) {
             const char v[2] = {c, 0};
-            unstressed(code, find(kVowels, v), last_phone(s, i + 1), final, p, v, out);
+            unstressed(code, duration(v, false), last_phone(s, i + 1), final, p, v, out);
             i += 2;
             continue;
         }
         std::string two = next == 's' || next == 'S' || next == 'z' || next == 'Z'
                               ? std::string{c, next}
                               : std::string();
-        if (!two.empty() && (find(kUnvoiced, two) > 0 || find(kVoiced, two) > 0)) {
+        if (!two.empty() && (duration(two, true) > 0 || duration(two, false) > 0)) {
             // an affricate
         } else if (next == ' ') {
             two = std::string(1, c);
@@ -244,10 +236,10 @@ void pri_emit_word(const std::string& code, const std::string& s, PitchState& p,
             ++i;
             continue;
         }
-        if (const int d = find(kUnvoiced, two); d > 0) {
+        if (const int d = duration(two, true); d > 0) {
             out.push_back(phone(two, 0, d, 0));
             p.a = 0;
-        } else if (const int dv = find(kVoiced, two); dv > 0) {
+        } else if (const int dv = duration(two, false); dv > 0) {
             if (p.a == 0 && p.b == 0)
                 p.a = 175;
             else if (p.b != 0)

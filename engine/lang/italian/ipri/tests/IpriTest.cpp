@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "ItaPhonetics.h"
 #include "ItaProsody.h"
 #include "ItaWiredTask.h"
 #include "italian/Ipri.h"
+#include "italian/ItaPhoneCodes.h"
 
 using namespace ita_test;
 
@@ -194,6 +196,30 @@ TEST_F(Ipri, VoiceChangeEndsTheSentenceFirst) {
     ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[2].kind, SYC_VOX);
     EXPECT_EQ(out[3].kind, SYC_ITA_HLP); // Ana is not Italian
+}
+
+} // namespace
+
+namespace {
+
+// Every phone the chain's rules make of a word list is in the code table,
+// which voices take their phones from.
+TEST(ItaPhoneCodes, EveryPhoneOfTheRulesIsInTheTable) {
+    for (const char* w : {"casa", "raggio", "figlio", "citt\xE0", "perch\xE9", "pizza", "gnocchi",
+                          "scienza", "quando", "uomo", "azione", "zero", "jazz", "whisky"}) {
+        char g[768], st[768], sy[768];
+        ita::ita_g2p(w, g, 767);
+        ita::ita_stress(g, st, nullptr, nullptr, 767);
+        ita::ita_syllabify(st, sy, 767);
+        ita::PitchState p;
+        std::vector<ita::ItaPhone> out;
+        ita::pri_emit_word(ita::pri_prosodic_code(sy, "CW", nullptr), sy, p, out);
+        EXPECT_FALSE(out.empty()) << w;
+        for (const auto& ph : out)
+            EXPECT_NE(ita::FindItaPhoneCode(std::string(ph.code, 2)), nullptr) << w;
+    }
+    EXPECT_STREQ(ita::ItaPhoneCodes()[0].code, "# ");
+    EXPECT_NE(ita::FindItaPhoneCode(std::string(ita::pri_pause_phone().code, 2)), nullptr);
 }
 
 } // namespace
