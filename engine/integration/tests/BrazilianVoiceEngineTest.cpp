@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "AudioSink.h"
+#include "TestVoice.h"
 #include "engine/GLOBAL/PROCESS/wire/audio_records.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
@@ -38,22 +39,11 @@ namespace {
 constexpr int kWait = 30000;
 constexpr int kRate = 16000;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+using test_voice::ReadAll;
 
 // Runs make-test-voice on `dir` with the prosody model; its exit status.
 int MakeVoice(const fs::path& dir, std::string prosody = "regr") {
-    std::string exe = MAKE_TEST_VOICE_PATH, d = dir.string(), opt = "--prosody";
-    char* argv[] = {exe.data(), d.data(), opt.data(), prosody.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test_voice::MakeTestVoice(dir, {"--prosody", prosody});
 }
 
 // The engine on the synthetic voice made in `dir` with the prosody model,

@@ -6,23 +6,18 @@
 // of data after the last sample byte.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "AudioSink.h"
+#include "TestVoice.h"
 #include "engine/GLOBAL/PROCESS/wire/audio_records.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 namespace wire = sonaro::wire;
@@ -34,27 +29,12 @@ namespace {
 constexpr int kWait = 30000;
 constexpr int kRate = 16000;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-int MakeVoice(const fs::path& dir) {
-    std::string exe = MAKE_TEST_VOICE_PATH, d = dir.string(), opt = "--lang", lang = "italian";
-    char* argv[] = {exe.data(), d.data(), opt.data(), lang.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test_voice::ReadAll;
 
 TEST(ItalianVoiceEndToEnd, TextBecomesSpeechWithItsPhonemesAndOneEnd) {
     const fs::path dir = fs::temp_directory_path() / ("itvoice_" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    ASSERT_EQ(MakeVoice(dir), 0);
+    ASSERT_EQ(test_voice::MakeTestVoice(dir, {"--lang", "italian"}), 0);
     {
         std::ofstream ini(dir / "Orvane TTS Tools.ini");
         ini << "[KestraPath]\nError=null\n[Italian]\nCustomCmdLine=/c "

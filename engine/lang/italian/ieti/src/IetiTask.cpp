@@ -163,16 +163,7 @@ int IetiClose(SykTask* task) {
 }
 
 int IetiIntr(SykTask* task, int kind, void* arg) {
-    if (SycMasterTraceLevel() > 7) {
-        SycMessageWhere(task, kWhere, 260);
-        SycMessage(SYC_TRACE, "Interruption requete %s\n",
-                   kind == SYC_INT_RESET   ? "SYC_INT_RESET"
-                   : kind == SYC_INT_CLEAR ? "SYC_INT_CLEAR"
-                                           : "non traitee");
-    }
-    if (kind == SYC_INT_CLEAR) return reset_stock(task, nullptr);
-    if (kind == SYC_INT_RESET) return reset_stock(task, static_cast<const int*>(arg));
-    return 0;
+    return stock_intr(task, kind, arg, kWhere, 260);
 }
 
 } // namespace ita

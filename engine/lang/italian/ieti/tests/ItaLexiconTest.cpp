@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "ItalianLexiconWriter.h"
 #include "italian/ItaLexicon.h"
+#include "sonaro_test/ReportCapture.h"
 #include "stad/SycStatic.h"
 #include "syk/SycMessage.h"
 
@@ -18,16 +20,14 @@ class Lexicon : public ::testing::Test {
   protected:
     void SetUp() override {
         SycResetReporting();
-        trace_ = std::tmpfile();
-        SycSetTraceFile(trace_);
+        capture_ = std::make_unique<sonaro_test::ReportCapture>();
         SycSetTraceLevel(9);
         ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
     }
     void TearDown() override {
         SycFreeInitStatic();
         SycFreeExecStatic();
-        SycSetTraceFile(nullptr);
-        std::fclose(trace_);
+        capture_.reset();
         SycResetReporting();
     }
     // Builds the lexicon of the file text; the table offset or 0.
@@ -53,17 +53,8 @@ class Lexicon : public ::testing::Test {
         lex_result_free(r);
         return s;
     }
-    std::string Trace() {
-        std::fflush(trace_);
-        std::rewind(trace_);
-        std::string s;
-        char b[4096];
-        for (size_t n; (n = std::fread(b, 1, sizeof b, trace_)) > 0;)
-            s.append(b, n);
-        std::fseek(trace_, 0, SEEK_END);
-        return s;
-    }
-    FILE* trace_ = nullptr;
+    std::string Trace() { return capture_->text(); }
+    std::unique_ptr<sonaro_test::ReportCapture> capture_;
 };
 
 struct LineCase {

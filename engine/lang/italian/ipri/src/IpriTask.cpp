@@ -231,16 +231,7 @@ int pri_reset(SykTask* task, const int* voice) {
 }
 
 int pri_intr(SykTask* task, int kind, void* arg) {
-    if (SycMasterTraceLevel() >= 8) {
-        SycMessageWhere(task, kWhere, 244);
-        SycMessage(SYC_TRACE, "Interruption requete %s\n",
-                   kind == SYC_INT_RESET   ? "SYC_INT_RESET"
-                   : kind == SYC_INT_CLEAR ? "SYC_INT_CLEAR"
-                                           : "non traitee");
-    }
-    if (kind == SYC_INT_CLEAR) return pri_reset(task, nullptr);
-    if (kind == SYC_INT_RESET) return pri_reset(task, static_cast<const int*>(arg));
-    return 0;
+    return stock_intr(task, kind, arg, kWhere, 244);
 }
 
 } // namespace ita

@@ -161,3 +161,16 @@ int stock_go(SykTask* task, const StockPlan& plan,
         }
     }
 }
+
+int stock_intr(SykTask* task, int kind, void* arg, const char* where, int line) {
+    if (SycMasterTraceLevel() >= 8) {
+        SycMessageWhere(task, where, line);
+        SycMessage(SYC_TRACE, "Interruption requete %s\n",
+                   kind == SYC_INT_RESET   ? "SYC_INT_RESET"
+                   : kind == SYC_INT_CLEAR ? "SYC_INT_CLEAR"
+                                           : "non traitee");
+    }
+    if (kind == SYC_INT_CLEAR) return reset_stock(task, nullptr);
+    if (kind == SYC_INT_RESET) return reset_stock(task, static_cast<const int*>(arg));
+    return 0;
+}

@@ -50,6 +50,12 @@ void stock_emit_held(SykTask* task, PhoStock* s, tarch::cell* c);
 // Sends one portion of the stock, oldest first, and ends the segment.
 void stock_flush(SykTask* task, PhoStock* s, const StockPlan& plan);
 
+// The interrupt hook of a stocking task: the trace of the request (at a
+// master trace level of 8 or more, with the task's source location and
+// line), then SYC_INT_CLEAR drops the stock, SYC_INT_RESET drops it and
+// switches to the voice `arg` points to; other requests give 0.
+int stock_intr(SykTask* task, int kind, void* arg, const char* where, int line);
+
 // The go loop. `stock` stocks one read item (stock_item, or the task's own
 // handling first); `pass` runs over the stretch when it is forced out with
 // words pending on an active voice.

@@ -1,12 +1,13 @@
-// Fuzz target of the engine's text input through the front end and the
-// Brazilian chain: the input is a client's text (bytes as REQ_SPEAK hands
-// them over), left in the client link as the engine's request handler
-// leaves it, with the client's close already given, and run through the
-// channel of the synthetic voice that make-test-voice writes (wininput,
-// then predoc to tds) as the engine runs it; the output line is a plain
-// item file. A run whose init fails or in which a task loses its flow is a
-// failure: text from outside must neither crash the engine nor end its
-// channel before the client closes it.
+// Fuzz target of the engine's text input through the front end and one
+// language's chain (CHAIN_LANG, its tasks CHAIN_TASKS, its process prefix
+// CHAIN_PREFIX; one target per language): the input is a client's text
+// (bytes as REQ_SPEAK hands them over), left in the client link as the
+// engine's request handler leaves it, with the client's close already
+// given, and run through the channel of the synthetic voice that
+// make-test-voice writes (wininput, then predoc to tds) as the engine runs
+// it; the output line is a plain item file. A run whose init fails or in which a task loses its
+// flow is a failure: text from outside must neither crash the engine nor end its channel before the
+// client closes it.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,9 +35,10 @@ std::string gVoice; // the synthetic voice's folder
 // no part of what text can reach).
 void MakeVoice() {
     gVoice = vantor::fuzz::Scratch().path("voice");
-    std::vector<std::string> words = {MAKE_TEST_VOICE_PATH, gVoice, "predoc", "ini",  "abrev",
-                                      "except",             "bppb", "bgra",   "bfon", "bpsd",
-                                      "appr",               "rgl",  "tds"};
+    std::vector<std::string> words = {MAKE_TEST_VOICE_PATH, gVoice, "--lang", CHAIN_LANG};
+    std::istringstream tasks(CHAIN_TASKS);
+    for (std::string t; tasks >> t;)
+        words.push_back(t);
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(w.data());
@@ -72,18 +75,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     link.synEngFlg = true;
     const std::string out = scratch.path("items.txt");
     const std::string trace = scratch.path("trace.txt");
-    std::vector<std::string> words = {"sonaro", "/c", gVoice + "/canaux.dsc",
-                                      "/v",     gVoice + "/voix.dsc",
-                                      "/r",     gVoice + "/rsrc.dsc",
-                                      "/P",     "brz",
-                                      "/i",     in,
-                                      "/o",     out,
-                                      "/e",     trace};
+    std::vector<std::string> words = {"sonaro",
+                                      "/c",
+                                      gVoice + "/canaux.dsc",
+                                      "/v",
+                                      gVoice + "/voix.dsc",
+                                      "/r",
+                                      gVoice + "/rsrc.dsc",
+                                      "/P",
+                                      CHAIN_PREFIX,
+                                      "/i",
+                                      in,
+                                      "/o",
+                                      out,
+                                      "/e",
+                                      trace};
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
-    const int result = SonaroRunMain(static_cast<int>(words.size()), argv.data(), SonaroModuleTable());
+    const int result =
+        SonaroRunMain(static_cast<int>(words.size()), argv.data(), SonaroModuleTable());
     if (result != SONARO_RUN_OK) {
         std::fprintf(stderr, "channel run %s; trace in %s\n",
                      result == SONARO_RUN_INIT_FAILED ? "init failed" : "ended (flow lost)",
