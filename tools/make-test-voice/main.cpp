@@ -185,11 +185,11 @@ constexpr Language kLanguages[] = {
      "predoc ini abrev except ippi ieti ipho ipri appr rgl tds waveout", false},
 };
 
+
+const Language* gLanguage = &kLanguages[0];
 bool Italian() {
     return std::string(gLanguage->name) == "italian";
 }
-
-const Language* gLanguage = &kLanguages[0];
 std::vector<Phone> gPhones;
 
 constexpr int kRate = 16000;
