@@ -41,61 +41,13 @@ constexpr int kRate = 16000;
 
 using test_voice::ReadAll;
 
-// Runs make-test-voice on `dir` with the prosody model; its exit status.
-int MakeVoice(const fs::path& dir, std::string prosody = "regr") {
-    return test_voice::MakeTestVoice(dir, {"--prosody", prosody});
-}
-
-// The engine on the synthetic voice made in `dir` with the prosody model,
-// its test client writing to out.wav in `dir`.
-struct BrazilianEngine {
-    fs::path dir;
-    std::unique_ptr<EngineClient> client;
-    std::unique_ptr<AudioSink> sink;
-
-    // Makes the voice (then `damage` runs on its folder), starts the engine
-    // and inits it, which must answer `init`; a failure is a fatal test
-    // failure of the caller.
+// The engine on the synthetic Brazilian voice with the prosody model.
+struct BrazilianEngine : test_voice::VoiceEngine {
     void Start(const std::string& name, const char* prosody,
                const std::function<void(const fs::path&)>& damage = {},
                int32_t initAnswer = wire::kInitDone) {
-        dir = fs::temp_directory_path() / ("v1voice_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        ASSERT_EQ(MakeVoice(dir, prosody), 0);
-        if (damage) damage(dir);
-        {
-            std::ofstream ini(dir / "Orvane TTS Tools.ini");
-            ini << "[KestraPath]\nError=null\n[Brazilian]\nCustomCmdLine=/c "
-                << (dir / "canaux.dsc").string() << " /v " << (dir / "voix.dsc").string() << " /r "
-                << (dir / "rsrc.dsc").string() << " /P brz /e " << (dir / "trace.txt").string()
-                << " /m\n";
-        }
-        platform::ipc::client::StartOptions o;
-        o.engine_path = SONARO_PATH;
-        o.env = {"SONARO_CONFIG_DIR=" + dir.string()};
-        auto started = EngineClient::start(o);
-        ASSERT_TRUE(started.ok());
-        client = std::move(started.value);
-        EngineClient& c = *client;
-        SinkOptions so;
-        so.rate = kRate;
-        so.bufferBytes = 32000; // one second of playback buffer
-        so.wavPath = (dir / "out.wav").string();
-        sink = std::make_unique<AudioSink>(so, [&c] { c.post_request(wire::REQ_WAKE); });
-        ASSERT_TRUE(sink->open());
-        AudioSink& k = *sink;
-        c.set_window_handler([&k](const platform::ipc::Message& m) { return k.handle(m); });
-        ASSERT_EQ(c.attach(), Status::Ok);
-        auto connected = c.connect(kWait);
-        ASSERT_TRUE(connected.ok());
-        auto init = c.init("Brazilian", 0, kWait);
-        ASSERT_TRUE(init.ok());
-        ASSERT_EQ(init.value, initAnswer) << ReadAll(dir / "trace.txt");
-    }
-    ~BrazilianEngine() {
-        if (client) client->shutdown(kWait);
-        client.reset();
-        sink.reset();
+        VoiceEngine::Start("v1voice_" + name, "Brazilian", "brz", {"--prosody", prosody}, damage,
+                           initAnswer);
     }
 };
 
@@ -272,8 +224,8 @@ TEST(MakeTestVoice, WritesTheSameFilesEveryRun) {
     const fs::path base =
         fs::temp_directory_path() / ("v1voice_twice_" + std::to_string(::getpid()));
     fs::remove_all(base);
-    ASSERT_EQ(MakeVoice(base / "one"), 0);
-    ASSERT_EQ(MakeVoice(base / "two"), 0);
+    ASSERT_EQ(test_voice::MakeTestVoice(base / "one", {"--prosody", "regr"}), 0);
+    ASSERT_EQ(test_voice::MakeTestVoice(base / "two", {"--prosody", "regr"}), 0);
     size_t files = 0;
     for (const auto& e : fs::directory_iterator(base / "one")) {
         ++files;

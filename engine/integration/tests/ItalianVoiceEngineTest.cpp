@@ -32,34 +32,12 @@ constexpr int kRate = 16000;
 using test_voice::ReadAll;
 
 TEST(ItalianVoiceEndToEnd, TextBecomesSpeechWithItsPhonemesAndOneEnd) {
-    const fs::path dir = fs::temp_directory_path() / ("itvoice_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    ASSERT_EQ(test_voice::MakeTestVoice(dir, {"--lang", "italian"}), 0);
-    {
-        std::ofstream ini(dir / "Orvane TTS Tools.ini");
-        ini << "[KestraPath]\nError=null\n[Italian]\nCustomCmdLine=/c "
-            << (dir / "canaux.dsc").string() << " /v " << (dir / "voix.dsc").string() << " /r "
-            << (dir / "rsrc.dsc").string() << " /P ita /e " << (dir / "trace.txt").string()
-            << " /m\n";
-    }
-    platform::ipc::client::StartOptions o;
-    o.engine_path = SONARO_PATH;
-    o.env = {"SONARO_CONFIG_DIR=" + dir.string()};
-    auto started = EngineClient::start(o);
-    ASSERT_TRUE(started.ok());
-    EngineClient& c = *started.value;
-    SinkOptions so;
-    so.rate = kRate;
-    so.bufferBytes = 32000;
-    so.wavPath = (dir / "out.wav").string();
-    AudioSink sink(so, [&c] { c.post_request(wire::REQ_WAKE); });
-    ASSERT_TRUE(sink.open());
-    c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
-    ASSERT_EQ(c.attach(), Status::Ok);
-    ASSERT_TRUE(c.connect(kWait).ok());
-    auto init = c.init("Italian", 0, kWait);
-    ASSERT_TRUE(init.ok());
-    ASSERT_EQ(init.value, wire::kInitDone) << ReadAll(dir / "trace.txt");
+    test_voice::VoiceEngine e;
+    ASSERT_NO_FATAL_FAILURE(e.Start("itvoice", "Italian", "ita", {"--lang", "italian"}));
+    const fs::path dir = e.dir;
+    EngineClient& c = *e.client;
+    AudioSink& sink = *e.sink;
+    const std::string wavPath = (dir / "out.wav").string();
 
     sink.textSent();
     auto spoken = c.speak("La casa, perch\xe9 no.", kWait);
@@ -73,7 +51,7 @@ TEST(ItalianVoiceEndToEnd, TextBecomesSpeechWithItsPhonemesAndOneEnd) {
     const std::string trace = ReadAll(dir / "trace.txt");
 
     WavContent wav;
-    ASSERT_TRUE(ReadWav(so.wavPath, wav));
+    ASSERT_TRUE(ReadWav(wavPath, wav));
     EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
     const size_t samples = wav.samples.size() / 2;
     EXPECT_GT(samples, static_cast<size_t>(kRate / 2)) << trace;

@@ -1,16 +1,28 @@
 // What the engine's end-to-end tests on a synthetic voice share: running
-// make-test-voice on a folder, and reading a file (the engine's trace)
-// whole. Header only, for the integration test binaries.
+// make-test-voice on a folder, reading a file (the engine's trace) whole,
+// and the engine process on such a voice with its audio test client.
+// Header only, for the integration test binaries.
 #pragma once
 
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "AudioSink.h"
+#include "engine/GLOBAL/PROCESS/wire/protocol.h"
+#include "platform/ipc/client/engine_client.h"
 
 extern char** environ;
 
@@ -37,5 +49,66 @@ inline int MakeTestVoice(const std::filesystem::path& dir, std::vector<std::stri
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// The engine on a synthetic voice made in `dir`, its test client writing
+// to out.wav in `dir`.
+struct VoiceEngine {
+    static constexpr int kWait = 30000;
+    static constexpr int kRate = 16000;
+
+    std::filesystem::path dir;
+    std::unique_ptr<platform::ipc::client::EngineClient> client;
+    std::unique_ptr<AudioSink> sink;
+
+    // Makes the voice in a folder named after `name` with make-test-voice
+    // `options` (then `damage` runs on its folder), starts the engine with
+    // the settings section `section` (process prefix `prefix`) and inits
+    // it, which must answer `initAnswer`; a failure is a fatal test failure
+    // of the caller.
+    void Start(const std::string& name, const std::string& section, const std::string& prefix,
+               const std::vector<std::string>& options,
+               const std::function<void(const std::filesystem::path&)>& damage = {},
+               int32_t initAnswer = sonaro::wire::kInitDone) {
+        namespace fs = std::filesystem;
+        using platform::ipc::client::EngineClient;
+        dir = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        ASSERT_EQ(MakeTestVoice(dir, options), 0);
+        if (damage) damage(dir);
+        {
+            std::ofstream ini(dir / "Orvane TTS Tools.ini");
+            ini << "[KestraPath]\nError=null\n[" << section << "]\nCustomCmdLine=/c "
+                << (dir / "canaux.dsc").string() << " /v " << (dir / "voix.dsc").string() << " /r "
+                << (dir / "rsrc.dsc").string() << " /P " << prefix << " /e "
+                << (dir / "trace.txt").string() << " /m\n";
+        }
+        platform::ipc::client::StartOptions o;
+        o.engine_path = SONARO_PATH;
+        o.env = {"SONARO_CONFIG_DIR=" + dir.string()};
+        auto started = EngineClient::start(o);
+        ASSERT_TRUE(started.ok());
+        client = std::move(started.value);
+        EngineClient& c = *client;
+        SinkOptions so;
+        so.rate = kRate;
+        so.bufferBytes = 32000; // one second of playback buffer
+        so.wavPath = (dir / "out.wav").string();
+        sink = std::make_unique<AudioSink>(so, [&c] { c.post_request(sonaro::wire::REQ_WAKE); });
+        ASSERT_TRUE(sink->open());
+        AudioSink& k = *sink;
+        c.set_window_handler([&k](const platform::ipc::Message& m) { return k.handle(m); });
+        ASSERT_EQ(c.attach(), platform::ipc::Status::Ok);
+        auto connected = c.connect(kWait);
+        ASSERT_TRUE(connected.ok());
+        auto init = c.init(section, 0, kWait);
+        ASSERT_TRUE(init.ok());
+        ASSERT_EQ(init.value, initAnswer) << ReadAll(dir / "trace.txt");
+    }
+    ~VoiceEngine() {
+        if (client) client->shutdown(kWait);
+        client.reset();
+        sink.reset();
+    }
+};
 
 } // namespace test_voice
