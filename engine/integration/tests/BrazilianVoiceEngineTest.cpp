@@ -93,13 +93,7 @@ TEST_P(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
     // models differ only in pitch, which moves the periods.
     const size_t samples = wav.samples.size() / 2;
     EXPECT_EQ(samples, std::string(GetParam()) == "regr" ? 56961u : 57050u) << trace;
-    int peak = 0;
-    for (size_t i = 0; i < samples; ++i) {
-        const auto v = static_cast<int16_t>(static_cast<uint8_t>(wav.samples[2 * i]) |
-                                            static_cast<uint8_t>(wav.samples[2 * i + 1]) << 8);
-        peak = std::max(peak, std::abs(static_cast<int>(v)));
-    }
-    EXPECT_GT(peak, 500) << trace;
+    EXPECT_GT(test_voice::PeakOf(wav), 500) << trace;
 
     // Phoneme positions, each within the stream and announced before its
     // samples.
@@ -121,13 +115,7 @@ TEST_P(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
                         "e~ mm ii ss a~ uu e~ ll ii zz bb oo aa ##");
 
     // One end of data, after the last sample byte.
-    int ends = 0;
-    for (const SinkEvent& e : sink.events()) {
-        if (e.message != wire::MSG_AUDIO_END) continue;
-        ++ends;
-        EXPECT_EQ(e.samplesBefore, wav.samples.size());
-    }
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(test_voice::AudioEnds(sink), std::vector<uint64_t>{wav.samples.size()});
     if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -55,13 +55,7 @@ TEST(ItalianVoiceEndToEnd, TextBecomesSpeechWithItsPhonemesAndOneEnd) {
     EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
     const size_t samples = wav.samples.size() / 2;
     EXPECT_GT(samples, static_cast<size_t>(kRate / 2)) << trace;
-    int peak = 0;
-    for (size_t i = 0; i < samples; ++i) {
-        const auto v = static_cast<int16_t>(static_cast<uint8_t>(wav.samples[2 * i]) |
-                                            static_cast<uint8_t>(wav.samples[2 * i + 1]) << 8);
-        peak = std::max(peak, std::abs(static_cast<int>(v)));
-    }
-    EXPECT_GT(peak, 500) << trace;
+    EXPECT_GT(test_voice::PeakOf(wav), 500) << trace;
 
     std::string phonemes;
     for (const SinkEvent& e : sink.events()) {
@@ -78,13 +72,8 @@ TEST(ItalianVoiceEndToEnd, TextBecomesSpeechWithItsPhonemesAndOneEnd) {
     EXPECT_NE(more, std::string::npos) << phonemes;
     EXPECT_NE(phonemes.find("n |o ", more), std::string::npos) << phonemes;
 
-    int ends = 0;
-    for (const SinkEvent& e : sink.events())
-        if (e.message == wire::MSG_AUDIO_END) {
-            ++ends;
-            EXPECT_EQ(e.samplesBefore, wav.samples.size());
-        }
-    EXPECT_EQ(ends, 1);
+    // One end of data, after the last sample byte.
+    EXPECT_EQ(test_voice::AudioEnds(sink), std::vector<uint64_t>{wav.samples.size()});
     if (!HasFailure()) fs::remove_all(dir);
 }
 

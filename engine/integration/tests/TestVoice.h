@@ -11,7 +11,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "AudioSink.h"
+#include "engine/GLOBAL/PROCESS/wire/audio_records.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
 
@@ -48,6 +51,25 @@ inline int MakeTestVoice(const std::filesystem::path& dir, std::vector<std::stri
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The largest absolute sample of a 16-bit WAV.
+inline int PeakOf(const WavContent& wav) {
+    int peak = 0;
+    for (size_t i = 0; i + 1 < wav.samples.size(); i += 2) {
+        const auto v = static_cast<int16_t>(static_cast<uint8_t>(wav.samples[i]) |
+                                            static_cast<uint8_t>(wav.samples[i + 1]) << 8);
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    }
+    return peak;
+}
+
+// The ends of data the client was told of: the sample bytes before each.
+inline std::vector<uint64_t> AudioEnds(AudioSink& sink) {
+    std::vector<uint64_t> ends;
+    for (const SinkEvent& e : sink.events())
+        if (e.message == sonaro::wire::MSG_AUDIO_END) ends.push_back(e.samplesBefore);
+    return ends;
 }
 
 // The engine on a synthetic voice made in `dir`, its test client writing
