@@ -3,15 +3,15 @@
 // by the integration tests:
 //     make-test-voice DIR [--lang LANG] [--prosody MODEL] [--output IO] [TASK...]
 // LANG names a language whose module has a phoneme code table (brazilian,
-// the default, french or italian); the voice's phones are that table's codes, the
-// pause the one silence of the phoneme file (feature word LO).
-// MODEL is the voice's prosody model (regr by default for Brazilian, dia
-// for French); IO the channel's output line ("null" by default, e.g.
+// the default, french, spanish or italian); the voice's phones are that table's
+// codes, the pause the one silence of the phoneme file (feature word LO).
+// MODEL is the voice's prosody model (regr by default for Brazilian,
+// Spanish and Italian, dia for French); IO the channel's output line ("null" by default, e.g.
 // "plain FILE"); the tasks replace the channel's synthesis line (by default
 // the language's whole chain from predoc to waveout). A Brazilian voice
 // also gets the Brazilian prosody's data files; a French voice ("Julie")
-// only its sound dictionary; an Italian voice ("Lia") also its tagger's
-// function-word lexicon.
+// or a Spanish one ("Lucia") only its sound dictionary, an Italian one
+// ("Lia") also its tagger's function-word lexicon.
 // Everything it writes is deterministic: the same folder every run.
 // Invariant: every phoneme code the phonetic conversion can emit has a row
 // in the prosody's phoneme description and in the dictionary's phoneme file,
@@ -30,6 +30,7 @@
 #include "brazilian/BrzPhoneCodes.h"
 #include "italian/ItaPhoneCodes.h"
 #include "prosodial/PrsTables.h"
+#include "sorb/SorbCodes.h"
 
 namespace fs = std::filesystem;
 
@@ -158,6 +159,33 @@ std::vector<Phone> ItalianPhones() {
 static_assert(static_cast<int>(ita::ItaPhoneClass::Silence) ==
               static_cast<int>(brz::BrzPhoneClass::Silence));
 
+// The Spanish phones of sorb's code alphabet, one per distinct name (the
+// names a phone item carries): the pauses and the silence as silences, the
+// silence PA the one with the low feature.
+std::vector<Phone> SpanishPhones() {
+    std::vector<Phone> phones;
+    for (int32_t c = 5000; c <= 5041; ++c) {
+        const char* n = sorb::PhoneName(c);
+        if (n == nullptr) continue;
+        std::string name(n, 2);
+        if (name[1] == ' ') name.resize(1);
+        bool seen = false;
+        for (const Phone& p : phones)
+            seen |= p.code == name;
+        if (seen) continue;
+        if (sorb::IsPausePhone(c))
+            phones.push_back({name, "", "Surda", "SI", c == sorb::kPhoneSilence ? "LO" : "PL", 0,
+                              100, Sound::Silence});
+        else if (sorb::IsVowelPhone(c))
+            phones.push_back({name, "", "Sonora", "VO", "OR", 1, 80, Sound::Vowel});
+        else if (sorb::IsVoicedConsonant(c) || sorb::IsSemivowel(c))
+            phones.push_back({name, "", "Sonora", "CO", "FV", 3, 60, Sound::Voiced});
+        else
+            phones.push_back({name, "", "Surda", "CO", "FS", 3, 60, Sound::Noise});
+    }
+    return phones;
+}
+
 // The languages whose modules have a code table: the phones of the voice,
 // the descriptor's language word, the voice file's language field, the
 // channel's process name, the voice's name and file stem, its default
@@ -181,12 +209,14 @@ constexpr Language kLanguages[] = {
      "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout", true},
     {"french", FrenchPhones, "fr", "fr.FRA.iso8859-1", "fra", "Julie", "julie", "dia",
      "predoc ini abrev except fppf file2sp prosodial appr rgl tds waveout", false},
+    {"spanish", SpanishPhones, "es", "es.ESP.iso8859-1", "spa", "Lucia", "lucia", "regr",
+     "predoc ini abrev except spps sorb appr rgl tds waveout", false},
     {"italian", ItalianPhones, "it", "it.ITA.iso8859-1", "ita", "Lia", "lia", "regr",
      "predoc ini abrev except ippi ieti ipho ipri appr rgl tds waveout", false},
 };
 
-
 const Language* gLanguage = &kLanguages[0];
+
 bool Italian() {
     return std::string(gLanguage->name) == "italian";
 }
@@ -240,9 +270,10 @@ std::string ItalianLexicon() {
 
 std::string Resources() {
     if (Italian())
-        return "// Data files of the synthetic Italian voice\n"
+        return "// Data files of the synthetic italian voice\n"
                "Syc.Italiano.Etichetta.Lessico : fw.dat\n";
-    if (!gLanguage->brazilianData) return "// The synthetic French voice needs no data file\n";
+    if (!gLanguage->brazilianData)
+        return "// The synthetic " + std::string(gLanguage->name) + " voice needs no data file\n";
     return "// Data files of the synthetic Brazilian voice\n"
            "Syc.Morenda.Abrev.Abreviations : abb_bra.txt\n"
            "Syc.Morenda.Gramm.Lexicon : lexico\n"
@@ -479,7 +510,7 @@ bool WriteDictionary(const fs::path& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|italian] "
+    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|spanish|italian] "
                         "[--prosody regr|hibr|rede|conc|dia] [--output IO] [TASK...]\n";
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "%s", usage);

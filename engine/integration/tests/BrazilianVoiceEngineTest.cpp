@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "AudioSink.h"
-#include "TestVoice.h"
+#include "SyntheticVoiceEngine.h"
 #include "engine/GLOBAL/PROCESS/wire/audio_records.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
@@ -36,20 +36,8 @@ using platform::ipc::client::EngineClient;
 
 namespace {
 
-constexpr int kWait = 30000;
-constexpr int kRate = 16000;
-
-using test_voice::ReadAll;
-
-// The engine on the synthetic Brazilian voice with the prosody model.
-struct BrazilianEngine : test_voice::VoiceEngine {
-    void Start(const std::string& name, const char* prosody,
-               const std::function<void(const fs::path&)>& damage = {},
-               int32_t initAnswer = wire::kInitDone) {
-        VoiceEngine::Start("v1voice_" + name, "Brazilian", "brz", {"--prosody", prosody}, damage,
-                           initAnswer);
-    }
-};
+using namespace synthetic_voice;
+using BrazilianEngine = SyntheticEngine;
 
 // The rules model uses the parameters only; the hybrid one also the F0
 // patterns and the pitch network the tool writes.
@@ -93,7 +81,13 @@ TEST_P(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
     // models differ only in pitch, which moves the periods.
     const size_t samples = wav.samples.size() / 2;
     EXPECT_EQ(samples, std::string(GetParam()) == "regr" ? 56961u : 57050u) << trace;
-    EXPECT_GT(test_voice::PeakOf(wav), 500) << trace;
+    int peak = 0;
+    for (size_t i = 0; i < samples; ++i) {
+        const auto v = static_cast<int16_t>(static_cast<uint8_t>(wav.samples[2 * i]) |
+                                            static_cast<uint8_t>(wav.samples[2 * i + 1]) << 8);
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    }
+    EXPECT_GT(peak, 500) << trace;
 
     // Phoneme positions, each within the stream and announced before its
     // samples.
@@ -115,7 +109,13 @@ TEST_P(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
                         "e~ mm ii ss a~ uu e~ ll ii zz bb oo aa ##");
 
     // One end of data, after the last sample byte.
-    EXPECT_EQ(test_voice::AudioEnds(sink), std::vector<uint64_t>{wav.samples.size()});
+    int ends = 0;
+    for (const SinkEvent& e : sink.events()) {
+        if (e.message != wire::MSG_AUDIO_END) continue;
+        ++ends;
+        EXPECT_EQ(e.samplesBefore, wav.samples.size());
+    }
+    EXPECT_EQ(ends, 1);
     if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -212,8 +212,8 @@ TEST(MakeTestVoice, WritesTheSameFilesEveryRun) {
     const fs::path base =
         fs::temp_directory_path() / ("v1voice_twice_" + std::to_string(::getpid()));
     fs::remove_all(base);
-    ASSERT_EQ(test_voice::MakeTestVoice(base / "one", {"--prosody", "regr"}), 0);
-    ASSERT_EQ(test_voice::MakeTestVoice(base / "two", {"--prosody", "regr"}), 0);
+    ASSERT_EQ(MakeVoice(base / "one"), 0);
+    ASSERT_EQ(MakeVoice(base / "two"), 0);
     size_t files = 0;
     for (const auto& e : fs::directory_iterator(base / "one")) {
         ++files;

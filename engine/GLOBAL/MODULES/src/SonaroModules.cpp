@@ -13,6 +13,7 @@
 #include "appr/Appr.h"
 #include "bgra/GraTask.h"
 #include "bpsd/PsdTask.h"
+#include "file2sp/File2sp.h"
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
@@ -26,6 +27,7 @@
 #include "itemtext/ItemText.h"
 #include "prosodial/Prosodial.h"
 #include "rgl/Rgl.h"
+#include "sorb/Sorb.h"
 #include "spanish/Spps.h"
 #include "syk/SycMessage.h"
 #include "tds/Tds.h"
@@ -78,10 +80,10 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     spa::SppsRow(),
     NotBuilt<8>("dpro"),
     fra::FppfRow(),
-    NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
+    f2s::File2spRow(),
     fra_prs::ProsodialRow(),
     ger::GppgRow(),
-    NotBuilt<13>("sorb 1.3.4 14/12/95 (phrasing and transcription - spanish)"),
+    sorb::SorbRow(),
     ApprRow(),
     RglRow(),
     TdsRow(),
