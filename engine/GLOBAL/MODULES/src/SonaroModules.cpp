@@ -27,6 +27,8 @@
 #include "itemtext/ItemText.h"
 #include "prosodial/Prosodial.h"
 #include "rgl/Rgl.h"
+#include "russian/Daravel.h"
+#include "russian/Rppr.h"
 #include "sorb/Sorb.h"
 #include "spanish/Spps.h"
 #include "syk/SycMessage.h"
@@ -88,8 +90,8 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     RglRow(),
     TdsRow(),
     WaveoutRow(),
-    NotBuilt<18>("daravel 1.1.0 1er Mai 1996 (main task - russian)"),
-    NotBuilt<19>("rppr 1.0 11/27/99 (pre-processing - russian)"),
+    rus::DaravelRow(),
+    rus::RpprRow(),
     NotBuilt<20>("enlp 2.0 21/04/98 (parser - english)"),
     NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
     eng::EtagRow(),
