@@ -13,6 +13,7 @@
 #include "appr/Appr.h"
 #include "bgra/GraTask.h"
 #include "bpsd/PsdTask.h"
+#include "file2sp/File2sp.h"
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
@@ -20,9 +21,17 @@
 #include "etag/Etag.h"
 #include "exsc/Exsc.h"
 #include "french/Fppf.h"
+#include "german/Gppg.h"
+#include "italian/Ieti.h"
+#include "italian/Ipho.h"
+#include "italian/Ipri.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
+#include "prosodial/Prosodial.h"
 #include "rgl/Rgl.h"
+#include "russian/Daravel.h"
+#include "russian/Rppr.h"
+#include "sorb/Sorb.h"
 #include "spanish/Spps.h"
 #include "syk/SycMessage.h"
 #include "tds/Tds.h"
@@ -75,16 +84,16 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     spa::SppsRow(),
     NotBuilt<8>("dpro"),
     fra::FppfRow(),
-    NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
-    NotBuilt<11>("prosodial 3.0 10/01/96 (prosody realisation - french)"),
-    NotBuilt<12>("gppg 1.5.1 23/06/99 (pre-processing - german)"),
-    NotBuilt<13>("sorb 1.3.4 14/12/95 (phrasing and transcription - spanish)"),
+    f2s::File2spRow(),
+    fra_prs::ProsodialRow(),
+    ger::GppgRow(),
+    sorb::SorbRow(),
     ApprRow(),
     RglRow(),
     TdsRow(),
     WaveoutRow(),
-    NotBuilt<18>("daravel 1.1.0 1er Mai 1996 (main task - russian)"),
-    NotBuilt<19>("rppr 1.0 11/27/99 (pre-processing - russian)"),
+    rus::DaravelRow(),
+    rus::RpprRow(),
     eng::EnlpRow(),
     NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
     eng::EtagRow(),
@@ -94,9 +103,9 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     brz::BfonRow(),
     BpsdRow(),
     eng::EtkzRow(),
-    NotBuilt<29>("ieti 2.0 21/04/98 (tagger - italian)"),
-    NotBuilt<30>("ipho 2.0 21/04/98 (transcriber - italian)"),
-    NotBuilt<31>("ipri 2.0 21/04/98 (prosody - italian)"),
+    ita::IetiRow(),
+    ita::IphoRow(),
+    ita::IpriRow(),
     ita::IppiRow(),
     NotBuilt<33>("pppp 1.0 11/27/99 (pre-processing - polish)"),
     NotBuilt<34>("pphp 2.0 21/04/98 (transcriber - polish)"),
