@@ -159,7 +159,11 @@ int EtagGlobalInit(const uint8_t*, int, char**, void*) {
                                               load_group_counts, load_group_offsets};
     uint32_t handles[4] = {};
     for (int f = 0; f < 4; ++f)
-        if (!load_file(f, kReaders[f], dir, &handles[f])) return 0;
+        if (!load_file(f, kReaders[f], dir, &handles[f])) {
+            // Unloaded now: the engine's static data go with the failed init.
+            EtagGlobalClose(0);
+            return 0;
+        }
     gLexicon = LexiconFiles{SYC_ZONE_EXEC, handles[0], handles[1], handles[2], handles[3]};
     return 1;
 }
