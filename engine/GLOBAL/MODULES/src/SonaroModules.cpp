@@ -19,6 +19,7 @@
 #include "french/Fppf.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
+#include "polish/Pppp.h"
 #include "rgl/Rgl.h"
 #include "spanish/Spps.h"
 #include "syk/SycMessage.h"
@@ -95,7 +96,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<30>("ipho 2.0 21/04/98 (transcriber - italian)"),
     NotBuilt<31>("ipri 2.0 21/04/98 (prosody - italian)"),
     ita::IppiRow(),
-    NotBuilt<33>("pppp 1.0 11/27/99 (pre-processing - polish)"),
+    pol::PpppRow(),
     NotBuilt<34>("pphp 2.0 21/04/98 (transcriber - polish)"),
     NotBuilt<35>("pprp 2.0 10/10/00 (prosody - polish)"),
     NullRow(),
