@@ -20,6 +20,7 @@
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
 #include "polish/Pppp.h"
+#include "polish/Pprp.h"
 #include "rgl/Rgl.h"
 #include "spanish/Spps.h"
 #include "syk/SycMessage.h"
@@ -98,7 +99,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     ita::IppiRow(),
     pol::PpppRow(),
     NotBuilt<34>("pphp 2.0 21/04/98 (transcriber - polish)"),
-    NotBuilt<35>("pprp 2.0 10/10/00 (prosody - polish)"),
+    pol::PprpRow(),
     NullRow(),
 };
 static_assert(SONARO_MODULE_COUNT <= 64, "at most MAX_SYC_MODULE rows");

@@ -2,6 +2,7 @@
 #include "polish/PolPhonemes.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace pol {
 
@@ -32,9 +33,9 @@ constexpr char kOneCharMarks[] = "$%&'*+/=>@]^_`{|~";
 void php_build_classes(PolClasses* c) {
     std::memset(c, 0, sizeof *c);
     // Vowel letters a e i o u y ą ę ó; voiceless letters c f h k p s t ś ć.
-    for (unsigned char v : {'a', 'e', 'i', 'o', 'u', 'y', 0xB1, 0xEA, 0xF3})
+    for (unsigned char v : std::initializer_list<unsigned char>{'a', 'e', 'i', 'o', 'u', 'y', 0xB1, 0xEA, 0xF3})
         c->letter[v] = 1;
-    for (unsigned char v : {'c', 'f', 'h', 'k', 'p', 's', 't', 0xB6, 0xE6})
+    for (unsigned char v : std::initializer_list<unsigned char>{'c', 'f', 'h', 'k', 'p', 's', 't', 0xB6, 0xE6})
         c->letter[v] = 2;
     for (const PolPhoneme& p : kPolPhonemes) {
         c->phoneme[p.byte] = p.phonemeClass;

@@ -14,9 +14,31 @@
 
 namespace pol {
 
+namespace {
+
+// The cells an expansion can make: its tokens less those in square
+// brackets or braces (they fill the next cell).
+int cell_tokens(const char* text) {
+    char token[PPX_TOKEN_MAX + 1];
+    int n = 0;
+    for (const char* p = text; *p;) {
+        const int used = ucstext::GetToken(token, sizeof token, p);
+        if (used <= 0) break;
+        if (token[0] && token[0] != '[' && token[0] != '{') ++n;
+        p += used;
+    }
+    return n;
+}
+
+} // namespace
+
 int FileWords(PpxContext* ctx, const char* category, const char* text, int w, int k) {
     char copy[kPolLineSize];
     std::snprintf(copy, sizeof copy, "%s", text);
+    // A line cut at its size holds fewer words than its reader counted; the
+    // runs must not count cells that are never filed.
+    const int tokens = cell_tokens(copy);
+    if (w > tokens) w = tokens;
     char token[PPX_TOKEN_MAX + 1];
     return put_hlp_words_cut(category, ctx, token, copy, w, k, kPolTokenCut + 1);
 }

@@ -4,10 +4,13 @@
 // sentence mark, [125] the final SYC_FLUSH).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "PolScanners.h"
 #include "polish/PolNumbers.h"
+#include "ppx/PpxScanner.h"
 #include "pppp_harness.h"
 
 namespace {
@@ -191,6 +194,27 @@ TEST(SpeakRobustness, EveryByteIsTakenAndTheScanEnds) {
     const auto out = h.take();
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back().kind, SYC_FLUSH);
+}
+
+} // namespace
+
+namespace {
+
+// A spelled word whose names pass the line: the runs count only the cells
+// that were filed.
+TEST(SpeakRobustness, RunsNeverCountMoreCellsThanWereFiled) {
+    PpppHarness h;
+    PpxContext* ctx = h.ctx();
+    const std::string word(60, '\xF0');
+    std::snprintf(ctx->scan, sizeof ctx->scan, "%s* ", word.c_str());
+    ctx->scanLength = static_cast<int32_t>(std::strlen(ctx->scan));
+    ctx->scan[ctx->scanLength + 1] = 0;
+    ppx_scan(ctx);
+    int inRuns = 0;
+    for (int r = 0; r < ctx->runCount; ++r)
+        inRuns += ctx->runs[r];
+    EXPECT_GT(ctx->cellCount, 100);
+    EXPECT_LE(inRuns, ctx->cellCount);
 }
 
 } // namespace
