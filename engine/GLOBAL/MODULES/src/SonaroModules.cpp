@@ -19,6 +19,7 @@
 #include "french/Fppf.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
+#include "polish/Pphp.h"
 #include "polish/Pppp.h"
 #include "polish/Pprp.h"
 #include "rgl/Rgl.h"
@@ -98,7 +99,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<31>("ipri 2.0 21/04/98 (prosody - italian)"),
     ita::IppiRow(),
     pol::PpppRow(),
-    NotBuilt<34>("pphp 2.0 21/04/98 (transcriber - polish)"),
+    pol::PphpRow(),
     pol::PprpRow(),
     NullRow(),
 };
