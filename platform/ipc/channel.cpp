@@ -56,6 +56,10 @@ Channel::Channel(UniqueFd sock, UniqueFd event)
 
 Channel::~Channel() {
     {
+        std::lock_guard lk(send_mu_);
+        if (!batch_.empty()) (void)flush_batch_locked(deadline_after(kPostWaitMs));
+    }
+    {
         std::lock_guard lk(mu_);
         stopping_ = true;
     }
@@ -65,6 +69,10 @@ Channel::~Channel() {
 }
 
 void Channel::shut_down() {
+    {
+        std::lock_guard lk(send_mu_);
+        if (!batch_.empty()) (void)flush_batch_locked(deadline_after(kPostWaitMs));
+    }
     ::shutdown(sock_.get(), SHUT_RDWR);
 }
 
@@ -180,6 +188,17 @@ void Channel::reader_main() {
                 continue;
             }
         }
+        if (!bad && h.type == FrameType::Batch) {
+            if (partial.active || !fds.empty()) {
+                partial = Partial{};
+                std::lock_guard lk(mu_);
+                ++bad_frames_;
+            }
+            if (fds.empty())
+                deliver_batch({buf.data() + kFrameHeaderSize,
+                               static_cast<std::size_t>(n) - kFrameHeaderSize});
+            continue;
+        }
         if (!bad && h.offset == 0) {
             if (partial.active) { // the previous message never completed
                 std::lock_guard lk(mu_);
@@ -223,6 +242,11 @@ Status Channel::write_message(FrameType type, std::uint32_t seq, std::uint32_t t
     if (data.size() > kMaxMessagePayload) return Status::TooLarge;
     auto deadline = deadline_after(timeout_ms);
     std::lock_guard lk(send_mu_);
+    // Queued records go first: messages leave in the order they were given.
+    if (!batch_.empty()) {
+        const Status flushed = flush_batch_locked(deadline);
+        if (flushed != Status::Ok) return flushed;
+    }
     // Sized to the largest fragment of this message: most messages are a
     // header and a few bytes, and a full-size frame per message cost more
     // than the send itself.
@@ -248,39 +272,83 @@ Status Channel::write_message(FrameType type, std::uint32_t seq, std::uint32_t t
             fault_ = Fault{};
         }
 
-        iovec iov{frame.data(), to_write};
-        msghdr mh{};
-        mh.msg_iov = &iov;
-        mh.msg_iovlen = 1;
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-        if (offset == 0 && pass_fd >= 0) {
-            mh.msg_control = control;
-            mh.msg_controllen = sizeof control;
-            cmsghdr* c = CMSG_FIRSTHDR(&mh);
-            c->cmsg_level = SOL_SOCKET;
-            c->cmsg_type = SCM_RIGHTS;
-            c->cmsg_len = CMSG_LEN(sizeof(int));
-            std::memcpy(CMSG_DATA(c), &pass_fd, sizeof pass_fd);
-        }
-        ssize_t n;
-        for (;;) {
-            n = ::sendmsg(sock_.get(), &mh, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n >= 0) break;
-            if (errno == EINTR) continue;
-            if (errno == EPIPE || errno == ECONNRESET || errno == ENOTCONN) return Status::HangUp;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) return Status::Io;
-            pollfd p{sock_.get(), POLLOUT, 0};
-            int left = remaining_ms(deadline);
-            if (left == 0) return Status::TimedOut;
-            int r = ::poll(&p, 1, left);
-            if (r == 0) return Status::TimedOut;
-            if (r < 0 && errno != EINTR) return Status::Io;
-            if (r > 0 && (p.revents & (POLLHUP | POLLERR))) return Status::HangUp;
-        }
-        if (static_cast<std::size_t>(n) != size) return Status::ShortWrite;
+        const Status sent = write_datagram_locked({frame.data(), to_write},
+                                                  offset == 0 ? pass_fd : -1, deadline);
+        if (sent != Status::Ok) return sent;
+        if (to_write != size) return Status::ShortWrite;
         offset += chunk;
     } while (offset < data.size());
     return Status::Ok;
+}
+
+Status Channel::write_datagram_locked(std::span<const std::byte> frame, int pass_fd,
+                                      Clock::time_point deadline) {
+    iovec iov{const_cast<std::byte*>(frame.data()), frame.size()};
+    msghdr mh{};
+    mh.msg_iov = &iov;
+    mh.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    if (pass_fd >= 0) {
+        mh.msg_control = control;
+        mh.msg_controllen = sizeof control;
+        cmsghdr* c = CMSG_FIRSTHDR(&mh);
+        c->cmsg_level = SOL_SOCKET;
+        c->cmsg_type = SCM_RIGHTS;
+        c->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(c), &pass_fd, sizeof pass_fd);
+    }
+    for (;;) {
+        const ssize_t n = ::sendmsg(sock_.get(), &mh, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0) return static_cast<std::size_t>(n) == frame.size() ? Status::Ok
+                                                                        : Status::ShortWrite;
+        if (errno == EINTR) continue;
+        if (errno == EPIPE || errno == ECONNRESET || errno == ENOTCONN) return Status::HangUp;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return Status::Io;
+        pollfd p{sock_.get(), POLLOUT, 0};
+        int left = remaining_ms(deadline);
+        if (left == 0) return Status::TimedOut;
+        int r = ::poll(&p, 1, left);
+        if (r == 0) return Status::TimedOut;
+        if (r < 0 && errno != EINTR) return Status::Io;
+        if (r > 0 && (p.revents & (POLLHUP | POLLERR))) return Status::HangUp;
+    }
+}
+
+Status Channel::flush_batch_locked(Clock::time_point deadline) {
+    FrameHeader h;
+    h.type = FrameType::Batch;
+    h.total = static_cast<std::uint32_t>(batch_.size() - kFrameHeaderSize);
+    encode_frame_header(h, std::span<std::byte, kFrameHeaderSize>(batch_.data(), kFrameHeaderSize));
+    std::size_t to_write = batch_.size();
+    if (fault_.kind == Fault::Kind::ShortWrite) {
+        to_write = std::min(to_write, fault_.bytes);
+        fault_ = Fault{};
+    }
+    const Status s = write_datagram_locked({batch_.data(), to_write}, -1, deadline);
+    batch_.clear(); // sent or not, a batch goes once: a failed one is lost, as a failed post
+    return s;
+}
+
+void Channel::deliver_batch(std::span<const std::byte> payload) {
+    std::size_t at = 0;
+    while (at < payload.size()) {
+        FrameHeader h;
+        std::size_t next = 0;
+        if (decode_batched_frame(payload, at, h, next) != Status::Ok) {
+            std::lock_guard lk(mu_);
+            ++bad_frames_;
+            return;
+        }
+        Message m;
+        m.target = h.target;
+        m.message = h.message;
+        m.wparam = h.wparam;
+        m.lparam = h.lparam;
+        const std::byte* data = payload.data() + at + kFrameHeaderSize;
+        m.data.assign(data, data + h.total);
+        deliver(std::move(m));
+        at = next;
+    }
 }
 
 Status Channel::post(std::uint32_t target, std::uint32_t message, std::int64_t wparam,
@@ -346,8 +414,30 @@ Status Channel::post_copy_data(std::uint32_t target, std::uint32_t kind,
         seq = next_seq_++;
         if (next_seq_ == 0) next_seq_ = 1;
     }
-    return write_message(FrameType::Post, seq, target, kWmCopyData, sender, kind, bytes, -1,
-                         kPostWaitMs);
+    if (bytes.size() > kMaxBatchedPayload)
+        return write_message(FrameType::Post, seq, target, kWmCopyData, sender, kind, bytes, -1,
+                             kPostWaitMs);
+    std::lock_guard lk(send_mu_);
+    const std::size_t size = kFrameHeaderSize + bytes.size();
+    if (!batch_.empty() && batch_.size() + size > kMaxFrameSize) {
+        const Status flushed = flush_batch_locked(deadline_after(kPostWaitMs));
+        if (flushed != Status::Ok) return flushed;
+    }
+    if (batch_.empty()) batch_.resize(kFrameHeaderSize); // the batch's own header, written last
+    const std::size_t at = batch_.size();
+    batch_.resize(at + size);
+    FrameHeader h{FrameType::Post, seq,   target, kWmCopyData, sender, kind,
+                  static_cast<std::uint32_t>(bytes.size()), 0};
+    encode_frame_header(h, std::span<std::byte, kFrameHeaderSize>(batch_.data() + at,
+                                                                 kFrameHeaderSize));
+    if (!bytes.empty()) std::memcpy(batch_.data() + at + kFrameHeaderSize, bytes.data(), bytes.size());
+    return Status::Ok;
+}
+
+Status Channel::flush_posts() {
+    std::lock_guard lk(send_mu_);
+    if (batch_.empty()) return Status::Ok;
+    return flush_batch_locked(deadline_after(kPostWaitMs));
 }
 
 Status Channel::reply(const Message& m, std::int64_t result) {

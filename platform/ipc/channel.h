@@ -16,6 +16,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -80,10 +81,16 @@ class Channel {
                                    std::int64_t sender = 0);
 
     // WM_COPYDATA posted: the same frame without waiting for a reply, for
-    // records whose answer the sender never reads. Frames keep their order
-    // on the socket, also between posted and sent ones.
+    // records whose answer the sender never reads. A small record is queued
+    // and goes out in one batch with the records after it, before the next
+    // message of any other kind or flush_posts(); messages keep their order
+    // on the socket, also between posted and sent ones. A queued record's
+    // write fault is reported by the call that sends the batch.
     Status post_copy_data(std::uint32_t target, std::uint32_t kind,
                           std::span<const std::byte> bytes, std::int64_t sender = 0);
+
+    // Sends the queued records now.
+    Status flush_posts();
 
     // Answers a message that wants a reply; does nothing for a posted one.
     Status reply(const Message& m, std::int64_t result);
@@ -113,6 +120,10 @@ class Channel {
     Status write_message(FrameType type, std::uint32_t seq, std::uint32_t target,
                          std::uint32_t message, std::int64_t wparam, std::int64_t lparam,
                          std::span<const std::byte> data, int pass_fd, int timeout_ms);
+    Status write_datagram_locked(std::span<const std::byte> frame, int pass_fd,
+                                 std::chrono::steady_clock::time_point deadline);
+    Status flush_batch_locked(std::chrono::steady_clock::time_point deadline);
+    void deliver_batch(std::span<const std::byte> payload);
     Result<std::int64_t> send_and_wait(std::uint32_t target, std::uint32_t message,
                                        std::int64_t wparam, std::int64_t lparam,
                                        std::span<const std::byte> data, int timeout_ms);
@@ -133,6 +144,7 @@ class Channel {
 
     std::mutex send_mu_;
     Fault fault_;
+    std::vector<std::byte> batch_; // queued posted records' frames (send_mu_)
 
     std::thread reader_;
 };
@@ -142,5 +154,7 @@ class Channel {
 inline constexpr std::size_t kMaxInbox = 10000;
 // How long a post or a reply may wait for room in the socket.
 inline constexpr int kPostWaitMs = 5000;
+// Posted records of at most this many bytes are queued into batches.
+inline constexpr std::size_t kMaxBatchedPayload = 256;
 
 } // namespace platform::ipc

@@ -19,7 +19,7 @@ Status decode_frame_header(std::span<const std::byte> d, FrameHeader& h) {
     if (d.size() < kFrameHeaderSize || d.size() > kMaxFrameSize) return Status::BadFrame;
     const std::byte* p = d.data();
     std::uint32_t type = get_u32(p + 0);
-    if (type < 1 || type > 3) return Status::BadFrame;
+    if (type < 1 || type > 4) return Status::BadFrame;
     h.type = static_cast<FrameType>(type);
     h.seq = get_u32(p + 4);
     h.target = get_u32(p + 8);
@@ -35,6 +35,21 @@ Status decode_frame_header(std::span<const std::byte> d, FrameHeader& h) {
     // message's only one carries bytes: a cut datagram shows at once.
     if (payload == 0 && h.total != 0) return Status::BadFrame;
     if (payload < kMaxFramePayload && h.offset + payload != h.total) return Status::BadFrame;
+    // A batch is never cut into fragments.
+    if (h.type == FrameType::Batch && (h.offset != 0 || payload != h.total))
+        return Status::BadFrame;
+    return Status::Ok;
+}
+
+Status decode_batched_frame(std::span<const std::byte> payload, std::size_t at, FrameHeader& h,
+                            std::size_t& next) {
+    if (at > payload.size() || payload.size() - at < kFrameHeaderSize) return Status::BadFrame;
+    const std::uint32_t total = get_u32(payload.data() + at + 32);
+    if (total > payload.size() - at - kFrameHeaderSize) return Status::BadFrame;
+    const std::size_t size = kFrameHeaderSize + total;
+    if (decode_frame_header(payload.subspan(at, size), h) != Status::Ok) return Status::BadFrame;
+    if (h.type != FrameType::Post || h.offset != 0) return Status::BadFrame;
+    next = at + size;
     return Status::Ok;
 }
 

@@ -2,7 +2,8 @@
 // A message travels as one or more frames; each frame is one datagram:
 //
 //   offset size field
-//   0      4    type      1 post, 2 send (the peer must reply), 3 reply
+//   0      4    type      1 post, 2 send (the peer must reply), 3 reply,
+//                         4 batch
 //   4      4    seq       sender's number; a reply carries the send's seq
 //   8      4    target    thread id or window value chosen by the receiver
 //   12     4    message   message number (16 close, 1283 request, ...)
@@ -15,6 +16,11 @@
 // All fields little-endian, written and read byte by byte. Fragments of one
 // message follow each other with the same seq (the sender holds its send
 // lock across them); a descriptor rides on the first fragment only.
+//
+// A batch carries small posted messages that were queued one after another:
+// its payload is their frames back to back, each a whole post (offset 0,
+// its payload all of its total), and the batch itself is one datagram.
+// One datagram for many records spares the peer a wake-up per record.
 // Called by channel.cpp and the frame tests.
 #pragma once
 
@@ -26,7 +32,7 @@
 
 namespace platform::ipc {
 
-enum class FrameType : std::uint32_t { Post = 1, Send = 2, Reply = 3 };
+enum class FrameType : std::uint32_t { Post = 1, Send = 2, Reply = 3, Batch = 4 };
 
 struct FrameHeader {
     FrameType type = FrameType::Post;
@@ -53,6 +59,12 @@ void encode_frame_header(const FrameHeader& h, std::span<std::byte, kFrameHeader
 // than the header, an unknown type, a total above kMaxMessagePayload, or a
 // fragment that does not lie inside the total.
 Status decode_frame_header(std::span<const std::byte> datagram, FrameHeader& out);
+
+// The next frame of a batch's payload, from `at`: its header in `out`, its
+// payload right after it; `next` is where the following frame starts. Refuses
+// a frame that is not a whole post lying inside the payload.
+Status decode_batched_frame(std::span<const std::byte> payload, std::size_t at, FrameHeader& out,
+                            std::size_t& next);
 
 // Little-endian field helpers shared with the mapping accessors.
 inline void put_u32(std::byte* p, std::uint32_t v) {

@@ -3,12 +3,14 @@
 // by the integration tests:
 //     make-test-voice DIR [--lang LANG] [--prosody MODEL] [--output IO] [TASK...]
 // LANG names a language whose module has a phoneme code table (brazilian,
-// the default); the voice's phones are that table's codes, the pause the
-// one silence of the phoneme file (feature word LO).
-// MODEL is the voice's prosody model (regr by default); IO the channel's
-// output line ("null" by default, e.g. "plain FILE"); the tasks replace the
-// channel's synthesis line (by default the whole Brazilian chain from predoc
-// to waveout).
+// the default, or french); the voice's phones are that table's codes, the
+// pause the one silence of the phoneme file (feature word LO).
+// MODEL is the voice's prosody model (regr by default for Brazilian, dia
+// for French); IO the channel's output line ("null" by default, e.g.
+// "plain FILE"); the tasks replace the channel's synthesis line (by default
+// the language's whole chain from predoc to waveout). A Brazilian voice
+// also gets the Brazilian prosody's data files; a French voice ("Julie")
+// only its sound dictionary.
 // Everything it writes is deterministic: the same folder every run.
 // Invariant: every phoneme code the phonetic conversion can emit has a row
 // in the prosody's phoneme description and in the dictionary's phoneme file,
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "brazilian/BrzPhoneCodes.h"
+#include "prosodial/PrsTables.h"
 
 namespace fs = std::filesystem;
 
@@ -92,17 +95,74 @@ std::vector<Phone> BrazilianPhones() {
     return phones;
 }
 
+// A French phone of the prosody's phone table as the test voice makes it:
+// the dictionary's type and feature words from the class word, a plain
+// duration, pulses for voiced sounds and noise for voiceless ones.
+Phone FrenchPhone(const fra_prs::PrsPhone& p) {
+    using namespace fra_prs;
+    std::string code(p.code, 2);
+    if (code[1] == ' ') code.resize(1);
+    const bool voiced = (p.cls & PRS_VOICED) != 0;
+    Phone ph{code, "", voiced ? "Sonora" : "Surda", "CO", "LI", 5, 60,
+             voiced ? Sound::Voiced : Sound::Noise};
+    if (p.cls & (PRS_VOWEL | PRS_SCHWA)) {
+        ph.type = "VO";
+        ph.feature = "OR";
+        ph.attribute = 1;
+        ph.durationMs = 80;
+        ph.sound = Sound::Vowel;
+    } else if (p.cls & PRS_PLOSIVE) {
+        ph.feature = voiced ? "PV" : "PS";
+        ph.attribute = 2;
+    } else if (p.cls & PRS_FRICATIVE) {
+        ph.feature = voiced ? "FV" : "FS";
+        ph.attribute = 3;
+        ph.durationMs = 80;
+    } else if (p.cls & PRS_NASAL) {
+        ph.feature = "NA";
+        ph.attribute = 4;
+    }
+    return ph;
+}
+
+// Every code the French prosody sends: its phones, then its two boundary
+// codes, "#" the one low silence, "^" a silence of its own.
+std::vector<Phone> FrenchPhones() {
+    std::vector<Phone> phones;
+    for (int r = 0; r < fra_prs::PRS_PHONE_COUNT; ++r)
+        if (r != fra_prs::PRS_ROW_BOUNDARY && r != fra_prs::PRS_ROW_PAUSE)
+            phones.push_back(FrenchPhone(fra_prs::kPrsPhoneTable[r]));
+    const char* feature[2] = {"LO", "HI"};
+    for (int k = 0; k < 2; ++k)
+        phones.push_back(
+            {std::string(1, fra_prs::kPrsBoundaryCodes[k][0]), "", "Surda", "SI", feature[k], 0,
+             100, Sound::Silence});
+    return phones;
+}
+
 // The languages whose modules have a code table: the phones of the voice,
-// the descriptor's language word and the voice file's language field.
+// the descriptor's language word, the voice file's language field, the
+// channel's process name, the voice's name and file stem, its default
+// prosody and chain, and whether it needs the Brazilian prosody's data
+// files.
 struct Language {
     const char* name;
     std::vector<Phone> (*phones)();
     const char* dictWord;
     const char* voiceLanguage;
+    const char* process;
+    const char* voice;
+    const char* stem;
+    const char* prosody;
+    const char* chain;
+    bool brazilianData;
 };
 
 constexpr Language kLanguages[] = {
-    {"brazilian", BrazilianPhones, "br", "br.BRA.iso8859-1"},
+    {"brazilian", BrazilianPhones, "br", "br.BRA.iso8859-1", "brz", "Ana", "ana", "regr",
+     "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout", true},
+    {"french", FrenchPhones, "fr", "fr.FRA.iso8859-1", "fra", "Julie", "julie", "dia",
+     "predoc ini abrev except fppf file2sp prosodial appr rgl tds waveout", false},
 };
 
 const Language* gLanguage = &kLanguages[0];
@@ -129,20 +189,26 @@ void PutF(std::string& s, float f) {
 // The voice, its channel (text input to audio output) and its resources.
 // `prosody` is the model word: regr (rules), hibr (hybrid), rede (network),
 // conc (concatenation).
+std::string Stem() {
+    return gLanguage->stem;
+}
+
 std::string VoiceList(const std::string& prosody) {
-    return "// The synthetic Brazilian voice of the end-to-end tests\n"
-           "Ana   " +
-           std::string(gLanguage->voiceLanguage) + "  -  F  90 200 320  100 100  80  " + prosody +
-           "  ana.rgl  ana.dsc  l.16000\n";
+    return "// The synthetic " + std::string(gLanguage->name) +
+           " voice of the end-to-end tests\n" + gLanguage->voice + "   " +
+           gLanguage->voiceLanguage + "  -  F  90 200 320  100 100  80  " + prosody + "  " +
+           Stem() + ".rgl  " + Stem() + ".dsc  l.16000\n";
 }
 
 std::string Channel(const std::string& chain, const std::string& out) {
-    return "// The Brazilian channel of the synthetic voice\nPROCES  brz\nIN  standard\nmdl  "
-           "wininput\nSYN  standard\nmdl  " +
-           chain + "\nprm  /n 16000\nOUT  pass\nmdl  null\ni/o  " + out + "\n";
+    return "// The " + std::string(gLanguage->name) +
+           " channel of the synthetic voice\nPROCES  " + gLanguage->process +
+           "\nIN  standard\nmdl  wininput\nSYN  standard\nmdl  " + chain +
+           "\nprm  /n 16000\nOUT  pass\nmdl  null\ni/o  " + out + "\n";
 }
 
 std::string Resources() {
+    if (!gLanguage->brazilianData) return "// The synthetic French voice needs no data file\n";
     return "// Data files of the synthetic Brazilian voice\n"
            "Syc.Morenda.Abrev.Abreviations : abb_bra.txt\n"
            "Syc.Morenda.Gramm.Lexicon : lexico\n"
@@ -265,11 +331,11 @@ constexpr int kHalfPeriods = 6;  // analysis periods of each half of a diphone
 constexpr int kSegRecord = 2112; // one segmentation record per diphone
 
 std::string DescriptorHead() {
-    return "// The diphone dictionary of the synthetic Brazilian voice\n"
-           "version Avril 92\n" +
-           std::string(gLanguage->dictWord) +
+    return "// The diphone dictionary of the synthetic " + std::string(gLanguage->name) +
+           " voice\nversion Avril 92\n" + gLanguage->dictWord +
            "\nFEM\n60\n200\n320\n100\n3\ndiphone\nNON_COMPRESSE\n16000\n"
-           "LINEAIRE\nINTEL\nana.rgl\nana.axm\nana1.seg\nana1.ana\n";
+           "LINEAIRE\nINTEL\n" +
+           Stem() + ".rgl\n" + Stem() + ".axm\n" + Stem() + "1.seg\n" + Stem() + "1.ana\n";
 }
 
 // The phoneme file: the descriptor again, then one phoneme a line (code,
@@ -290,9 +356,13 @@ std::string PhonemeFile() {
     return s;
 }
 
-// Concatenation rules: groups only, no rewriting.
+// Concatenation rules: one group of the vowels (named so that no phone
+// code of either language takes the name), no rewriting.
 std::string Rules() {
-    return "// Rules of the synthetic voice: no rewriting\nGROUPES\nV { aa ee ii oo uu }\n"
+    std::string vowels;
+    for (const Phone& p : gPhones)
+        if (p.sound == Sound::Vowel) vowels += p.code + " ";
+    return "// Rules of the synthetic voice: no rewriting\nGROUPES\nVX { " + vowels + "}\n"
            "PHONEMES\nUNITES\n";
 }
 
@@ -365,22 +435,23 @@ bool WriteDictionary(const fs::path& dir) {
             }
             at += bytes;
         }
-    return Write(dir / "ana.dsc", DescriptorHead()) && Write(dir / "ana.dsc.pho", PhonemeFile()) &&
-           Write(dir / "ana.rgl", Rules()) && Write(dir / "ana.axm", axm) &&
-           Write(dir / "ana1.seg", seg) && Write(dir / "ana1.ana", ana);
+    return Write(dir / (Stem() + ".dsc"), DescriptorHead()) &&
+           Write(dir / (Stem() + ".dsc.pho"), PhonemeFile()) &&
+           Write(dir / (Stem() + ".rgl"), Rules()) && Write(dir / (Stem() + ".axm"), axm) &&
+           Write(dir / (Stem() + "1.seg"), seg) && Write(dir / (Stem() + "1.ana"), ana);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: make-test-voice DIR [--lang LANG] [--prosody regr|hibr|rede|conc] "
-                        "[--output IO] [TASK...]\n";
+    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french] "
+                        "[--prosody regr|hibr|rede|conc|dia] [--output IO] [TASK...]\n";
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "%s", usage);
         return 2;
     }
     const fs::path dir = argv[1];
-    std::string prosody = "regr", out = "null", lang = "brazilian", chain;
+    std::string prosody, out = "null", lang = "brazilian", chain;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if ((a == "--prosody" || a == "--output" || a == "--lang") && i + 1 < argc) {
@@ -391,11 +462,6 @@ int main(int argc, char** argv) {
         } else {
             chain += (chain.empty() ? "" : " ") + a;
         }
-    }
-    if (prosody != "regr" && prosody != "hibr" && prosody != "rede" && prosody != "conc") {
-        std::fprintf(stderr, "make-test-voice: unknown prosody model %s\n%s", prosody.c_str(),
-                     usage);
-        return 2;
     }
     gLanguage = nullptr;
     for (const Language& l : kLanguages)
@@ -408,17 +474,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, ")\n%s", usage);
         return 2;
     }
+    if (prosody.empty()) prosody = gLanguage->prosody;
+    const bool known = gLanguage->brazilianData ? prosody == "regr" || prosody == "hibr" ||
+                                                      prosody == "rede" || prosody == "conc"
+                                                : prosody == "dia";
+    if (!known) {
+        std::fprintf(stderr, "make-test-voice: unknown prosody model %s for %s\n%s",
+                     prosody.c_str(), gLanguage->name, usage);
+        return 2;
+    }
     gPhones = gLanguage->phones();
-    if (chain.empty()) chain = "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout";
+    if (chain.empty()) chain = gLanguage->chain;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    const bool ok =
-        Write(dir / "voix.dsc", VoiceList(prosody)) &&
-        Write(dir / "canaux.dsc", Channel(chain, out)) && Write(dir / "rsrc.dsc", Resources()) &&
-        Write(dir / "abb_bra.txt", Abbreviations()) && Write(dir / "lexico", Lexicon()) &&
-        Write(dir / "fonemas", PhonemeDescription()) && Write(dir / "f0", F0Patterns()) &&
-        Write(dir / "sinapses", Synapses()) && Write(dir / "prosfem", Parameters()) &&
-        WriteDictionary(dir);
+    const bool brazilian =
+        !gLanguage->brazilianData ||
+        (Write(dir / "abb_bra.txt", Abbreviations()) && Write(dir / "lexico", Lexicon()) &&
+         Write(dir / "fonemas", PhonemeDescription()) && Write(dir / "f0", F0Patterns()) &&
+         Write(dir / "sinapses", Synapses()) && Write(dir / "prosfem", Parameters()));
+    const bool ok = Write(dir / "voix.dsc", VoiceList(prosody)) &&
+                    Write(dir / "canaux.dsc", Channel(chain, out)) &&
+                    Write(dir / "rsrc.dsc", Resources()) && brazilian && WriteDictionary(dir);
     if (!ok) {
         std::fprintf(stderr, "make-test-voice: cannot write into %s\n", dir.c_str());
         return 1;

@@ -160,6 +160,13 @@ int GetText(char* buffer, int length) {
     return 0;
 }
 
+void ForgetText() {
+    const int locked = LockShared();
+    if (gLink.text != nullptr) gLink.text[0] = '\0';
+    gLink.readPos = -1;
+    UnlockShared(locked);
+}
+
 void DropText() {
     const int locked = LockShared();
     if (gLink.text != nullptr) gLink.text[0] = '\0';

@@ -93,7 +93,14 @@ int TakeCommand(int32_t* value);
 // client closed the engine, 0 nothing, 1 the last piece, 2 more to come.
 int GetText(char* buffer, int length);
 // Forgets the rest of the text; ends a pending purge with MSG_PURGED.
+// Text input calls it when it is cleared: of a purge it is the last task
+// the kernel clears, so the client may give its next text on the report.
 void DropText();
+// Forgets the rest of the text and leaves a pending purge pending. The audio
+// output's reset calls it: the audio output is cleared first, and a report
+// sent from there would let the client's next text arrive before text input
+// is cleared, which would then drop it.
+void ForgetText();
 // Waits at most 5,000 ms for the client, unless a command waits.
 void WaitForClient();
 // Reports a parameter change or a notification from the master.

@@ -79,7 +79,7 @@ struct AudioOutHost {
     // WM_COPYDATA of `size` bytes of kind `kind`: 0 or a system error code.
     int (*copyData)(void* ctx, int64_t window, uint32_t kind, const uint8_t* data, uint32_t size,
                     int timeoutMs) = nullptr;
-    // The client link's WaitForClient (at most 5000 ms) and DropText.
+    // The client link's WaitForClient (at most 5000 ms) and ForgetText.
     void (*waitForClient)(void* ctx) = nullptr;
     void (*dropText)(void* ctx) = nullptr;
     AudioPacing* pacing = nullptr;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "AudioSink.h"
+#include "ItemStreamWriter.h"
 #include "engine/GLOBAL/PROCESS/wire/audio_records.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
@@ -33,6 +34,7 @@ namespace fs = std::filesystem;
 namespace wire = sonaro::wire;
 using platform::ipc::Status;
 using platform::ipc::client::EngineClient;
+using e2e_test::StreamWriter;
 
 namespace {
 
@@ -103,36 +105,6 @@ std::vector<uint8_t> UnitFrame(int firstMark, const std::vector<float>& duration
     std::memcpy(v.data() + 14 * n + 10, codes, 4);
     return v;
 }
-
-// Writes items to an item-stream file through the kernel's own writer.
-class StreamWriter {
-  public:
-    explicit StreamWriter(const std::string& path) {
-        task_.taskName = "e2e";
-        task_.outMethod = SYC_ITF_SYC;
-        ok_ = SycOpenOutput(&task_, path.c_str()) == 1;
-    }
-    ~StreamWriter() { SycCloseOutput(&task_); }
-    bool ok() const { return ok_; }
-    void inlineItem(int kind, uint32_t value) {
-        SycItem it;
-        it.kind = static_cast<int16_t>(kind);
-        it.value = value;
-        ok_ = ok_ && SycPut(&task_, &it) == 8;
-    }
-    void payload(int kind, std::vector<uint8_t> bytes) {
-        SycItem it;
-        it.kind = static_cast<int16_t>(kind);
-        it.length = static_cast<int16_t>(bytes.size());
-        it.data = bytes.data();
-        ok_ = ok_ && bytes.size() < 32768 &&
-              SycPut(&task_, &it) == 4 + static_cast<int>(bytes.size());
-    }
-
-  private:
-    SykTask task_;
-    bool ok_ = false;
-};
 
 // What the stream says, span by span, and how many samples each span makes.
 struct Span {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "APPL/RSRC/Resources.h"
 #include "APPL/VOX/Voice.h"
 #include "RunMaster.h"
 #include "stad/SycStatic.h"
@@ -132,11 +133,19 @@ int RunScripted(const SycModule& row, const char* id, const std::string& voices,
     cfg.loaders.releaseStatic = SycFreeExecStatic;
     cfg.master.input = AckAndStopMaster;
     std::vector<std::string> args = {"VUDU32", "/e", trace, "/g", "1", "/v", voices};
+    cfg.loaders.loadResources = nullptr;
+    if (!Scripted().resources.empty()) {
+        cfg.loaders.loadResources = SycResourcesLoader;
+        args.insert(args.end(), {"/r", Scripted().resources});
+    }
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (phases & SYK_PHASE_INIT) VoiceReset();
+    if (phases & SYK_PHASE_INIT) {
+        VoiceReset();
+        SycResetResources();
+    }
     const int rc = SykRun(&cfg, static_cast<int>(args.size()), argv.data(), 0, phases, 0);
     if (rc != 0) {
         SycFreeInitStatic();

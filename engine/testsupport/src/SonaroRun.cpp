@@ -17,6 +17,13 @@ namespace sonaro_test {
 std::vector<std::string> RunSonaroRun(const char* exe, const std::string& channels,
                                       const std::string& voices, const char* prefix,
                                       const std::string& items) {
+    return RunSonaroRun(exe, channels, voices, prefix, items, {});
+}
+
+std::vector<std::string> RunSonaroRun(const char* exe, const std::string& channels,
+                                      const std::string& voices, const char* prefix,
+                                      const std::string& items,
+                                      const std::vector<std::string>& options) {
     char dir[] = "/tmp/sonaro_runXXXXXX";
     if (!mkdtemp(dir)) return {};
     const std::string in = std::string(dir) + "/in.txt", out = std::string(dir) + "/out.txt",
@@ -24,6 +31,7 @@ std::vector<std::string> RunSonaroRun(const char* exe, const std::string& channe
     std::ofstream(in, std::ios::binary) << items;
     std::vector<std::string> args = {"sonaro-run", "/c", channels, "/v", voices, "/P", prefix,
                                      "/i",         in,   "/o",     out,  "/e", trace};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -43,6 +51,21 @@ std::vector<std::string> RunSonaroRun(const char* exe, const std::string& channe
     std::remove(trace.c_str());
     rmdir(dir);
     return lines;
+}
+
+std::string ItemAttr(const std::string& line, const std::string& name) {
+    const size_t open = line.find('{');
+    if (open == std::string::npos) return {};
+    size_t at = line.find(name + "=", open);
+    while (at != std::string::npos && line[at - 1] != '{' && line[at - 1] != ':')
+        at = line.find(name + "=", at + 1);
+    if (at == std::string::npos) return {};
+    std::string v;
+    for (size_t i = at + name.size() + 1; i < line.size() && line[i] != ':' && line[i] != '}'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        v += line[i];
+    }
+    return v;
 }
 
 std::string JoinWords(const std::vector<std::string>& lines,

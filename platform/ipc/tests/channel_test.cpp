@@ -151,6 +151,122 @@ TEST(Channel, PostedBlocksKeepTheirPlaceAmongSentOnes) {
         EXPECT_EQ(kinds[i], i % 3 == 0 ? 4 : i % 3 == 1 ? 5 : 1) << i;
 }
 
+// Small posted records travel in batches: thousands of them take a few
+// datagrams, arrive whole and in order, and wait for the next message or a
+// flush, never for ever.
+TEST(Channel, PostedRecordsGoInFewDatagramsInOrderBeforeTheNextMessage) {
+    int sv[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
+    auto a = Channel::adopt(UniqueFd(sv[0]));
+    ASSERT_TRUE(a.ok());
+    UniqueFd raw(sv[1]);
+    constexpr int kRecords = 3000;
+    // The raw datagrams, read while the records are written: batches, then
+    // the post.
+    int datagrams = 0, records = 0;
+    std::thread reader([&] {
+        std::vector<std::byte> buf(kMaxFrameSize + 1);
+        for (;;) {
+            const ssize_t n = ::recv(raw.get(), buf.data(), buf.size(), 0);
+            ASSERT_GT(n, 0);
+            ++datagrams;
+            FrameHeader h;
+            ASSERT_EQ(decode_frame_header({buf.data(), static_cast<std::size_t>(n)}, h),
+                      Status::Ok);
+            if (h.type == FrameType::Post) {
+                EXPECT_EQ(h.message, 1283u);
+                return;
+            }
+            ASSERT_EQ(h.type, FrameType::Batch);
+            std::span<const std::byte> payload(buf.data() + kFrameHeaderSize,
+                                               static_cast<std::size_t>(n) - kFrameHeaderSize);
+            for (std::size_t at = 0, next = 0; at < payload.size(); at = next, ++records) {
+                FrameHeader r;
+                ASSERT_EQ(decode_batched_frame(payload, at, r, next), Status::Ok);
+                EXPECT_EQ(r.message, kWmCopyData);
+                EXPECT_EQ(r.wparam, records);
+                EXPECT_EQ(r.lparam, 5);
+                ASSERT_EQ(r.total, 28u);
+                EXPECT_EQ(get_u32(payload.data() + at + kFrameHeaderSize),
+                          static_cast<std::uint32_t>(records));
+            }
+        }
+    });
+    for (int i = 0; i < kRecords; ++i) {
+        std::array<std::byte, 28> rec{};
+        put_u32(rec.data(), static_cast<std::uint32_t>(i));
+        ASSERT_EQ(a.value->post_copy_data(9, 5, rec, i), Status::Ok);
+    }
+    ASSERT_EQ(a.value->post(0, 1283, 1, 2), Status::Ok);
+    reader.join();
+    EXPECT_EQ(records, kRecords);
+    EXPECT_LE(datagrams, 1 + kRecords * 68 / static_cast<int>(kMaxFramePayload) + 1);
+}
+
+TEST(Channel, QueuedRecordsArriveOnAFlushAndARecordTooBigForABatchGoesAlone) {
+    auto p = make_pair();
+    const std::vector<std::byte> small(28), large(kMaxBatchedPayload + 1);
+    ASSERT_EQ(p.a->post_copy_data(9, 4, small), Status::Ok);
+    Message m;
+    EXPECT_EQ(p.b->receive(m, 50), Status::TimedOut); // queued
+    ASSERT_EQ(p.a->flush_posts(), Status::Ok);
+    ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
+    EXPECT_EQ(m.lparam, 4);
+    EXPECT_FALSE(m.wants_reply());
+    ASSERT_EQ(p.a->post_copy_data(9, 5, small), Status::Ok);
+    ASSERT_EQ(p.a->post_copy_data(9, 6, large), Status::Ok);
+    ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
+    EXPECT_EQ(m.lparam, 5);
+    ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
+    EXPECT_EQ(m.lparam, 6);
+    EXPECT_EQ(m.data.size(), large.size());
+}
+
+// A batch whose frames go wrong part way: the whole ones before the fault
+// arrive, the rest is counted once, and the channel goes on.
+TEST(Channel, ABatchWithABadFrameDeliversTheFramesBeforeIt) {
+    int sv[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
+    UniqueFd raw(sv[0]);
+    auto ch = Channel::adopt(UniqueFd(sv[1]));
+    ASSERT_TRUE(ch.ok());
+    struct Case {
+        const char* what;
+        FrameType innerType;
+        std::uint32_t innerOffset;
+        std::uint32_t claimedTotal; // of the second frame
+    };
+    const Case cases[] = {
+        {"a send inside", FrameType::Send, 0, 4},
+        {"a fragment inside", FrameType::Post, 4, 4},
+        {"a frame past the batch's end", FrameType::Post, 0, 5000},
+    };
+    std::uint64_t bad = 0;
+    for (const Case& c : cases) {
+        std::vector<std::byte> dg(kFrameHeaderSize);
+        auto add = [&](FrameType type, std::uint32_t offset, std::uint32_t total, int message) {
+            FrameHeader h{type, 0, 0, static_cast<std::uint32_t>(message), 0, 0, total, offset};
+            const std::size_t at = dg.size();
+            dg.resize(at + kFrameHeaderSize + 4);
+            encode_frame_header(h, std::span<std::byte, kFrameHeaderSize>(dg.data() + at,
+                                                                         kFrameHeaderSize));
+        };
+        add(FrameType::Post, 0, 4, 1);
+        add(c.innerType, c.innerOffset, c.claimedTotal, 2);
+        add(FrameType::Post, 0, 4, 3);
+        FrameHeader b;
+        b.type = FrameType::Batch;
+        b.total = static_cast<std::uint32_t>(dg.size() - kFrameHeaderSize);
+        encode_frame_header(b, std::span<std::byte, kFrameHeaderSize>(dg.data(), kFrameHeaderSize));
+        ASSERT_EQ(::send(raw.get(), dg.data(), dg.size(), 0), ssize_t(dg.size())) << c.what;
+        Message m;
+        ASSERT_EQ(ch.value->receive(m, 1000), Status::Ok) << c.what;
+        EXPECT_EQ(m.message, 1u) << c.what;
+        EXPECT_EQ(ch.value->receive(m, 100), Status::TimedOut) << c.what;
+        EXPECT_EQ(ch.value->bad_frames(), ++bad) << c.what;
+    }
+}
+
 TEST(Channel, OversizedBlockIsRefusedBeforeSending) {
     auto p = make_pair();
     std::vector<std::byte> block(kMaxMessagePayload + 1);

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadCase{"shorter than the header", {FrameType::Post, 1, 0, 1, 0, 0, 0, 0}, 0, 39},
         BadCase{"type 0", {FrameType(0), 1, 0, 1, 0, 0, 0, 0}, 0, 0},
-        BadCase{"type 4", {FrameType(4), 1, 0, 1, 0, 0, 0, 0}, 0, 0},
+        BadCase{"type 5", {FrameType(5), 1, 0, 1, 0, 0, 0, 0}, 0, 0},
+        BadCase{"a batch in fragments", {FrameType::Batch, 0, 0, 0, 0, 0, 8, 4}, 4, 0},
         BadCase{"total above the limit",
                 {FrameType::Post, 1, 0, 1, 0, 0, kMaxMessagePayload + 1, 0},
                 10,

@@ -1,8 +1,9 @@
-// make-test-voice against the Brazilian module's code table: every code
-// has a row in the dictionary's phoneme file and in the prosody's phoneme
-// description, no other code has one, and exactly one row, the pause,
-// carries the silence feature word the unit matcher looks for. A language
-// without a code table is refused.
+// make-test-voice against the Brazilian module's code table and the French
+// prosody's phone table: every code has a row in the dictionary's phoneme
+// file (and, for Brazilian, in the prosody's phoneme description), no
+// other code has one, and exactly one row, the pause, carries the silence
+// feature word the unit matcher looks for. A language without a code table
+// is refused.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "brazilian/BrzPhoneCodes.h"
+#include "prosodial/PrsTables.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -88,6 +90,44 @@ TEST(MakeTestVoice, BrazilianPhonesAreTheModulesCodesWithOneSilence) {
     EXPECT_EQ(silences, 1);
     for (const char* gone : {"ro", "rz", "nh", "qu"})
         EXPECT_FALSE(pho.count(gone)) << gone;
+    fs::remove_all(dir);
+}
+
+TEST(MakeTestVoice, FrenchPhonesAreTheProsodysCodesWithOneSilence) {
+    const fs::path dir = fs::temp_directory_path() / ("mtv_fr_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    ASSERT_EQ(RunTool({dir.string(), "--lang", "french"}), 0);
+    const auto pho = Rows(dir / "julie.dsc.pho", "PHONEMES");
+    std::set<std::string> codes;
+    for (const fra_prs::PrsPhone& p : fra_prs::kPrsPhoneTable) {
+        std::string c(p.code, 2);
+        if (c[1] == ' ') c.resize(1);
+        codes.insert(c);
+    }
+    codes.erase("|");
+    codes.erase("PA");
+    codes.insert({"#", "^"});
+    EXPECT_EQ(pho.size(), codes.size());
+    int silences = 0;
+    for (const std::string& c : codes) {
+        ASSERT_TRUE(pho.count(c)) << c;
+        if (pho.at(c)[1] == "LO") {
+            ++silences;
+            EXPECT_EQ(c, "#");
+        }
+    }
+    EXPECT_EQ(silences, 1);
+    EXPECT_EQ(pho.at("^")[0], "SI");
+    EXPECT_EQ(pho.at("A")[0], "VO");
+    EXPECT_EQ(pho.at("CH")[1], "FS");
+    EXPECT_FALSE(fs::exists(dir / "fonemas"));
+    std::ifstream voices(dir / "voix.dsc");
+    std::stringstream v;
+    v << voices.rdbuf();
+    EXPECT_NE(v.str().find("Julie   fr.FRA.iso8859-1  -  F  90 200 320  100 100  80  dia  "),
+              std::string::npos)
+        << v.str();
+    EXPECT_EQ(RunTool({dir.string(), "--lang", "french", "--prosody", "regr"}), 2);
     fs::remove_all(dir);
 }
 

@@ -16,12 +16,15 @@
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
+#include "etag/Etag.h"
 #include "french/Fppf.h"
+#include "german/Gppg.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
 #include "polish/Pphp.h"
 #include "polish/Pppp.h"
 #include "polish/Pprp.h"
+#include "prosodial/Prosodial.h"
 #include "rgl/Rgl.h"
 #include "spanish/Spps.h"
 #include "syk/SycMessage.h"
@@ -76,8 +79,8 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<8>("dpro"),
     fra::FppfRow(),
     NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
-    NotBuilt<11>("prosodial 3.0 10/01/96 (prosody realisation - french)"),
-    NotBuilt<12>("gppg 1.5.1 23/06/99 (pre-processing - german)"),
+    fra_prs::ProsodialRow(),
+    ger::GppgRow(),
     NotBuilt<13>("sorb 1.3.4 14/12/95 (phrasing and transcription - spanish)"),
     ApprRow(),
     RglRow(),
@@ -87,7 +90,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     NotBuilt<19>("rppr 1.0 11/27/99 (pre-processing - russian)"),
     NotBuilt<20>("enlp 2.0 21/04/98 (parser - english)"),
     NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
-    NotBuilt<22>("etag 2.0 21/04/98 (tagger - english)"),
+    eng::EtagRow(),
     NotBuilt<23>("exsc 2.0 21/04/98 (transcriber - english)"),
     brz::BppbRow(),
     BgraRow(),

@@ -95,4 +95,4 @@ TEST_P(NotBuilt, ChannelWithTheTaskFailsItsInitNamingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, NotBuilt,
-                         ::testing::Values("etag", "gppg", "dpro", "daravel", "dmor", "sorb"));
+                         ::testing::Values("enlp", "dmor", "dpro", "daravel", "dpar", "sorb"));

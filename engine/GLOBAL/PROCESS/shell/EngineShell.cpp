@@ -253,6 +253,11 @@ void EngineWatchdogTick() {
     if (!gAttached.valid() || !gAttached.still_active()) gLoop->post_quit(wire::kExitClientGone);
 }
 
+void BindAudioOutToClientLink(AudioOutHost& host) {
+    host.waitForClient = [](void*) { WaitForClient(); };
+    host.dropText = [](void*) { ForgetText(); };
+}
+
 int EngineMain() {
     auto ch = ipc::adopt_inherited_channel();
     if (!ch.ok()) return ENGINE_EXIT_START_REFUSED;
@@ -267,8 +272,7 @@ int EngineMain() {
     // The audio output sends to the client window over the same channel,
     // waits for the client through the link and runs from every SykGo.
     AudioOutHost audio;
-    audio.waitForClient = [](void*) { WaitForClient(); };
-    audio.dropText = [](void*) { DropText(); };
+    BindAudioOutToClientLink(audio);
     SetAudioOutHost(&audio);
     AudioOutUseChannel(&channel);
     ClientLinkSetAudioPump(PopSigToWaveOut);

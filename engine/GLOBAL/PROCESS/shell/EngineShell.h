@@ -31,8 +31,15 @@ constexpr uint32_t ENGINE_WINDOW = 0x4B440001;
 constexpr uint32_t PING_TIMER = 1;
 constexpr int ENGINE_EXIT_START_REFUSED = 2;
 
+struct AudioOutHost;
+
 // Runs the engine on the inherited channel; returns the exit code.
 int EngineMain();
+
+// Hooks the audio output onto the client text link: it waits for the client
+// through the link, and its reset forgets the client's text but leaves a
+// pending purge to be reported by text input, the last task a purge clears.
+void BindAudioOutToClientLink(AudioOutHost& host);
 
 // The dispatcher and executor (main thread). `m` may carry the mapping
 // descriptor (MSG_CONNECT). Returns 1 when the message was taken, else 0;

@@ -21,20 +21,8 @@ std::vector<std::string> RunChannel(const std::string& items, const char* voices
                                      "eng", items);
 }
 
-// The value of one attribute in an item line's "{name=value:...}".
 std::string Attr(const std::string& line, const std::string& name) {
-    const size_t open = line.find('{');
-    if (open == std::string::npos) return {};
-    size_t at = line.find(name + "=", open);
-    while (at != std::string::npos && line[at - 1] != '{' && line[at - 1] != ':')
-        at = line.find(name + "=", at + 1);
-    if (at == std::string::npos) return {};
-    std::string v;
-    for (size_t i = at + name.size() + 1; i < line.size() && line[i] != ':' && line[i] != '}'; ++i) {
-        if (line[i] == '\\' && i + 1 < line.size()) ++i;
-        v += line[i];
-    }
-    return v;
+    return sonaro_test::ItemAttr(line, name);
 }
 
 // Words (or punctuation) of the SYC_LNGST items, "|" for marks, "w:" and

@@ -27,6 +27,7 @@ struct ScriptedState {
     std::vector<TaskOut> sink;      // what reached the sink
     uint8_t voiceFlags[SYK_VOICE_FLAGS] = {};
     std::string synParams; // the SYN set's "prm" text, "" for none
+    std::string resources; // the resource file (option r), "" for none
     size_t next = 0;
     bool exited = false;
 };

@@ -15,6 +15,15 @@ namespace sonaro_test {
 std::vector<std::string> RunSonaroRun(const char* exe, const std::string& channels,
                                       const std::string& voices, const char* prefix,
                                       const std::string& items);
+// The same with further driver options (such as "/r" and a resource file).
+std::vector<std::string> RunSonaroRun(const char* exe, const std::string& channels,
+                                      const std::string& voices, const char* prefix,
+                                      const std::string& items,
+                                      const std::vector<std::string>& options);
+
+// The value of attribute `name` in an item line's "{name=value:...}"
+// (backslash escapes undone), "" when absent.
+std::string ItemAttr(const std::string& line, const std::string& name);
 
 // What `word` makes of each line, joined by blanks, with "|" for each
 // SYC_SGM line; lines `word` refuses (returns false) are left out.

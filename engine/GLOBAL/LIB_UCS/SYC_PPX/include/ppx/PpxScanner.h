@@ -67,17 +67,20 @@ int put_hlp_eos(const char* punct, const char* eos, PpxContext* ctx);
 int put_hlp_title(const char* word, PpxContext* ctx);
 
 // The output line of a units scanner: at most 1,023 characters, a word
-// count, and the singular flag choosing between a unit's two forms.
+// count, the singular flag choosing between a unit's two forms, and the
+// characters of the scanned text the unit reading used.
 struct PpxUnitLine {
     static constexpr size_t kMax = 1023;
     char line[kMax + 1] = {};
     int wordCount = 0;
     int singular = 0;
+    int used = 0;
     void add_unit_word(const char* singularForm, const char* pluralForm);
     void add_unit_word_pair(const char* singularForm, const char* pluralForm, const char* name);
     void clear() {
         line[0] = 0;
         wordCount = 0;
+        used = 0;
     }
 
   private:

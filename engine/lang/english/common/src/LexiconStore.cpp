@@ -1,0 +1,286 @@
+// The lexicon's four file readers and the record search (see
+// LexiconStore.h). The text files are parsed with the widths the format
+// fixes (%d, %hd, %ld) and every value is range-checked as it is stored.
+#include "engcommon/LexiconStore.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engcommon/LexCoder.h"
+#include "syk/SycMessage.h"
+
+namespace eng {
+namespace {
+
+constexpr uint32_t kRecordsMax = 0x7FFFFFF0u; // offsets are signed 32-bit
+
+void put32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint32_t get32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+int fail(SycStad entry) {
+    entry.setState(SYC_STAD_FAILED);
+    return 0;
+}
+
+FILE* open_file(SycStad entry, const char* mode) {
+    FILE* f = std::fopen(entry.name(), mode);
+    if (!f) SycMessage(SYC_ATTENTION, "EXCEPT: Erreur ouverture fichier %s\n", entry.name());
+    return f;
+}
+
+// Copies `bytes` into a new block of the zone and marks the entry loaded.
+int store(int zone, SycStad entry, const std::vector<uint8_t>& bytes) {
+    const uint32_t off = SycStaticDataMalloc(zone, bytes.empty() ? 1 : bytes.size());
+    if (off == 0) {
+        SycMessage(SYC_ATTENTION,
+                   "EXCEPT: Erreur reservation memoire statique pour le fichier des exceptions "
+                   "de %s\n",
+                   entry.name());
+        return fail(entry);
+    }
+    if (!bytes.empty()) std::memcpy(SycStaticPtr(zone, off), bytes.data(), bytes.size());
+    entry.setHandle(off);
+    entry.setState(SYC_STAD_LOADED);
+    return 1;
+}
+
+void report_bad(SycStad entry, const char* what) {
+    SycMessage(SYC_ATTENTION, "%s: %s\n", entry.name(), what);
+}
+
+// The loaded tables as spans, each checked against its own size; empty
+// when a table is missing or damaged.
+struct LexView {
+    const uint8_t* records = nullptr;
+    uint32_t recordsSize = 0;
+    uint16_t totals[LEX_SYMBOLS] = {};
+    const uint8_t* counts = nullptr; // n + 1 entries
+    int32_t lastLength = -1;         // n
+    const uint8_t* offsets = nullptr;
+    uint32_t offsetCount = 0;
+
+    int32_t count(int k) const { return static_cast<int32_t>(get32(counts + 4 * k)); }
+    int32_t offset(uint32_t g) const { return static_cast<int32_t>(get32(offsets + 4 * g)); }
+};
+
+bool view_of(const LexiconFiles& lex, LexView& v) {
+    uint8_t* base = SycStaticBase(lex.zone);
+    if (!base || !lex.records || !lex.totals || !lex.groups || !lex.offsets) return false;
+    v.records = base + lex.records + 4;
+    v.recordsSize = get32(base + lex.records);
+    for (int s = 0; s < LEX_SYMBOLS; ++s) {
+        const uint8_t* p = base + lex.totals + 2 * s;
+        v.totals[s] = static_cast<uint16_t>(p[0] | p[1] << 8);
+    }
+    if (!lex_totals_valid(LexTotals(v.totals))) return false;
+    v.lastLength = static_cast<int32_t>(get32(base + lex.groups));
+    v.counts = base + lex.groups + 4;
+    v.offsetCount = get32(base + lex.offsets);
+    v.offsets = base + lex.offsets + 4;
+    return v.lastLength >= 0;
+}
+
+// Where the records of key length k end: the first record of the next key
+// length that has groups, else the end of the file.
+uint32_t region_end(const LexView& v, int k, uint32_t firstGroup, uint32_t start) {
+    uint32_t g = firstGroup;
+    for (int len = k; len <= v.lastLength; ++len) {
+        const int32_t c = v.count(len);
+        if (c < 0) continue;
+        if (len > k && c > 0 && g < v.offsetCount) {
+            const int32_t o = v.offset(g);
+            if (o > 0 && static_cast<uint32_t>(o) > start && static_cast<uint32_t>(o) <= v.recordsSize)
+                return static_cast<uint32_t>(o);
+            return v.recordsSize;
+        }
+        g += static_cast<uint32_t>(c);
+    }
+    return v.recordsSize;
+}
+
+// A record at `at` that lies wholly before `end` and holds a k-byte key.
+bool record_ok(const LexView& v, uint32_t at, uint32_t end, int k) {
+    if (at >= end) return false;
+    const uint32_t len = v.records[at];
+    return len >= static_cast<uint32_t>(k) + 1 && at + len <= end;
+}
+
+// The record holding `key`, or -1.
+int64_t find_record(const LexView& v, const std::vector<uint8_t>& key) {
+    const int k = static_cast<int>(key.size());
+    if (k > LEX_KEY_MAX || k < 1 || k > v.lastLength || v.count(k) < 0) return -1;
+    uint64_t first = 0;
+    for (int len = 0; len < k; ++len)
+        if (v.count(len) > 0) first += static_cast<uint32_t>(v.count(len));
+    const uint32_t groups = static_cast<uint32_t>(v.count(k));
+    if (groups == 0 || first + groups > v.offsetCount) return -1;
+    const uint32_t g0 = static_cast<uint32_t>(first);
+    auto group_at = [&](uint32_t g, uint32_t* at) {
+        const int32_t o = v.offset(g);
+        if (o < 0 || static_cast<uint32_t>(o) >= v.recordsSize) return false;
+        *at = static_cast<uint32_t>(o);
+        return v.records[*at] >= static_cast<uint32_t>(k) + 1 &&
+               *at + v.records[*at] <= v.recordsSize;
+    };
+    uint32_t at;
+    if (!group_at(g0, &at)) return -1;
+    for (uint32_t g = g0 + 1; g < g0 + groups && v.records[at + 1] < key[0]; ++g) {
+        uint32_t next;
+        if (!group_at(g, &next)) return -1;
+        if (v.records[next + 1] > key[0]) break;
+        at = next;
+    }
+    const uint32_t end = region_end(v, k, g0, at);
+    if (!record_ok(v, at, end, k)) return -1;
+    // Levels 1 to 3: skip records by their lengths while the key byte of the
+    // level is smaller, within the run of the level above.
+    uint32_t runEnd = end;
+    for (int level = 0; level < 3 && level < k; ++level) {
+        while (record_ok(v, at, runEnd, k) && v.records[at + 1 + level] < key[level])
+            at += v.records[at];
+        if (!record_ok(v, at, runEnd, k) || v.records[at + 1 + level] != key[level]) return -1;
+        uint32_t stop = at;
+        while (record_ok(v, stop, runEnd, k) && v.records[stop + 1 + level] == key[level])
+            stop += v.records[stop];
+        runEnd = stop;
+    }
+    for (; record_ok(v, at, runEnd, k); at += v.records[at])
+        if (std::memcmp(v.records + at + 1, key.data(), static_cast<size_t>(k)) == 0) return at;
+    return -1;
+}
+
+// Parses whitespace-separated integers of the file; false at a token that
+// is not one or overflows `lo`..`hi`.
+bool read_integers(FILE* f, long lo, long hi, std::vector<long>& out, size_t limit) {
+    for (;;) {
+        long value;
+        const int got = std::fscanf(f, "%ld", &value);
+        if (got == EOF) return true;
+        if (got != 1 || value < lo || value > hi || out.size() >= limit) return false;
+        out.push_back(value);
+    }
+}
+
+} // namespace
+
+int load_lexicon_bytes(int zone, SycStad entry, void*) {
+    FILE* f = open_file(entry, "rb");
+    if (!f) return fail(entry);
+    std::vector<uint8_t> bytes(4);
+    uint8_t buf[65536];
+    size_t n;
+    bool tooBig = false;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (bytes.size() - 4 + n > kRecordsMax) {
+            tooBig = true;
+            break;
+        }
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    const bool error = std::ferror(f);
+    std::fclose(f);
+    if (error || tooBig) {
+        report_bad(entry, error ? "read error" : "file too large");
+        return fail(entry);
+    }
+    put32(bytes.data(), static_cast<uint32_t>(bytes.size() - 4));
+    return store(zone, entry, bytes);
+}
+
+int load_lexicon_totals(int zone, SycStad entry, void*) {
+    FILE* f = open_file(entry, "r");
+    if (!f) return fail(entry);
+    std::vector<uint8_t> bytes(2 * LEX_SYMBOLS);
+    uint16_t t[LEX_SYMBOLS];
+    bool ok = true;
+    for (int s = 0; s < LEX_SYMBOLS && ok; ++s) {
+        int value;
+        ok = std::fscanf(f, "%d ", &value) == 1 && value >= 0 && value <= 0xFFFF;
+        if (ok) t[s] = static_cast<uint16_t>(value);
+    }
+    std::fclose(f);
+    if (!ok || !lex_totals_valid(LexTotals(t))) {
+        report_bad(entry, "not 258 non-decreasing counts with a total below 16384");
+        return fail(entry);
+    }
+    for (int s = 0; s < LEX_SYMBOLS; ++s) {
+        bytes[2 * s] = static_cast<uint8_t>(t[s]);
+        bytes[2 * s + 1] = static_cast<uint8_t>(t[s] >> 8);
+    }
+    return store(zone, entry, bytes);
+}
+
+int load_group_counts(int zone, SycStad entry, void*) {
+    FILE* f = open_file(entry, "r");
+    if (!f) return fail(entry);
+    short n = -1;
+    bool ok = std::fscanf(f, "%hd ", &n) == 1 && n >= 0;
+    std::vector<uint8_t> bytes;
+    if (ok) {
+        bytes.resize(4 + 4 * (static_cast<size_t>(n) + 1));
+        put32(bytes.data(), static_cast<uint32_t>(n));
+        for (int k = 0; k <= n && ok; ++k) {
+            long value;
+            ok = std::fscanf(f, "%ld", &value) == 1 && value >= 0 && value <= INT32_MAX;
+            if (ok) put32(bytes.data() + 4 + 4 * k, value == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(value));
+        }
+    }
+    std::fclose(f);
+    if (!ok) {
+        report_bad(entry, "not a count n and n + 1 group counts");
+        return fail(entry);
+    }
+    return store(zone, entry, bytes);
+}
+
+int load_group_offsets(int zone, SycStad entry, void*) {
+    FILE* f = open_file(entry, "r");
+    if (!f) return fail(entry);
+    std::vector<long> values;
+    const bool ok = read_integers(f, 0, INT32_MAX, values, kRecordsMax / 4);
+    std::fclose(f);
+    if (!ok) {
+        report_bad(entry, "not a list of offsets");
+        return fail(entry);
+    }
+    std::vector<uint8_t> bytes(4 + 4 * values.size());
+    put32(bytes.data(), static_cast<uint32_t>(values.size()));
+    for (size_t i = 0; i < values.size(); ++i)
+        put32(bytes.data() + 4 + 4 * i, static_cast<uint32_t>(values[i]));
+    return store(zone, entry, bytes);
+}
+
+const char* lex_find(const LexiconFiles& lex, const char* word, char* text) {
+    LexView v;
+    if (!word || !text || !view_of(lex, v)) return nullptr;
+    std::vector<uint8_t> key;
+    if (!lex_key(LexTotals(v.totals), word, key)) return nullptr;
+    const int64_t at = find_record(v, key);
+    if (at < 0) return nullptr;
+    const uint32_t len = v.records[at];
+    const std::span<const uint8_t> data(v.records + at + 1 + key.size(), len - 1 - key.size());
+    std::vector<int> tokens;
+    std::string spelled;
+    if (!lex_decode(LexTotals(v.totals), data, tokens) || !lex_spell(tokens, spelled)) return nullptr;
+    std::memcpy(text, spelled.c_str(), spelled.size() + 1);
+    return text;
+}
+
+int lex_has_word(const LexiconFiles& lex, const char* word) {
+    char scratch[LEX_TEXT_SIZE];
+    return lex_find(lex, word, scratch) ? 1 : 0;
+}
+
+} // namespace eng
