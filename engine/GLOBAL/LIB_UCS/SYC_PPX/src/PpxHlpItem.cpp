@@ -63,7 +63,7 @@ int ppx_hlp_put(SykTask* task, const PpxKeys& k, int kind, const char* label, co
     return SycPutData(kind, item, HLP_HEADER_SIZE + used, task);
 }
 
-int ppx_hlp_get(SykTask* task, const PpxKeys& k, SycItem& item, cell* c) {
+int ppx_hlp_get(SykTask* task, const PpxKeys& k, SycItem& item, cell* c, bool storeEmpty) {
     const char* const keys[7] = {k.word, k.punct, k.eos, k.tag, k.xsc, k.bracket, k.comment};
     uint8_t buf[HLP_ITEM_MAX + 1];
     const int len = item.length < 0 ? -item.length : item.length;
@@ -86,7 +86,7 @@ int ppx_hlp_get(SykTask* task, const PpxKeys& k, SycItem& item, cell* c) {
         // An offset outside the payload names no string.
         if (off <= 0 || HLP_HEADER_SIZE + off >= n) continue;
         const char* s = reinterpret_cast<const char*>(buf + HLP_HEADER_SIZE + off);
-        if (!s[0]) continue;
+        if (!s[0] && !storeEmpty) continue;
         cell_pset(keys[f], s, c);
         ++set;
     }

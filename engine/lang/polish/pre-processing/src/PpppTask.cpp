@@ -126,7 +126,7 @@ int pol_hlp_put(SykTask* task, cell* c) {
 }
 
 int pol_hlp_get(SykTask* task, SycItem& item, cell* c) {
-    return ppx_hlp_get(task, kPpppBuild.keys, item, c);
+    return ppx_hlp_get(task, kPpppBuild.keys, item, c, false);
 }
 
 void pppp_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {

@@ -21,6 +21,7 @@
 #include "italian/PhoStock.h"
 #include "libtarch.h"
 #include "polish/PolPhonemes.h"
+#include "polish/PolCells.h"
 #include "polish/Pppp.h"
 #include "polish/PrpModel.h"
 #include "syk/SycMessage.h"
@@ -49,26 +50,13 @@ PprpRecord* record_of(SykTask* task) {
     return static_cast<PprpRecord*>(SycGetPrivateData(task));
 }
 
-const PpxKeys& keys() {
-    return kPpppBuild.keys;
-}
-
-bool has(cell* c, const char* key) {
-    return cell_get_value_type(key, c) != TARCH_ABSENT;
-}
-
-const char* text_of(cell* c, const char* key) {
-    const char* v = has(c, key) ? cell_pget(key, c) : nullptr;
-    return v ? v : "";
-}
-
 bool is_held(cell* c) {
-    return has(c, kPpxUnknownKey);
+    return CellHas(c, kPpxUnknownKey);
 }
 
 // A full stop whose end value is "no" or "maybe" is no sentence end.
 bool weak_stop(cell* c) {
-    const char* eos = text_of(c, keys().eos);
+    const char* eos = CellText(c, PolKeys().eos);
     return std::strcmp(eos, "no") == 0 || std::strcmp(eos, "maybe") == 0;
 }
 
@@ -97,22 +85,22 @@ void send_held(SykTask* task, PprpRecord* r, cell* c) {
 
 void process_sentence(SykTask* task, PprpRecord* r) {
     PhoStock& s = r->stock;
-    const PpxKeys& k = keys();
+    const PpxKeys& k = PolKeys();
     int len = 0;
     for (int i = 0; i < s.count; ++i) {
         cell* c = s.cells[i];
         if (is_held(c)) continue;
-        if (has(c, k.punct)) {
-            const char* mark = text_of(c, k.punct);
+        if (CellHas(c, k.punct)) {
+            const char* mark = CellText(c, k.punct);
             const bool kept = mark[0] && !mark[1] && std::strchr(".;?!-,:", mark[0]) &&
                               !(mark[0] == '.' && weak_stop(c));
             if (kept) append(r, len, mark, 3);
-        } else if (has(c, k.word) && has(c, k.xsc)) {
-            if (has(c, k.tag)) {
-                append(r, len, text_of(c, k.tag), 6);
+        } else if (CellHas(c, k.word) && CellHas(c, k.xsc)) {
+            if (CellHas(c, k.tag)) {
+                append(r, len, CellText(c, k.tag), 6);
                 append(r, len, "|", 6);
             }
-            append(r, len, text_of(c, k.xsc), 6);
+            append(r, len, CellText(c, k.xsc), 6);
             append(r, len, "|", 6);
         }
     }
@@ -163,14 +151,14 @@ void process_sentence(SykTask* task, PprpRecord* r) {
 
 void stock_item(SykTask* task, PprpRecord* r, SycItem& item) {
     PhoStock& s = r->stock;
-    const PpxKeys& k = keys();
+    const PpxKeys& k = PolKeys();
     if (item.kind == SYC_POL_HLP) {
         if (item.length != 0 && s.count < PHO_STOCK_CELLS) {
             cell* c = s.cells[s.count];
             pol_hlp_get(task, item, c);
             SycRelease(task, &item);
-            if (has(c, k.punct)) {
-                const char* mark = text_of(c, k.punct);
+            if (CellHas(c, k.punct)) {
+                const char* mark = CellText(c, k.punct);
                 s.force = (std::strcmp(mark, ";") == 0 || std::strcmp(mark, "?") == 0 ||
                            std::strcmp(mark, "!") == 0 || (std::strcmp(mark, ".") == 0 && weak_stop(c)))
                               ? 1

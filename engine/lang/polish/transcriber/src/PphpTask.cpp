@@ -20,6 +20,7 @@
 #include "libtarch.h"
 #include "polish/PhpRules.h"
 #include "polish/Pphp.h"
+#include "polish/PolCells.h"
 #include "polish/Pppp.h"
 #include "syk/SycMessage.h"
 
@@ -50,19 +51,6 @@ PphpRecord* record_of(SykTask* task) {
     return static_cast<PphpRecord*>(SycGetPrivateData(task));
 }
 
-const PpxKeys& keys() {
-    return kPpppBuild.keys;
-}
-
-bool has(cell* c, const char* key) {
-    return cell_get_value_type(key, c) != TARCH_ABSENT;
-}
-
-const char* text_of(cell* c, const char* key) {
-    const char* v = has(c, key) ? cell_pget(key, c) : nullptr;
-    return v ? v : "";
-}
-
 cell* stocked(PhoStock& s, int k) {
     return s.cells[(s.oldest + k) % PHO_STOCK_CELLS];
 }
@@ -82,20 +70,22 @@ void put_held(SykTask* task, PhoStock& s, cell* c) {
     if (s.heldCount > 0) --s.heldCount;
 }
 
+// Sends the oldest stocked cell: its held item or its HLP item.
+void send_oldest(SykTask* task, PhoStock& s) {
+    cell* c = stocked(s, 0);
+    if (CellHas(c, kPpxUnknownKey))
+        put_held(task, s, c);
+    else
+        pol_hlp_put(task, c);
+    cell_clear(c);
+    s.oldest = (s.oldest + 1) % PHO_STOCK_CELLS;
+    --s.count;
+}
+
 void flush_stock(SykTask* task, PphpRecord* r) {
     PhoStock& s = r->stock;
-    int sent = 0;
-    while (s.count > 0 && sent < kSlice) {
-        cell* c = stocked(s, 0);
-        if (has(c, kPpxUnknownKey))
-            put_held(task, s, c);
-        else
-            pol_hlp_put(task, c);
-        cell_clear(c);
-        s.oldest = (s.oldest + 1) % PHO_STOCK_CELLS;
-        --s.count;
-        ++sent;
-    }
+    for (int sent = 0; s.count > 0 && sent < kSlice; ++sent)
+        send_oldest(task, s);
     if (s.count == 0) {
         s.force = 0;
         s.oldest = 0;
@@ -120,10 +110,10 @@ void cut(PphpRecord* r, int& n, const char* which) {
 }
 
 void transcribe_word(PphpRecord* r, cell* c, const char* next) {
-    const PpxKeys& k = keys();
-    const bool hadXsc = has(c, k.xsc), hadTag = has(c, k.tag);
+    const PpxKeys& k = PolKeys();
+    const bool hadXsc = CellHas(c, k.xsc), hadTag = CellHas(c, k.tag);
     std::memset(r->phonemes, ' ', kPhpBuffer);
-    int n = normalise(r->letters, text_of(c, k.word));
+    int n = normalise(r->letters, CellText(c, k.word));
     int len = php_transcribe(r->phonemes, 0, r->work, r->letters, n, r->classes, r->dict, r->dips);
     if (len >= 1023) {
         cut(r, len, "The first php_transcribe has generated too many phonemes ! (in syc_php) \n");
@@ -164,7 +154,7 @@ void transcribe_word(PphpRecord* r, cell* c, const char* next) {
         cell_pset(k.tag, tag, c);
     }
     if (hadXsc) {
-        const char* x = text_of(c, k.xsc);
+        const char* x = CellText(c, k.xsc);
         const size_t xl = std::strlen(x);
         if (xl == 0 || x[xl - 1] != '=') {
             char buf[kPhpBuffer + 2];
@@ -182,16 +172,16 @@ void transcribe_word(PphpRecord* r, cell* c, const char* next) {
 
 void transcribe_sentence(PphpRecord* r) {
     PhoStock& s = r->stock;
-    const PpxKeys& k = keys();
+    const PpxKeys& k = PolKeys();
     for (int j = 0; j < s.count; ++j) {
         cell* c = stocked(s, j);
-        if (!has(c, k.word) || has(c, k.punct)) continue;
+        if (!CellHas(c, k.word) || CellHas(c, k.punct)) continue;
         const char* next = nullptr;
         for (int q = j + 1; q < s.count; ++q) {
             cell* d = stocked(s, q);
-            if (has(d, k.punct) || has(d, k.xsc)) break;
-            if (has(d, k.word)) {
-                next = text_of(d, k.word);
+            if (CellHas(d, k.punct) || CellHas(d, k.xsc)) break;
+            if (CellHas(d, k.word)) {
+                next = CellText(d, k.word);
                 break;
             }
         }
@@ -220,16 +210,8 @@ void stock_item(SykTask* task, PphpRecord* r, SycItem& item) {
         ++s.heldCount;
         ++s.count;
         if (!s.wordsPending) {
-            while (s.count > 0) {
-                cell* h = stocked(s, 0);
-                if (has(h, kPpxUnknownKey))
-                    put_held(task, s, h);
-                else
-                    pol_hlp_put(task, h);
-                cell_clear(h);
-                s.oldest = (s.oldest + 1) % PHO_STOCK_CELLS;
-                --s.count;
-            }
+            while (s.count > 0)
+                send_oldest(task, s);
             s.oldest = 0;
         } else if (s.heldCount >= PHO_STOCK_HELD) {
             SycMessage(SYC_ATTENTION, "%s (%d): too many other items, forcing processing\n", kWhere, 443);

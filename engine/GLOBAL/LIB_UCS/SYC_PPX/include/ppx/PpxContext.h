@@ -271,11 +271,13 @@ int ppx_read_word_text(SykTask* task, SycItem& item, const char* where, int exit
 // strings pass the 768-byte area; `label` names the item in the messages
 // ("POL" gives SYC_POL_HLP), `where` is the caller's location.
 // ppx_hlp_get reads the current input item (pending or owned payload, at
-// most 796 bytes; a longer one is cut) into the cell, skipping empty and
-// out-of-range fields; returns the fields set, -1 when the read fails.
+// most 796 bytes; a longer one is cut) into the cell, skipping fields out
+// of range (and empty ones unless storeEmpty); returns the fields set, -1
+// when the read fails.
 int ppx_hlp_put(SykTask* task, const PpxKeys& keys, int kind, const char* label, const char* where,
                 tarch::cell* c);
-int ppx_hlp_get(SykTask* task, const PpxKeys& keys, SycItem& item, tarch::cell* c);
+int ppx_hlp_get(SykTask* task, const PpxKeys& keys, SycItem& item, tarch::cell* c,
+                bool storeEmpty);
 
 // German build.
 void send_pre_words(SykTask* task, PpxContext* ctx, tarch::cell* c);
