@@ -21,6 +21,7 @@
 #include "italian/PhoStock.h"
 #include "libtarch.h"
 #include "polish/PolPhonemes.h"
+#include "polish/PolTaskLoop.h"
 #include "polish/PolCells.h"
 #include "polish/Pppp.h"
 #include "polish/PrpModel.h"
@@ -249,25 +250,7 @@ int PprpInit(SykTask* task, const uint8_t* voiceFlags, int, char**, void*) {
 }
 
 int PprpExec(SykTask* task) {
-    for (;;) {
-        switch (SykGo(task)) {
-        case SYK_GO_READ: {
-            SycItem item = SycGet(task);
-            pprp_handle_item(task, item);
-            break;
-        }
-        case SYK_GO_NEXT:
-            SykCallNext(task);
-            break;
-        case SYK_GO_LEAVE:
-            return SykStatus(task);
-        default:
-            SycMessageWhere(task, kWhere, 262);
-            SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
-            SykExit(task, SYK_EXIT_BAD_GO);
-            break;
-        }
-    }
+    return pol_go_loop(task, kWhere, 262, pprp_handle_item);
 }
 
 int PprpClose(SykTask* task) {
@@ -275,16 +258,7 @@ int PprpClose(SykTask* task) {
 }
 
 int PprpIntr(SykTask* task, int kind, void* arg) {
-    if (SycMasterTraceLevel() >= 8) {
-        SycMessageWhere(task, kWhere, 280);
-        SycMessage(SYC_TRACE, "Interruption requete %s\n",
-                   kind == SYC_INT_RESET   ? "SYC_INT_RESET"
-                   : kind == SYC_INT_CLEAR ? "SYC_INT_CLEAR"
-                                           : "non traitee");
-    }
-    if (kind == SYC_INT_CLEAR) return reset_stock(task, nullptr);
-    if (kind == SYC_INT_RESET) return reset_stock(task, static_cast<const int*>(arg));
-    return 0;
+    return pol_stock_intr(task, kind, arg, kWhere, 280);
 }
 
 } // namespace pol

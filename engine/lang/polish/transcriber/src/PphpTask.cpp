@@ -19,6 +19,7 @@
 #include "italian/PhoStock.h"
 #include "libtarch.h"
 #include "polish/PhpRules.h"
+#include "polish/PolTaskLoop.h"
 #include "polish/Pphp.h"
 #include "polish/PolCells.h"
 #include "polish/Pppp.h"
@@ -224,6 +225,14 @@ void stock_item(SykTask* task, PphpRecord* r, SycItem& item) {
     }
 }
 
+// A stock being sent goes out before the next item is read.
+bool flush_ready(SykTask* task) {
+    PphpRecord* r = record_of(task);
+    if (!r->stock.force) return true;
+    flush_stock(task, r);
+    return !r->stock.force;
+}
+
 } // namespace
 
 void pphp_handle_item(SykTask* task, SycItem& item) {
@@ -263,43 +272,11 @@ int PphpInit(SykTask* task, const uint8_t* voiceFlags, int, char**, void*) {
 }
 
 int PphpExec(SykTask* task) {
-    PphpRecord* r = record_of(task);
-    for (;;) {
-        switch (SykGo(task)) {
-        case SYK_GO_READ: {
-            if (r->stock.force) {
-                flush_stock(task, r);
-                if (r->stock.force) break;
-            }
-            SycItem item = SycGet(task);
-            pphp_handle_item(task, item);
-            break;
-        }
-        case SYK_GO_NEXT:
-            SykCallNext(task);
-            break;
-        case SYK_GO_LEAVE:
-            return SykStatus(task);
-        default:
-            SycMessageWhere(task, kWhere, 358);
-            SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
-            SykExit(task, SYK_EXIT_BAD_GO);
-            break;
-        }
-    }
+    return pol_go_loop(task, kWhere, 358, pphp_handle_item, flush_ready);
 }
 
 int PphpIntr(SykTask* task, int kind, void* arg) {
-    if (SycMasterTraceLevel() >= 8) {
-        SycMessageWhere(task, kWhere, 377);
-        SycMessage(SYC_TRACE, "Interruption requete %s\n",
-                   kind == SYC_INT_RESET   ? "SYC_INT_RESET"
-                   : kind == SYC_INT_CLEAR ? "SYC_INT_CLEAR"
-                                           : "non traitee");
-    }
-    if (kind == SYC_INT_CLEAR) return reset_stock(task, nullptr);
-    if (kind == SYC_INT_RESET) return reset_stock(task, static_cast<const int*>(arg));
-    return 0;
+    return pol_stock_intr(task, kind, arg, kWhere, 377);
 }
 
 
