@@ -3,14 +3,15 @@
 // by the integration tests:
 //     make-test-voice DIR [--lang LANG] [--prosody MODEL] [--output IO] [TASK...]
 // LANG names a language whose module has a phoneme code table (brazilian,
-// the default, or french); the voice's phones are that table's codes, the
+// the default, french or polish); the voice's phones are that table's codes, the
 // pause the one silence of the phoneme file (feature word LO).
 // MODEL is the voice's prosody model (regr by default for Brazilian, dia
 // for French); IO the channel's output line ("null" by default, e.g.
 // "plain FILE"); the tasks replace the channel's synthesis line (by default
 // the language's whole chain from predoc to waveout). A Brazilian voice
 // also gets the Brazilian prosody's data files; a French voice ("Julie")
-// only its sound dictionary.
+// only its sound dictionary; a Polish voice ("Ola") its sound dictionary
+// and the transcriber's two lexicons, empty.
 // Everything it writes is deterministic: the same folder every run.
 // Invariant: every phoneme code the phonetic conversion can emit has a row
 // in the prosody's phoneme description and in the dictionary's phoneme file,
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "brazilian/BrzPhoneCodes.h"
+#include "polish/PrpModel.h"
 #include "prosodial/PrsTables.h"
 
 namespace fs = std::filesystem;
@@ -140,6 +142,44 @@ std::vector<Phone> FrenchPhones() {
     return phones;
 }
 
+// A Polish phone of the prosody's phone table and output codes: its class
+// from the table's flags, pulses for voiced sounds and noise for the others;
+// the pause "#" is the one silence.
+std::vector<Phone> PolishPhones() {
+    pol::PrpPhoneTable t;
+    pol::prp_read_phone_table(&t, pol::kPrpPhoneTableText);
+    std::vector<Phone> phones;
+    for (int r = 0; r < pol::kPrpPhoneRows; ++r) {
+        std::string code = pol::kPrpOutputCodes[r];
+        if (code[1] == ' ') code.resize(1);
+        const pol::PrpPhoneRow& row = t.rows[r];
+        const bool voiced = row.voiced != 0;
+        Phone ph{code, "", voiced ? "Sonora" : "Surda", "CO", "LI", 5, 60,
+                 voiced ? Sound::Voiced : Sound::Noise};
+        if (code == "#") {
+            ph = {code, "", "Surda", "SI", "LO", 0, 100, Sound::Silence};
+        } else if (r <= 5) {
+            ph.type = "VO";
+            ph.feature = "OR";
+            ph.attribute = 1;
+            ph.durationMs = 80;
+            ph.sound = Sound::Vowel;
+        } else if (row.plosive) {
+            ph.feature = voiced ? "PV" : "PS";
+            ph.attribute = 2;
+        } else if (row.nasal) {
+            ph.feature = "NA";
+            ph.attribute = 4;
+        } else if (code != "l" && code != "rr" && code != "w" && code != "j") {
+            ph.feature = voiced ? "FV" : "FS";
+            ph.attribute = 3;
+            ph.durationMs = 80;
+        }
+        phones.push_back(ph);
+    }
+    return phones;
+}
+
 // The languages whose modules have a code table: the phones of the voice,
 // the descriptor's language word, the voice file's language field, the
 // channel's process name, the voice's name and file stem, its default
@@ -163,6 +203,8 @@ constexpr Language kLanguages[] = {
      "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout", true},
     {"french", FrenchPhones, "fr", "fr.FRA.iso8859-1", "fra", "Julie", "julie", "dia",
      "predoc ini abrev except fppf file2sp prosodial appr rgl tds waveout", false},
+    {"polish", PolishPhones, "pl", "pl.POL.iso8859-2", "pol", "Ola", "ola", "dia",
+     "predoc ini abrev except pppp pphp pprp appr rgl tds waveout", false},
 };
 
 const Language* gLanguage = &kLanguages[0];
@@ -208,7 +250,8 @@ std::string Channel(const std::string& chain, const std::string& out) {
 }
 
 std::string Resources() {
-    if (!gLanguage->brazilianData) return "// The synthetic French voice needs no data file\n";
+    if (!gLanguage->brazilianData)
+        return "// The synthetic " + std::string(gLanguage->name) + " voice needs no resource\n";
     return "// Data files of the synthetic Brazilian voice\n"
            "Syc.Morenda.Abrev.Abreviations : abb_bra.txt\n"
            "Syc.Morenda.Gramm.Lexicon : lexico\n"
@@ -444,7 +487,7 @@ bool WriteDictionary(const fs::path& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french] "
+    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|polish] "
                         "[--prosody regr|hibr|rede|conc|dia] [--output IO] [TASK...]\n";
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "%s", usage);
@@ -492,7 +535,10 @@ int main(int argc, char** argv) {
         (Write(dir / "abb_bra.txt", Abbreviations()) && Write(dir / "lexico", Lexicon()) &&
          Write(dir / "fonemas", PhonemeDescription()) && Write(dir / "f0", F0Patterns()) &&
          Write(dir / "sinapses", Synapses()) && Write(dir / "prosfem", Parameters()));
-    const bool ok = Write(dir / "voix.dsc", VoiceList(prosody)) &&
+    // The Polish transcriber's two lexicons, shipped empty beside the voice.
+    const bool polish = std::string(gLanguage->name) != "polish" ||
+                        (Write(dir / "php_dict.dat", "") && Write(dir / "php_dips.dat", ""));
+    const bool ok = polish && Write(dir / "voix.dsc", VoiceList(prosody)) &&
                     Write(dir / "canaux.dsc", Channel(chain, out)) &&
                     Write(dir / "rsrc.dsc", Resources()) && brazilian && WriteDictionary(dir);
     if (!ok) {
