@@ -3,15 +3,17 @@
 // by the integration tests:
 //     make-test-voice DIR [--lang LANG] [--prosody MODEL] [--output IO] [TASK...]
 // LANG names a language whose module has a phoneme code table (brazilian,
-// the default, french or polish); the voice's phones are that table's codes, the
-// pause the one silence of the phoneme file (feature word LO).
-// MODEL is the voice's prosody model (regr by default for Brazilian, dia
-// for French); IO the channel's output line ("null" by default, e.g.
-// "plain FILE"); the tasks replace the channel's synthesis line (by default
-// the language's whole chain from predoc to waveout). A Brazilian voice
-// also gets the Brazilian prosody's data files; a French voice ("Julie")
-// only its sound dictionary; a Polish voice ("Ola") its sound dictionary
-// and the transcriber's two lexicons, empty.
+// the default, french, spanish or polish); the voice's phones are that
+// table's codes, the pause the one silence of the phoneme file (feature
+// word LO).
+// MODEL is the voice's prosody model (regr by default for Brazilian and
+// Spanish, dia for French and Polish); IO the channel's output line ("null"
+// by default, e.g. "plain FILE"); the tasks replace the channel's synthesis
+// line (by default the language's whole chain from predoc to waveout). A
+// Brazilian voice also gets the Brazilian prosody's data files; a French
+// voice ("Julie") or a Spanish one ("Lucia") only its sound dictionary; a
+// Polish voice ("Ola") its sound dictionary and the transcriber's two
+// lexicons, empty.
 // Everything it writes is deterministic: the same folder every run.
 // Invariant: every phoneme code the phonetic conversion can emit has a row
 // in the prosody's phoneme description and in the dictionary's phoneme file,
@@ -29,6 +31,7 @@
 #include "brazilian/BrzPhoneCodes.h"
 #include "polish/PrpModel.h"
 #include "prosodial/PrsTables.h"
+#include "sorb/SorbCodes.h"
 
 namespace fs = std::filesystem;
 
@@ -142,6 +145,33 @@ std::vector<Phone> FrenchPhones() {
     return phones;
 }
 
+// The Spanish phones of sorb's code alphabet, one per distinct name (the
+// names a phone item carries): the pauses and the silence as silences, the
+// silence PA the one with the low feature.
+std::vector<Phone> SpanishPhones() {
+    std::vector<Phone> phones;
+    for (int32_t c = 5000; c <= 5041; ++c) {
+        const char* n = sorb::PhoneName(c);
+        if (n == nullptr) continue;
+        std::string name(n, 2);
+        if (name[1] == ' ') name.resize(1);
+        bool seen = false;
+        for (const Phone& p : phones)
+            seen |= p.code == name;
+        if (seen) continue;
+        if (sorb::IsPausePhone(c))
+            phones.push_back({name, "", "Surda", "SI", c == sorb::kPhoneSilence ? "LO" : "PL", 0,
+                              100, Sound::Silence});
+        else if (sorb::IsVowelPhone(c))
+            phones.push_back({name, "", "Sonora", "VO", "OR", 1, 80, Sound::Vowel});
+        else if (sorb::IsVoicedConsonant(c) || sorb::IsSemivowel(c))
+            phones.push_back({name, "", "Sonora", "CO", "FV", 3, 60, Sound::Voiced});
+        else
+            phones.push_back({name, "", "Surda", "CO", "FS", 3, 60, Sound::Noise});
+    }
+    return phones;
+}
+
 // A Polish phone of the prosody's phone table and output codes: its class
 // from the table's flags, pulses for voiced sounds and noise for the others;
 // the pause "#" is the one silence.
@@ -203,6 +233,8 @@ constexpr Language kLanguages[] = {
      "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout", true},
     {"french", FrenchPhones, "fr", "fr.FRA.iso8859-1", "fra", "Julie", "julie", "dia",
      "predoc ini abrev except fppf file2sp prosodial appr rgl tds waveout", false},
+    {"spanish", SpanishPhones, "es", "es.ESP.iso8859-1", "spa", "Lucia", "lucia", "regr",
+     "predoc ini abrev except spps sorb appr rgl tds waveout", false},
     {"polish", PolishPhones, "pl", "pl.POL.iso8859-2", "pol", "Ola", "ola", "dia",
      "predoc ini abrev except pppp pphp pprp appr rgl tds waveout", false},
 };
@@ -251,7 +283,7 @@ std::string Channel(const std::string& chain, const std::string& out) {
 
 std::string Resources() {
     if (!gLanguage->brazilianData)
-        return "// The synthetic " + std::string(gLanguage->name) + " voice needs no resource\n";
+        return "// The synthetic " + std::string(gLanguage->name) + " voice needs no data file\n";
     return "// Data files of the synthetic Brazilian voice\n"
            "Syc.Morenda.Abrev.Abreviations : abb_bra.txt\n"
            "Syc.Morenda.Gramm.Lexicon : lexico\n"
@@ -487,7 +519,7 @@ bool WriteDictionary(const fs::path& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|polish] "
+    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|spanish|polish] "
                         "[--prosody regr|hibr|rede|conc|dia] [--output IO] [TASK...]\n";
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "%s", usage);
@@ -520,7 +552,7 @@ int main(int argc, char** argv) {
     if (prosody.empty()) prosody = gLanguage->prosody;
     const bool known = gLanguage->brazilianData ? prosody == "regr" || prosody == "hibr" ||
                                                       prosody == "rede" || prosody == "conc"
-                                                : prosody == "dia";
+                                                : prosody == gLanguage->prosody;
     if (!known) {
         std::fprintf(stderr, "make-test-voice: unknown prosody model %s for %s\n%s",
                      prosody.c_str(), gLanguage->name, usage);

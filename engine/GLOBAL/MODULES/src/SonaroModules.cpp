@@ -13,6 +13,7 @@
 #include "appr/Appr.h"
 #include "bgra/GraTask.h"
 #include "bpsd/PsdTask.h"
+#include "file2sp/File2sp.h"
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
@@ -26,6 +27,9 @@
 #include "polish/Pprp.h"
 #include "prosodial/Prosodial.h"
 #include "rgl/Rgl.h"
+#include "russian/Daravel.h"
+#include "russian/Rppr.h"
+#include "sorb/Sorb.h"
 #include "spanish/Spps.h"
 #include "syk/SycMessage.h"
 #include "tds/Tds.h"
@@ -78,16 +82,16 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     spa::SppsRow(),
     NotBuilt<8>("dpro"),
     fra::FppfRow(),
-    NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
+    f2s::File2spRow(),
     fra_prs::ProsodialRow(),
     ger::GppgRow(),
-    NotBuilt<13>("sorb 1.3.4 14/12/95 (phrasing and transcription - spanish)"),
+    sorb::SorbRow(),
     ApprRow(),
     RglRow(),
     TdsRow(),
     WaveoutRow(),
-    NotBuilt<18>("daravel 1.1.0 1er Mai 1996 (main task - russian)"),
-    NotBuilt<19>("rppr 1.0 11/27/99 (pre-processing - russian)"),
+    rus::DaravelRow(),
+    rus::RpprRow(),
     NotBuilt<20>("enlp 2.0 21/04/98 (parser - english)"),
     NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
     eng::EtagRow(),
