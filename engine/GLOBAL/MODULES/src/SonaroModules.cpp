@@ -20,6 +20,9 @@
 #include "etag/Etag.h"
 #include "french/Fppf.h"
 #include "german/Gppg.h"
+#include "italian/Ieti.h"
+#include "italian/Ipho.h"
+#include "italian/Ipri.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
 #include "polish/Pphp.h"
@@ -101,9 +104,9 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     brz::BfonRow(),
     BpsdRow(),
     eng::EtkzRow(),
-    NotBuilt<29>("ieti 2.0 21/04/98 (tagger - italian)"),
-    NotBuilt<30>("ipho 2.0 21/04/98 (transcriber - italian)"),
-    NotBuilt<31>("ipri 2.0 21/04/98 (prosody - italian)"),
+    ita::IetiRow(),
+    ita::IphoRow(),
+    ita::IpriRow(),
     ita::IppiRow(),
     pol::PpppRow(),
     pol::PphpRow(),

@@ -27,8 +27,8 @@ PhoStock* pho_stock_of(SykTask* task) {
     return task ? static_cast<PhoStock*>(SycGetPrivateData(task)) : nullptr;
 }
 
-int pho_stock_open(PhoStock* s, const uint8_t* voiceFlags, int language) {
-    for (int i = 0; i < PHO_STOCK_CELLS; ++i) {
+int pho_stock_open(PhoStock* s, const uint8_t* voiceFlags, int language, int cells) {
+    for (int i = 0; i < cells && i < PHO_STOCK_CELLS; ++i) {
         s->cells[i] = cell_new();
         if (s->cells[i] == nullptr) {
             for (int j = 0; j < i; ++j) {
@@ -75,10 +75,8 @@ int reset_stock(SykTask* task, const int* voice) {
     PhoStock* s = pho_stock_of(task);
     if (s == nullptr) return 1;
     if (voice && *voice >= 0) pho_stock_set_voice(s, *voice);
-    for (int k = 0; k < s->count; ++k) {
-        cell* c = s->cells[(s->oldest + k) % PHO_STOCK_CELLS];
+    for (cell* c : s->cells)
         if (c) cell_clear(c);
-    }
     drop_held(task, s);
     s->count = s->oldest = s->wordsPending = 0;
     s->heldNext = s->heldCount = s->force = 0;

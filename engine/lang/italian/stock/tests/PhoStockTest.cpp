@@ -78,16 +78,17 @@ TEST_P(PhoStockOpen, ChoosesVoiceAndFlags) {
     EXPECT_EQ(s->active[0], GetParam().italianFlag);
     EXPECT_EQ(s->active[1], 0); // Ana is Brazilian
     EXPECT_EQ(s->count, 0);
-    for (cell* c : s->cells) EXPECT_NE(c, nullptr);
+    for (cell* c : s->cells)
+        EXPECT_NE(c, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, PhoStockOpen,
-    ::testing::Values(OpenCase{{1, 2}, 0, 1, 1},  // Lia in use and served
-                      OpenCase{{1, 1}, 1, 0, 1},  // the last voice marked 1 counts
-                      OpenCase{{3, 1}, 1, 0, 1},  // 3 serves without choosing
-                      OpenCase{{4, 1}, 1, 0, 0},  // 4 does not serve
-                      OpenCase{{2, 0}, 0, 1, 1},  // none in use: the default voice (Lia)
+    ::testing::Values(OpenCase{{1, 2}, 0, 1, 1}, // Lia in use and served
+                      OpenCase{{1, 1}, 1, 0, 1}, // the last voice marked 1 counts
+                      OpenCase{{3, 1}, 1, 0, 1}, // 3 serves without choosing
+                      OpenCase{{4, 1}, 1, 0, 0}, // 4 does not serve
+                      OpenCase{{2, 0}, 0, 1, 1}, // none in use: the default voice (Lia)
                       OpenCase{{0, 0}, 0, 0, 0}));
 
 TEST_F(PhoStockTest, ResetDropsTheStockWithoutAVoice) {
@@ -102,7 +103,8 @@ TEST_F(PhoStockTest, ResetDropsTheStockWithoutAVoice) {
     EXPECT_EQ(s->heldCount, 0);
     EXPECT_EQ(s->force, 0);
     EXPECT_EQ(s->held[0].data, nullptr); // the taken payload is given up
-    for (int slot : {748, 749, 0}) EXPECT_EQ(cell_get_num_keys(s->cells[slot]), 0) << slot;
+    for (int slot : {748, 749, 0})
+        EXPECT_EQ(cell_get_num_keys(s->cells[slot]), 0) << slot;
     EXPECT_EQ(s->voice, 0);
     EXPECT_EQ(s->activeNow, 1);
 }
@@ -128,8 +130,8 @@ TEST_P(PhoStockReset, SwitchesVoiceForAnIndexOfZeroOrMore) {
 
 INSTANTIATE_TEST_SUITE_P(Voices, PhoStockReset,
                          ::testing::Values(VoiceCase{1, 1, 0}, VoiceCase{0, 0, 1},
-                                           VoiceCase{-1, 0, 1},  // only the stock goes
-                                           VoiceCase{2, 2, 0},   // beyond the table
+                                           VoiceCase{-1, 0, 1}, // only the stock goes
+                                           VoiceCase{2, 2, 0},  // beyond the table
                                            VoiceCase{40, 40, 0}));
 
 TEST_F(PhoStockTest, CloseFreesCellsAndHeldPayloads) {

@@ -28,17 +28,17 @@ constexpr int PHO_STOCK_HELD = 100;
 constexpr int PHO_STOCK_VOICES = 36; // the voice table's limit
 
 struct PhoStock {
-    int32_t voice;                           // current voice, -1 before one is chosen
-    uint8_t active[PHO_STOCK_VOICES];        // per voice: the task serves it in its language
-    int32_t activeNow;                       // active flag of the current voice
-    tarch::cell* cells[PHO_STOCK_CELLS];     // the ring, made at open and reused
-    int32_t count;                           // stocked entries
-    int32_t oldest;                          // ring slot of the oldest entry
-    int32_t wordsPending;                    // a word was stocked since the last pass
-    SycItem held[PHO_STOCK_HELD];            // items whose payloads the task took over
-    int32_t heldNext;                        // next held index (modulo PHO_STOCK_HELD)
-    int32_t heldCount;                       // held items not yet sent
-    int32_t force;                           // send the stock before reading on
+    int32_t voice;                       // current voice, -1 before one is chosen
+    uint8_t active[PHO_STOCK_VOICES];    // per voice: the task serves it in its language
+    int32_t activeNow;                   // active flag of the current voice
+    tarch::cell* cells[PHO_STOCK_CELLS]; // the ring, made at open and reused
+    int32_t count;                       // stocked entries
+    int32_t oldest;                      // ring slot of the oldest entry
+    int32_t wordsPending;                // a word was stocked since the last pass
+    SycItem held[PHO_STOCK_HELD];        // items whose payloads the task took over
+    int32_t heldNext;                    // next held index (modulo PHO_STOCK_HELD)
+    int32_t heldCount;                   // held items not yet sent
+    int32_t force;                       // send the stock before reading on
 };
 static_assert(std::is_aggregate_v<PhoStock> && std::is_trivially_copyable_v<PhoStock> &&
               std::is_standard_layout_v<PhoStock>);
@@ -50,8 +50,10 @@ PhoStock* pho_stock_of(SykTask* task);
 // chooses the current voice and the per-voice flags from the voice list
 // (1: in use at start, the last such one counts; 1, 2, 3: served, flag set
 // when the voice's language id is `language`; no voice in use: the default
-// voice). 0 when a cell cannot be made (the cells made are freed again).
-int pho_stock_open(PhoStock* stock, const uint8_t* voiceFlags, int language);
+// voice). `cells` cells are made (a task with a smaller ring makes fewer);
+// 0 when one cannot be made (the cells made are freed again).
+int pho_stock_open(PhoStock* stock, const uint8_t* voiceFlags, int language,
+                   int cells = PHO_STOCK_CELLS);
 
 // Makes `voice` current and copies its flag (0 outside the voice table).
 void pho_stock_set_voice(PhoStock* stock, int voice);
@@ -60,6 +62,7 @@ void pho_stock_set_voice(PhoStock* stock, int voice);
 // and the private data.
 int pho_close(SykTask* task);
 
-// Discards the stock without sending anything. With a voice index of 0 or
+// Discards the stock without sending anything (every made cell is cleared,
+// whatever the task's ring size). With a voice index of 0 or
 // more, that voice becomes current first. Returns 1.
 int reset_stock(SykTask* task, const int* voice);
