@@ -19,9 +19,9 @@
 
 #include "APPL/CHAN/Channels.h"
 #include "italian/PhoStock.h"
+#include "italian/StockFlow.h"
 #include "libtarch.h"
 #include "polish/PolPhonemes.h"
-#include "polish/PolTaskLoop.h"
 #include "polish/PolCells.h"
 #include "polish/Pppp.h"
 #include "polish/PrpModel.h"
@@ -250,7 +250,25 @@ int PprpInit(SykTask* task, const uint8_t* voiceFlags, int, char**, void*) {
 }
 
 int PprpExec(SykTask* task) {
-    return pol_go_loop(task, kWhere, 262, pprp_handle_item);
+    for (;;) {
+        switch (SykGo(task)) {
+        case SYK_GO_READ: {
+            SycItem item = SycGet(task);
+            pprp_handle_item(task, item);
+            break;
+        }
+        case SYK_GO_NEXT:
+            SykCallNext(task);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(task);
+        default:
+            SycMessageWhere(task, kWhere, 262);
+            SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
+            SykExit(task, SYK_EXIT_BAD_GO);
+            break;
+        }
+    }
 }
 
 int PprpClose(SykTask* task) {
@@ -258,7 +276,7 @@ int PprpClose(SykTask* task) {
 }
 
 int PprpIntr(SykTask* task, int kind, void* arg) {
-    return pol_stock_intr(task, kind, arg, kWhere, 280);
+    return stock_intr(task, kind, arg, kWhere, 280);
 }
 
 } // namespace pol

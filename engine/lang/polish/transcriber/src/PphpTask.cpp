@@ -12,14 +12,15 @@
 // a word stocked -> everything is held until a sentence end (a voice
 // change, flush, pass request, end item or mark of 48 or more) or a full
 // stock (100 held items, 750 cells) sets force; then transcribe and send.
+// The go loop, stocking, held items and the flush are the shared StockFlow.
 #include <cstring>
 
 #include "APPL/CHAN/Channels.h"
 #include "PphpLexicons.h"
 #include "italian/PhoStock.h"
+#include "italian/StockFlow.h"
 #include "libtarch.h"
 #include "polish/PhpRules.h"
-#include "polish/PolTaskLoop.h"
 #include "polish/Pphp.h"
 #include "polish/PolCells.h"
 #include "polish/Pppp.h"
@@ -48,51 +49,10 @@ struct PphpRecord {
     PolClasses classes;
 };
 
-PphpRecord* record_of(SykTask* task) {
-    return static_cast<PphpRecord*>(SycGetPrivateData(task));
-}
-
-cell* stocked(PhoStock& s, int k) {
-    return s.cells[(s.oldest + k) % PHO_STOCK_CELLS];
-}
-
-void put_held(SykTask* task, PhoStock& s, cell* c) {
-    const int slot = cell_iget(kPpxUnknownKey, c);
-    if (slot >= 0 && slot < PHO_STOCK_HELD) {
-        SycItem& it = s.held[slot];
-        if (it.kind == SYC_VOX) pho_stock_set_voice(&s, static_cast<int>(it.value));
-        if (it.kind == SYC_FIN) {
-            SykExit(task, static_cast<int>(it.value));
-        } else {
-            SycPut(task, &it);
-        }
-        it = SycItem{};
-    }
-    if (s.heldCount > 0) --s.heldCount;
-}
-
-// Sends the oldest stocked cell: its held item or its HLP item.
-void send_oldest(SykTask* task, PhoStock& s) {
-    cell* c = stocked(s, 0);
-    if (CellHas(c, kPpxUnknownKey))
-        put_held(task, s, c);
-    else
-        pol_hlp_put(task, c);
-    cell_clear(c);
-    s.oldest = (s.oldest + 1) % PHO_STOCK_CELLS;
-    --s.count;
-}
-
-void flush_stock(SykTask* task, PphpRecord* r) {
-    PhoStock& s = r->stock;
-    for (int sent = 0; s.count > 0 && sent < kSlice; ++sent)
-        send_oldest(task, s);
-    if (s.count == 0) {
-        s.force = 0;
-        s.oldest = 0;
-    }
-    SykSegmentEnd(task);
-}
+// The stock's flow: SYC_POL_HLP items read into its cells, the rest held,
+// 251 entries sent per go step.
+const StockPlan kPlan = {SYC_POL_HLP, PHO_STOCK_CELLS, kSlice, kWhere, 358, 443, 452,
+                         pol_hlp_get, pol_hlp_put};
 
 int normalise(unsigned char* letters, const char* word) {
     std::memset(letters, ' ', kPhpBuffer);
@@ -175,11 +135,11 @@ void transcribe_sentence(PphpRecord* r) {
     PhoStock& s = r->stock;
     const PpxKeys& k = PolKeys();
     for (int j = 0; j < s.count; ++j) {
-        cell* c = stocked(s, j);
+        cell* c = stock_entry(&s, kPlan, j);
         if (!CellHas(c, k.word) || CellHas(c, k.punct)) continue;
         const char* next = nullptr;
         for (int q = j + 1; q < s.count; ++q) {
-            cell* d = stocked(s, q);
+            cell* d = stock_entry(&s, kPlan, q);
             if (CellHas(d, k.punct) || CellHas(d, k.xsc)) break;
             if (CellHas(d, k.word)) {
                 next = CellText(d, k.word);
@@ -191,66 +151,11 @@ void transcribe_sentence(PphpRecord* r) {
     s.wordsPending = 0;
 }
 
-void stock_item(SykTask* task, PphpRecord* r, SycItem& item) {
-    PhoStock& s = r->stock;
-    cell* c = stocked(s, s.count);
-    if (item.kind == SYC_POL_HLP && s.activeNow) {
-        if (item.length != 0) {
-            pol_hlp_get(task, item, c);
-            if (item.length < 0 && item.data) SycRelease(task, &item);
-            s.wordsPending = 1;
-            ++s.count;
-        }
-    } else {
-        if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-        const int w = s.heldNext;
-        s.held[w] = item;
-        cell_iset(kPpxUnknownKey, w, c);
-        cell_iset(kPpxTypeKey, item.kind, c);
-        s.heldNext = (w + 1) % PHO_STOCK_HELD;
-        ++s.heldCount;
-        ++s.count;
-        if (!s.wordsPending) {
-            while (s.count > 0)
-                send_oldest(task, s);
-            s.oldest = 0;
-        } else if (s.heldCount >= PHO_STOCK_HELD) {
-            SycMessage(SYC_ATTENTION, "%s (%d): too many other items, forcing processing\n", kWhere, 443);
-            s.force = 1;
-        }
-    }
-    if (s.count >= PHO_STOCK_CELLS) {
-        SycMessage(SYC_ATTENTION, "%s (%d): too many items stocked, forcing processing\n", kWhere, 452);
-        s.force = 1;
-    }
-}
-
-// A stock being sent goes out before the next item is read.
-bool flush_ready(SykTask* task) {
-    PphpRecord* r = record_of(task);
-    if (!r->stock.force) return true;
-    flush_stock(task, r);
-    return !r->stock.force;
+void pass(SykTask*, PhoStock* s, const StockPlan&) {
+    transcribe_sentence(reinterpret_cast<PphpRecord*>(s));
 }
 
 } // namespace
-
-void pphp_handle_item(SykTask* task, SycItem& item) {
-    PphpRecord* r = record_of(task);
-    PhoStock& s = r->stock;
-    if (item.kind == SYC_NULL) {
-        SykNullSeen(task);
-        return;
-    }
-    if (item.kind == SYC_VOX || item.kind == SYC_FLUSH || item.kind == SYC_NIP || item.kind == SYC_FIN ||
-        (item.kind == SYC_SGM && static_cast<int16_t>(item.value >> 16) >= 48))
-        s.force = 1;
-    stock_item(task, r, item);
-    if (s.force) {
-        if (s.activeNow && s.wordsPending) transcribe_sentence(r);
-        flush_stock(task, r);
-    }
-}
 
 int PphpInit(SykTask* task, const uint8_t* voiceFlags, int, char**, void*) {
     void* block = SycOpen(task, sizeof(PphpRecord), 0);
@@ -272,11 +177,11 @@ int PphpInit(SykTask* task, const uint8_t* voiceFlags, int, char**, void*) {
 }
 
 int PphpExec(SykTask* task) {
-    return pol_go_loop(task, kWhere, 358, pphp_handle_item, flush_ready);
+    return stock_go(task, kPlan, stock_item, pass);
 }
 
 int PphpIntr(SykTask* task, int kind, void* arg) {
-    return pol_stock_intr(task, kind, arg, kWhere, 377);
+    return stock_intr(task, kind, arg, kWhere, 377);
 }
 
 
