@@ -3,116 +3,50 @@
 // (text input, pre-processing pppp, transcriber pphp with the empty
 // lexicons the voice ships, prosody pprp, unit matching, regulation,
 // synthesis, audio output) and the audio test client receives a WAV that
-// is not silent, with the phonemes of the text in order.
+// is not silent, with the text's phonemes in order and one end of data
+// after the last sample byte.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "AudioSink.h"
-#include "engine/GLOBAL/PROCESS/wire/audio_records.h"
-#include "engine/GLOBAL/PROCESS/wire/protocol.h"
-#include "platform/ipc/client/engine_client.h"
-
-extern char** environ;
-
-namespace fs = std::filesystem;
-namespace wire = sonaro::wire;
-using platform::ipc::Status;
-using platform::ipc::client::EngineClient;
+#include "SyntheticVoiceEngine.h"
 
 namespace {
 
-constexpr int kWait = 30000;
-constexpr int kRate = 16000;
+using namespace synthetic_voice;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-int MakeVoice(const fs::path& dir) {
-    std::string exe = MAKE_TEST_VOICE_PATH, d = dir.string(), lang = "--lang", pl = "polish";
-    char* argv[] = {exe.data(), d.data(), lang.data(), pl.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-} // namespace
-
-TEST(PolishVoiceEndToEnd, TextBecomesSpeechWithItsPhonemes) {
-    const fs::path dir = fs::temp_directory_path() / ("pl_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    ASSERT_EQ(MakeVoice(dir), 0);
-    {
-        std::ofstream ini(dir / "Orvane TTS Tools.ini");
-        ini << "[KestraPath]\nError=null\n[Polish]\nCustomCmdLine=/c " << (dir / "canaux.dsc").string()
-            << " /v " << (dir / "voix.dsc").string() << " /r " << (dir / "rsrc.dsc").string()
-            << " /P pol /e " << (dir / "trace.txt").string() << " /m\n";
-    }
-    platform::ipc::client::StartOptions o;
-    o.engine_path = SONARO_PATH;
-    o.env = {"SONARO_CONFIG_DIR=" + dir.string()};
-    auto started = EngineClient::start(o);
-    ASSERT_TRUE(started.ok());
-    EngineClient& c = *started.value;
-    SinkOptions so;
-    so.rate = kRate;
-    so.bufferBytes = 32000;
-    so.wavPath = (dir / "out.wav").string();
-    AudioSink sink(so, [&c] { c.post_request(wire::REQ_WAKE); });
-    ASSERT_TRUE(sink.open());
-    c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
-    ASSERT_EQ(c.attach(), Status::Ok);
-    ASSERT_TRUE(c.connect(kWait).ok());
-    auto init = c.init("Polish", 0, kWait);
-    ASSERT_TRUE(init.ok());
-    ASSERT_EQ(init.value, wire::kInitDone) << ReadAll(dir / "trace.txt");
+TEST(PolishVoiceEndToEnd, TextBecomesSpeechWithItsPhonemesAndOneEnd) {
+    SyntheticEngine e;
+    e.language = {"polish", "pol", "Polish"};
+    ASSERT_NO_FATAL_FAILURE(e.Start("polish", "dia"));
+    EngineClient& c = *e.client;
+    AudioSink& sink = *e.sink;
     sink.textSent();
     auto spoken = c.speak("Chleb i ser.", kWait);
     ASSERT_TRUE(spoken.ok());
-    EXPECT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(dir / "trace.txt");
+    ASSERT_EQ(spoken.value, 1);
+    EXPECT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(e.dir / "trace.txt");
     ASSERT_EQ(c.post_request(wire::REQ_CLOSE), Status::Ok);
     EXPECT_TRUE(c.wait_status(1, kWait).ok());
     EXPECT_TRUE(c.shutdown(kWait).ok());
     ASSERT_TRUE(sink.close());
-    const std::string trace = ReadAll(dir / "trace.txt");
+    const std::string trace = ReadAll(e.dir / "trace.txt");
 
     WavContent wav;
-    ASSERT_TRUE(ReadWav(so.wavPath, wav));
+    ASSERT_TRUE(ReadWav((e.dir / "out.wav").string(), wav));
     EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
-    const size_t samples = wav.samples.size() / 2;
-    EXPECT_GT(samples, static_cast<size_t>(kRate / 4)) << trace;
-    int peak = 0;
-    for (size_t i = 0; i < samples; ++i) {
-        const auto v = static_cast<int16_t>(static_cast<uint8_t>(wav.samples[2 * i]) |
-                                            static_cast<uint8_t>(wav.samples[2 * i + 1]) << 8);
-        peak = std::max(peak, std::abs(static_cast<int>(v)));
-    }
-    EXPECT_GT(peak, 500) << trace;
+    EXPECT_GT(wav.samples.size() / 2, static_cast<size_t>(kRate / 4)) << trace;
+    EXPECT_GT(PeakOf(wav), 500) << trace;
 
-    std::string phonemes;
-    for (const SinkEvent& e : sink.events()) {
-        if (e.message != wire::WM_COPYDATA_MSG || e.kind != wire::COPYDATA_PHONEME_POS) continue;
-        auto r = wire::decode_phoneme_pos(std::as_bytes(std::span(e.data)));
-        ASSERT_TRUE(r.has_value());
-        if (r->phoneme[0] == 0) continue; // the second record of a stretch
-        phonemes += (phonemes.empty() ? "" : " ") + std::string(r->phoneme.data(), 2);
-    }
-    // "Chleb i ser." with the sentence pause: x l e p, i, s e rr.
-    EXPECT_NE(phonemes.find("x  l  e  p  i  s  e  rr"), std::string::npos) << phonemes << "\n" << trace;
-    if (!HasFailure()) fs::remove_all(dir);
+    // "chleb", "i", "ser" in order, the r as the voice's "rr".
+    const std::string phonemes = HeardPhonemes(sink, "|");
+    EXPECT_NE(phonemes.find("x |l |e |p |i |s |e |rr"), std::string::npos) << phonemes << "\n" << trace;
+
+    // One end of data, after the last sample byte.
+    EXPECT_EQ(AudioEnds(sink), std::vector<uint64_t>{wav.samples.size()});
+    if (!HasFailure()) fs::remove_all(e.dir);
 }
+
+} // namespace
