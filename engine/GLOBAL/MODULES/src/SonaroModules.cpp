@@ -17,7 +17,9 @@
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
+#include "enlp/Enlp.h"
 #include "etag/Etag.h"
+#include "exsc/Exsc.h"
 #include "french/Fppf.h"
 #include "german/Gppg.h"
 #include "italian/Ieti.h"
@@ -95,10 +97,10 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     WaveoutRow(),
     rus::DaravelRow(),
     rus::RpprRow(),
-    NotBuilt<20>("enlp 2.0 21/04/98 (parser - english)"),
+    eng::EnlpRow(),
     NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
     eng::EtagRow(),
-    NotBuilt<23>("exsc 2.0 21/04/98 (transcriber - english)"),
+    eng::ExscRow(),
     brz::BppbRow(),
     BgraRow(),
     brz::BfonRow(),
