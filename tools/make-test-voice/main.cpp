@@ -3,15 +3,17 @@
 // by the integration tests:
 //     make-test-voice DIR [--lang LANG] [--prosody MODEL] [--output IO] [TASK...]
 // LANG names a language whose module has a phoneme code table (brazilian,
-// the default, french, spanish or italian); the voice's phones are that table's
-// codes, the pause the one silence of the phoneme file (feature word LO).
+// the default, french, spanish, italian or polish); the voice's phones are
+// that table's codes, the pause the one silence of the phoneme file
+// (feature word LO).
 // MODEL is the voice's prosody model (regr by default for Brazilian,
-// Spanish and Italian, dia for French); IO the channel's output line ("null" by default, e.g.
-// "plain FILE"); the tasks replace the channel's synthesis line (by default
-// the language's whole chain from predoc to waveout). A Brazilian voice
-// also gets the Brazilian prosody's data files; a French voice ("Julie")
-// or a Spanish one ("Lucia") only its sound dictionary, an Italian one
-// ("Lia") also its tagger's function-word lexicon.
+// Spanish and Italian, dia for French and Polish); IO the channel's output
+// line ("null" by default, e.g. "plain FILE"); the tasks replace the
+// channel's synthesis line (by default the language's whole chain from
+// predoc to waveout). A Brazilian voice also gets the Brazilian prosody's
+// data files; a French voice ("Julie") or a Spanish one ("Lucia") only its
+// sound dictionary, an Italian one ("Lia") also its tagger's function-word
+// lexicon, a Polish one ("Ola") the transcriber's two lexicons, empty.
 // Everything it writes is deterministic: the same folder every run.
 // Invariant: every phoneme code the phonetic conversion can emit has a row
 // in the prosody's phoneme description and in the dictionary's phoneme file,
@@ -29,6 +31,7 @@
 #include "ItalianLexiconWriter.h"
 #include "brazilian/BrzPhoneCodes.h"
 #include "italian/ItaPhoneCodes.h"
+#include "polish/PrpModel.h"
 #include "prosodial/PrsTables.h"
 #include "sorb/SorbCodes.h"
 
@@ -186,6 +189,44 @@ std::vector<Phone> SpanishPhones() {
     return phones;
 }
 
+// A Polish phone of the prosody's phone table and output codes: its class
+// from the table's flags, pulses for voiced sounds and noise for the others;
+// the pause "#" is the one silence.
+std::vector<Phone> PolishPhones() {
+    pol::PrpPhoneTable t;
+    pol::prp_read_phone_table(&t, pol::kPrpPhoneTableText);
+    std::vector<Phone> phones;
+    for (int r = 0; r < pol::kPrpPhoneRows; ++r) {
+        std::string code = pol::kPrpOutputCodes[r];
+        if (code[1] == ' ') code.resize(1);
+        const pol::PrpPhoneRow& row = t.rows[r];
+        const bool voiced = row.voiced != 0;
+        Phone ph{code, "", voiced ? "Sonora" : "Surda", "CO", "LI", 5, 60,
+                 voiced ? Sound::Voiced : Sound::Noise};
+        if (code == "#") {
+            ph = {code, "", "Surda", "SI", "LO", 0, 100, Sound::Silence};
+        } else if (r <= 5) {
+            ph.type = "VO";
+            ph.feature = "OR";
+            ph.attribute = 1;
+            ph.durationMs = 80;
+            ph.sound = Sound::Vowel;
+        } else if (row.plosive) {
+            ph.feature = voiced ? "PV" : "PS";
+            ph.attribute = 2;
+        } else if (row.nasal) {
+            ph.feature = "NA";
+            ph.attribute = 4;
+        } else if (code != "l" && code != "rr" && code != "w" && code != "j") {
+            ph.feature = voiced ? "FV" : "FS";
+            ph.attribute = 3;
+            ph.durationMs = 80;
+        }
+        phones.push_back(ph);
+    }
+    return phones;
+}
+
 // The languages whose modules have a code table: the phones of the voice,
 // the descriptor's language word, the voice file's language field, the
 // channel's process name, the voice's name and file stem, its default
@@ -213,6 +254,8 @@ constexpr Language kLanguages[] = {
      "predoc ini abrev except spps sorb appr rgl tds waveout", false},
     {"italian", ItalianPhones, "it", "it.ITA.iso8859-1", "ita", "Lia", "lia", "regr",
      "predoc ini abrev except ippi ieti ipho ipri appr rgl tds waveout", false},
+    {"polish", PolishPhones, "pl", "pl.POL.iso8859-2", "pol", "Ola", "ola", "dia",
+     "predoc ini abrev except pppp pphp pprp appr rgl tds waveout", false},
 };
 
 const Language* gLanguage = &kLanguages[0];
@@ -510,7 +553,7 @@ bool WriteDictionary(const fs::path& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|spanish|italian] "
+    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|spanish|italian|polish] "
                         "[--prosody regr|hibr|rede|conc|dia] [--output IO] [TASK...]\n";
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "%s", usage);
@@ -558,7 +601,10 @@ int main(int argc, char** argv) {
         (Write(dir / "abb_bra.txt", Abbreviations()) && Write(dir / "lexico", Lexicon()) &&
          Write(dir / "fonemas", PhonemeDescription()) && Write(dir / "f0", F0Patterns()) &&
          Write(dir / "sinapses", Synapses()) && Write(dir / "prosfem", Parameters()));
-    const bool ok = Write(dir / "voix.dsc", VoiceList(prosody)) &&
+    // The Polish transcriber's two lexicons, shipped empty beside the voice.
+    const bool polish = std::string(gLanguage->name) != "polish" ||
+                        (Write(dir / "php_dict.dat", "") && Write(dir / "php_dips.dat", ""));
+    const bool ok = polish && Write(dir / "voix.dsc", VoiceList(prosody)) &&
                     Write(dir / "canaux.dsc", Channel(chain, out)) &&
                     Write(dir / "rsrc.dsc", Resources()) && brazilian &&
                     (!Italian() || Write(dir / "fw.dat", ItalianLexicon())) && WriteDictionary(dir);

@@ -27,6 +27,9 @@
 #include "italian/Ipri.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
+#include "polish/Pphp.h"
+#include "polish/Pppp.h"
+#include "polish/Pprp.h"
 #include "prosodial/Prosodial.h"
 #include "rgl/Rgl.h"
 #include "russian/Daravel.h"
@@ -107,9 +110,9 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     ita::IphoRow(),
     ita::IpriRow(),
     ita::IppiRow(),
-    NotBuilt<33>("pppp 1.0 11/27/99 (pre-processing - polish)"),
-    NotBuilt<34>("pphp 2.0 21/04/98 (transcriber - polish)"),
-    NotBuilt<35>("pprp 2.0 10/10/00 (prosody - polish)"),
+    pol::PpppRow(),
+    pol::PphpRow(),
+    pol::PprpRow(),
     NullRow(),
 };
 static_assert(SONARO_MODULE_COUNT <= 64, "at most MAX_SYC_MODULE rows");
