@@ -178,3 +178,46 @@ TEST(GroupingRuleTable, CategoryClasses) {
 }
 
 } // namespace
+
+namespace {
+
+// Rules 2, 3 and 23 on "X ou <end>" (54/273): in a question rule 2 cuts
+// before "ou" (label 3); otherwise rule 3 leaves "ou" (a link word) and
+// rule 23 cuts words of different classes (label 24). Rule 12 never fires
+// in a question.
+struct WalkCase {
+    const char* name;
+    std::vector<WordIn> words;
+    std::vector<int> lasts, labels;
+};
+
+class RuleWalk : public BreathGroups, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(RuleWalk, Cuts) {
+    const WalkCase& t = GetParam();
+    Load("condset 54 1\ncondset 273 2\ncondset 583 3\ncondset 648 4\ncondset 151 5\n"
+         "raw 3 01 61 00 00 00 00 00 00 00 00 00 00\n"); // RuleAdj: "a"
+    Sentence s(t.words);
+    f2s::FormBreathGroups(s.get());
+    EXPECT_EQ(Lasts(s.get()), t.lasts);
+    EXPECT_EQ(Labels(s.get()), t.labels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuleWalk,
+    ::testing::Values(
+        WalkCase{"QuestionCutsBeforeOu", {WordIn("vient", "", 1), WordIn("ou", "", 2), WordIn("??")}, {0, 2}, {3, 0}},
+        WalkCase{"StatementCutsByClass", {WordIn("vient", "", 1), WordIn("ou", "", 2), WordIn("..")}, {0, 2}, {24, 0}},
+        // Rule 12 (583/648) with S(273, 2), S(151, 3) and w(3) in RuleAdj
+        // cuts after w(1) and skips to w(4); in a question it never fires.
+        WalkCase{"Rule12CutsAfterTheNextWord",
+                 {WordIn("a", "", 3), WordIn("b", "", 4), WordIn("c", "", 2), WordIn("d", "a", 5), WordIn("..")},
+                 {1, 4},
+                 {13, 0}},
+        WalkCase{"Rule12NeverInAQuestion",
+                 {WordIn("a", "", 3), WordIn("b", "", 4), WordIn("c", "", 2), WordIn("d", "a", 5), WordIn("??")},
+                 {4},
+                 {0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
