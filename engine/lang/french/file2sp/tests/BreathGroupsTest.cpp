@@ -141,6 +141,20 @@ TEST_F(BreathGroups, Rule130WithdrawsACutLabelled81) {
     EXPECT_EQ(Labels(s.get()), (std::vector<int>{81, 0}));
 }
 
+// Rule 130 (613/606) cuts at position 3 (label 131); rule 113 (603/591)
+// at position 4 relabels that cut 114 and labels its own 131.
+TEST_F(BreathGroups, Rule113RelabelsACutOfRule130) {
+    Load("condset 613 10\ncondset 606 11\ncondset 603 11\ncondset 591 12\ncondset 604 13\n"
+         "condset 255 13\ncondset 649 14\n");
+    std::vector<WordIn> words = {WordIn("a", "", 9), WordIn("b", "", 9), WordIn("c", "", 9),
+                                 WordIn("d", "", 10), WordIn("e", "", 11), WordIn("f", "", 12),
+                                 WordIn("g", "", 13), WordIn("h", "", 14), WordIn("i", "", 9)};
+    Sentence s(words);
+    f2s::FormBreathGroups(s.get());
+    EXPECT_EQ(Lasts(s.get()), (std::vector<int>{3, 4, 8}));
+    EXPECT_EQ(Labels(s.get()), (std::vector<int>{114, 131, 0}));
+}
+
 TEST(GroupingRuleTable, TriggerPairsOfBothVariants) {
     const f2s::TriggerPair* v1 = f2s::GroupingTriggers(1);
     const f2s::TriggerPair* v0 = f2s::GroupingTriggers(0);
