@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "APPL/VOX/Voice.h"
 #include "dico/DicoFiles.h"
@@ -96,6 +98,57 @@ bool SignalCoversSegmentation(const RglDict& d, int i) {
     return true;
 }
 
+// Packed records have no fixed size: the access table's cells give each
+// record's offset and size. Every record a cell of a part this task reads
+// names must unpack, and its stretch lie inside the part's signal, so a
+// damaged packed voice is refused when loaded, as a fixed one is.
+bool PackedRecordsInsideSignal(const RglDict& d, int residentParts) {
+    if (d.desc.compression != 1) return true;
+    const char* name = DicoName(d.desc.record(), DICO_OFF_ACCESS);
+    const std::string dir = SynDirectory(d.desc);
+    const std::string path = name[0] == '/' || dir.empty() ? name : dir + "/" + name;
+    std::ifstream f(path, std::ios::binary);
+    const std::string cells((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (!f.eof() && !f) {
+        SycMessage(SYC_ATTENTION, "ouverture du fichier .axm %s impossible\n", path.c_str());
+        return false;
+    }
+    int64_t sigBytes[DICO_MAX_PARTS];
+    for (int i = 0; i < d.desc.parts && i < DICO_MAX_PARTS; ++i)
+        sigBytes[i] = i < residentParts ? -1 : StadBytes(d.signal[i]);
+    const bool frames = d.desc.coding == DICO_CODING_FRAME;
+    std::vector<uint8_t> rec;
+    const auto* c = reinterpret_cast<const uint8_t*>(cells.data());
+    for (size_t at = 0; at + 8 <= cells.size(); at += 8) {
+        const int type = I16(c + at + 6);
+        if (type == -1) continue;
+        const int part = type & 0xFF;
+        if (part >= d.desc.parts || part >= DICO_MAX_PARTS || sigBytes[part] < 0) continue;
+        const int32_t pos = I32(c + at), size = I16(c + at + 4);
+        int32_t start, end, first, boundary, last, skip, marks[256];
+        int16_t voiced[256];
+        rec.resize(static_cast<size_t>(size < 16 ? 16 : size));
+        if (size < 16 || !ReadRecord(d.seg[part], pos, size, rec.data()) ||
+            !RglUnpackRecord(rec.data(), size, d.desc.coding, d.desc.rate, &start, &end, &first,
+                             &boundary, &last, &skip, marks, voiced)) {
+            SycMessage(SYC_ATTENTION, "segmentation %s: enregistrement illisible (%d octets a %d)\n",
+                       d.seg[part].name(), static_cast<int>(size), static_cast<int>(pos));
+            return false;
+        }
+        const int64_t unit = frames ? CMP_FRAME_BYTES : 1;
+        const int64_t from = static_cast<int64_t>(start) * unit;
+        const int64_t to = (static_cast<int64_t>(end) + (frames ? 1 : 0)) * unit;
+        if (end < start || to > sigBytes[part]) {
+            SycMessage(SYC_ATTENTION,
+                       "segmentation %s hors du signal de parole %s (%d a %d, %d octets)\n",
+                       d.seg[part].name(), d.signal[part].name(), static_cast<int>(from),
+                       static_cast<int>(to), static_cast<int>(sigBytes[part]));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 RglDict* RglOpenDictionary(RglContext* ctx, const char* name) {
@@ -164,6 +217,7 @@ int RglLoadVoice(RglContext* ctx, int voice) {
         }
     for (int i = ctx->residentParts; i < d->desc.parts; ++i)
         if (!SignalCoversSegmentation(*d, i)) return 0;
+    if (!PackedRecordsInsideSignal(*d, ctx->residentParts)) return 0;
     return 1;
 }
 
