@@ -8,7 +8,8 @@
 // the same codes speaks them as the negative control. The same diphones in
 // the voice's small form (8-bit codes, packed segmentation, made here by
 // build-voice) must be recognised as well as the linear form, in half the
-// bytes or less.
+// bytes or less. The second US English voice, made from festvox-kdlpc16k
+// in the small form, must pass the same bounds as the first.
 //
 // Recognitions run in background processes while the engine speaks the
 // next voice, so the test takes about as long as the slowest recognition.
@@ -344,7 +345,10 @@ TEST(EnglishVoice, RecognisedNearlyAsWellAsItsSourceAndFarBetterThanNoise) {
     const fs::path base =
         fs::temp_directory_path() / ("english_intelligibility_" + std::to_string(::getpid()));
     fs::remove_all(base);
-    for (const char* d : {"config", "synth", "kal", "source", "control", "small", "smallvoice"})
+    ASSERT_TRUE(fs::exists(fs::path(KED_VOICE_DIR) / "ked1.ana"))
+        << "the second US English voice was not made (install festvox-kdlpc16k: scripts/deps.sh)";
+    for (const char* d :
+         {"config", "synth", "kal", "source", "control", "small", "smallvoice", "ked"})
         fs::create_directories(base / d);
     std::string error;
     buildvoice::VoiceSpec synth;
@@ -361,7 +365,8 @@ TEST(EnglishVoice, RecognisedNearlyAsWellAsItsSourceAndFarBetterThanNoise) {
         << "[KestraPath]\nError=null\n"
         << Section("Kal", KAL_VOICE_DIR, base / "config")
         << Section("Synth", base / "synth", base / "config")
-        << Section("KalSmall", base / "smallvoice", base / "config");
+        << Section("KalSmall", base / "smallvoice", base / "config")
+        << Section("Ked", KED_VOICE_DIR, base / "config");
 
     ASSERT_TRUE(SpeakWithSource(sentences, base / "source"));
     const pid_t source = StartRecognition(base / "source", sentences.size(), dict);
@@ -371,26 +376,33 @@ TEST(EnglishVoice, RecognisedNearlyAsWellAsItsSourceAndFarBetterThanNoise) {
     const pid_t control = StartRecognition(base / "control", sentences.size(), dict);
     ASSERT_TRUE(SpeakAll(base / "config", "KalSmall", sentences, base / "small"));
     const pid_t small = StartRecognition(base / "small", sentences.size(), dict);
+    ASSERT_TRUE(SpeakAll(base / "config", "Ked", sentences, base / "ked"));
+    const pid_t ked = StartRecognition(base / "ked", sentences.size(), dict);
     ASSERT_EQ(Wait(source), 0);
     ASSERT_EQ(Wait(kal), 0);
     ASSERT_EQ(Wait(control), 0);
     ASSERT_EQ(Wait(small), 0);
+    ASSERT_EQ(Wait(ked), 0);
 
     const double werSource = WordErrorRate(base / "source", sentences);
     const double werKal = WordErrorRate(base / "kal", sentences);
     const double werControl = WordErrorRate(base / "control", sentences);
     const double werSmall = WordErrorRate(base / "small", sentences);
+    const double werKed = WordErrorRate(base / "ked", sentences);
+    RecordProperty("wer_second_voice", std::to_string(werKed));
     RecordProperty("wer_small", std::to_string(werSmall));
     RecordProperty("wer_source", std::to_string(werSource));
     RecordProperty("wer_engine", std::to_string(werKal));
     RecordProperty("wer_control", std::to_string(werControl));
     std::printf("word error rate: source %.1f %%, engine %.1f %%, small form %.1f %% "
-                "(%ju bytes against %ju), synthetic voice %.1f %%\n",
-                werSource, werKal, werSmall, smallBytes, linearBytes, werControl);
+                "(%ju bytes against %ju), second voice %.1f %%, synthetic voice %.1f %%\n",
+                werSource, werKal, werSmall, smallBytes, linearBytes, werKed, werControl);
     EXPECT_LE(werKal, werSource + 10.0);
     EXPECT_LE(werKal, 35.0);
     EXPECT_GE(werControl, 90.0);
     EXPECT_LE(std::fabs(werSmall - werKal), 5.0);
+    EXPECT_LE(werKed, werSource + 10.0);
+    EXPECT_LE(werKed, 35.0);
     if (!HasFailure()) fs::remove_all(base);
 }
 
