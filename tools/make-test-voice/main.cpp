@@ -3,14 +3,17 @@
 // by the integration tests:
 //     make-test-voice DIR [--lang LANG] [--prosody MODEL] [--output IO] [TASK...]
 // LANG names a language whose module has a phoneme code table (brazilian,
-// the default, or french); the voice's phones are that table's codes, the
-// pause the one silence of the phoneme file (feature word LO).
-// MODEL is the voice's prosody model (regr by default for Brazilian, dia
-// for French); IO the channel's output line ("null" by default, e.g.
-// "plain FILE"); the tasks replace the channel's synthesis line (by default
-// the language's whole chain from predoc to waveout). A Brazilian voice
-// also gets the Brazilian prosody's data files; a French voice ("Julie")
-// only its sound dictionary.
+// the default, french, spanish, italian or polish); the voice's phones are
+// that table's codes, the pause the one silence of the phoneme file
+// (feature word LO).
+// MODEL is the voice's prosody model (regr by default for Brazilian,
+// Spanish and Italian, dia for French and Polish); IO the channel's output
+// line ("null" by default, e.g. "plain FILE"); the tasks replace the
+// channel's synthesis line (by default the language's whole chain from
+// predoc to waveout). A Brazilian voice also gets the Brazilian prosody's
+// data files; a French voice ("Julie") or a Spanish one ("Lucia") only its
+// sound dictionary, an Italian one ("Lia") also its tagger's function-word
+// lexicon, a Polish one ("Ola") the transcriber's two lexicons, empty.
 // Everything it writes is deterministic: the same folder every run.
 // Invariant: every phoneme code the phonetic conversion can emit has a row
 // in the prosody's phoneme description and in the dictionary's phoneme file,
@@ -25,8 +28,12 @@
 #include <string>
 #include <vector>
 
+#include "ItalianLexiconWriter.h"
 #include "brazilian/BrzPhoneCodes.h"
+#include "italian/ItaPhoneCodes.h"
+#include "polish/PrpModel.h"
 #include "prosodial/PrsTables.h"
+#include "sorb/SorbCodes.h"
 
 namespace fs = std::filesystem;
 
@@ -103,8 +110,8 @@ Phone FrenchPhone(const fra_prs::PrsPhone& p) {
     std::string code(p.code, 2);
     if (code[1] == ' ') code.resize(1);
     const bool voiced = (p.cls & PRS_VOICED) != 0;
-    Phone ph{code, "", voiced ? "Sonora" : "Surda", "CO", "LI", 5, 60,
-             voiced ? Sound::Voiced : Sound::Noise};
+    Phone ph{code, "", voiced ? "Sonora" : "Surda",          "CO", "LI",
+             5,    60, voiced ? Sound::Voiced : Sound::Noise};
     if (p.cls & (PRS_VOWEL | PRS_SCHWA)) {
         ph.type = "VO";
         ph.feature = "OR";
@@ -134,9 +141,89 @@ std::vector<Phone> FrenchPhones() {
             phones.push_back(FrenchPhone(fra_prs::kPrsPhoneTable[r]));
     const char* feature[2] = {"LO", "HI"};
     for (int k = 0; k < 2; ++k)
-        phones.push_back(
-            {std::string(1, fra_prs::kPrsBoundaryCodes[k][0]), "", "Surda", "SI", feature[k], 0,
-             100, Sound::Silence});
+        phones.push_back({std::string(1, fra_prs::kPrsBoundaryCodes[k][0]), "", "Surda", "SI",
+                          feature[k], 0, 100, Sound::Silence});
+    return phones;
+}
+
+// An Italian phone of the module's code table as the test voice makes it:
+// as a Brazilian phone of the same class and voicing, under the Italian
+// code (its blank dropped).
+std::vector<Phone> ItalianPhones() {
+    std::vector<Phone> phones;
+    for (const ita::ItaPhoneCode& c : ita::ItaPhoneCodes()) {
+        const brz::BrzPhoneCode same{c.code, static_cast<brz::BrzPhoneClass>(c.cls), c.voiceless};
+        Phone p = BrazilianPhone(same);
+        if (p.code[1] == ' ') p.code.resize(1);
+        phones.push_back(p);
+    }
+    return phones;
+}
+static_assert(static_cast<int>(ita::ItaPhoneClass::Silence) ==
+              static_cast<int>(brz::BrzPhoneClass::Silence));
+
+// The Spanish phones of sorb's code alphabet, one per distinct name (the
+// names a phone item carries): the pauses and the silence as silences, the
+// silence PA the one with the low feature.
+std::vector<Phone> SpanishPhones() {
+    std::vector<Phone> phones;
+    for (int32_t c = 5000; c <= 5041; ++c) {
+        const char* n = sorb::PhoneName(c);
+        if (n == nullptr) continue;
+        std::string name(n, 2);
+        if (name[1] == ' ') name.resize(1);
+        bool seen = false;
+        for (const Phone& p : phones)
+            seen |= p.code == name;
+        if (seen) continue;
+        if (sorb::IsPausePhone(c))
+            phones.push_back({name, "", "Surda", "SI", c == sorb::kPhoneSilence ? "LO" : "PL", 0,
+                              100, Sound::Silence});
+        else if (sorb::IsVowelPhone(c))
+            phones.push_back({name, "", "Sonora", "VO", "OR", 1, 80, Sound::Vowel});
+        else if (sorb::IsVoicedConsonant(c) || sorb::IsSemivowel(c))
+            phones.push_back({name, "", "Sonora", "CO", "FV", 3, 60, Sound::Voiced});
+        else
+            phones.push_back({name, "", "Surda", "CO", "FS", 3, 60, Sound::Noise});
+    }
+    return phones;
+}
+
+// A Polish phone of the prosody's phone table and output codes: its class
+// from the table's flags, pulses for voiced sounds and noise for the others;
+// the pause "#" is the one silence.
+std::vector<Phone> PolishPhones() {
+    pol::PrpPhoneTable t;
+    pol::prp_read_phone_table(&t, pol::kPrpPhoneTableText);
+    std::vector<Phone> phones;
+    for (int r = 0; r < pol::kPrpPhoneRows; ++r) {
+        std::string code = pol::kPrpOutputCodes[r];
+        if (code[1] == ' ') code.resize(1);
+        const pol::PrpPhoneRow& row = t.rows[r];
+        const bool voiced = row.voiced != 0;
+        Phone ph{code, "", voiced ? "Sonora" : "Surda", "CO", "LI", 5, 60,
+                 voiced ? Sound::Voiced : Sound::Noise};
+        if (code == "#") {
+            ph = {code, "", "Surda", "SI", "LO", 0, 100, Sound::Silence};
+        } else if (r <= 5) {
+            ph.type = "VO";
+            ph.feature = "OR";
+            ph.attribute = 1;
+            ph.durationMs = 80;
+            ph.sound = Sound::Vowel;
+        } else if (row.plosive) {
+            ph.feature = voiced ? "PV" : "PS";
+            ph.attribute = 2;
+        } else if (row.nasal) {
+            ph.feature = "NA";
+            ph.attribute = 4;
+        } else if (code != "l" && code != "rr" && code != "w" && code != "j") {
+            ph.feature = voiced ? "FV" : "FS";
+            ph.attribute = 3;
+            ph.durationMs = 80;
+        }
+        phones.push_back(ph);
+    }
     return phones;
 }
 
@@ -163,9 +250,19 @@ constexpr Language kLanguages[] = {
      "predoc ini abrev except bppb bgra bfon bpsd appr rgl tds waveout", true},
     {"french", FrenchPhones, "fr", "fr.FRA.iso8859-1", "fra", "Julie", "julie", "dia",
      "predoc ini abrev except fppf file2sp prosodial appr rgl tds waveout", false},
+    {"spanish", SpanishPhones, "es", "es.ESP.iso8859-1", "spa", "Lucia", "lucia", "regr",
+     "predoc ini abrev except spps sorb appr rgl tds waveout", false},
+    {"italian", ItalianPhones, "it", "it.ITA.iso8859-1", "ita", "Lia", "lia", "regr",
+     "predoc ini abrev except ippi ieti ipho ipri appr rgl tds waveout", false},
+    {"polish", PolishPhones, "pl", "pl.POL.iso8859-2", "pol", "Ola", "ola", "dia",
+     "predoc ini abrev except pppp pphp pprp appr rgl tds waveout", false},
 };
 
 const Language* gLanguage = &kLanguages[0];
+
+bool Italian() {
+    return std::string(gLanguage->name) == "italian";
+}
 std::vector<Phone> gPhones;
 
 constexpr int kRate = 16000;
@@ -194,21 +291,32 @@ std::string Stem() {
 }
 
 std::string VoiceList(const std::string& prosody) {
-    return "// The synthetic " + std::string(gLanguage->name) +
-           " voice of the end-to-end tests\n" + gLanguage->voice + "   " +
-           gLanguage->voiceLanguage + "  -  F  90 200 320  100 100  80  " + prosody + "  " +
-           Stem() + ".rgl  " + Stem() + ".dsc  l.16000\n";
+    return "// The synthetic " + std::string(gLanguage->name) + " voice of the end-to-end tests\n" +
+           gLanguage->voice + "   " + gLanguage->voiceLanguage +
+           "  -  F  90 200 320  100 100  80  " + prosody + "  " + Stem() + ".rgl  " + Stem() +
+           ".dsc  l.16000\n";
 }
 
 std::string Channel(const std::string& chain, const std::string& out) {
-    return "// The " + std::string(gLanguage->name) +
-           " channel of the synthetic voice\nPROCES  " + gLanguage->process +
-           "\nIN  standard\nmdl  wininput\nSYN  standard\nmdl  " + chain +
+    return "// The " + std::string(gLanguage->name) + " channel of the synthetic voice\nPROCES  " +
+           gLanguage->process + "\nIN  standard\nmdl  wininput\nSYN  standard\nmdl  " + chain +
            "\nprm  /n 16000\nOUT  pass\nmdl  null\ni/o  " + out + "\n";
 }
 
+// The Italian tagger's function words.
+std::string ItalianLexicon() {
+    std::string text, error;
+    tools::ItalianLexiconText("il = RD\nla = RD\ne = FC\ndi = EP\nper = EP\nche = CC\n", &text,
+                              &error);
+    return text;
+}
+
 std::string Resources() {
-    if (!gLanguage->brazilianData) return "// The synthetic French voice needs no data file\n";
+    if (Italian())
+        return "// Data files of the synthetic italian voice\n"
+               "Syc.Italiano.Etichetta.Lessico : fw.dat\n";
+    if (!gLanguage->brazilianData)
+        return "// The synthetic " + std::string(gLanguage->name) + " voice needs no data file\n";
     return "// Data files of the synthetic Brazilian voice\n"
            "Syc.Morenda.Abrev.Abreviations : abb_bra.txt\n"
            "Syc.Morenda.Gramm.Lexicon : lexico\n"
@@ -362,7 +470,8 @@ std::string Rules() {
     std::string vowels;
     for (const Phone& p : gPhones)
         if (p.sound == Sound::Vowel) vowels += p.code + " ";
-    return "// Rules of the synthetic voice: no rewriting\nGROUPES\nVX { " + vowels + "}\n"
+    return "// Rules of the synthetic voice: no rewriting\nGROUPES\nVX { " + vowels +
+           "}\n"
            "PHONEMES\nUNITES\n";
 }
 
@@ -444,7 +553,7 @@ bool WriteDictionary(const fs::path& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french] "
+    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|spanish|italian|polish] "
                         "[--prosody regr|hibr|rede|conc|dia] [--output IO] [TASK...]\n";
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "%s", usage);
@@ -477,7 +586,7 @@ int main(int argc, char** argv) {
     if (prosody.empty()) prosody = gLanguage->prosody;
     const bool known = gLanguage->brazilianData ? prosody == "regr" || prosody == "hibr" ||
                                                       prosody == "rede" || prosody == "conc"
-                                                : prosody == "dia";
+                                                : prosody == gLanguage->prosody;
     if (!known) {
         std::fprintf(stderr, "make-test-voice: unknown prosody model %s for %s\n%s",
                      prosody.c_str(), gLanguage->name, usage);
@@ -492,9 +601,13 @@ int main(int argc, char** argv) {
         (Write(dir / "abb_bra.txt", Abbreviations()) && Write(dir / "lexico", Lexicon()) &&
          Write(dir / "fonemas", PhonemeDescription()) && Write(dir / "f0", F0Patterns()) &&
          Write(dir / "sinapses", Synapses()) && Write(dir / "prosfem", Parameters()));
-    const bool ok = Write(dir / "voix.dsc", VoiceList(prosody)) &&
+    // The Polish transcriber's two lexicons, shipped empty beside the voice.
+    const bool polish = std::string(gLanguage->name) != "polish" ||
+                        (Write(dir / "php_dict.dat", "") && Write(dir / "php_dips.dat", ""));
+    const bool ok = polish && Write(dir / "voix.dsc", VoiceList(prosody)) &&
                     Write(dir / "canaux.dsc", Channel(chain, out)) &&
-                    Write(dir / "rsrc.dsc", Resources()) && brazilian && WriteDictionary(dir);
+                    Write(dir / "rsrc.dsc", Resources()) && brazilian &&
+                    (!Italian() || Write(dir / "fw.dat", ItalianLexicon())) && WriteDictionary(dir);
     if (!ok) {
         std::fprintf(stderr, "make-test-voice: cannot write into %s\n", dir.c_str());
         return 1;

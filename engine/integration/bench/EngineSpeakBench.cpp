@@ -70,6 +70,23 @@ double cpuOfProcessS(pid_t pid) {
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// A "Vm...:" figure of a live process's status, in kB (peak resident set:
+// VmHWM).
+long statusKb(pid_t pid, const std::string& field) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(f, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+    return -1;
+}
+
+// Bytes of the voice's sound data: its signal files.
+long long soundDataBytes(const fs::path& dir) {
+    long long n = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".ana") n += static_cast<long long>(e.file_size());
+    return n;
+}
+
 int run(std::vector<std::string> args, rusage* usage) {
     std::vector<char*> argv;
     for (auto& a : args)
@@ -135,6 +152,8 @@ struct Window {
 
 struct EngineRun {
     double audioS = 0, cpuEngineS = 0, cpuClientS = 0, coldMs = 0, warmMs = 0;
+    long peakKb = -1, privateKb = -1;
+    long long soundBytes = 0;
     uint64_t sampleBlocks = 0, records = 0, roomQueries = 0, others = 0;
 };
 
@@ -195,6 +214,9 @@ bool runEngine(const std::string& text, const fs::path& dir, EngineRun& out) {
     const double clientBefore = cpuOfSelfS();
     ok = ok && speakAndWait(c, w, text, &out.warmMs);
     out.cpuEngineS = cpuOfProcessS(c.process().pid()) - engineBefore;
+    out.peakKb = statusKb(c.process().pid(), "VmHWM");
+    out.privateKb = statusKb(c.process().pid(), "RssAnon");
+    out.soundBytes = soundDataBytes(dir);
     out.cpuClientS = cpuOfSelfS() - clientBefore;
     out.audioS = static_cast<double>(w.bytes - before) / (2.0 * kRate);
     {
@@ -264,6 +286,9 @@ int main(int argc, char** argv) {
                 "audio per cpu s, first samples %.1f ms cold, %.1f ms warm\n",
                 e.audioS, engineCpu, e.cpuEngineS, e.cpuClientS, e.audioS / engineCpu, e.coldMs,
                 e.warmMs);
+    std::printf("engine memory: peak resident %ld kB (code of shared libraries included), "
+                "private %ld kB, of which the voice's sound data %lld kB\n",
+                e.peakKb, e.privateKb, e.soundBytes / 1024);
     std::printf("messages to the client: %llu sample blocks, %llu records, %llu room queries, "
                 "%llu others\n",
                 static_cast<unsigned long long>(e.sampleBlocks),

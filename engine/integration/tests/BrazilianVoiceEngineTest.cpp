@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "AudioSink.h"
+#include "SyntheticVoiceEngine.h"
 #include "engine/GLOBAL/PROCESS/wire/audio_records.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
@@ -35,79 +36,8 @@ using platform::ipc::client::EngineClient;
 
 namespace {
 
-constexpr int kWait = 30000;
-constexpr int kRate = 16000;
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-// Runs make-test-voice on `dir` with the prosody model; its exit status.
-int MakeVoice(const fs::path& dir, std::string prosody = "regr") {
-    std::string exe = MAKE_TEST_VOICE_PATH, d = dir.string(), opt = "--prosody";
-    char* argv[] = {exe.data(), d.data(), opt.data(), prosody.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The engine on the synthetic voice made in `dir` with the prosody model,
-// its test client writing to out.wav in `dir`.
-struct BrazilianEngine {
-    fs::path dir;
-    std::unique_ptr<EngineClient> client;
-    std::unique_ptr<AudioSink> sink;
-
-    // Makes the voice (then `damage` runs on its folder), starts the engine
-    // and inits it, which must answer `init`; a failure is a fatal test
-    // failure of the caller.
-    void Start(const std::string& name, const char* prosody,
-               const std::function<void(const fs::path&)>& damage = {},
-               int32_t initAnswer = wire::kInitDone) {
-        dir = fs::temp_directory_path() / ("v1voice_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        ASSERT_EQ(MakeVoice(dir, prosody), 0);
-        if (damage) damage(dir);
-        {
-            std::ofstream ini(dir / "Orvane TTS Tools.ini");
-            ini << "[KestraPath]\nError=null\n[Brazilian]\nCustomCmdLine=/c "
-                << (dir / "canaux.dsc").string() << " /v " << (dir / "voix.dsc").string() << " /r "
-                << (dir / "rsrc.dsc").string() << " /P brz /e " << (dir / "trace.txt").string()
-                << " /m\n";
-        }
-        platform::ipc::client::StartOptions o;
-        o.engine_path = SONARO_PATH;
-        o.env = {"SONARO_CONFIG_DIR=" + dir.string()};
-        auto started = EngineClient::start(o);
-        ASSERT_TRUE(started.ok());
-        client = std::move(started.value);
-        EngineClient& c = *client;
-        SinkOptions so;
-        so.rate = kRate;
-        so.bufferBytes = 32000; // one second of playback buffer
-        so.wavPath = (dir / "out.wav").string();
-        sink = std::make_unique<AudioSink>(so, [&c] { c.post_request(wire::REQ_WAKE); });
-        ASSERT_TRUE(sink->open());
-        AudioSink& k = *sink;
-        c.set_window_handler([&k](const platform::ipc::Message& m) { return k.handle(m); });
-        ASSERT_EQ(c.attach(), Status::Ok);
-        auto connected = c.connect(kWait);
-        ASSERT_TRUE(connected.ok());
-        auto init = c.init("Brazilian", 0, kWait);
-        ASSERT_TRUE(init.ok());
-        ASSERT_EQ(init.value, initAnswer) << ReadAll(dir / "trace.txt");
-    }
-    ~BrazilianEngine() {
-        if (client) client->shutdown(kWait);
-        client.reset();
-        sink.reset();
-    }
-};
+using namespace synthetic_voice;
+using BrazilianEngine = SyntheticEngine;
 
 // The rules model uses the parameters only; the hybrid one also the F0
 // patterns and the pitch network the tool writes.

@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SendRaw(raw, reinterpret_cast<const std::uint8_t*>(frame.data()), frame.size());
 
     bool arrived = false;
-    for (int i = 0; i <= datagrams && !arrived; ++i) {
+    // A batch datagram may carry many messages: as many as its frames fit.
+    const int most = (datagrams + 1) * static_cast<int>(kMaxFrameSize / kFrameHeaderSize);
+    for (int i = 0; i < most && !arrived; ++i) {
         Message m;
         if (ch.value->receive(m, 5000) != Status::Ok) break;
         if (m.data.size() > kMaxMessagePayload) abort();

@@ -131,6 +131,29 @@ TEST(MakeTestVoice, FrenchPhonesAreTheProsodysCodesWithOneSilence) {
     fs::remove_all(dir);
 }
 
+TEST(MakeTestVoice, SpanishPhonesAreSorbsNamesWithTheSpanishChannel) {
+    const fs::path dir = fs::temp_directory_path() / ("mtv_es_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    ASSERT_EQ(RunTool({dir.string(), "--lang", "spanish"}), 0);
+    const auto pho = Rows(dir / "lucia.dsc.pho", "PHONEMES");
+    // 42 phones, of which 5014, 5031, 5032 and 5033 share their names.
+    EXPECT_EQ(pho.size(), 38u);
+    for (const char* code : {"A:", "K", "RR", "#", "^", "PA", "GH"})
+        EXPECT_TRUE(pho.count(code)) << code;
+    EXPECT_EQ(pho.at("PA")[1], "LO");
+    EXPECT_EQ(pho.at("#")[0], "SI");
+    std::ifstream channel(dir / "canaux.dsc");
+    std::stringstream c;
+    c << channel.rdbuf();
+    EXPECT_NE(c.str().find("PROCES  spa"), std::string::npos);
+    EXPECT_NE(c.str().find("spps sorb appr rgl tds waveout"), std::string::npos);
+    std::ifstream voices(dir / "voix.dsc");
+    std::stringstream v;
+    v << voices.rdbuf();
+    EXPECT_NE(v.str().find("Lucia   es.ESP.iso8859-1"), std::string::npos) << v.str();
+    fs::remove_all(dir);
+}
+
 TEST(MakeTestVoice, LanguageWithoutCodeTableIsRefused) {
     const fs::path dir = fs::temp_directory_path() / ("mtv_x_" + std::to_string(::getpid()));
     EXPECT_EQ(RunTool({dir.string(), "--lang", "klingon"}), 2);

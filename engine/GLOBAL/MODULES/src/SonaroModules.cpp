@@ -13,16 +13,28 @@
 #include "appr/Appr.h"
 #include "bgra/GraTask.h"
 #include "bpsd/PsdTask.h"
+#include "file2sp/File2sp.h"
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
+#include "enlp/Enlp.h"
 #include "etag/Etag.h"
+#include "exsc/Exsc.h"
 #include "french/Fppf.h"
 #include "german/Gppg.h"
+#include "italian/Ieti.h"
+#include "italian/Ipho.h"
+#include "italian/Ipri.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
+#include "polish/Pphp.h"
+#include "polish/Pppp.h"
+#include "polish/Pprp.h"
 #include "prosodial/Prosodial.h"
 #include "rgl/Rgl.h"
+#include "russian/Daravel.h"
+#include "russian/Rppr.h"
+#include "sorb/Sorb.h"
 #include "spanish/Spps.h"
 #include "syk/SycMessage.h"
 #include "tds/Tds.h"
@@ -75,32 +87,32 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     spa::SppsRow(),
     NotBuilt<8>("dpro"),
     fra::FppfRow(),
-    NotBuilt<10>("file2sp 3.0 10/01/96 (linguistic and prosodic analysis - french)"),
+    f2s::File2spRow(),
     fra_prs::ProsodialRow(),
     ger::GppgRow(),
-    NotBuilt<13>("sorb 1.3.4 14/12/95 (phrasing and transcription - spanish)"),
+    sorb::SorbRow(),
     ApprRow(),
     RglRow(),
     TdsRow(),
     WaveoutRow(),
-    NotBuilt<18>("daravel 1.1.0 1er Mai 1996 (main task - russian)"),
-    NotBuilt<19>("rppr 1.0 11/27/99 (pre-processing - russian)"),
-    NotBuilt<20>("enlp 2.0 21/04/98 (parser - english)"),
+    rus::DaravelRow(),
+    rus::RpprRow(),
+    eng::EnlpRow(),
     NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
     eng::EtagRow(),
-    NotBuilt<23>("exsc 2.0 21/04/98 (transcriber - english)"),
+    eng::ExscRow(),
     brz::BppbRow(),
     BgraRow(),
     brz::BfonRow(),
     BpsdRow(),
     eng::EtkzRow(),
-    NotBuilt<29>("ieti 2.0 21/04/98 (tagger - italian)"),
-    NotBuilt<30>("ipho 2.0 21/04/98 (transcriber - italian)"),
-    NotBuilt<31>("ipri 2.0 21/04/98 (prosody - italian)"),
+    ita::IetiRow(),
+    ita::IphoRow(),
+    ita::IpriRow(),
     ita::IppiRow(),
-    NotBuilt<33>("pppp 1.0 11/27/99 (pre-processing - polish)"),
-    NotBuilt<34>("pphp 2.0 21/04/98 (transcriber - polish)"),
-    NotBuilt<35>("pprp 2.0 10/10/00 (prosody - polish)"),
+    pol::PpppRow(),
+    pol::PphpRow(),
+    pol::PprpRow(),
     NullRow(),
 };
 static_assert(SONARO_MODULE_COUNT <= 64, "at most MAX_SYC_MODULE rows");

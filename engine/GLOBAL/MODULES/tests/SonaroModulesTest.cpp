@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "APPL/CHAN/Channels.h"
 #include "modules/SonaroModules.h"
+#include "stad/SycStatic.h"
 #include "syk/SycItem.h"
 #include "syk/SykRun.h"
 
@@ -95,4 +97,39 @@ TEST_P(NotBuilt, ChannelWithTheTaskFailsItsInitNamingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, NotBuilt,
-                         ::testing::Values("enlp", "dmor", "dpro", "daravel", "pprp", "sorb"));
+                         ::testing::Values("dmor", "dpar", "dpro", "epro"));
+
+// The channel files the voices ship name tasks of this table in order.
+struct ShippedChannel {
+    const char* file; // under tools/build-voice/voices
+    const char* process;
+    const char* synthesis;
+};
+
+class ShippedChannels : public ::testing::TestWithParam<ShippedChannel> {};
+
+TEST_P(ShippedChannels, LoadWithTheModuleTable) {
+    ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+    const std::string path = std::string(SHIPPED_VOICES_DIR) + "/" + GetParam().file;
+    const uint8_t* desc = SycLoadChannels(GetParam().process, path.c_str(), SonaroModuleTable());
+    ASSERT_NE(desc, nullptr) << path;
+    SykChannelPlan plan;
+    SycChannelPlanFrom(desc, &plan);
+    std::string names;
+    const auto& syn = plan.sets[SYK_SET_SYN];
+    for (int t = 0; t < syn.taskCount; ++t)
+        for (const SycModuleVersion& v : SycModuleVersions())
+            if (v.moduleId == syn.moduleIds[t]) names += (names.empty() ? "" : " ") + v.taskName;
+    EXPECT_EQ(names, GetParam().synthesis);
+    SycFreeInitStatic();
+    SycFreeExecStatic();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Voices, ShippedChannels,
+    ::testing::Values(ShippedChannel{"es/canaux.dsc", "spa",
+                                     "predoc ini abrev except spps sorb appr rgl tds waveout"},
+                      ShippedChannel{"it/canaux.dsc", "ita",
+                                     "predoc ini abrev except ippi ieti ipho ipri appr rgl tds "
+                                     "waveout"},
+                      ShippedChannel{"en/canaux.dsc", "eng", "predoc appr rgl tds waveout"}));

@@ -294,6 +294,11 @@ TEST_F(OverChannel, AfterTheClientHangsUpSendsFailAndTheTaskGoesOn) {
     SinkOptions o;
     serve(o);
     clientEnd->shut_down();
+    // Once the engine's end has seen it go (a record posted before that is
+    // only queued, and its fault comes with the batch's send).
+    for (int i = 0; i < 500 && !gEngineEnd->hung_up(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(gEngineEnd->hung_up());
     putSamples(std::vector<uint8_t>(20000, 1));
     put(SYC_NOTIF, 3);
     down.goCount = 0;
