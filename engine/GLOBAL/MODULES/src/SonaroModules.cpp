@@ -21,6 +21,9 @@
 #include "etag/Etag.h"
 #include "exsc/Exsc.h"
 #include "french/Fppf.h"
+#include "dmor/Dmor.h"
+#include "dpar/Dpar.h"
+#include "dpro/Dpro.h"
 #include "german/Gppg.h"
 #include "italian/Ieti.h"
 #include "italian/Ipho.h"
@@ -82,10 +85,10 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     IniRow(),
     AbrevRow(),
     ExceptRow(),
-    NotBuilt<5>("dmor"),
-    NotBuilt<6>("dpar"),
+    ger::DmorRow(),
+    ger::DparRow(),
     spa::SppsRow(),
-    NotBuilt<8>("dpro"),
+    ger::DproRow(),
     fra::FppfRow(),
     f2s::File2spRow(),
     fra_prs::ProsodialRow(),
