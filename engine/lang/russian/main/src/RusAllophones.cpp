@@ -82,27 +82,31 @@ int VoicedClusterAhead(const LetterRecord* const* window, int count) {
     return answer;
 }
 
-int VoiceLetter(RusCan* can, int word, int letter) {
+namespace {
+
+// Swaps a letter record to its partner in a voicing table and swaps its
+// voicing flags; false when the record or the pair is absent.
+bool swap_voicing(RusCan* can, int word, int letter, unsigned char (*partner)(unsigned char),
+                  uint8_t from, uint8_t to) {
     if (!can->abz || word < 1 || word > can->abzCount || letter < 0 ||
         letter >= can->abz[word].count)
-        return 0;
+        return false;
     LetterRecord& r = can->abz[word].par[letter];
-    const unsigned char to = VoicedPartner(r.letter);
-    if (!to) return 0;
-    r.letter = to;
-    r.flags = static_cast<uint8_t>((r.flags & ~kLetterVoiceless) | kLetterVoiced);
-    return 1;
+    const unsigned char other = partner(r.letter);
+    if (!other) return false;
+    r.letter = other;
+    r.flags = static_cast<uint8_t>((r.flags & ~from) | to);
+    return true;
+}
+
+} // namespace
+
+int VoiceLetter(RusCan* can, int word, int letter) {
+    return swap_voicing(can, word, letter, VoicedPartner, kLetterVoiceless, kLetterVoiced);
 }
 
 int DevoiceLetter(RusCan* can, int word, int letter) {
-    if (!can->abz || word < 1 || word > can->abzCount || letter < 0 ||
-        letter >= can->abz[word].count)
-        return 0;
-    LetterRecord& r = can->abz[word].par[letter];
-    const unsigned char to = DevoicedPartner(r.letter);
-    if (!to) return 0;
-    r.letter = to;
-    r.flags = static_cast<uint8_t>((r.flags & ~kLetterVoiced) | kLetterVoiceless);
+    if (!swap_voicing(can, word, letter, DevoicedPartner, kLetterVoiced, kLetterVoiceless)) return 0;
     DevoiceBackwards(can, can->groupCount, 1);
     return 1;
 }

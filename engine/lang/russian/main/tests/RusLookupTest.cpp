@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "rus_codepages.h"
-#include "rus_data_fixture.h"
+#include "rus_words_fixture.h"
 #include "russian/RusCan.h"
 #include "russian/RusLookup.h"
 
@@ -47,14 +47,10 @@ std::ostream& operator<<(std::ostream& o, const Reading& r) {
              << "}";
 }
 
-class RusLookup : public RusDataFixture {
+class RusLookup : public rus_test::RusWordsFixture {
   protected:
     void SetUp() override {
-        RusDataFixture::SetUp();
-        words_.assign(rus::kWordSlots * rus::kWordTextSize, 0);
-        analyses_.resize(rus::kWordSlots);
-        can_.words = reinterpret_cast<char(*)[rus::kWordTextSize]>(words_.data());
-        can_.analyses = analyses_.data();
+        RusWordsFixture::SetUp();
         can_.current = 1;
     }
     int LookUp(const std::string& utf8) {
@@ -67,9 +63,6 @@ class RusLookup : public RusDataFixture {
             r.push_back({w.entries[e].cls, w.entries[e].code, w.entries[e].stress, w.entries[e].yo});
         return r;
     }
-    std::vector<char> words_;
-    std::vector<rus::WordAnalysis> analyses_;
-    rus::RusCan can_;
 };
 
 struct LookupCase {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "rus_codepages.h"
+#include "rus_can_fixture.h"
 #include "rus_data_fixture.h"
 #include "russian/RusCan.h"
 #include "russian/RusLetters.h"
@@ -28,14 +29,10 @@ struct Word {
     std::vector<Reading> readings;
 };
 
-class RusWordsFixture : public RusDataFixture {
+class RusWordsFixture : public RusDataFixture, protected CanWithArrays {
   protected:
     void SetUp() override {
         RusDataFixture::SetUp();
-        words_.assign(rus::kWordSlots * rus::kWordTextSize, 0);
-        analyses_.resize(rus::kWordSlots);
-        can_.words = reinterpret_cast<char(*)[rus::kWordTextSize]>(words_.data());
-        can_.analyses = analyses_.data();
         rus::Stages() = rus::RusStages{};
     }
     void TearDown() override {
@@ -72,9 +69,6 @@ class RusWordsFixture : public RusDataFixture {
             w.push_back(rus_test::FromDos(can_.words[i]));
         return w;
     }
-    std::vector<char> words_;
-    std::vector<rus::WordAnalysis> analyses_;
-    rus::RusCan can_;
 };
 
 } // namespace rus_test
