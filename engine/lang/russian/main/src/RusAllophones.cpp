@@ -235,4 +235,24 @@ void CodeAllophones(RusCan* can) {
     if (PhraseMarkLength(can, can->current, 2) > 0) prev = 0;
 }
 
+const std::vector<std::string>& AllophoneCodes() {
+    static const std::vector<std::string> kCodes = [] {
+        std::vector<std::string> c;
+        for (const char* l : {"b", "v", "g", "d", "z", "k", "l", "m", "n", "p", "r", "s", "t", "f"}) {
+            c.push_back(std::string(l) + " ");
+            c.push_back(std::string(l) + "'");
+        }
+        // A palatalised Ж and Ш share "z'" and "s'" with З and С.
+        for (const char* x : {"zh", "sh", "x ", "x'", "c ", "c'", "ch", "sc", "j ", "X ", "C ", "SC",
+                              "CH"})
+            c.push_back(x);
+        for (char v : std::string("aeiouyAEOU"))
+            for (char d : std::string("01345678"))
+                c.push_back(std::string(1, v) + d);
+        c.push_back("# ");
+        return c;
+    }();
+    return kCodes;
+}
+
 } // namespace rus

@@ -3,6 +3,7 @@
 // fronted vowels, and the phone stepping of the allophone Part's helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RusPhonemes, AllophoneCodes) {
     EXPECT_EQ(Convert("ти<хо", true), "t'|i0|x|a4");
     EXPECT_EQ(Convert("мама<", true), "m|a1|m|a0");
+}
+
+TEST_F(RusPhonemes, EveryCodeIsInTheList) {
+    const auto& all = rus::AllophoneCodes();
+    EXPECT_EQ(all.size(), 28u + 13u + 80u + 1u);
+    const std::string codes = Convert("сча<стье сде<латься что< коне<чно его< лё<гкий в по<ле "
+                                      "из ку<хни са<д у до<ма щу<ка ёж жи<ть чу<до дя<дя ти<хо",
+                                      true);
+    std::string code;
+    for (size_t i = 0; i <= codes.size(); ++i) {
+        if (i < codes.size() && codes[i] != '|' && codes[i] != ',' && codes[i] != ' ') {
+            code += codes[i];
+            continue;
+        }
+        if (code.empty()) continue;
+        if (code.size() == 1) code += ' ';
+        EXPECT_NE(std::find(all.begin(), all.end(), code), all.end()) << code;
+        code.clear();
+    }
 }
 
 TEST_F(RusPhonemes, PhraseMarkLengths) {

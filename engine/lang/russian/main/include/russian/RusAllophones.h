@@ -7,6 +7,9 @@
 // module-wide value carried from word to word (cleared at phrase ends).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "russian/RusCan.h"
 
 namespace rus {
@@ -40,6 +43,9 @@ Phone PrevPhone(const RusCan* can, int* group, int* index);
 Phone NextPhone(const RusCan* can, int* group, int* index);
 
 void CodeAllophones(RusCan* can);
+// Every code CodeAllophones can give (a second character 0 as a blank),
+// consonants first, then the vowels, and the pause phone "# ".
+const std::vector<std::string>& AllophoneCodes();
 // The flags of the last phone coded (the module-wide state).
 int32_t& PreviousPhoneFlags();
 
