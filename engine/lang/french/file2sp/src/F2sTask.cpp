@@ -18,6 +18,7 @@
 #include <new>
 
 #include "APPL/VOX/Voice.h"
+#include "file2sp/Analysis.h"
 #include "file2sp/F2sStages.h"
 #include "file2sp/F2sTables.h"
 #include "file2sp/File2sp.h"
@@ -130,11 +131,20 @@ int F2sAnalyse(F2sContext* c) {
     ProcessApostrophes(c);
     NormaliseText(c);
     MapWrittenWords(c);
-    StripMarkers(c);
+    StripMarkers(c->work_text.p());
     SplitWords(c);
     if (c->word_count <= 0) return 0;
-    for (int i = 0; i < c->word_count; ++i)
-        SetLiaisonClass(c->words[i]);
+    const bool v1 = Globals().rule_variant == 1;
+    if (!v1) ClearCapsInCapsText(c);
+    FixSpecialWords(c);
+    for (int i = 0; i < c->word_count; ++i) {
+        F2sWord& w = c->words[i];
+        ApplyUserDictionary(w, nullptr, c->userdic_count);
+        NormaliseLetters(w);
+        SetLiaisonClass(w);
+        MarkUnpronounceable(w);
+        FixWordForms(c, i);
+    }
     c->prev_class = 0;
     for (c->cur_word = 0; c->cur_word < c->word_count; ++c->cur_word) {
         c->trans_start = 1;
@@ -142,7 +152,15 @@ int F2sAnalyse(F2sContext* c) {
         if (c->exit_code != 0) return 0;
     }
     RemoveEmptyWords(c);
-    AnalyseWords(c);
+    if (v1) {
+        AnalyseWords(c);
+    } else {
+        Disambiguate(1, c);
+        AnalyseWordsN(c);
+    }
+    Disambiguate(2, c);
+    if (!v1) KeepFirstPronunciation(c);
+    FinalCorrections(c);
     return c->exit_code == 0 ? 1 : 0;
 }
 

@@ -189,7 +189,7 @@ TEST_F(F2sTask, LongPauseMarkerGivesCategoryZeroThenMark48) {
     Text("bonjour.");
     PutInline(SYC_FLUSH, 3);
     Exec();
-    const std::vector<std::string> expected = {"PRO 0 875 bonjour", "SYC_SGM(48,1)", "SYC_FLUSH(0,3)"};
+    const std::vector<std::string> expected = {"PRO 0 875 bonjour/aa", "SYC_SGM(48,1)", "SYC_FLUSH(0,3)"};
     EXPECT_EQ(Show(TakeItems()), expected);
 }
 
@@ -199,7 +199,7 @@ TEST_F(F2sTask, FourUnmarkedWordsJoinAndTheFifthClosesWithCategory64) {
     Text("un deux cinq sept neuf six.");
     PutInline(SYC_FLUSH, 3);
     Exec();
-    const std::vector<std::string> expected = {"PRO 64 0 un/deux/cinq/sept/neuf", "PRO 0 875 six",
+    const std::vector<std::string> expected = {"PRO 64 0 un/deux/cinq/sept/neuf", "PRO 0 875 six/aa",
                                                "SYC_SGM(48,1)", "SYC_FLUSH(0,3)"};
     EXPECT_EQ(Show(TakeItems()), expected);
 }
@@ -212,7 +212,7 @@ TEST_F(F2sTask, ItemInsideTheSentenceFollowsItsWord) {
     Text("cinq.");
     PutInline(SYC_FLUSH, 3);
     Exec();
-    const std::vector<std::string> expected = {"PRO 0 875 un/deux/cinq", "SYC_TAG(0,7)", "SYC_SGM(48,1)",
+    const std::vector<std::string> expected = {"PRO 0 875 un/deux/cinq/aa", "SYC_TAG(0,7)", "SYC_SGM(48,1)",
                                                "SYC_FLUSH(0,3)"};
     EXPECT_EQ(Show(TakeItems()), expected);
 }
@@ -225,7 +225,7 @@ TEST_F(F2sTask, HeldBreakItemClosesTheGroup) {
     Text("deux.");
     PutInline(SYC_FLUSH, 3);
     Exec();
-    const std::vector<std::string> expected = {"PRO 64 0 un", "SYC_SGM(10,1)", "PRO 0 875 deux", "SYC_SGM(48,1)",
+    const std::vector<std::string> expected = {"PRO 64 0 un", "SYC_SGM(10,1)", "PRO 0 875 deux/aa", "SYC_SGM(48,1)",
                                                "SYC_FLUSH(0,3)"};
     EXPECT_EQ(Show(TakeItems()), expected);
 }
@@ -281,7 +281,7 @@ TEST_F(F2sTask, HlpWordsMakeTheSentence) {
     PutInline(SYC_NIP_F2S, 0);
     PutInline(SYC_FLUSH, 3);
     Exec();
-    const std::vector<std::string> expected = {"PRO 0 875 cinq/six", "SYC_SGM(48,1)", "SYC_NIP_F2S(0,0)",
+    const std::vector<std::string> expected = {"PRO 0 875 cinq/six/aa", "SYC_SGM(48,1)", "SYC_NIP_F2S(0,0)",
                                                "SYC_FLUSH(0,3)"};
     EXPECT_EQ(Show(TakeItems()), expected);
 }
@@ -297,7 +297,8 @@ TEST_F(F2sTask, PhoneticExceptionReplacesTheNextGroup) {
     Put(SYC_FRA_HLP, Hlp("", "."));
     PutInline(SYC_FLUSH, 3);
     Exec();
-    const std::vector<std::string> expected = {"PRO 64 0 un", "PRO 0 875 JRK", "SYC_SGM(48,1)", "SYC_FLUSH(0,3)"};
+    const std::vector<std::string> expected = {"PRO 64 0 un", "PRO 5 0 JRK", "PRO 0 875 aa", "SYC_SGM(48,1)",
+                                               "SYC_FLUSH(0,3)"};
     EXPECT_EQ(Show(TakeItems()), expected);
 }
 
@@ -309,7 +310,7 @@ TEST_F(F2sTask, OptionBSendsTheGroupsAsText) {
     Exec();
     const std::vector<std::string> got = Take();
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], std::string("16:un deux. : un/deux") + '\0');
+    EXPECT_EQ(got[0], std::string("16:un deux . : un/deux/aa") + '\0');
 }
 
 TEST_F(F2sTask, TracesOfTheThreeOptions) {
@@ -323,7 +324,7 @@ TEST_F(F2sTask, TracesOfTheThreeOptions) {
     const std::string t = rep.text();
     for (const char* piece : {"Lexique individuel: un", "Table des terminaisons: chats", "S final d\x82tach\x82",
                               " Transcrit: c > c", "R\x8Agles pour liaisons", "R\x8Agles pour e instable",
-                              " g110 "})
+                              " g12 "})
         EXPECT_NE(t.find(piece), std::string::npos) << piece;
 }
 
