@@ -128,39 +128,14 @@ int F2sEndSentence(F2sContext* c, bool full) {
 }
 
 int F2sAnalyse(F2sContext* c) {
-    ProcessApostrophes(c);
-    NormaliseText(c);
-    MapWrittenWords(c);
-    StripMarkers(c->work_text.p());
-    SplitWords(c);
-    if (c->word_count <= 0) return 0;
-    const bool v1 = Globals().rule_variant == 1;
-    if (!v1) ClearCapsInCapsText(c);
-    FixSpecialWords(c);
-    for (int i = 0; i < c->word_count; ++i) {
-        F2sWord& w = c->words[i];
-        ApplyUserDictionary(w, nullptr, c->userdic_count);
-        NormaliseLetters(w);
-        SetLiaisonClass(w);
-        MarkUnpronounceable(w);
-        FixWordForms(c, i);
-    }
+    if (!AnalyseText(c)) return 0;
     c->prev_class = 0;
     for (c->cur_word = 0; c->cur_word < c->word_count; ++c->cur_word) {
         c->trans_start = 1;
         if (c->words[c->cur_word].text.len() > 0) ConvertToSpeech(c->cur_word, c);
         if (c->exit_code != 0) return 0;
     }
-    RemoveEmptyWords(c);
-    if (v1) {
-        AnalyseWords(c);
-    } else {
-        Disambiguate(1, c);
-        AnalyseWordsN(c);
-    }
-    Disambiguate(2, c);
-    if (!v1) KeepFirstPronunciation(c);
-    FinalCorrections(c);
+    AnalyseCategories(c);
     return c->exit_code == 0 ? 1 : 0;
 }
 

@@ -65,7 +65,7 @@ inline std::string TextSets() {
            "set 26 a..z A..Z\n"
            "set 28 a..z \\x81..\\x8C \\x93..\\x98\n"
            "set 29 A..Z \\x90\n"
-           "set 30 \\x20 \\x0A , ; : ? ! . ( ) - _ \\x22\n"
+           "set 30 \\x20 \\x0A , ; : ? ! . ( ) \\x2D _ \\x22\n"
            "condset 287 0\n";
 }
 

@@ -41,6 +41,11 @@ bool HasLetterMark(CPStr s);
 // Puts the letter mark in front of the word (bounded at 35) and gives it category 165.
 void MarkForLetters(F2sWord& w);
 
+// TextAnalysis.cpp: the stages before transcription (false when the
+// sentence has no word) and after it.
+bool AnalyseText(F2sContext* c);
+void AnalyseCategories(F2sContext* c);
+
 // Apostrophes.cpp
 void ProcessApostrophes(F2sContext* c);
 void StripMarkers(PStr s);
