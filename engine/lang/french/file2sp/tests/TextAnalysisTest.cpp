@@ -268,6 +268,22 @@ TEST_F(TextAnalysis, CapitalsAccentedInVariantZero) {
     EXPECT_EQ(Words()[0], "ete");
 }
 
+TEST_F(TextAnalysis, CapitalsNextToCapitalTextAreCleared) {
+    Load(0);
+    SetText("x.");
+    c_->word_count = 4;
+    const int flags[] = {0xE0, 0x40, 0x20, 0x1F};
+    for (int i = 0; i < 4; ++i)
+        c_->words[i].flags = static_cast<uint16_t>(flags[i]);
+    f2s::ClearCapsInCapsText(c_.get());
+    // Word 1 loses its bits by word 0's bit 5; word 2 is judged on word 1
+    // as it was.
+    EXPECT_EQ(c_->words[0].flags, 0xE0);
+    EXPECT_EQ(c_->words[1].flags, 0x00);
+    EXPECT_EQ(c_->words[2].flags, 0x20);
+    EXPECT_EQ(c_->words[3].flags, 0x1F); // below 32
+}
+
 TEST_F(TextAnalysis, BeyondFortyOneWordsTheLastIsReused) {
     Load(1);
     std::string t;
