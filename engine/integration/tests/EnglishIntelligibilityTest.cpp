@@ -11,9 +11,9 @@
 // next voice, so the test takes about as long as the slowest recognition.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,10 +131,10 @@ pid_t StartRecognition(const fs::path& dir, size_t count, const fs::path& dict) 
             ctl << "s" << (i < 9 ? "0" : "") << i + 1 << "\n";
     }
     const std::string m = kModel;
-    return Spawn({"pocketsphinx_batch", "-ctl", (dir / "ctl.txt").string(), "-cepdir",
-                  dir.string(), "-cepext", ".wav", "-adcin", "yes", "-adchdr", "44", "-hmm",
-                  m + "/en-us", "-lm", m + "/en-us.lm.bin", "-dict", dict.string(),
-                  "-hyp", (dir / "hyp.txt").string(), "-logfn", "/dev/null",
+    return Spawn({"pocketsphinx_batch", "-ctl", (dir / "ctl.txt").string(), "-cepdir", dir.string(),
+                  "-cepext", ".wav", "-adcin", "yes", "-adchdr", "44", "-hmm", m + "/en-us", "-lm",
+                  m + "/en-us.lm.bin", "-dict", dict.string(), "-hyp", (dir / "hyp.txt").string(),
+                  "-logfn", "/dev/null",
                   // Narrower search: a third less time, the same error rate here.
                   "-maxhmmpf", "3000", "-maxwpf", "5", "-pl_window", "5"});
 }
@@ -205,9 +205,9 @@ std::string WithNoise(std::string s, uint32_t seed) {
     for (size_t i = 0; i + 1 < s.size(); i += 2) {
         seed = seed * 1664525u + 1013904223u;
         const int noise = static_cast<int>((seed >> 16) % 201) - 100;
-        const int v = static_cast<int16_t>(static_cast<uint8_t>(s[i]) |
-                                           static_cast<uint8_t>(s[i + 1]) << 8) +
-                      noise;
+        const int v =
+            static_cast<int16_t>(static_cast<uint8_t>(s[i]) | static_cast<uint8_t>(s[i + 1]) << 8) +
+            noise;
         const auto c = static_cast<uint16_t>(static_cast<int16_t>(std::clamp(v, -32768, 32767)));
         s[i] = static_cast<char>(c & 0xFF);
         s[i + 1] = static_cast<char>(c >> 8);
@@ -246,7 +246,8 @@ std::string WithNoise(std::string s, uint32_t seed) {
     for (size_t i = 0; failure.empty() && i < sentences.size(); ++i) {
         sink.textSent();
         auto spoken = c.speak("\\proso{" + sentences[i].phones + "}", kWait);
-        if (!spoken.ok() || spoken.value != 1) failure = "speak refused: " + sentences[i].text;
+        if (!spoken.ok() || spoken.value != 1)
+            failure = "speak refused: " + sentences[i].text;
         else if (!sink.waitForEnds(static_cast<int>(i) + 1, kWait))
             failure = "no end of speech: " + sentences[i].text;
     }
@@ -349,8 +350,8 @@ bool WriteSyntheticVoice(const fs::path& dir, std::string* error) {
 
 std::string Section(const std::string& name, const fs::path& voice, const fs::path& config) {
     return "[" + name + "]\nCustomCmdLine=/c " + (voice / "canaux.dsc").string() + " /v " +
-           (voice / "voix.dsc").string() + " /r " + (voice / "rsrc.dsc").string() +
-           " /P eng /e " + (config / "trace.txt").string() + " /m\n";
+           (voice / "voix.dsc").string() + " /r " + (voice / "rsrc.dsc").string() + " /P eng /e " +
+           (config / "trace.txt").string() + " /m\n";
 }
 
 TEST(EnglishVoice, RecognisedNearlyAsWellAsItsSourceAndFarBetterThanNoise) {

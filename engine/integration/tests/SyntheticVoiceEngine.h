@@ -1,8 +1,9 @@
 // The engine process on a synthetic voice that make-test-voice writes, with
 // the audio test client writing a WAV: the fixture of the end-to-end tests
 // of each language's channel (BrazilianVoiceEngineTest,
-// SpanishVoiceEngineTest). Start() makes the voice, starts and inits the
-// engine; the destructor shuts it down.
+// SpanishVoiceEngineTest, ItalianVoiceEngineTest, PolishVoiceEngineTest),
+// and what they read off the client's WAV and events. Start() makes the
+// voice, starts and inits the engine; the destructor shuts it down.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,14 +12,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "AudioSink.h"
+#include "engine/GLOBAL/PROCESS/wire/audio_records.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
 
@@ -115,5 +122,37 @@ struct SyntheticEngine {
         sink.reset();
     }
 };
+
+// The largest absolute sample of a 16-bit WAV.
+inline int PeakOf(const WavContent& wav) {
+    int peak = 0;
+    for (size_t i = 0; i + 1 < wav.samples.size(); i += 2) {
+        const auto v = static_cast<int16_t>(static_cast<uint8_t>(wav.samples[i]) |
+                                            static_cast<uint8_t>(wav.samples[i + 1]) << 8);
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    }
+    return peak;
+}
+
+// The phonemes the client was told of, in order: the code of each
+// stretch's first record, joined by `separator`.
+inline std::string HeardPhonemes(AudioSink& sink, const std::string& separator) {
+    std::string phonemes;
+    for (const SinkEvent& ev : sink.events()) {
+        if (ev.message != wire::WM_COPYDATA_MSG || ev.kind != wire::COPYDATA_PHONEME_POS) continue;
+        auto r = wire::decode_phoneme_pos(std::as_bytes(std::span(ev.data)));
+        if (!r.has_value() || r->phoneme[0] == 0) continue;
+        phonemes += (phonemes.empty() ? "" : separator) + std::string(r->phoneme.data(), 2);
+    }
+    return phonemes;
+}
+
+// The ends of data the client was told of: the sample bytes before each.
+inline std::vector<uint64_t> AudioEnds(AudioSink& sink) {
+    std::vector<uint64_t> ends;
+    for (const SinkEvent& ev : sink.events())
+        if (ev.message == wire::MSG_AUDIO_END) ends.push_back(ev.samplesBefore);
+    return ends;
+}
 
 } // namespace synthetic_voice

@@ -32,9 +32,9 @@
 
 namespace fs = std::filesystem;
 namespace wire = sonaro::wire;
+using e2e_test::StreamWriter;
 using platform::ipc::Status;
 using platform::ipc::client::EngineClient;
-using e2e_test::StreamWriter;
 
 namespace {
 

@@ -17,13 +17,26 @@
 #include "brazilian/Bfon.h"
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
+#include "enlp/Enlp.h"
 #include "etag/Etag.h"
+#include "exsc/Exsc.h"
 #include "french/Fppf.h"
+#include "dmor/Dmor.h"
+#include "dpar/Dpar.h"
+#include "dpro/Dpro.h"
 #include "german/Gppg.h"
+#include "italian/Ieti.h"
+#include "italian/Ipho.h"
+#include "italian/Ipri.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
+#include "polish/Pphp.h"
+#include "polish/Pppp.h"
+#include "polish/Pprp.h"
 #include "prosodial/Prosodial.h"
 #include "rgl/Rgl.h"
+#include "russian/Daravel.h"
+#include "russian/Rppr.h"
 #include "sorb/Sorb.h"
 #include "spanish/Spps.h"
 #include "syk/SycMessage.h"
@@ -72,10 +85,10 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     IniRow(),
     AbrevRow(),
     ExceptRow(),
-    NotBuilt<5>("dmor"),
-    NotBuilt<6>("dpar"),
+    ger::DmorRow(),
+    ger::DparRow(),
     spa::SppsRow(),
-    NotBuilt<8>("dpro"),
+    ger::DproRow(),
     fra::FppfRow(),
     f2s::File2spRow(),
     fra_prs::ProsodialRow(),
@@ -85,24 +98,24 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     RglRow(),
     TdsRow(),
     WaveoutRow(),
-    NotBuilt<18>("daravel 1.1.0 1er Mai 1996 (main task - russian)"),
-    NotBuilt<19>("rppr 1.0 11/27/99 (pre-processing - russian)"),
-    NotBuilt<20>("enlp 2.0 21/04/98 (parser - english)"),
+    rus::DaravelRow(),
+    rus::RpprRow(),
+    eng::EnlpRow(),
     NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
     eng::EtagRow(),
-    NotBuilt<23>("exsc 2.0 21/04/98 (transcriber - english)"),
+    eng::ExscRow(),
     brz::BppbRow(),
     BgraRow(),
     brz::BfonRow(),
     BpsdRow(),
     eng::EtkzRow(),
-    NotBuilt<29>("ieti 2.0 21/04/98 (tagger - italian)"),
-    NotBuilt<30>("ipho 2.0 21/04/98 (transcriber - italian)"),
-    NotBuilt<31>("ipri 2.0 21/04/98 (prosody - italian)"),
+    ita::IetiRow(),
+    ita::IphoRow(),
+    ita::IpriRow(),
     ita::IppiRow(),
-    NotBuilt<33>("pppp 1.0 11/27/99 (pre-processing - polish)"),
-    NotBuilt<34>("pphp 2.0 21/04/98 (transcriber - polish)"),
-    NotBuilt<35>("pprp 2.0 10/10/00 (prosody - polish)"),
+    pol::PpppRow(),
+    pol::PphpRow(),
+    pol::PprpRow(),
     NullRow(),
 };
 static_assert(SONARO_MODULE_COUNT <= 64, "at most MAX_SYC_MODULE rows");

@@ -97,7 +97,7 @@ TEST_P(NotBuilt, ChannelWithTheTaskFailsItsInitNamingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, NotBuilt,
-                         ::testing::Values("enlp", "dmor", "dpro", "daravel", "pprp", "ieti"));
+                         ::testing::Values("epro"));
 
 // The channel files the voices ship name tasks of this table in order.
 struct ShippedChannel {
@@ -129,4 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
     Voices, ShippedChannels,
     ::testing::Values(ShippedChannel{"es/canaux.dsc", "spa",
                                      "predoc ini abrev except spps sorb appr rgl tds waveout"},
-                      ShippedChannel{"en/canaux.dsc", "eng", "predoc appr rgl tds waveout"}));
+                      ShippedChannel{"it/canaux.dsc", "ita",
+                                     "predoc ini abrev except ippi ieti ipho ipri appr rgl tds "
+                                     "waveout"},
+                      ShippedChannel{"en/canaux.dsc", "eng", "predoc appr rgl tds waveout"},
+                      ShippedChannel{"de/canaux.dsc", "ger",
+                                     "predoc ini abrev except gppg dmor dpar dpro appr rgl tds "
+                                     "waveout"}));

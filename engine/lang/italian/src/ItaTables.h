@@ -5,6 +5,8 @@
 // kAcronyms holds sorted key/reading pairs ended by an empty row.
 #pragma once
 
+#include <cstddef>
+
 namespace ita {
 
 extern const char* const kDigitNames[];     // 10
@@ -20,5 +22,10 @@ extern const char* const kAcronyms[];
 extern const int kAcronymStrings; // strings, two per row, the empty row included
 
 bool IsFunctionWord(const char* word);
+
+// The acronym table's reading of `key` (the acronym and its blank), or null
+// when the table does not hold it. A spelled row's reading is built into
+// `out` (`size` bytes): the letters' names, the last one stressed.
+const char* AcronymReading(const char* key, char* out, size_t size);
 
 } // namespace ita

@@ -4,9 +4,11 @@
 // acronym scanner's letter patterns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ItaScanners.h"
+#include "ItaTables.h"
 #include "italian/ItaNumbers.h"
 
 namespace {
@@ -66,15 +68,38 @@ TEST_P(ReadWord, WordIsReadAsAWordAnAcronymOrLetters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ReadWord,
-    ::testing::Values(WordCase{"Casa", "casa "}, WordCase{"CEE", "[tS'E] cee "},
-                      WordCase{"ECU", "[Eku] ecu "}, WordCase{"TV", "t\xEC v\xF9 "},
-                      WordCase{"PERCH\xC9", "perch\xE9 "}, WordCase{"SOS", "sos "},
-                      WordCase{"CHE", "che "}, WordCase{"ABCD", "\xE0 b\xEC C d\xEC "},
-                      WordCase{"ABAIB", "\xE0"
-                                        "baib "},
-                      WordCase{"l'", "l' "}, WordCase{"perche'", "perch\xE9 "},
-                      WordCase{"citta'", "citt\xE0 "}, WordCase{"po'", "po' "},
-                      WordCase{"M\xDCLLER", "m\xF9ller "}));
+    ::testing::Values(
+        WordCase{"Casa", "casa "}, WordCase{"CEE", "[tS'E] cee "}, WordCase{"ECU", "[Eku] ecu "},
+        WordCase{"TV", "t\xEC v\xF9 "}, WordCase{"PERCH\xC9", "perch\xE9 "},
+        WordCase{"SOS", "sos "}, WordCase{"CHE", "che "}, WordCase{"ABCD", "\xE0 b\xEC C d\xEC "},
+        WordCase{"ABAIB", "\xE0"
+                          "baib "},
+        WordCase{"l'", "l' "}, WordCase{"perche'", "perch\xE9 "}, WordCase{"citta'", "citt\xE0 "},
+        WordCase{"po'", "po' "}, WordCase{"M\xDCLLER", "m\xF9ller "},
+        // Spelled rows of the acronym table: the letters' names,
+        // the last one stressed.
+        WordCase{"BBC", "[bibitS'i] bbc "}, WordCase{"WWF", "[dOppjavudOppjavu'Effe] wwf "},
+        WordCase{"JFK", "[ilungaEffek'appa] jfk "}, WordCase{"ONU", "[oEnne'u] onu "},
+        WordCase{"HIV", "[akkaiv'u] hiv "}));
+
+// Every reading of the acronym table is a transcription of Italian phone
+// codes with one stress mark and at least one vowel, followed by the key.
+TEST(AcronymTable, EveryReadingIsAnItalianTranscription) {
+    for (int i = 0; i + 2 < ita::kAcronymStrings; i += 2) {
+        const std::string key = ita::kAcronyms[i];
+        char buf[ita::kLineSize];
+        const char* r = ita::AcronymReading(key.c_str(), buf, sizeof buf);
+        ASSERT_NE(r, nullptr) << key;
+        const std::string reading = r;
+        const size_t close = reading.find("] ");
+        ASSERT_TRUE(reading[0] == '[' && close != std::string::npos) << reading;
+        EXPECT_EQ(reading.substr(close + 2), key);
+        const std::string xsc = reading.substr(1, close - 1);
+        EXPECT_EQ(xsc.find_first_not_of("aeiouEOjwpbtdkgfvmnlrszSJLZ'"), std::string::npos) << xsc;
+        EXPECT_NE(xsc.find_first_of("aeiouEO"), std::string::npos) << xsc;
+        EXPECT_LE(std::count(xsc.begin(), xsc.end(), '\''), 1) << xsc;
+    }
+}
 
 struct AcronymCase {
     const char* word;

@@ -1,9 +1,7 @@
 // The tagger task etag (see Etag.h): the lexicon's global load and unload,
-// the task's init, go loop, storing of items, tagging of a sentence, output
-// in slices, close and interrupt. Ring cell i of the stock is
-// ring[(ringStart + i) % 500]; a cell standing for a held item carries
-// "unknown" (its held slot) and "type" (its kind), any other cell the
-// attributes of one English item.
+// the task's init, the tagging of a sentence and the folding of exception
+// items; the stock, its go loop, output and interrupts are the shared
+// sentence stock's (SentenceStock.h).
 #include "etag/Etag.h"
 
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "APPL/RSRC/Resources.h"
 #include "APPL/VOX/Voice.h"
 #include "english/Lngst.h"
+#include "etag/SentenceStock.h"
 #include "etag/TagSentence.h"
 #include "syk/SycMessage.h"
 
@@ -25,81 +24,12 @@ namespace {
 constexpr const char* kWhere = "TAGGER/SYC_TAG";
 constexpr const char* kName = EtagRow().name;
 constexpr const char* kGarbage = "_GARBAGE_";
-const char kUnknownKey[] = "unknown";
-const char kTypeKey[] = "type";
 
 LexiconFiles gLexicon;
 SycStad gEntries[4];
 
 TagContext* context_of(SykTask* task) {
     return static_cast<TagContext*>(SycGetPrivateData(task));
-}
-
-cell* stock_cell(TagContext* ctx, int i) {
-    return ctx->ring[static_cast<size_t>((ctx->ringStart + i) % ETAG_RING_SIZE)];
-}
-
-bool is_held(cell* c) {
-    return cell_get_value_type(kUnknownKey, c) != 0;
-}
-
-int english_flag(const TagContext* ctx, int voice) {
-    return voice >= 0 && voice < ETAG_VOICES ? ctx->voiceIsEnglish[static_cast<size_t>(voice)] : 0;
-}
-
-void output_held(SykTask* task, TagContext* ctx, SycItem& item) {
-    if (item.kind == SYC_FIN) {
-        const int code = static_cast<int>(item.value);
-        SycRelease(task, &item);
-        item = SycItem{};
-        --ctx->heldCount;
-        SykExit(task, code);
-        return;
-    }
-    if (item.kind == SYC_VOX) {
-        ctx->voice = static_cast<int32_t>(item.value);
-        ctx->english = english_flag(ctx, ctx->voice);
-    }
-    SycPut(task, &item);
-    item = SycItem{};
-    --ctx->heldCount;
-}
-
-// Outputs one stock cell and clears it.
-void output_cell(SykTask* task, TagContext* ctx, cell* c) {
-    if (is_held(c)) {
-        const int slot = cell_iget(kUnknownKey, c);
-        if (slot >= 0 && slot < ETAG_HELD_SIZE) output_held(task, ctx, ctx->held[static_cast<size_t>(slot)]);
-    } else {
-        lngst_put(task, c);
-    }
-    cell_clear(c);
-}
-
-void output_slice(SykTask* task, TagContext* ctx) {
-    int n = 0;
-    for (; n < ETAG_SLICE && n < ctx->ringCount; ++n)
-        output_cell(task, ctx, stock_cell(ctx, n));
-    ctx->ringStart = (ctx->ringStart + n) % ETAG_RING_SIZE;
-    ctx->ringCount -= n;
-    if (ctx->ringCount == 0) {
-        ctx->flush = 0;
-        ctx->ringStart = 0;
-    }
-    SykSegmentEnd(task);
-}
-
-// Empties the stock: every cell in use cleared, held items dropped.
-void empty_stock(SykTask* task, TagContext* ctx) {
-    for (int i = 0; i < ctx->ringCount; ++i)
-        cell_clear(stock_cell(ctx, i));
-    for (SycItem& item : ctx->held)
-        if (item.kind != SYC_NULL) {
-            SycRelease(task, &item);
-            item = SycItem{};
-        }
-    ctx->ringCount = ctx->ringStart = ctx->pending = 0;
-    ctx->heldNext = ctx->heldCount = ctx->flush = 0;
 }
 
 void tag_stock(TagContext* ctx) {
@@ -158,66 +88,12 @@ void fold_exception(SykTask* task, TagContext* ctx, SycItem& item) {
     SycRelease(task, &item);
 }
 
-void hold(SykTask* task, TagContext* ctx, SycItem& item) {
-    if (item.length != 0 && item.data == nullptr && SycKeep(task, &item) < 0) {
-        SycRelease(task, &item);
+void store(SykTask* task, TagContext* ctx, SycItem& item) {
+    if (item.kind == SYC_EXCEPT && ctx->english) {
+        fold_exception(task, ctx, item);
         return;
     }
-    // The ring and the held slots are never full here: both force
-    // processing when they fill.
-    const int slot = ctx->heldNext;
-    ctx->held[static_cast<size_t>(slot)] = item;
-    cell* c = stock_cell(ctx, ctx->ringCount);
-    cell_iset(kUnknownKey, slot, c);
-    cell_iset(kTypeKey, item.kind, c);
-    ++ctx->ringCount;
-    ++ctx->heldCount;
-    ctx->heldNext = (ctx->heldNext + 1) % ETAG_HELD_SIZE;
-    if (!ctx->pending) {
-        for (int i = 0; i < ctx->ringCount; ++i)
-            output_cell(task, ctx, stock_cell(ctx, i));
-        ctx->ringCount = ctx->ringStart = 0;
-    } else if (ctx->heldCount >= ETAG_HELD_SIZE) {
-        SycMessage(SYC_ATTENTION, "%s (%d): too many other items, forcing processing\n", kWhere,
-                   __LINE__);
-        ctx->flush = 1;
-    }
-}
-
-void store(SykTask* task, TagContext* ctx, SycItem& item) {
-    if (item.kind == SYC_LNGST && ctx->english) {
-        if (item.length == 0) {
-            SycRelease(task, &item);
-        } else {
-            lngst_get(task, item, stock_cell(ctx, ctx->ringCount));
-            SycRelease(task, &item);
-            ++ctx->ringCount;
-            ctx->pending = 1;
-        }
-    } else if (item.kind == SYC_EXCEPT && ctx->english) {
-        fold_exception(task, ctx, item);
-    } else {
-        hold(task, ctx, item);
-    }
-    if (ctx->ringCount >= ETAG_RING_SIZE) {
-        SycMessage(SYC_ATTENTION, "%s (%d): too many items stocked, forcing processing\n", kWhere,
-                   __LINE__);
-        ctx->flush = 1;
-    }
-}
-
-bool ends_sentence(const SycItem& item) {
-    switch (item.kind) {
-    case SYC_VOX:
-    case SYC_FLUSH:
-    case SYC_NIP:
-    case SYC_FIN:
-        return true;
-    case SYC_SGM:
-        return (item.value >> 16) >= 48;
-    default:
-        return false;
-    }
+    stock_store(task, ctx, item, kWhere);
 }
 
 // Loads one of the four files; false after the report.
@@ -283,7 +159,11 @@ int EtagGlobalInit(const uint8_t*, int, char**, void*) {
                                               load_group_counts, load_group_offsets};
     uint32_t handles[4] = {};
     for (int f = 0; f < 4; ++f)
-        if (!load_file(f, kReaders[f], dir, &handles[f])) return 0;
+        if (!load_file(f, kReaders[f], dir, &handles[f])) {
+            // Unloaded now: the engine's static data go with the failed init.
+            EtagGlobalClose(0);
+            return 0;
+        }
     gLexicon = LexiconFiles{SYC_ZONE_EXEC, handles[0], handles[1], handles[2], handles[3]};
     return 1;
 }
@@ -300,97 +180,34 @@ int EtagInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, vo
     void* block = SycOpen(task, sizeof(TagContext), 0);
     if (!block) return 0;
     TagContext* ctx = new (block) TagContext;
-    for (cell*& c : ctx->ring) {
-        c = cell_new();
-        if (!c) return 0;
-    }
+    if (!stock_create_cells(ctx)) return 0;
     int index = 0;
     for (int letter; (letter = SycGetOpt(argc, argv, &index)) != 0;) {
         if (letter == 'c') ctx->check = 1;
         if (letter == 'v') ctx->verbose = 1;
     }
-    for (int v = 0; v < ETAG_VOICES; ++v) {
-        const int use = voiceFlags ? voiceFlags[v] : 0;
-        SycVoice rec;
-        const bool served = use == 1 || use == 2 || use == 3;
-        ctx->voiceIsEnglish[static_cast<size_t>(v)] =
-            served && v < VoiceCount() && VoiceRecord(v, &rec) && rec.language == SYC_LANG_ENGLISH;
-        if (use == 1 && ctx->voice < 0) ctx->voice = v;
-    }
-    if (ctx->voice < 0) ctx->voice = VoiceFind(nullptr);
-    ctx->english = english_flag(ctx, ctx->voice);
+    stock_read_voices(ctx, voiceFlags);
     return 1;
 }
 
 int EtagExec(SykTask* task) {
     TagContext* ctx = context_of(task);
-    for (;;) {
-        const int go = SykGo(task);
-        if (go == SYK_GO_NEXT) {
-            SykCallNext(task);
-            continue;
-        }
-        if (go == SYK_GO_LEAVE) return SykStatus(task);
-        if (go != SYK_GO_READ) {
-            SycMessageWhere(task, kWhere, __LINE__);
-            SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
-            SykExit(task, ETAG_EXIT_BAD_GO);
-            continue;
-        }
-        if (ctx->flush) {
-            output_slice(task, ctx);
-            if (ctx->flush) continue;
-        }
-        SycItem item = SycGet(task);
-        if (item.kind == SYC_NULL) {
-            SykNullSeen(task);
-            continue;
-        }
-        if (ends_sentence(item)) ctx->flush = 1;
-        store(task, ctx, item);
-        if (ctx->flush) {
-            if (ctx->english && ctx->pending) tag_stock(ctx);
-            output_slice(task, ctx);
-        }
-    }
+    return stock_go(
+        task, ctx, kWhere, [&](SycItem& item) { store(task, ctx, item); },
+        [](TagContext* c) { tag_stock(c); });
 }
 
 int EtagClose(SykTask* task) {
     if (TagContext* ctx = context_of(task)) {
-        empty_stock(task, ctx);
-        for (cell*& c : ctx->ring) {
-            if (c) cell_free(c);
-            c = nullptr;
-        }
+        stock_empty(task, ctx);
+        stock_free_cells(ctx);
         ctx->~TagContext();
     }
     return SycFreePrivateData(task);
 }
 
 int EtagIntr(SykTask* task, int kind, void* arg) {
-    TagContext* ctx = context_of(task);
-    if (SycMasterTraceLevel() > 7) {
-        SycMessageWhere(task, kWhere, __LINE__);
-        SycMessage(SYC_TRACE, "Interruption requete %s\n",
-                   kind == SYC_INT_CLEAR   ? "SYC_INT_CLEAR"
-                   : kind == SYC_INT_RESET ? "SYC_INT_RESET"
-                                           : "non traitee");
-    }
-    if (!ctx) return 0;
-    if (kind == SYC_INT_CLEAR) {
-        empty_stock(task, ctx);
-        return 1;
-    }
-    if (kind == SYC_INT_RESET) {
-        empty_stock(task, ctx);
-        const int* voice = static_cast<const int*>(arg);
-        if (voice && *voice >= 0) {
-            ctx->voice = *voice;
-            ctx->english = english_flag(ctx, ctx->voice);
-        }
-        return 1;
-    }
-    return 0;
+    return stock_interrupt(task, context_of(task), kind, arg, kWhere);
 }
 
 } // namespace eng

@@ -16,6 +16,8 @@
 
 #include "APPL/EXCEPT/Except.h"
 #include "LexiconFixture.h"
+#include "LngstItems.h"
+#include "LngstTaskRun.h"
 #include "english/Lngst.h"
 #include "etag/Etag.h"
 #include "sonaro_test/ScriptedRun.h"
@@ -28,31 +30,7 @@ const char* const kLexicon =
     "the /DT dh @\ndog /NN d o g\nbarks /NNS/VBZ b aa k s\nwe /PRP w ii\n"
     "have /VBP/VB h a v\nclosed /JJ/VBN/VBD k l ou z d\n";
 
-// Attribute fields of the item, in header order.
-enum Field { Word, Punct, Eos, Tag, Xsc, Bracket, Comment };
-
-std::vector<uint8_t> lngst(std::vector<std::pair<Field, std::string>> attrs) {
-    std::vector<uint8_t> item(eng::LNGST_HEADER_SIZE, 0);
-    item.push_back(0);
-    for (const auto& [field, value] : attrs) {
-        const uint32_t off = static_cast<uint32_t>(item.size() - eng::LNGST_HEADER_SIZE);
-        for (int b = 0; b < 4; ++b)
-            item[4 * field + b] = static_cast<uint8_t>(off >> (8 * b));
-        item.insert(item.end(), value.begin(), value.end());
-        item.push_back(0);
-    }
-    return item;
-}
-
-std::string field_of(const std::vector<uint8_t>& item, Field f) {
-    if (item.size() < static_cast<size_t>(eng::LNGST_HEADER_SIZE)) return {};
-    uint32_t off = 0;
-    for (int b = 0; b < 4; ++b)
-        off |= static_cast<uint32_t>(item[4 * f + b]) << (8 * b);
-    const size_t at = eng::LNGST_HEADER_SIZE + off;
-    if (off == 0 || at >= item.size()) return {};
-    return std::string(reinterpret_cast<const char*>(item.data() + at));
-}
+using namespace lngst_items;
 
 std::vector<uint8_t> exception(const char* ortho, const char* gram, const char* phone) {
     std::vector<uint8_t> p(SYC_EXCEPT_SIZE, 0);
@@ -62,37 +40,18 @@ std::vector<uint8_t> exception(const char* ortho, const char* gram, const char* 
     return p;
 }
 
-class EtagRun : public ::testing::Test {
+class EtagRun : public LngstTaskRun {
   protected:
     void SetUp() override {
-        sonaro_test::ResetScripted();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("etag_run_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        LngstTaskRun::SetUp();
         englex::LexiconImage image;
         WriteLexicon(kLexicon, dir_.string(), &image);
         Resources("Syc.English.Tagger.Lexicon_cmp : lexicon_range.all\n");
-        trace_ = (dir_ / "trace.txt").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    void Resources(const std::string& text) {
-        std::ofstream((dir_ / "rsrc.dsc").string()) << text;
-        Scripted().resources = (dir_ / "rsrc.dsc").string();
     }
 
     void Word(const std::string& w) { Item(SYC_LNGST, lngst({{Field::Word, w}})); }
     void Punct(const std::string& p) { Item(SYC_LNGST, lngst({{Field::Punct, p}})); }
-    void Item(int kind, std::vector<uint8_t> payload) {
-        Scripted().script.push_back({kind, 0, std::move(payload)});
-    }
-    void Inline(int kind, uint32_t value) { Scripted().script.push_back({kind, value, {}}); }
-
-    int Run() {
-        return sonaro_test::RunScripted(eng::EtagRow(), "etag",
-                                        std::string(VANTOR_TEST_DATA) + "/voix.dsc", trace_);
-    }
+    int Run() { return RunRow(eng::EtagRow(), "etag"); }
 
     // The sink's items: "word/tag" for English items, "KIND=value" else.
     std::string Out() {
@@ -111,16 +70,6 @@ class EtagRun : public ::testing::Test {
         }
         return s;
     }
-
-    std::string Trace() {
-        std::ifstream f(trace_);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
-    }
-
-    std::filesystem::path dir_;
-    std::string trace_;
 };
 
 TEST_F(EtagRun, SentenceLeavesTaggedInOrder) {

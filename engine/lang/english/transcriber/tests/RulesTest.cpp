@@ -1,0 +1,268 @@
+// The rules reader on files made by the rules writer (and damaged copies
+// of them), the static-data block, loading and installing through
+// SycLoadStad, and the lattice's transcriptions.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "RulesFixture.h"
+#include "exsc/LetterToSound.h"
+#include "exsc/PhoneTries.h"
+#include "sonaro_test/ReportCapture.h"
+#include "stad/SycStatic.h"
+#include "syk/SycMessage.h"
+
+namespace {
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+// The line of `s` starting with `key`, taken out.
+std::string Cut(std::string& s, const std::string& key) {
+    const size_t at = s.find(key);
+    EXPECT_NE(at, std::string::npos) << key;
+    const size_t end = s.find(";\n", at) + 2;
+    std::string line = s.substr(at, end - at);
+    s.erase(at, end - at);
+    return line;
+}
+
+class RulesRead : public ::testing::Test {
+  protected:
+    void SetUp() override { Fresh(); }
+    // A new, empty trace.
+    void Fresh() {
+        capture_.reset();
+        SycResetReporting();
+        capture_ = std::make_unique<sonaro_test::ReportCapture>();
+    }
+    std::string Trace() { return capture_->text(); }
+    std::unique_ptr<sonaro_test::ReportCapture> capture_;
+};
+
+TEST_F(RulesRead, WrittenFileReadsBack) {
+    eng::RuleSet set;
+    ASSERT_TRUE(eng::parse_rules_text(RulesText(kSmallRules), set)) << Trace();
+    EXPECT_EQ(set.version, "test-1");
+    ASSERT_EQ(set.correspondences.size(), 12u);
+    EXPECT_EQ(set.correspondences[0].grapheme, "");
+    EXPECT_EQ(set.correspondences[1].grapheme, " ");
+    EXPECT_EQ(set.correspondences[1].phones, "| ");
+    EXPECT_EQ(set.correspondences[9].phones, "");
+    EXPECT_EQ(set.groups[0].size(), 1u);
+    EXPECT_EQ(set.groups[3].size(), 2u); // cS, c
+    EXPECT_EQ(set.groups[5].size(), 3u); // eE, e, ee
+    ASSERT_EQ(set.rules.size(), 11u);
+    EXPECT_EQ(set.rules[1].right, std::vector<uint16_t>{10});
+    EXPECT_EQ(set.rules[1].weight, 5);
+}
+
+struct Damage {
+    const char* name;
+    std::string (*edit)(std::string);
+    const char* message;
+};
+
+const Damage kDamages[] = {
+    {"rules before their count",
+     [](std::string s) {
+         const std::string line = Cut(s, "Num_Trans_Rules");
+         return s + line;
+     },
+     "format error (keyword)"},
+    {"unknown keyword", [](std::string s) { return s + "Rule_Set = { } ;\n"; }, "format error (keyword)"},
+    {"repeated section",
+     [](std::string s) { return s + "Num_Trans_Rules = { 1 } ;\n"; }, "format error (keyword)"},
+    {"correspondence out of order", [](std::string s) { return Replace(s, "{ 2 \"c\"", "{ 3 \"c\""); },
+     "format error (Correspondences)"},
+    {"group given twice", [](std::string s) { return s + "Z_graphemes = {\n} ;\n"; },
+     "format error (Graphemes)"},
+    {"group of no letter", [](std::string s) { return s + "a_graphemes = {\n} ;\n"; },
+     "format error (Graphemes)"},
+    {"group missing",
+     [](std::string s) {
+         Cut(s, "Z_graphemes");
+         return s;
+     },
+     "format error (Graphemes)"},
+    {"group entry past the rules", [](std::string s) { return Replace(s, "{ 1 0 1 }", "{ 1 0 12 }"); },
+     "format error (Graphemes)"},
+    {"group entry of no correspondence", [](std::string s) { return Replace(s, "{ 1 0 1 }", "{ 40 0 1 }"); },
+     "format error (Graphemes)"},
+    {"context of no correspondence", [](std::string s) { return Replace(s, "{ 10 0 }", "{ 12 0 }"); },
+     "format error (Rules)"},
+    {"cut short",
+     [](std::string s) {
+         s.resize(s.size() - 40);
+         return s;
+     },
+     "format error (underspecified)"},
+    {"no version",
+     [](std::string s) {
+         Cut(s, "Trans_Rules_Version");
+         return s;
+     },
+     "format error (underspecified)"},
+};
+
+TEST_F(RulesRead, DamagedFilesFailWithTheirMessage) {
+    const std::string good = RulesText(kSmallRules);
+    for (const Damage& d : kDamages) {
+        Fresh();
+        eng::RuleSet set;
+        EXPECT_FALSE(eng::parse_rules_text(d.edit(good), set)) << d.name;
+        EXPECT_NE(Trace().find(d.message), std::string::npos) << d.name << "\n" << Trace();
+        EXPECT_TRUE(set.correspondences.empty()) << d.name;
+    }
+}
+
+TEST_F(RulesRead, DeclaredSizeOneTooLargeIsUnderspecified) {
+    for (int which = 0; which < 2; ++which) {
+        engrules::RulesSource src = RulesSourceOf(kSmallRules);
+        (which == 0 ? src.textSizeExtra : src.ruleCellsExtra) = 1;
+        eng::RuleSet set;
+        EXPECT_FALSE(eng::parse_rules_text(RulesText(src), set));
+        EXPECT_NE(Trace().find("TRANSCRIBER/XSCRULES"), std::string::npos);
+        EXPECT_NE(Trace().find("format error (underspecified)"), std::string::npos) << which;
+    }
+}
+
+TEST_F(RulesRead, DeclaredSizeOneTooSmallIsFull) {
+    for (int which = 0; which < 2; ++which) {
+        engrules::RulesSource src = RulesSourceOf(kSmallRules);
+        (which == 0 ? src.textSizeExtra : src.ruleCellsExtra) = -1;
+        eng::RuleSet set;
+        EXPECT_FALSE(eng::parse_rules_text(RulesText(src), set));
+        EXPECT_NE(Trace().find("memory block full"), std::string::npos) << which;
+    }
+}
+
+TEST_F(RulesRead, SectionsInAnotherOrderLoad) {
+    std::string text = RulesText(kSmallRules);
+    const std::string version = Cut(text, "Trans_Rules_Version");
+    const std::string groups = Cut(text, "Num_Graphemes");
+    eng::RuleSet set;
+    EXPECT_TRUE(eng::parse_rules_text(groups + text + version, set)) << Trace();
+}
+
+TEST_F(RulesRead, SixteenContextNumbersAreTooMany) {
+    std::string description = kSmallRules;
+    description += "rule a 1 left";
+    for (int i = 0; i < 15; ++i)
+        description += " t";
+    description += "\n";
+    std::string text = RulesText(description);
+    eng::RuleSet set;
+    ASSERT_TRUE(eng::parse_rules_text(text, set)) << Trace(); // 15 fit
+    text = Replace(text, "{ 5 5 5", "{ 5 5 5 5");
+    EXPECT_FALSE(eng::parse_rules_text(text, set));
+    EXPECT_NE(Trace().find("CONTEXT_SIZE too small (< 16)"), std::string::npos) << Trace();
+}
+
+TEST_F(RulesRead, BlockRoundTripAndDamagedBlocks) {
+    eng::RuleSet set, back;
+    ASSERT_TRUE(eng::parse_rules_text(RulesText(kSmallRules), set));
+    std::vector<uint8_t> block = eng::encode_rules(set);
+    ASSERT_TRUE(eng::decode_rules(block, back));
+    EXPECT_EQ(eng::encode_rules(back), block);
+    for (size_t cut : {size_t{0}, size_t{3}, block.size() / 2, block.size() - 1})
+        EXPECT_FALSE(eng::decode_rules(std::span<const uint8_t>(block).first(cut), back)) << cut;
+    std::vector<uint8_t> bad = block;
+    bad[bad.size() - 5] = 0xFF; // the last context number
+    EXPECT_FALSE(eng::decode_rules(bad, back));
+}
+
+class RulesLoad : public RulesRead {
+  protected:
+    void SetUp() override {
+        RulesRead::SetUp();
+        ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+        path_ = std::filesystem::temp_directory_path() /
+                ("exsc_rules_" + std::to_string(::getpid()) + ".txt");
+    }
+    void TearDown() override {
+        std::filesystem::remove(path_);
+        SycFreeInitStatic();
+        SycFreeExecStatic();
+    }
+    SycStad Load(const std::string& text) {
+        std::ofstream(path_) << text;
+        SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, path_.c_str(), "/nonexistent", nullptr);
+        EXPECT_TRUE(e);
+        SycLoadStad(eng::load_rules, SYC_ZONE_EXEC, e, nullptr);
+        return e;
+    }
+    std::filesystem::path path_;
+};
+
+TEST_F(RulesLoad, LoadedBlockInstallsAndReleases) {
+    SycStad e = Load(RulesText(kSmallRules));
+    ASSERT_EQ(e.state(), SYC_STAD_LOADED);
+    ASSERT_TRUE(eng::install_rules(e.handle()));
+    EXPECT_EQ(eng::installed_rules().version, "test-1");
+    eng::release_rules(e);
+    EXPECT_EQ(e.state(), SYC_STAD_UNLOADED);
+    EXPECT_TRUE(eng::installed_rules().correspondences.empty());
+}
+
+TEST_F(RulesLoad, MalformedFileMarksTheEntryFailed) {
+    engrules::RulesSource src = RulesSourceOf(kSmallRules);
+    src.textSizeExtra = 1;
+    SycStad e = Load(RulesText(src));
+    EXPECT_EQ(e.state(), SYC_STAD_FAILED);
+    EXPECT_NE(Trace().find("format error (underspecified)"), std::string::npos);
+}
+
+class Lattice : public RulesRead {
+  protected:
+    void SetUp() override {
+        RulesRead::SetUp();
+        ASSERT_TRUE(eng::phone_tries_build(tries_));
+        ASSERT_TRUE(eng::parse_rules_text(RulesText(kSmallRules), set_)) << Trace();
+    }
+    void TearDown() override { eng::phone_tries_free(tries_); }
+    std::string Run(const char* run, const char* tag = nullptr, size_t limit = 500) {
+        return eng::rules_transcription(set_, tries_, run, tag, limit);
+    }
+    eng::PhoneTries tries_;
+    eng::RuleSet set_;
+};
+
+TEST_F(Lattice, WordsThroughTheRules) {
+    EXPECT_EQ(Run(" cat "), "k a * t | ");
+    EXPECT_EQ(Run(" dog "), "d o * g | ");
+    EXPECT_EQ(Run(" tee "), "t ii * | ");  // ee (weight 10) beats e e
+    EXPECT_EQ(Run(" cete "), "s e * t | "); // c before e, silent final e
+    EXPECT_EQ(Run(" cat ", nullptr, 4), "k a ");
+    EXPECT_EQ(Trace().find("can't find rule"), std::string::npos);
+}
+
+// The default rule of weight 0 takes the label of the deepest near miss
+// tried before it; a letter no group covers is reported and left silent.
+TEST_F(Lattice, NearMissLabelsTheDefaultEntry) {
+    ASSERT_TRUE(eng::parse_rules_text(RulesText("version v\n"
+                                                "corr # \" \" \"| \"\n"
+                                                "corr cS c \"s \"\n"
+                                                "corr c c \"k \"\n"
+                                                "corr a a \"a \"\n"
+                                                "corr t t \"t \"\n"
+                                                "rule # 0\nrule cS 5 right a t\nrule c 0\n"
+                                                "rule a 0\nrule t 0\n"),
+                                      set_));
+    EXPECT_EQ(Run(" cat "), "s a * t | ");
+    EXPECT_EQ(Run(" cab "), "s a * | ");
+    EXPECT_NE(Trace().find("TRANSCRIBER/PHONEME"), std::string::npos);
+    EXPECT_NE(Trace().find("can't find rule for: \" ca\" 'b' \" \""), std::string::npos) << Trace();
+    EXPECT_EQ(Run(" ta "), "t a * | ");
+}
+
+} // namespace

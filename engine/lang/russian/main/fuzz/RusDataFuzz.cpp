@@ -1,0 +1,57 @@
+// Fuzz target of the Russian data readers: the first byte chooses one of
+// the data files the readers parse, the rest is its content; the other
+// files are the writer's defaults. Global init runs over them in fresh
+// static data. Beyond "no crash": a successful init leaves every table
+// present and an index whose counts stay within their blocks.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "RussianDataWriter.h"
+#include "fuzz/FuzzFiles.h"
+#include "fuzz/QuietEngine.h"
+#include "russian/RusData.h"
+#include "stad/SycStatic.h"
+
+namespace {
+
+const char* const kFiles[] = {
+    "f1.dat",     "non_verb1.flx", "vverb1.flx",   "types.num",    "types.sub",
+    "types.adj",  "types.vrb",     "duration.par", "wordstr.par",  "digit1.ini",
+    "digit2.ini", "digit3.ini",    "digit4.ini",   "physical.int", "tr_file1.lst",
+    "tr_file2.lst", "d.dat",       "d.ind",        "s.dat",        "pitch.par"};
+constexpr size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    vantor::fuzz::QuietEngine();
+    if (size < 1) return 0;
+    const std::string dir = vantor::fuzz::Scratch().path("data");
+    static const bool made = [&] {
+        std::string cmd = dir;
+        return std::system(("mkdir -p '" + cmd + "'").c_str()) == 0;
+    }();
+    if (!made) abort();
+    std::string error;
+    if (!rus_data::WriteRussianData("", dir, &error)) abort();
+    const char* file = kFiles[data[0] % kFileCount];
+    {
+        std::ofstream f(dir + "/" + file, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+    if (SycLoadStatic(nullptr, nullptr, 0, 0) != 1) abort();
+    if (rus::LoadRussianDataFrom(dir.c_str(), "") == 1) {
+        for (int k = 0; k < rus::kInflexionLengths; ++k)
+            if (rus::InflexionCount(k) < 0 || rus::InflexionCount(k) > rus::kInflexionPerLength)
+                abort();
+        if (rus::IndexCount() < 0 || rus::IndexCount() > rus::kIndexMaxEntries) abort();
+        if (rus::DurationCount() < 0) abort();
+    }
+    rus::FreeRussianData();
+    SycFreeInitStatic();
+    SycFreeExecStatic();
+    return 0;
+}
