@@ -56,7 +56,8 @@ bool OpenFinalUn(int w, F2sContext* c, bool byCategory) {
 // «monsieur le président»: «le» is then an article of the title.
 bool MonsieurLePresident(int w, const F2sContext* c) {
     static const uint8_t kMonsieur[] = {0x6D, kPhEKept, 0x73, 0x6A, kPhEu};
-    return FormIs(c, w, std::string_view(reinterpret_cast<const char*>(kMonsieur), 5)) && WordIs(c, w + 1, "le") &&
+    return FormIs(c, w, std::string_view(reinterpret_cast<const char*>(kMonsieur), 5)) &&
+           WordIs(c, w + 1, "le") &&
            (WordIs(c, w + 2, "president") || WordIs(c, w + 2, "pr\x82sident"));
 }
 
@@ -64,7 +65,8 @@ bool MonsieurLePresident(int w, const F2sContext* c) {
 void MoinsAndPlus(int i, F2sContext* c, bool plusDe) {
     F2sWord& w = c->words[i];
     static const uint8_t kUnNasal[] = {0x27, kPhUn};
-    if (TextIs(w.text.p(), "moins") && FormIs(c, i + 1, std::string_view(reinterpret_cast<const char*>(kUnNasal), 2)) &&
+    if (TextIs(w.text.p(), "moins") &&
+        FormIs(c, i + 1, std::string_view(reinterpret_cast<const char*>(kUnNasal), 2)) &&
         c->words[i + 1].category == 87) {
         const uint8_t form[] = {1, kPhUn};
         SetWordData(c->words[i + 1], form);
@@ -91,21 +93,27 @@ void AnalyseWords(F2sContext* c) {
     for (int w = 0; w < n; ++w) {
         F2sWord& word = c->words[w];
         if ((word.flags & 0xC0) == 0x40) {
-            if (w == 0 ? OneOf(word.category, {0, 9, 12}) : Set(word.category, 31)) word.category = 109;
+            if (w == 0 ? OneOf(word.category, {0, 9, 12}) : Set(word.category, 31))
+                word.category = 109;
         }
-        if (word.category == 109 && w + 1 < n && (c->words[w + 1].flags & 0xE0) == 0xE0 && TestCondition(263, w + 1, c))
+        if (word.category == 109 && w + 1 < n && (c->words[w + 1].flags & 0xE0) == 0xE0 &&
+            TestCondition(263, w + 1, c))
             c->words[w + 1].category = 109;
-        if (TextIs(word.text.p(), "en") && (word.flags & 0x10) == 0 && WordIs(c, w + 1, "maintenant"))
+        if (TextIs(word.text.p(), "en") && (word.flags & 0x10) == 0 &&
+            WordIs(c, w + 1, "maintenant"))
             c->words[w + 1].category = 108;
-        if ((w == 0 || !TestCondition(189, w - 1, c)) && MonsieurLePresident(w, c)) c->words[w + 1].category = 45;
+        if ((w == 0 || !TestCondition(189, w - 1, c)) && MonsieurLePresident(w, c))
+            c->words[w + 1].category = 45;
         const bool byCategory = word.category == 87 && !TestCondition(475, w + 1, c) &&
                                 (TestCondition(552, w + 1, c) || TestCondition(552, w + 2, c));
         OpenFinalUn(w, c, byCategory);
-        if (TestCondition(272, w, c) && TestCondition(102, w + 1, c) && TestCondition(222, w + 2, c) &&
-            TestCondition(102, w + 3, c) && TestCondition(444, w + 4, c))
+        if (TestCondition(272, w, c) && TestCondition(102, w + 1, c) &&
+            TestCondition(222, w + 2, c) && TestCondition(102, w + 3, c) &&
+            TestCondition(444, w + 4, c))
             word.category = 24;
-        if (TestCondition(107, w, c) && TestCondition(189, w + 1, c) && TestCondition(129, w + 2, c) &&
-            TestCondition(518, w + 3, c) && TestCondition(129, w + 4, c) && CategoryOf(c, w + 5) == 162 &&
+        if (TestCondition(107, w, c) && TestCondition(189, w + 1, c) &&
+            TestCondition(129, w + 2, c) && TestCondition(518, w + 3, c) &&
+            TestCondition(129, w + 4, c) && CategoryOf(c, w + 5) == 162 &&
             TestCondition(519, w + 6, c))
             c->words[w + 5].category = 104;
     }
@@ -134,7 +142,8 @@ void AnalyseWords(F2sContext* c) {
             if (Set(cat, 35) && OneOf(nx, {20, 22})) nx = 21;
             if (cat == 19 && OneOf(nx, {10, 11, 18, 236})) cat = 18;
             if (Set(cat, 36) && nx == 19) nx = 18;
-            if (OneOf(cat, {22, 24}) && p0 && OneOf(nx, {10, 11, 18, 21, 23, 236, 237, 252})) cat = 23;
+            if (OneOf(cat, {22, 24}) && p0 && OneOf(nx, {10, 11, 18, 21, 23, 236, 237, 252}))
+                cat = 23;
             if (Set(cat, 37) && nx == 24) nx = 23;
             if (cat == 106 && (c->words[i + 1].flags & 0xE0) == 0xE0 && nx <= 208) nx = 109;
             if ((TextIs(w.text.p(), "sommes") || TextIs(w.text.p(), "\x88tes")) && cat == 17 &&
@@ -147,16 +156,20 @@ void AnalyseWords(F2sContext* c) {
             if (Set(cat, 38) && OneOf(m, {20, 22})) m = 21;
             if (Set(cat, 38) && OneOf(m, {9, 12})) m = 10;
             if (Set(cat, 38) && m == 19) m = 18;
-            if (cat >= 18 && cat <= 24 && Plural(c, i) && nx >= 18 && nx <= 24 && Plural(c, i + 1) && m >= 18 && m <= 24)
+            if (cat >= 18 && cat <= 24 && Plural(c, i) && nx >= 18 && nx <= 24 &&
+                Plural(c, i + 1) && m >= 18 && m <= 24)
                 nx = 10;
             if (Set(cat, 38) && m == 24) m = 23;
             MoinsAndPlus(i, c, TestCondition(263, i + 2, c));
             if (Set(cat, 39) && Set(nx, 39) && Set(m, 39)) nx = 12;
         }
         if (Plural(c, i)) {
-            if (cat == 104) cat = 103;
-            else if (cat == 193) cat = 24;
-            else if (cat == 204) cat = 12;
+            if (cat == 104)
+                cat = 103;
+            else if (cat == 193)
+                cat = 24;
+            else if (cat == 204)
+                cat = 12;
         }
     }
     if (c->trace_l) TraceAnalysis(c);
@@ -170,7 +183,8 @@ void FinalCorrections(F2sContext* c) {
     for (int i = 0; i < c->word_count; ++i) {
         F2sWord& w = c->words[i];
         CPStr t = w.text.p();
-        if ((w.category == 93 || w.category == 94) && (TextIs(t, "\x85") || TextIs(t, "au") || TextIs(t, "en")))
+        if ((w.category == 93 || w.category == 94) &&
+            (TextIs(t, "\x85") || TextIs(t, "au") || TextIs(t, "en")))
             w.category = 91;
         if (w.category == 99 && TextIs(t, "\x85")) w.category = 91;
     }

@@ -44,7 +44,8 @@ struct Pass {
         if (pmatch_text(w, t, p)) return true;
         bool allCaps = true, firstCap = true;
         for (int n = 0; n < k; ++n) {
-            const uint8_t up = t[n] >= 'a' && t[n] <= 'z' ? static_cast<uint8_t>(t[n] - 32) : static_cast<uint8_t>(t[n]);
+            const uint8_t up = t[n] >= 'a' && t[n] <= 'z' ? static_cast<uint8_t>(t[n] - 32)
+                                                          : static_cast<uint8_t>(t[n]);
             if (w[p + n] != up) allCaps = false;
             if (w[p + n] != (n == 0 ? up : static_cast<uint8_t>(t[n]))) firstCap = false;
         }
@@ -95,13 +96,15 @@ struct Pass {
         if (before("SQU") || before("LQU") || before("UOIQU")) return quCut('K');
         if (before("mp")) return replace('p');
         if (before("MP")) return replace('P');
-        if (c != 0 && std::strchr("pntdsPNTDS", c) != nullptr && InSet(at(i - 2), 5)) return replace(c);
+        if (c != 0 && std::strchr("pntdsPNTDS", c) != nullptr && InSet(at(i - 2), 5))
+            return replace(c);
         if (before("grand") || before("GRAND") || before("Grand")) {
             put(i - 1, ' ');
             put(i, kJoinMark);
             return;
         }
-        if (((c != 0 && std::strchr("dDlLjJmMnNtTsScC", c) != nullptr) || c == 0x80 || c == 0x87) && notLetterAt(i - 2))
+        if (((c != 0 && std::strchr("dDlLjJmMnNtTsScC", c) != nullptr) || c == 0x80 || c == 0x87) &&
+            notLetterAt(i - 2))
             return clitic();
         if ((before("qu") || before("Qu")) && notLetterAt(i - 3)) return queClitic('k', 'i', 'y');
         if (before("QU") && notLetterAt(i - 3)) return queClitic('K', 'I', 'Y');
@@ -110,14 +113,18 @@ struct Pass {
 
     void variant0() {
         const uint8_t c = at(i - 1);
-        if ((c == 's' || c == 'S') && i + 2 <= w[0] && (pmatch_text(w, "il", i + 1) || pmatch_text(w, "IL", i + 1))) return glue();
+        if ((c == 's' || c == 'S') && i + 2 <= w[0] &&
+            (pmatch_text(w, "il", i + 1) || pmatch_text(w, "IL", i + 1)))
+            return glue();
         if (beforeCase("prud", 2) || beforeCase("aujourd", 2)) return glue();
         if (beforeCase("presqu", 2) || beforeCase("quelqu", 2)) return quCut('k');
         if (before("mp")) return replace('p');
         if (before("MP")) return replace('P');
-        if (c != 0 && std::strchr("pntdsPNTDS", c) != nullptr && InSet(at(i - 2), 5)) return replace(c);
+        if (c != 0 && std::strchr("pntdsPNTDS", c) != nullptr && InSet(at(i - 2), 5))
+            return replace(c);
         if (beforeCase("grand", 2)) return glue();
-        if (((c != 0 && std::strchr("dDlLjJmMnNtTsScC", c) != nullptr) || c == 0x80 || c == 0x87) && notLetterAt(i - 2))
+        if (((c != 0 && std::strchr("dDlLjJmMnNtTsScC", c) != nullptr) || c == 0x80 || c == 0x87) &&
+            notLetterAt(i - 2))
             return clitic();
         if (beforeCase("squ", 1) || beforeCase("quoiqu", 2)) return quCut('k');
         if (beforeCase("qu", 2) && notLetterAt(i - 3)) return queClitic('k', 'i', 'y');

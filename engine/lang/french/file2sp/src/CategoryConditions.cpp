@@ -21,12 +21,14 @@ struct DefaultCategory {
 };
 
 constexpr DefaultCategory kDefaults1[] = {
-    {513, 46}, {514, 42}, {515, 84}, {516, 82}, {323, 27}, {371, 36}, {535, 18}, {369, 19}, {477, 104},
-    {536, 21}, {379, 22}, {321, 20}, {537, 23}, {126, 24}, {47, 10}, {359, 5}, {287, 12},
+    {513, 46}, {514, 42}, {515, 84},  {516, 82}, {323, 27}, {371, 36},
+    {535, 18}, {369, 19}, {477, 104}, {536, 21}, {379, 22}, {321, 20},
+    {537, 23}, {126, 24}, {47, 10},   {359, 5},  {287, 12},
 };
 constexpr DefaultCategory kDefaults0[] = {
-    {672, 46}, {590, 42}, {674, 84}, {675, 82}, {19, 30}, {327, 27}, {10, 39}, {371, 36}, {769, 18}, {369, 19},
-    {477, 104}, {770, 21}, {379, 22}, {321, 20}, {771, 23}, {126, 24}, {47, 10}, {359, 5}, {287, 12},
+    {672, 46}, {590, 42}, {674, 84}, {675, 82},  {19, 30},  {327, 27}, {10, 39},
+    {371, 36}, {769, 18}, {369, 19}, {477, 104}, {770, 21}, {379, 22}, {321, 20},
+    {771, 23}, {126, 24}, {47, 10},  {359, 5},   {287, 12},
 };
 
 bool LiaisonIn(int f, int a, int b, int c) {
@@ -40,18 +42,40 @@ bool Refine(int cond, int w, int f, bool v1) {
     if (cond >= 1 && cond <= 20) return (f & 0x10) == 0;
     if (cond >= 21 && cond <= 33) return (f & 0x10) != 0;
     switch (cond) {
-    case 34: case 35: case 40: return (f & 8) != 0;
-    case 36: case 38: case 41: case 42: case 44: return w == 0;
-    case 37: return v1 ? w == 0 : (f & 0x10) == 0;
-    case 39: return v1 ? w == 0 : (f & 0x80) == 0;
-    case 43: case 45: case 163: case 276: return LiaisonIn(f, 0, 3, 5);
-    case 46: return LiaisonIn(f, 1, 2, 2);
-    case 47: return (f & 7) == 1;
-    case 48: return v1 ? (f & 0xE0) == 0 : (f & 0x10) == 0;
-    case 49: return v1 ? (f & 0x40) != 0 : (f & 0xE0) == 0x40;
-    case 50: return (f & 8) == 0;
-    case 518: case 591: return v1 || (f & 0x10) == 0;
-    default: return true;
+    case 34:
+    case 35:
+    case 40:
+        return (f & 8) != 0;
+    case 36:
+    case 38:
+    case 41:
+    case 42:
+    case 44:
+        return w == 0;
+    case 37:
+        return v1 ? w == 0 : (f & 0x10) == 0;
+    case 39:
+        return v1 ? w == 0 : (f & 0x80) == 0;
+    case 43:
+    case 45:
+    case 163:
+    case 276:
+        return LiaisonIn(f, 0, 3, 5);
+    case 46:
+        return LiaisonIn(f, 1, 2, 2);
+    case 47:
+        return (f & 7) == 1;
+    case 48:
+        return v1 ? (f & 0xE0) == 0 : (f & 0x10) == 0;
+    case 49:
+        return v1 ? (f & 0x40) != 0 : (f & 0xE0) == 0x40;
+    case 50:
+        return (f & 8) == 0;
+    case 518:
+    case 591:
+        return v1 || (f & 0x10) == 0;
+    default:
+        return true;
     }
 }
 
@@ -65,7 +89,8 @@ void TraceWords(const F2sContext* c) {
 } // namespace
 
 int DefaultTableSize(int variant) {
-    return variant == 1 ? static_cast<int>(std::size(kDefaults1)) : static_cast<int>(std::size(kDefaults0));
+    return variant == 1 ? static_cast<int>(std::size(kDefaults1))
+                        : static_cast<int>(std::size(kDefaults0));
 }
 
 bool all_in_set20(CPStr s) {
@@ -122,7 +147,8 @@ bool ApplyAnalysisRules(int w, F2sContext* c) {
         word.category = rec[16];
         if (c->trace_l)
             F2sTrace("   \"%s\" LB1 passe \x85 %d [R\x8Agle %d]\n",
-                     word.data != nullptr ? pstr_text(word.data).c_str() : "", word.category, r + 1);
+                     word.data != nullptr ? pstr_text(word.data).c_str() : "", word.category,
+                     r + 1);
         return true;
     }
     return false;

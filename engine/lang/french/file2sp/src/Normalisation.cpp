@@ -18,66 +18,337 @@ struct Unit {
 
 // "\x82" is é, "\x8A" è, "\xFD" ².
 constexpr Unit kUnits[] = {
-    {"mm2", "milim\x8A" "trekar" "\x82", nullptr},
-    {"mm\xFD", "milim\x8A" "trekar" "\x82", nullptr},
-    {"mm3", "milim\x8A" "trekube", nullptr},
-    {"cm2", "sentim\x8A" "trekar" "\x82", nullptr},
-    {"cm\xFD", "sentim\x8A" "trekar" "\x82", nullptr},
-    {"cm3", "sentim\x8A" "trekube", nullptr},
-    {"dm2", "d\x82" "cim\x8A" "trekar" "\x82", nullptr},
-    {"dm\xFD", "d\x82" "cim\x8A" "trekar" "\x82", nullptr},
-    {"dm3", "d\x82" "cim\x8A" "trekube", nullptr},
-    {"hm2", "ektom\x8A" "trekar" "\x82", nullptr},
-    {"hm\xFD", "ektom\x8A" "trekar" "\x82", nullptr},
-    {"km2", "kilom\x8A" "trekar" "\x82", nullptr},
-    {"km\xFD", "kilom\x8A" "trekar" "\x82", nullptr},
-    {"m2", "m\x8A" "trekar" "\x82", nullptr},
-    {"m\xFD", "m\x8A" "trekar" "\x82", nullptr},
-    {"m3", "m\x8A" "trekube", nullptr},
+    {"mm2",
+     "milim\x8A"
+     "trekar"
+     "\x82",
+     nullptr},
+    {"mm\xFD",
+     "milim\x8A"
+     "trekar"
+     "\x82",
+     nullptr},
+    {"mm3",
+     "milim\x8A"
+     "trekube",
+     nullptr},
+    {"cm2",
+     "sentim\x8A"
+     "trekar"
+     "\x82",
+     nullptr},
+    {"cm\xFD",
+     "sentim\x8A"
+     "trekar"
+     "\x82",
+     nullptr},
+    {"cm3",
+     "sentim\x8A"
+     "trekube",
+     nullptr},
+    {"dm2",
+     "d\x82"
+     "cim\x8A"
+     "trekar"
+     "\x82",
+     nullptr},
+    {"dm\xFD",
+     "d\x82"
+     "cim\x8A"
+     "trekar"
+     "\x82",
+     nullptr},
+    {"dm3",
+     "d\x82"
+     "cim\x8A"
+     "trekube",
+     nullptr},
+    {"hm2",
+     "ektom\x8A"
+     "trekar"
+     "\x82",
+     nullptr},
+    {"hm\xFD",
+     "ektom\x8A"
+     "trekar"
+     "\x82",
+     nullptr},
+    {"km2",
+     "kilom\x8A"
+     "trekar"
+     "\x82",
+     nullptr},
+    {"km\xFD",
+     "kilom\x8A"
+     "trekar"
+     "\x82",
+     nullptr},
+    {"m2",
+     "m\x8A"
+     "trekar"
+     "\x82",
+     nullptr},
+    {"m\xFD",
+     "m\x8A"
+     "trekar"
+     "\x82",
+     nullptr},
+    {"m3",
+     "m\x8A"
+     "trekube",
+     nullptr},
     {"DM", "deutshmark", nullptr},
-    {"Km2", "kilom\x8A" "trekar" "\x82", nullptr},
-    {"Km\xFD", "kilom\x8A" "trekar" "\x82", nullptr},
-    {"dam", "d\x82" "kam\x8A" "tre", nullptr},
-    {"dag", "d\x82" "kagrame", "d\x82" "kagramme"},
-    {"dal", "d\x82" "kalitre", nullptr},
+    {"Km2",
+     "kilom\x8A"
+     "trekar"
+     "\x82",
+     nullptr},
+    {"Km\xFD",
+     "kilom\x8A"
+     "trekar"
+     "\x82",
+     nullptr},
+    {"dam",
+     "d\x82"
+     "kam\x8A"
+     "tre",
+     nullptr},
+    {"dag",
+     "d\x82"
+     "kagrame",
+     "d\x82"
+     "kagramme"},
+    {"dal",
+     "d\x82"
+     "kalitre",
+     nullptr},
     {"sept", "septembre", nullptr},
     {"jan", "janvier", nullptr},
     {"ha", "ektare", nullptr},
     {"sec", "seconde", nullptr},
     {"FF", "franfransais", nullptr},
-    {"mm", "milim\x8A" "tre", nullptr},
-    {"hm", "ektom\x8A" "tre", nullptr},
-    {"cm", "sentim\x8A" "tre", nullptr},
-    {"dm", "d\x82" "cim\x8A" "tre", nullptr},
-    {"km", "kilom\x8A" "tre", "kilomaitre"},
-    {"Km", "kilom\x8A" "tre", "kilomaitre"},
+    {"mm",
+     "milim\x8A"
+     "tre",
+     nullptr},
+    {"hm",
+     "ektom\x8A"
+     "tre",
+     nullptr},
+    {"cm",
+     "sentim\x8A"
+     "tre",
+     nullptr},
+    {"dm",
+     "d\x82"
+     "cim\x8A"
+     "tre",
+     nullptr},
+    {"km",
+     "kilom\x8A"
+     "tre",
+     "kilomaitre"},
+    {"Km",
+     "kilom\x8A"
+     "tre",
+     "kilomaitre"},
     {"gr", "gramme", nullptr},
 };
 
 // Unit letters after a number and a blank.
 constexpr const char* kUnitLetters = "Fhjmsg";
-constexpr const char* kUnitLetterWords[] = {"phrancs", "heurres", "jjourrs", "maitres", "seconde", "gramme"};
+constexpr const char* kUnitLetterWords[] = {"phrancs", "heurres", "jjourrs",
+                                            "maitres", "seconde", "gramme"};
 // Capital unit letters glued to a number.
 constexpr const char* kGluedUnits = "AFHJMS";
-constexpr const char* kGluedUnitWords[] = {"hhhahhs", "heaiffs", "hhhashs", "jjhiees", "heaimms", "heeaiss"};
+constexpr const char* kGluedUnitWords[] = {"hhhahhs", "heaiffs", "hhhashs",
+                                           "jjhiees", "heaimms", "heeaiss"};
 
-constexpr const char* kSuffixes1[] = {"e", "\x8A" "me", "ier", "eme", "er", "ere", "\x8A" "re", "bre", "\x8A"};
-constexpr const char* kSuffixes0[] = {"e", "ier", "eme", "er", "ere", "\x8A" "re", "\x8A" "me", "bre",
-                                      "EME", "ERE", "IER", "ER", "BRE"};
+constexpr const char* kSuffixes1[] = {"e",
+                                      "\x8A"
+                                      "me",
+                                      "ier",
+                                      "eme",
+                                      "er",
+                                      "ere",
+                                      "\x8A"
+                                      "re",
+                                      "bre",
+                                      "\x8A"};
+constexpr const char* kSuffixes0[] = {"e",
+                                      "ier",
+                                      "eme",
+                                      "er",
+                                      "ere",
+                                      "\x8A"
+                                      "re",
+                                      "\x8A"
+                                      "me",
+                                      "bre",
+                                      "EME",
+                                      "ERE",
+                                      "IER",
+                                      "ER",
+                                      "BRE"};
 
-constexpr const char* kAbbreviations1[] = {
-    "amp", "arr", "art", "atm", "av", "bat", "boul", "cal", "cap", "chap", "cit", "col", "cont", "cos",
-    "cour", "dag", "dal", "dam", "diam", "d\x82" "p", "div", "env", "ep", "etc", "ex", "fig", "ha", "ibid",
-    "id", "lat", "loc", "log", "long", "ma", "max", "mat", "min", "mo", "no", "op", "prof", "sec", "sem",
-    "sept", "sin", "tang", "var", "viz", "vol", "\x82" "dit", "Arr", "Art", "Av", "Bat", "Boul", "Chap", "Col",
-    "D\x82" "p", "Div", "Etc", "Ex", "Fig", "Max", "Mat", "Min", "Mo", "No", "Prof", "Sept", "Vol", "Ed", "Edit"};
-constexpr const char* kAbbreviations0[] = {
-    "amp", "arr", "art", "atm", "av", "bat", "boul", "cal", "cap", "chap", "cit", "col", "cont", "cos",
-    "cour", "dag", "dal", "dam", "diam", "dep", "div", "env", "ep", "ed", "etc", "ex", "fig", "ha", "ibid",
-    "id", "lat", "loc", "log", "long", "ma", "mat", "max", "min", "mo", "no", "op", "prof", "sec", "sem",
-    "sept", "sin", "tang", "var", "viz", "vol", "edit", "\x82" "dit", "d\x82" "p", "\x82" "p", "\x82" "d", "D\x82" "p",
-    "Arr", "Art", "Av", "Bat", "Boul", "Chap", "Col", "Dep", "Div", "Etc", "Ex", "Fig", "Max", "Mat", "Min",
-    "Mo", "No", "Prof", "Sept", "Vol", "Ed", "Edit"};
+constexpr const char* kAbbreviations1[] = {"amp",
+                                           "arr",
+                                           "art",
+                                           "atm",
+                                           "av",
+                                           "bat",
+                                           "boul",
+                                           "cal",
+                                           "cap",
+                                           "chap",
+                                           "cit",
+                                           "col",
+                                           "cont",
+                                           "cos",
+                                           "cour",
+                                           "dag",
+                                           "dal",
+                                           "dam",
+                                           "diam",
+                                           "d\x82"
+                                           "p",
+                                           "div",
+                                           "env",
+                                           "ep",
+                                           "etc",
+                                           "ex",
+                                           "fig",
+                                           "ha",
+                                           "ibid",
+                                           "id",
+                                           "lat",
+                                           "loc",
+                                           "log",
+                                           "long",
+                                           "ma",
+                                           "max",
+                                           "mat",
+                                           "min",
+                                           "mo",
+                                           "no",
+                                           "op",
+                                           "prof",
+                                           "sec",
+                                           "sem",
+                                           "sept",
+                                           "sin",
+                                           "tang",
+                                           "var",
+                                           "viz",
+                                           "vol",
+                                           "\x82"
+                                           "dit",
+                                           "Arr",
+                                           "Art",
+                                           "Av",
+                                           "Bat",
+                                           "Boul",
+                                           "Chap",
+                                           "Col",
+                                           "D\x82"
+                                           "p",
+                                           "Div",
+                                           "Etc",
+                                           "Ex",
+                                           "Fig",
+                                           "Max",
+                                           "Mat",
+                                           "Min",
+                                           "Mo",
+                                           "No",
+                                           "Prof",
+                                           "Sept",
+                                           "Vol",
+                                           "Ed",
+                                           "Edit"};
+constexpr const char* kAbbreviations0[] = {"amp",
+                                           "arr",
+                                           "art",
+                                           "atm",
+                                           "av",
+                                           "bat",
+                                           "boul",
+                                           "cal",
+                                           "cap",
+                                           "chap",
+                                           "cit",
+                                           "col",
+                                           "cont",
+                                           "cos",
+                                           "cour",
+                                           "dag",
+                                           "dal",
+                                           "dam",
+                                           "diam",
+                                           "dep",
+                                           "div",
+                                           "env",
+                                           "ep",
+                                           "ed",
+                                           "etc",
+                                           "ex",
+                                           "fig",
+                                           "ha",
+                                           "ibid",
+                                           "id",
+                                           "lat",
+                                           "loc",
+                                           "log",
+                                           "long",
+                                           "ma",
+                                           "mat",
+                                           "max",
+                                           "min",
+                                           "mo",
+                                           "no",
+                                           "op",
+                                           "prof",
+                                           "sec",
+                                           "sem",
+                                           "sept",
+                                           "sin",
+                                           "tang",
+                                           "var",
+                                           "viz",
+                                           "vol",
+                                           "edit",
+                                           "\x82"
+                                           "dit",
+                                           "d\x82"
+                                           "p",
+                                           "\x82"
+                                           "p",
+                                           "\x82"
+                                           "d",
+                                           "D\x82"
+                                           "p",
+                                           "Arr",
+                                           "Art",
+                                           "Av",
+                                           "Bat",
+                                           "Boul",
+                                           "Chap",
+                                           "Col",
+                                           "Dep",
+                                           "Div",
+                                           "Etc",
+                                           "Ex",
+                                           "Fig",
+                                           "Max",
+                                           "Mat",
+                                           "Min",
+                                           "Mo",
+                                           "No",
+                                           "Prof",
+                                           "Sept",
+                                           "Vol",
+                                           "Ed",
+                                           "Edit"};
 
 constexpr uint8_t kMark2[] = {kLetterMark, kLetterMark};
 
@@ -94,7 +365,8 @@ bool Breaks(uint8_t ch) {
     return ch == ' ' || ch == '-' || ch == '_' || ch == 10;
 }
 bool Insert(PStr s, std::string_view t, int p) {
-    return insert_bytes(s, reinterpret_cast<const uint8_t*>(t.data()), static_cast<int>(t.size()), p, kStrLimit);
+    return insert_bytes(s, reinterpret_cast<const uint8_t*>(t.data()), static_cast<int>(t.size()),
+                        p, kStrLimit);
 }
 void PutAt(PStr s, int p, uint8_t ch) {
     if (p >= 1 && p <= s[0]) s[p] = ch;
@@ -102,7 +374,8 @@ void PutAt(PStr s, int p, uint8_t ch) {
 // The letter after a digit or blank is not a unit when a letter (set 26)
 // follows it, directly or after a mark of set 15.
 bool LoneLetter(CPStr w, int f) {
-    return !InSet(pchar(w, f + 2), 26) && !(InSet(pchar(w, f + 2), 15) && InSet(pchar(w, f + 3), 26));
+    return !InSet(pchar(w, f + 2), 26) &&
+           !(InSet(pchar(w, f + 2), 15) && InSet(pchar(w, f + 3), 26));
 }
 
 } // namespace
@@ -111,10 +384,12 @@ int NormaliseUnitCount() {
     return static_cast<int>(std::size(kUnits));
 }
 int AbbreviationCount(int variant) {
-    return variant == 1 ? static_cast<int>(std::size(kAbbreviations1)) : static_cast<int>(std::size(kAbbreviations0));
+    return variant == 1 ? static_cast<int>(std::size(kAbbreviations1))
+                        : static_cast<int>(std::size(kAbbreviations0));
 }
 int SuffixCount(int variant) {
-    return variant == 1 ? static_cast<int>(std::size(kSuffixes1)) : static_cast<int>(std::size(kSuffixes0));
+    return variant == 1 ? static_cast<int>(std::size(kSuffixes1))
+                        : static_cast<int>(std::size(kSuffixes0));
 }
 
 bool IsWordStart(CPStr s, int p) {
@@ -187,7 +462,10 @@ void NormaliseText(F2sContext* c) {
             decimal = false;
             if (Digit(next) || (next == ' ' && Digit(pchar(w, f + 2)))) {
                 pdelete(w, f, 1);
-                Insert(w, " tr\x8A" "dunion ", f);
+                Insert(w,
+                       " tr\x8A"
+                       "dunion ",
+                       f);
                 if (p >= 1 && p <= s[0]) {
                     pdelete(s, p, 1);
                     Insert(s, " - ", p);
@@ -197,11 +475,12 @@ void NormaliseText(F2sContext* c) {
             }
         } else if (ch == '.') {
             bool thousands = false;
-            if (Digit(next) && Digit(pchar(w, f + 2)) && Digit(pchar(w, f + 3)) && !Digit(pchar(w, f + 4)) &&
-                Digit(prev) && !decimal) {
+            if (Digit(next) && Digit(pchar(w, f + 2)) && Digit(pchar(w, f + 3)) &&
+                !Digit(pchar(w, f + 4)) && Digit(prev) && !decimal) {
                 const bool lead1 = IsWordStart(w, f - 2) && prev == '0';
                 const bool lead2 = IsWordStart(w, f - 3) && pchar(w, f - 2) == '0' && Digit(prev);
-                const bool lead3 = IsWordStart(w, f - 4) && pchar(w, f - 3) == '0' && Digit(pchar(w, f - 2)) && Digit(prev);
+                const bool lead3 = IsWordStart(w, f - 4) && pchar(w, f - 3) == '0' &&
+                                   Digit(pchar(w, f - 2)) && Digit(prev);
                 thousands = !lead1 && !lead2 && !lead3;
             }
             if (thousands) {
@@ -242,7 +521,8 @@ void NormaliseText(F2sContext* c) {
                         if (b == 10 || b == ' ' || b == '-' || b == '_' || b == '\'') break;
                         --start;
                     }
-                    const bool marked = pchar(w, start) == kLetterMark && pchar(w, start + 1) == kLetterMark;
+                    const bool marked =
+                        pchar(w, start) == kLetterMark && pchar(w, start + 1) == kLetterMark;
                     if (!marked && w[start] < 0x80) {
                         if (insert_bytes(w, kMark2, 2, start, kStrLimit)) f += 2;
                     }
@@ -253,7 +533,8 @@ void NormaliseText(F2sContext* c) {
             }
         } else if (ch == '/') {
             if (Letter(prev) && Letter(next)) {
-                if (!InSet(prev, 29) && !InSet(next, 29) && Letter(pchar(w, f - 2)) && Letter(pchar(w, f + 2))) {
+                if (!InSet(prev, 29) && !InSet(next, 29) && Letter(pchar(w, f - 2)) &&
+                    Letter(pchar(w, f + 2))) {
                     w[f] = ' ';
                     PutAt(s, p, ' ');
                 }
@@ -264,7 +545,8 @@ void NormaliseText(F2sContext* c) {
         } else if (ch == 'M') {
             decimal = false;
             const bool starts = f == 1 || prev == ' ' || prev == 10;
-            if (f + 1 <= w[0] && starts && (next == '.' || (next == 'M' && pchar(w, f + 2) == '.'))) {
+            if (f + 1 <= w[0] && starts &&
+                (next == '.' || (next == 'M' && pchar(w, f + 2) == '.'))) {
                 if (next == '.' && pchar(w, f + 2) == ' ') {
                     pdelete(w, f + 1, 1);
                     Insert(w, "hha", f + 1);
@@ -308,7 +590,8 @@ void NormaliseText(F2sContext* c) {
                 const int n = SuffixCount(v1 ? 1 : 0);
                 for (int k = 0; k < n && !glued; ++k) {
                     const std::string_view x = v1 ? kSuffixes1[k] : kSuffixes0[k];
-                    glued = pmatch_text(w, x, f + 1) && Ends(pchar(w, f + 1 + static_cast<int>(x.size())));
+                    glued = pmatch_text(w, x, f + 1) &&
+                            Ends(pchar(w, f + 1 + static_cast<int>(x.size())));
                 }
                 if (glued) continue;
                 Insert(w, " ", f + 1);

@@ -14,14 +14,17 @@
 namespace f2s {
 namespace {
 
-constexpr const char* kVerbStarts[] = {"sav", "sais", "sait", "aim", "croi", "croy", "veut",
-                                       "voul", "veux", "veulen", "voudr", "veuill", "fallai", "faudra"};
+constexpr const char* kVerbStarts[] = {"sav",   "sais",   "sait",   "aim",   "croi",
+                                       "croy",  "veut",   "voul",   "veux",  "veulen",
+                                       "voudr", "veuill", "fallai", "faudra"};
 constexpr const char* kBeforeBien[] = {
-    "mais", "et", "ou", "pourtant", "puis", "cependant", "donc", "que", "or", "kiy", "mlle", "mhha",
-    "mme", "mmes", "mlles", "mmhha", "mon", "car", "ton", "son", "ma", "ta", "sa", "notre", "votre",
-    "leur", "le", "la", "liy", "les", "ce", "cet", "cette", "ces"};
-constexpr const char* kGroups3[] = {"chl", "chr", "cht", "khm", "phl", "phr", "pht", "thl", "thr", "sch",
-                                    "scl", "scr", "sgn", "sgr", "shr", "sph", "spl", "spr", "str", "tch"};
+    "mais", "et",   "ou",   "pourtant", "puis", "cependant", "donc",  "que",  "or",
+    "kiy",  "mlle", "mhha", "mme",      "mmes", "mlles",     "mmhha", "mon",  "car",
+    "ton",  "son",  "ma",   "ta",       "sa",   "notre",     "votre", "leur", "le",
+    "la",   "liy",  "les",  "ce",       "cet",  "cette",     "ces"};
+constexpr const char* kGroups3[] = {"chl", "chr", "cht", "khm", "phl", "phr", "pht",
+                                    "thl", "thr", "sch", "scl", "scr", "sgn", "sgr",
+                                    "shr", "sph", "spl", "spr", "str", "tch"};
 constexpr const char* kGroups2[] = {
     "bl", "br", "ck", "cl", "cn", "cr", "cs", "ct", "cz", "dj", "dr", "dw", "dz", "fj", "fl", "fr",
     "gl", "gn", "gr", "gs", "gw", "kl", "kn", "kr", "ks", "kv", "kw", "ll", "mn", "pf", "pl", "pn",
@@ -57,7 +60,8 @@ int BeforeBienCount() {
     return static_cast<int>(std::size(kBeforeBien));
 }
 int ConsonantGroupCount(int letters) {
-    return letters == 3 ? static_cast<int>(std::size(kGroups3)) : static_cast<int>(std::size(kGroups2));
+    return letters == 3 ? static_cast<int>(std::size(kGroups3))
+                        : static_cast<int>(std::size(kGroups2));
 }
 
 bool FormIs(const F2sContext* c, int i, std::string_view t) {
@@ -86,7 +90,8 @@ void FixSpecialWords(F2sContext* c) {
     for (int i = 0; i < n; ++i) {
         F2sWord& w = c->words[i];
         CPStr t = w.text.p();
-        if (i > 0 && i < n - 1 && TextIs(t, "bien") && (WordIs(c, i + 1, "que") || WordIs(c, i + 1, "kiy"))) {
+        if (i > 0 && i < n - 1 && TextIs(t, "bien") &&
+            (WordIs(c, i + 1, "que") || WordIs(c, i + 1, "kiy"))) {
             bool verb = false;
             for (const char* v : kVerbStarts)
                 verb = verb || Starts(c->words[i - 1].text.p(), v);
@@ -96,13 +101,19 @@ void FixSpecialWords(F2sContext* c) {
             Numeral(c->words[i + 1].text.p()))
             Put(w, "multipli\x82par");
         if (!v1) {
-            if (TextIs(t, "ou") && (WordIs(c, i + 1, "sil") || WordIs(c, i + 1, "sils"))) Put(w, "o\x81");
-            if (TextIs(t, "ou") && WordIs(c, i + 1, "non") && (c->words[i + 1].flags & kBit3) == 0) Put(w, "o\x81");
+            if (TextIs(t, "ou") && (WordIs(c, i + 1, "sil") || WordIs(c, i + 1, "sils")))
+                Put(w, "o\x81");
+            if (TextIs(t, "ou") && WordIs(c, i + 1, "non") && (c->words[i + 1].flags & kBit3) == 0)
+                Put(w, "o\x81");
             if (n == 2 && i == 0 && WordIs(c, 1, "::")) {
-                if (TextIs(t, "tel")) Put(w, "t\x89l");
-                else if (TextIs(t, "ex")) Put(w, "\x89x");
-                else if (TextIs(t, "signe")) Put(w, "sign\x89");
-                else if (TextIs(t, "resume")) Put(w, "resum\x89");
+                if (TextIs(t, "tel"))
+                    Put(w, "t\x89l");
+                else if (TextIs(t, "ex"))
+                    Put(w, "\x89x");
+                else if (TextIs(t, "signe"))
+                    Put(w, "sign\x89");
+                else if (TextIs(t, "resume"))
+                    Put(w, "resum\x89");
             }
             if (TextIs(t, "des") && WordIs(c, i + 2, "heures") &&
                 (WordIs(c, i + 3, "que") || WordIs(c, i + 3, "kiy"))) {
@@ -113,12 +124,14 @@ void FixSpecialWords(F2sContext* c) {
         const bool hha = t[0] >= 3 && pmatch_text(t, "hha", t[0] - 2);
         if (!HasLetterMark(t) && !hha) {
             const bool consonants = t[0] > 1 && all_in_set8(t);
-            const bool capitals = v1 && (w.flags & kBit7) != 0 && (w.flags & kBit6) == 0 && pchar(t, 2) != '\'';
+            const bool capitals =
+                v1 && (w.flags & kBit7) != 0 && (w.flags & kBit6) == 0 && pchar(t, 2) != '\'';
             if (consonants || capitals) MarkForLetters(w);
         }
         if ((w.flags & kBit6) != 0 && !seenBit6) {
             seenBit6 = true;
-            if (TextIs(t, v1 ? "zxo" : "a") && i + 1 < n && Starts(c->words[i + 1].text.p(), "qu")) {
+            if (TextIs(t, v1 ? "zxo" : "a") && i + 1 < n &&
+                Starts(c->words[i + 1].text.p(), "qu")) {
                 Put(w, "\x85");
                 w.category = 57;
             }
@@ -127,8 +140,10 @@ void FixSpecialWords(F2sContext* c) {
             (c->words[i - 1].flags & 0xE0) == kBit6 &&
             !(i + 1 < n && (c->words[i + 1].flags & (kBit5 | kBit6)) == (kBit5 | kBit6))) {
             if (t[0] == 1 || (t[0] == 3 && HasLetterMark(t))) {
-                if (plast(t) == 'v') Put(w, "cinkk");
-                else if (plast(t) == 'x') Put(w, "diss");
+                if (plast(t) == 'v')
+                    Put(w, "cinkk");
+                else if (plast(t) == 'x')
+                    Put(w, "diss");
             }
         }
         if (TextIs(t, "diz\x8Ame") || TextIs(t, "premiaire") || TextIs(t, "premi\x82r") ||
@@ -136,8 +151,11 @@ void FixSpecialWords(F2sContext* c) {
             w.flags &= static_cast<uint16_t>(~kBit6);
         if (Numeral(t) && i < n - 1) {
             F2sWord& u = c->words[i + 1];
-            if (TextIs(u.text.p(), "ns")) Put(u, "nano\x80" "egondes");
-            else if (TextIs(u.text.p(), "mo")) Put(u, "m\x82gaoctets");
+            if (TextIs(u.text.p(), "ns"))
+                Put(u, "nano\x80"
+                       "egondes");
+            else if (TextIs(u.text.p(), "mo"))
+                Put(u, "m\x82gaoctets");
         }
     }
 }
@@ -160,8 +178,10 @@ bool ApplyUserDictionary(F2sWord& w, const uint8_t* userdic, int count) {
             }
             return true;
         }
-        if (cmp < 0) lo = mid + 1;
-        else hi = mid - 1;
+        if (cmp < 0)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
     }
     return false;
 }
@@ -175,13 +195,26 @@ void NormaliseLetters(F2sWord& w) {
     for (int i = 1; i <= t[0]; ++i) {
         switch (t[i]) {
         case 'g':
-            if (i + 1 < t[0] && t[i + 1] == 'h' && (t[i + 2] == 'i' || t[i + 2] == 'e')) t[i + 1] = 'u';
+            if (i + 1 < t[0] && t[i + 1] == 'h' && (t[i + 2] == 'i' || t[i + 2] == 'e'))
+                t[i + 1] = 'u';
             break;
-        case 0x87: t[i] = 0x80; break;
-        case 0x8D: case 0xA1: t[i] = 'i'; break;
-        case 0x91: t[i] = 0x82; break;
-        case 0x95: case 0xA2: t[i] = 'o'; break;
-        case 0xA3: t[i] = 'u'; break;
+        case 0x87:
+            t[i] = 0x80;
+            break;
+        case 0x8D:
+        case 0xA1:
+            t[i] = 'i';
+            break;
+        case 0x91:
+            t[i] = 0x82;
+            break;
+        case 0x95:
+        case 0xA2:
+            t[i] = 'o';
+            break;
+        case 0xA3:
+            t[i] = 'u';
+            break;
         case 0xA4:
         case 200: {
             const char* pair = t[i] == 0xA4 ? "gn" : "oe";
@@ -191,7 +224,8 @@ void NormaliseLetters(F2sWord& w) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -200,14 +234,31 @@ void SetLiaisonClass(F2sWord& w) {
     int cls = 0;
     if (w.text.len() > 0) {
         switch (plast(w.text.p())) {
-        case 'd': case 't': cls = 3; break;
-        case 'z': cls = 2; break;
-        case 'n': cls = 4; break;
-        case 'p': cls = 7; break;
-        case 'g': cls = 6; break;
-        case 'r': cls = 5; break;
-        case 's': case 'x': cls = 1; break;
-        default: break;
+        case 'd':
+        case 't':
+            cls = 3;
+            break;
+        case 'z':
+            cls = 2;
+            break;
+        case 'n':
+            cls = 4;
+            break;
+        case 'p':
+            cls = 7;
+            break;
+        case 'g':
+            cls = 6;
+            break;
+        case 'r':
+            cls = 5;
+            break;
+        case 's':
+        case 'x':
+            cls = 1;
+            break;
+        default:
+            break;
         }
     }
     w.flags = static_cast<uint16_t>((w.flags & ~7u) | static_cast<unsigned>(cls));
@@ -233,17 +284,20 @@ void FixWordForms(F2sContext* c, int i) {
     const bool v1 = Variant1();
     F2sWord& w = c->words[i];
     PStr t = w.text.p();
-    if (t[0] >= 2 && plast(t) == (v1 ? 0x82 : 'e') && InSet(t[t[0] - 1], 8) && WordIs(c, i + 1, "je") &&
-        (c->words[i + 1].flags & kBit4) != 0) {
+    if (t[0] >= 2 && plast(t) == (v1 ? 0x82 : 'e') && InSet(t[t[0] - 1], 8) &&
+        WordIs(c, i + 1, "je") && (c->words[i + 1].flags & kBit4) != 0) {
         t[t[0]] = 0x8A;
         w.category = 5;
     }
     constexpr uint16_t kSaint = 1 | 2 | kBit3 | kBit6;
-    if (HasLetterMark(t) && t[0] == 4 && pmatch_text(t, "st", 3) && (w.flags & kSaint) == kSaint) Put(w, "saint");
+    if (HasLetterMark(t) && t[0] == 4 && pmatch_text(t, "st", 3) && (w.flags & kSaint) == kSaint)
+        Put(w, "saint");
     if (TextIs(t, "saint") && (w.flags & kSaint) == kSaint) w.flags = 11;
     if ((w.flags & kBit4) != 0) {
-        if (TextIs(t, "je")) Put(w, "xje");
-        else if (TextIs(t, "ce")) Put(w, "xce");
+        if (TextIs(t, "je"))
+            Put(w, "xje");
+        else if (TextIs(t, "ce"))
+            Put(w, "xce");
     }
     if (WordIs(c, i + 1, "bis") && (w.flags & kBit5) != 0) c->words[i + 1].flags = 17;
     if (v1) {
@@ -264,7 +318,8 @@ void RemoveEmptyWords(F2sContext* c) {
             c->words[k] = c->words[k + 1];
         c->words[c->word_count - 1] = F2sWord{};
         if (i < c->origin_count) {
-            std::memmove(c->word_origin + i, c->word_origin + i + 1, static_cast<size_t>(c->origin_count - i - 1));
+            std::memmove(c->word_origin + i, c->word_origin + i + 1,
+                         static_cast<size_t>(c->origin_count - i - 1));
             --c->origin_count;
         }
         --c->word_count;

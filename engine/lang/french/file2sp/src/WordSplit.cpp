@@ -19,26 +19,49 @@ constexpr uint16_t kBit3 = 8, kBit4 = 0x10, kBit5 = 0x20, kBit6 = 0x40, kBit7 = 
 
 uint8_t PlainLetter(uint8_t ch) {
     switch (ch) {
-    case 0x80: case 0x87: return 'c';
-    case 0x81: case 0x96: case 0x97: return 'u';
-    case 0x82: case 0x88: case 0x89: case 0x8A: return 'e';
-    case 0x83: case 0x85: return 'a';
-    case 0x8B: case 0x8C: return 'i';
-    case 0x93: case 0x94: return 'o';
-    case 0x98: return 'y';
-    default: return 0;
+    case 0x80:
+    case 0x87:
+        return 'c';
+    case 0x81:
+    case 0x96:
+    case 0x97:
+        return 'u';
+    case 0x82:
+    case 0x88:
+    case 0x89:
+    case 0x8A:
+        return 'e';
+    case 0x83:
+    case 0x85:
+        return 'a';
+    case 0x8B:
+    case 0x8C:
+        return 'i';
+    case 0x93:
+    case 0x94:
+        return 'o';
+    case 0x98:
+        return 'y';
+    default:
+        return 0;
     }
 }
 
 uint8_t Lowered(uint8_t ch) {
     if (ch >= 'A' && ch <= 'Z') return static_cast<uint8_t>(ch + 32);
     switch (ch) {
-    case 0x90: return 0x82;
-    case 0x92: return 0x91;
-    case 0x99: return 'o';
-    case 0x9A: return 0x81;
-    case 0xA5: return 0xA4;
-    default: return ch;
+    case 0x90:
+        return 0x82;
+    case 0x92:
+        return 0x91;
+    case 0x99:
+        return 'o';
+    case 0x9A:
+        return 0x81;
+    case 0xA5:
+        return 0xA4;
+    default:
+        return ch;
     }
 }
 
@@ -54,7 +77,8 @@ void Put(F2sWord& w, std::string_view t) {
 
 void RemoveOrigin(F2sContext* c, int j) {
     if (j < 0 || j >= c->origin_count) return;
-    std::memmove(c->word_origin + j, c->word_origin + j + 1, static_cast<size_t>(c->origin_count - j - 1));
+    std::memmove(c->word_origin + j, c->word_origin + j + 1,
+                 static_cast<size_t>(c->origin_count - j - 1));
     --c->origin_count;
 }
 
@@ -181,14 +205,17 @@ void SplitWords(F2sContext* c) {
         }
         const int after = d < kMaxWords - 1 ? d + 1 : kMaxWords - 1;
         if (InSet(ch, 18) && i != n - 1) {
-            pset(c->words[after].text.p(), 36, std::string_view(reinterpret_cast<const char*>(&t[i]), 1));
+            pset(c->words[after].text.p(), 36,
+                 std::string_view(reinterpret_cast<const char*>(&t[i]), 1));
             d = after;
         } else if (InSet(ch, 15) && i == n - 1) {
             const char twice[2] = {static_cast<char>(ch), static_cast<char>(ch)};
             pset(c->words[after].text.p(), 36, std::string_view(twice, 2));
             d = after;
         }
-        if (ch == ' ' || ch == ',' || ch == '-' || ch == ':' || ch == ';' || ch == ')' || ch == 0xAF) afterList = true;
+        if (ch == ' ' || ch == ',' || ch == '-' || ch == ':' || ch == ';' || ch == ')' ||
+            ch == 0xAF)
+            afterList = true;
         s = i + 1;
     }
     c->word_count = d + 1;

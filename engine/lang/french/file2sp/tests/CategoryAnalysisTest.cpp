@@ -31,24 +31,23 @@ struct W {
 // 255 have their rules; field 1 is «*abc», field 2 starts at pattern 18
 // («abc»).
 std::string Data() {
-    std::string d =
-        "set 23 a\n"
-        "condset 5 44\n"
-        "condset 47 150\n"
-        "condset 287 150 10\n"
-        "condset 100 150\n"
-        "condset 101 7\n"
-        "condset 102 160\n"
-        "condset 103 161\n"
-        "condset 576 193\n"
-        "condset 556 1 2\n"
-        "lb1 999 999 999 101 100 999 999 999 30\n"
-        "lb1 999 999 999 998 100 999 999 999 31\n"
-        "lb1 999 999 999 999 102 999 999 999 161\n"
-        "lb1 999 999 999 999 103 999 999 999 160\n"
-        "disambtab 12 2\n"
-        "disambtab 40 1\n"
-        "field *abc\n";
+    std::string d = "set 23 a\n"
+                    "condset 5 44\n"
+                    "condset 47 150\n"
+                    "condset 287 150 10\n"
+                    "condset 100 150\n"
+                    "condset 101 7\n"
+                    "condset 102 160\n"
+                    "condset 103 161\n"
+                    "condset 576 193\n"
+                    "condset 556 1 2\n"
+                    "lb1 999 999 999 101 100 999 999 999 30\n"
+                    "lb1 999 999 999 998 100 999 999 999 31\n"
+                    "lb1 999 999 999 999 102 999 999 999 161\n"
+                    "lb1 999 999 999 999 103 999 999 999 160\n"
+                    "disambtab 12 2\n"
+                    "disambtab 40 1\n"
+                    "field *abc\n";
     for (int i = 2; i <= 17; ++i)
         d += "field zzz\n";
     d += "field abc\n";
@@ -93,9 +92,8 @@ class Categories : public ::testing::Test {
     std::unique_ptr<f2s::F2sContext> c_;
 };
 
-const char* const kRules1 =
-    "disamb 0 0 0 0 0 0 0 0 0 0 5 1 0 2\n"
-    "disamb 0 0 0 0 0 0 0 0 0 0 255 0 0 1\n";
+const char* const kRules1 = "disamb 0 0 0 0 0 0 0 0 0 0 5 1 0 2\n"
+                            "disamb 0 0 0 0 0 0 0 0 0 0 255 0 0 1\n";
 
 TEST_F(Categories, ConditionTest) {
     Load(1, kRules1);
@@ -126,12 +124,12 @@ TEST_F(Categories, RefinementsByConditionNumber) {
         bool v1, v0;
     };
     const std::vector<Case> cases = {
-        {0, 1, 0xFF, true, true},   {21, 1, 0x10, true, true},  {21, 1, 0, false, false},
-        {34, 1, 8, true, true},     {36, 0, 0, true, true},     {36, 1, 0, false, false},
-        {37, 1, 0, false, true},    {39, 1, 0x80, false, false}, {39, 1, 0, false, true},
-        {43, 1, 5, true, true},     {43, 1, 1, false, false},   {46, 1, 2, true, true},
-        {47, 1, 2, false, false},   {48, 1, 0x20, false, true}, {49, 1, 0x60, true, false},
-        {49, 1, 0x40, true, true},  {50, 1, 8, false, false},   {518, 1, 0x10, true, false},
+        {0, 1, 0xFF, true, true},  {21, 1, 0x10, true, true},   {21, 1, 0, false, false},
+        {34, 1, 8, true, true},    {36, 0, 0, true, true},      {36, 1, 0, false, false},
+        {37, 1, 0, false, true},   {39, 1, 0x80, false, false}, {39, 1, 0, false, true},
+        {43, 1, 5, true, true},    {43, 1, 1, false, false},    {46, 1, 2, true, true},
+        {47, 1, 2, false, false},  {48, 1, 0x20, false, true},  {49, 1, 0x60, true, false},
+        {49, 1, 0x40, true, true}, {50, 1, 8, false, false},    {518, 1, 0x10, true, false},
     };
     for (int v : {1, 0}) {
         f2s_test::Unload();
@@ -140,7 +138,8 @@ TEST_F(Categories, RefinementsByConditionNumber) {
             f2s::F2sContext* c = Make({{"a", "a", 150}, {"b", "b", 150, k.flags}});
             c->words[0].flags = static_cast<uint16_t>(k.flags);
             EXPECT_EQ(f2s::TestCondition(k.cond, k.word, c), v == 1 ? k.v1 : k.v0)
-                << "condition " << k.cond << " word " << k.word << " flags " << k.flags << " variant " << v;
+                << "condition " << k.cond << " word " << k.word << " flags " << k.flags
+                << " variant " << v;
         }
     }
 }
@@ -186,8 +185,9 @@ TEST_F(Categories, PronunciationChoice) {
         const char* out;
     };
     const std::vector<Case> cases = {
-        {1, "abc-d;e;", 2, "abce"}, {1, "x;y;", 1, "x"}, {1, ";x;y;", 2, "y"}, {1, "a;b;c;d;", 4, ""},
-        {0, "a;b;c;d;", 4, "d"},    {1, "abc", 1, "abc"}, {1, "ab-", 1, "ab"},
+        {1, "abc-d;e;", 2, "abce"}, {1, "x;y;", 1, "x"},     {1, ";x;y;", 2, "y"},
+        {1, "a;b;c;d;", 4, ""},     {0, "a;b;c;d;", 4, "d"}, {1, "abc", 1, "abc"},
+        {1, "ab-", 1, "ab"},
     };
     for (int v : {1, 0}) {
         f2s_test::Unload();
@@ -248,9 +248,8 @@ TEST_F(Categories, DisambiguationVariantOne) {
 }
 
 TEST_F(Categories, DisambiguationVariantZero) {
-    std::string rules =
-        "disamb 0 0 0 0 0 0 0 0 0 0 0 1 0 2\n"
-        "disamb 0 0 0 0 0 0 0 0 0 0 255 0 0 2\n";
+    std::string rules = "disamb 0 0 0 0 0 0 0 0 0 0 0 1 0 2\n"
+                        "disamb 0 0 0 0 0 0 0 0 0 0 255 0 0 2\n";
     for (int r = 3; r <= 476; ++r)
         rules += "disamb 0 0 0 0 0 0 0 0 0 0 255 0 0 1\n";
     rules += "disamb 0 0 0 0 0 0 0 0 0 0 255 0 0 9\n"; // names no table entry
@@ -307,7 +306,8 @@ TEST_F(Categories, UnBeforeHeure) {
 
 TEST_F(Categories, FinalCorrectionsAndFirstPronunciation) {
     Load(1, kRules1);
-    f2s::F2sContext* c = Make({{"\x85", "a", 93}, {"au", "o", 94}, {"a", "a", 93}, {"\x85", "a", 99}});
+    f2s::F2sContext* c =
+        Make({{"\x85", "a", 93}, {"au", "o", 94}, {"a", "a", 93}, {"\x85", "a", 99}});
     f2s::FinalCorrections(c);
     EXPECT_EQ(Cat(0), 91);
     EXPECT_EQ(Cat(1), 91);

@@ -24,7 +24,8 @@ using f2s_test::DataDir;
 class TextAnalysis : public ::testing::Test {
   public:
     void Load(int variant) {
-        ASSERT_EQ(f2s_test::LoadData(dir_, f2s_test::TextSets() + "set 15 . , ; : ? !\n", variant), 1);
+        ASSERT_EQ(f2s_test::LoadData(dir_, f2s_test::TextSets() + "set 15 . , ; : ? !\n", variant),
+                  1);
         c_ = std::make_unique<f2s::F2sContext>();
     }
     void TearDown() override { f2s_test::Unload(); }
@@ -48,7 +49,9 @@ class TextAnalysis : public ::testing::Test {
             out.push_back(f2s::pstr_text(c_->word_text[i].p()));
         return out;
     }
-    std::vector<int> Origins() const { return {c_->word_origin, c_->word_origin + c_->origin_count}; }
+    std::vector<int> Origins() const {
+        return {c_->word_origin, c_->word_origin + c_->origin_count};
+    }
     // The stages up to the word split.
     void Split(const std::string& t) {
         SetText(t);
@@ -69,7 +72,8 @@ struct TextCase {
     const char* out;
 };
 
-template <class T> void RunCases(T* t, const std::vector<TextCase>& cases, void (T::*run)(const TextCase&)) {
+template <class T>
+void RunCases(T* t, const std::vector<TextCase>& cases, void (T::*run)(const TextCase&)) {
     for (int v : {1, 0}) {
         f2s_test::Unload();
         t->Load(v);
@@ -94,12 +98,24 @@ class Apostrophes : public TextAnalysis {
 
 TEST_F(Apostrophes, ElisionsAndGluedWords) {
     const std::vector<TextCase> cases = {
-        {-1, "l'ami", "liy ami"},         {-1, "qu'il", "kiy il"},          {-1, "Qu'il", "kiy il"},
-        {1, "QU'IL", "KIY IL"},           {0, "QU'IL", "kiy IL"},           {-1, "lorsqu'il", "lorsk il"},
-        {1, "LORSQU'IL", "LORSK IL"},     {0, "LORSQU'IL", "LORSk IL"},     {-1, "aujourd'hui", "aujourdhui"},
-        {1, "grand'm\x8Are", "gran m\x8Are"}, {0, "grand'm\x8Are", "grandm\x8Are"}, {-1, "entr'acte", "entracte"},
-        {-1, "d'abord", "diy abord"},     {-1, "s'il", "sil"},              {-1, "prud'homme", "prudhomme"},
-        {-1, "\x87'est", "ciy est"},      {-1, "camp'", "campp"},           {1, "puisqu'on", "puisk on"},
+        {-1, "l'ami", "liy ami"},
+        {-1, "qu'il", "kiy il"},
+        {-1, "Qu'il", "kiy il"},
+        {1, "QU'IL", "KIY IL"},
+        {0, "QU'IL", "kiy IL"},
+        {-1, "lorsqu'il", "lorsk il"},
+        {1, "LORSQU'IL", "LORSK IL"},
+        {0, "LORSQU'IL", "LORSk IL"},
+        {-1, "aujourd'hui", "aujourdhui"},
+        {1, "grand'm\x8Are", "gran m\x8Are"},
+        {0, "grand'm\x8Are", "grandm\x8Are"},
+        {-1, "entr'acte", "entracte"},
+        {-1, "d'abord", "diy abord"},
+        {-1, "s'il", "sil"},
+        {-1, "prud'homme", "prudhomme"},
+        {-1, "\x87'est", "ciy est"},
+        {-1, "camp'", "campp"},
+        {1, "puisqu'on", "puisk on"},
     };
     RunCases<Apostrophes>(this, cases, &Apostrophes::Check);
 }
@@ -118,8 +134,15 @@ TEST_F(Apostrophes, SentenceKeepsTheWrittenAlignment) {
 
 TEST_F(Apostrophes, StripRemovesJoinAndHeldMarks) {
     Load(1);
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"a\xCE b", "ab"}, {"a\xCE" "b", "ab"}, {"a\xCE\nb", "ab"}, {"\x05\xCE\x05\xCE", ""}, {"a\x05\x05" "b", "ab"}};
+    const std::vector<std::pair<std::string, std::string>> cases = {{"a\xCE b", "ab"},
+                                                                    {"a\xCE"
+                                                                     "b",
+                                                                     "ab"},
+                                                                    {"a\xCE\nb", "ab"},
+                                                                    {"\x05\xCE\x05\xCE", ""},
+                                                                    {"a\x05\x05"
+                                                                     "b",
+                                                                     "ab"}};
     for (const auto& [in, out] : cases) {
         f2s::PField<256> s;
         f2s::pset(s.p(), 256, in);
@@ -149,7 +172,9 @@ TEST_F(Normalisation, NumbersUnitsAndAbbreviations) {
         {1, "3 dag.", "3 d\x82kagrame."},
         {0, "3 dag.", "3 d\x82kagramme."},
         {-1, "12 kmh.", "12 kmh."},
-        {-1, "5 cm\xFD.", "5 sentim\x8A" "trekar\x82."},
+        {-1, "5 cm\xFD.",
+         "5 sentim\x8A"
+         "trekar\x82."},
         {-1, "10 F", "10  phrancs"},
         {1, "A4.", "A 4."},
         {0, "A4.", "\x86 4."},
@@ -158,12 +183,16 @@ TEST_F(Normalisation, NumbersUnitsAndAbbreviations) {
         {-1, "le 2\x8Ame mai.", "le 2\x8Ame mai."},
         {-1, "12abc.", "12 a b c."},
         {-1, "ab12.", "a b 12."},
-        {-1, "etc. et", "\xFE\xFE" "etc et"},
+        {-1, "etc. et",
+         "\xFE\xFE"
+         "etc et"},
         {-1, "S.N.C.F.", "\xFE\xFESNCF."},
         {-1, "M. Martin.", "Mhha Martin."},
         {-1, "MM. Martin.", "MMhha Martin."},
         {-1, "EM. Martin.", "EM Martin."},
-        {-1, "2-3.", "2 tr\x8A" "dunion 3."},
+        {-1, "2-3.",
+         "2 tr\x8A"
+         "dunion 3."},
         {-1, "a-b.", "a-b."},
         {-1, "5/km.", "5 km."},
         {-1, "x.", "x."},
@@ -175,7 +204,8 @@ TEST_F(Normalisation, SentenceMarksTheExtraWords) {
     Load(1);
     SetText("3.5");
     f2s::NormaliseText(c_.get());
-    EXPECT_EQ(Written(), std::string("3\x02.\x02" "5"));
+    EXPECT_EQ(Written(), std::string("3\x02.\x02"
+                                     "5"));
     SetText("2-3.");
     f2s::NormaliseText(c_.get());
     EXPECT_EQ(Written(), "2 - 3.");
@@ -243,9 +273,13 @@ TEST_F(TextAnalysis, CompoundsAndCapitalisedForms) {
 
 TEST_F(TextAnalysis, SlashesAndFeatures) {
     Load(1);
-    SetText("n/ r\x82" "f.");
+    SetText("n/ r\x82"
+            "f.");
     f2s::SplitWords(c_.get());
-    ASSERT_EQ(Words(), (std::vector<std::string>{"notre", "r\x82" "f", ".."}));
+    ASSERT_EQ(Words(), (std::vector<std::string>{"notre",
+                                                 "r\x82"
+                                                 "f",
+                                                 ".."}));
     EXPECT_EQ(c_->words[0].category, 5);
     SetText("abc/def.");
     f2s::SplitWords(c_.get());
@@ -300,7 +334,9 @@ TEST_F(TextAnalysis, BeyondFortyOneWordsTheLastIsReused) {
 
 TEST_F(TextAnalysis, HeldItemsCountOnTheirWord) {
     Load(1);
-    Split("\xCE" "un \xCE" "deux.");
+    Split("\xCE"
+          "un \xCE"
+          "deux.");
     EXPECT_EQ(WrittenWords(), (std::vector<std::string>{"un", "deux", "."}));
     EXPECT_EQ(c_->held_count[0], 2); // the one before the first word, and its own
     EXPECT_EQ(Words(), (std::vector<std::string>{"un", "deux", ".."}));
@@ -366,16 +402,20 @@ TEST_F(Preparation, WordForms) {
 
 TEST_F(Preparation, LettersAndLiaisonClasses) {
     Load(1);
-    const std::vector<std::pair<std::string, std::string>> letters = {
-        {"&", "et"}, {"ghetto", "guetto"}, {"\xA4o", "gno"}, {"c\x87", "c\x80"}, {"\xA1\xA2\xA3", "iou"}};
+    const std::vector<std::pair<std::string, std::string>> letters = {{"&", "et"},
+                                                                      {"ghetto", "guetto"},
+                                                                      {"\xA4o", "gno"},
+                                                                      {"c\x87", "c\x80"},
+                                                                      {"\xA1\xA2\xA3", "iou"}};
     for (const auto& [in, out] : letters) {
         f2s::F2sWord w;
         f2s::pset(w.text.p(), 36, in);
         f2s::NormaliseLetters(w);
         EXPECT_EQ(f2s::pstr_text(w.text.p()), out);
     }
-    const std::vector<std::pair<std::string, int>> classes = {{"grand", 3}, {"nez", 2}, {"un", 4}, {"trop", 7},
-                                                              {"long", 6}, {"par", 5},  {"deux", 1}, {"la", 0}};
+    const std::vector<std::pair<std::string, int>> classes = {{"grand", 3}, {"nez", 2},  {"un", 4},
+                                                              {"trop", 7},  {"long", 6}, {"par", 5},
+                                                              {"deux", 1},  {"la", 0}};
     for (const auto& [text, cls] : classes) {
         f2s::F2sWord w;
         f2s::pset(w.text.p(), 36, text);

@@ -28,7 +28,8 @@ inline bool Variant1() {
     return Globals().rule_variant == 1;
 }
 inline bool TextIs(CPStr s, std::string_view t) {
-    return pcompare_bytes(s, reinterpret_cast<const uint8_t*>(t.data()), static_cast<int>(t.size())) == 0;
+    return pcompare_bytes(s, reinterpret_cast<const uint8_t*>(t.data()),
+                          static_cast<int>(t.size())) == 0;
 }
 inline bool WordIs(const F2sContext* c, int i, std::string_view t) {
     return i >= 0 && i < c->word_count && TextIs(c->words[i].text.p(), t);
