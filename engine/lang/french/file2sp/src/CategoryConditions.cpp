@@ -1,7 +1,6 @@
-// The word condition test on which every analysis rule of file2sp rests
-// (TestCondition), the LB1 context rules with their loop, and the default
-// categories. Called by the analysis of both rule variants (Analysis.cpp,
-// AnalysisN.cpp), the disambiguation and the later phonetic stages.
+// The LB1 context rules of file2sp with their loop, and the default
+// categories; both rest on the word condition test (WordConditions.cpp).
+// Called by the analysis of both rule variants (Analysis.cpp, AnalysisN.cpp).
 //
 // Condition numbers come from the rule data: one beyond the condition
 // table, or negative, is satisfied by no word. The LB1 loop is bounded by
@@ -13,7 +12,6 @@ namespace f2s {
 namespace {
 
 constexpr int kNoMore = 999;
-constexpr int kStartOrGlide = 998;
 
 struct DefaultCategory {
     int16_t condition;
@@ -30,54 +28,6 @@ constexpr DefaultCategory kDefaults0[] = {
     {371, 36}, {769, 18}, {369, 19}, {477, 104}, {770, 21}, {379, 22}, {321, 20},
     {771, 23}, {126, 24}, {47, 10},  {359, 5},   {287, 12},
 };
-
-bool LiaisonIn(int f, int a, int b, int c) {
-    const int cls = f & 7;
-    return cls == a || cls == b || cls == c;
-}
-
-// The refinement of a membership by the condition number, on the low byte f of the flags.
-bool Refine(int cond, int w, int f, bool v1) {
-    if (cond == 0) return true;
-    if (cond >= 1 && cond <= 20) return (f & 0x10) == 0;
-    if (cond >= 21 && cond <= 33) return (f & 0x10) != 0;
-    switch (cond) {
-    case 34:
-    case 35:
-    case 40:
-        return (f & 8) != 0;
-    case 36:
-    case 38:
-    case 41:
-    case 42:
-    case 44:
-        return w == 0;
-    case 37:
-        return v1 ? w == 0 : (f & 0x10) == 0;
-    case 39:
-        return v1 ? w == 0 : (f & 0x80) == 0;
-    case 43:
-    case 45:
-    case 163:
-    case 276:
-        return LiaisonIn(f, 0, 3, 5);
-    case 46:
-        return LiaisonIn(f, 1, 2, 2);
-    case 47:
-        return (f & 7) == 1;
-    case 48:
-        return v1 ? (f & 0xE0) == 0 : (f & 0x10) == 0;
-    case 49:
-        return v1 ? (f & 0x40) != 0 : (f & 0xE0) == 0x40;
-    case 50:
-        return (f & 8) == 0;
-    case 518:
-    case 591:
-        return v1 || (f & 0x10) == 0;
-    default:
-        return true;
-    }
-}
 
 void TraceWords(const F2sContext* c) {
     for (int i = 0; i < c->word_count; ++i) {
@@ -108,22 +58,6 @@ bool all_in_set8(CPStr s) {
 
 bool CategoryInSet(int category, int k) {
     return InSet(Variant1() ? (category & 0xFF) : category, k);
-}
-
-bool TestCondition(int cond, int w, const F2sContext* c) {
-    if (w >= c->word_count) return false;
-    if (cond == kStartOrGlide) {
-        if (w == -1) return true;
-        if (w < -1 || w + 1 >= c->word_count) return false;
-        const uint8_t* d = c->words[w + 1].data;
-        return d != nullptr && d[0] >= 2 && d[1] == 'i' && InSet(d[2], 23);
-    }
-    if (w < 0) return false;
-    const bool v1 = Variant1();
-    const F2sWord& word = c->words[w];
-    const int category = v1 ? (word.category & 0xFF) : (word.category & 0x1FF);
-    if (!InCategorySet(category, cond)) return false;
-    return Refine(cond, w, word.flags & 0xFF, v1);
 }
 
 bool ApplyAnalysisRules(int w, F2sContext* c) {

@@ -189,22 +189,30 @@ TEST_F(F2sTask, LongPauseMarkerGivesCategoryZeroThenMark48) {
     Text("bonjour.");
     PutInline(SYC_FLUSH, 3);
     Exec();
-    const std::vector<std::string> expected = {"PRO 0 875 bonjour/aa", "SYC_SGM(48,1)", "SYC_FLUSH(0,3)"};
+    const std::vector<std::string> expected = {"PRO 0 875 bonjour", "SYC_SGM(48,1)", "SYC_FLUSH(0,3)"};
     EXPECT_EQ(Show(TakeItems()), expected);
 }
 
-TEST_F(F2sTask, FourUnmarkedWordsJoinAndTheFifthClosesWithCategory64) {
+// Every word of these sentences is of condition 629 (a determiner run;
+// 12 is the default category the analysis gives them): the markers leave
+// all but the sentence's last word unmarked, so the output joins them.
+class F2sTaskJoined : public F2sTask {
+  protected:
+    F2sTaskJoined() { extra_ = "condset 629 12\n"; }
+};
+
+TEST_F(F2sTaskJoined, FourUnmarkedWordsJoinAndTheFifthClosesWithCategory64) {
     Open();
     TakeItems();
     Text("un deux cinq sept neuf six.");
     PutInline(SYC_FLUSH, 3);
     Exec();
-    const std::vector<std::string> expected = {"PRO 64 0 un/deux/cinq/sept/neuf", "PRO 0 875 six/aa",
+    const std::vector<std::string> expected = {"PRO 64 0 un/deux/cinq/sept/neuf", "PRO 0 875 six",
                                                "SYC_SGM(48,1)", "SYC_FLUSH(0,3)"};
     EXPECT_EQ(Show(TakeItems()), expected);
 }
 
-TEST_F(F2sTask, ItemInsideTheSentenceFollowsItsWord) {
+TEST_F(F2sTaskJoined, ItemInsideTheSentenceFollowsItsWord) {
     Open();
     TakeItems();
     Text("un deux ");
@@ -212,12 +220,12 @@ TEST_F(F2sTask, ItemInsideTheSentenceFollowsItsWord) {
     Text("cinq.");
     PutInline(SYC_FLUSH, 3);
     Exec();
-    const std::vector<std::string> expected = {"PRO 0 875 un/deux/cinq/aa", "SYC_TAG(0,7)", "SYC_SGM(48,1)",
+    const std::vector<std::string> expected = {"PRO 0 875 un/deux/cinq", "SYC_TAG(0,7)", "SYC_SGM(48,1)",
                                                "SYC_FLUSH(0,3)"};
     EXPECT_EQ(Show(TakeItems()), expected);
 }
 
-TEST_F(F2sTask, HeldBreakItemClosesTheGroup) {
+TEST_F(F2sTaskJoined, HeldBreakItemClosesTheGroup) {
     Open();
     TakeItems();
     Text("un ");
@@ -225,7 +233,7 @@ TEST_F(F2sTask, HeldBreakItemClosesTheGroup) {
     Text("deux.");
     PutInline(SYC_FLUSH, 3);
     Exec();
-    const std::vector<std::string> expected = {"PRO 64 0 un", "SYC_SGM(10,1)", "PRO 0 875 deux/aa", "SYC_SGM(48,1)",
+    const std::vector<std::string> expected = {"PRO 64 0 un", "SYC_SGM(10,1)", "PRO 0 875 deux", "SYC_SGM(48,1)",
                                                "SYC_FLUSH(0,3)"};
     EXPECT_EQ(Show(TakeItems()), expected);
 }
@@ -281,7 +289,7 @@ TEST_F(F2sTask, HlpWordsMakeTheSentence) {
     PutInline(SYC_NIP_F2S, 0);
     PutInline(SYC_FLUSH, 3);
     Exec();
-    const std::vector<std::string> expected = {"PRO 0 875 cinq/six/aa", "SYC_SGM(48,1)", "SYC_NIP_F2S(0,0)",
+    const std::vector<std::string> expected = {"PRO 0 875 cinq/six", "SYC_SGM(48,1)", "SYC_NIP_F2S(0,0)",
                                                "SYC_FLUSH(0,3)"};
     EXPECT_EQ(Show(TakeItems()), expected);
 }
@@ -289,7 +297,7 @@ TEST_F(F2sTask, HlpWordsMakeTheSentence) {
 // An exception word inside a sentence: its phonetic form replaces the
 // phonemes of the group after the word before it, with that group's
 // category and pause.
-TEST_F(F2sTask, PhoneticExceptionReplacesTheNextGroup) {
+TEST_F(F2sTaskJoined, PhoneticExceptionReplacesTheNextGroup) {
     Open();
     TakeItems();
     Put(SYC_FRA_HLP, Hlp("un", ""));
@@ -297,12 +305,11 @@ TEST_F(F2sTask, PhoneticExceptionReplacesTheNextGroup) {
     Put(SYC_FRA_HLP, Hlp("", "."));
     PutInline(SYC_FLUSH, 3);
     Exec();
-    const std::vector<std::string> expected = {"PRO 64 0 un", "PRO 5 0 JRK", "PRO 0 875 aa", "SYC_SGM(48,1)",
-                                               "SYC_FLUSH(0,3)"};
+    const std::vector<std::string> expected = {"PRO 64 0 un", "PRO 0 875 JRK", "SYC_SGM(48,1)", "SYC_FLUSH(0,3)"};
     EXPECT_EQ(Show(TakeItems()), expected);
 }
 
-TEST_F(F2sTask, OptionBSendsTheGroupsAsText) {
+TEST_F(F2sTaskJoined, OptionBSendsTheGroupsAsText) {
     Open({1, 2}, {"file2sp", "/b"});
     TakeItems();
     Text("un deux.");
@@ -310,7 +317,7 @@ TEST_F(F2sTask, OptionBSendsTheGroupsAsText) {
     Exec();
     const std::vector<std::string> got = Take();
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], std::string("16:un deux . : un/deux/aa") + '\0');
+    EXPECT_EQ(got[0], std::string("16:un deux : un/deux") + '\0');
 }
 
 TEST_F(F2sTask, TracesOfTheThreeOptions) {
@@ -326,6 +333,41 @@ TEST_F(F2sTask, TracesOfTheThreeOptions) {
                               " Transcrit: c > c", "R\x8Agles pour liaisons", "R\x8Agles pour e instable",
                               " g12 "})
         EXPECT_NE(t.find(piece), std::string::npos) << piece;
+}
+
+
+// A word whose lexicon form is empty says nothing and adds no segment to
+// the phonetic sentence; the output passes over it, and the boundary it
+// carries goes to the spoken word before it when that word leaves its
+// group open or the silent word ends the sentence.
+class F2sTaskSilentWord : public f2s_test::F2sTask {
+  protected:
+    F2sTaskSilentWord() { extra_ = "word zut - 10\n"; }
+};
+
+TEST_F(F2sTaskSilentWord, ItsBoundaryGoesToTheSpokenWordBefore) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // «un» closes by default (5, made 25 before a word of more than one
+        // syllable); the sentence end sits on «deux»; the silent «..»'s own
+        // default marker does not replace it
+        {"un deux.", {"PRO 25 0 un", "PRO 0 875 deux", "SYC_SGM(48,1)", "SYC_FLUSH(0,3)"}},
+        // the sentence end sits on the silent «zut»: «deux» takes it
+        {"un deux zut.", {"PRO 5 0 un", "PRO 0 875 deux", "SYC_SGM(48,2)", "SYC_FLUSH(0,3)"}},
+        // a silent first word takes no segment of the others
+        {"zut un deux.", {"PRO 25 0 un", "PRO 0 875 deux", "SYC_SGM(48,3)", "SYC_FLUSH(0,3)"}},
+    };
+    Open();
+    TakeItems();
+    for (const Case& k : cases) {
+        Text(k.text);
+        PutInline(SYC_FLUSH, 3);
+        Exec();
+        EXPECT_EQ(Show(TakeItems()), k.expected) << k.text;
+    }
 }
 
 } // namespace

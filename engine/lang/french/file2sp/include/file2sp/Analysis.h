@@ -14,6 +14,7 @@
 
 #include "file2sp/F2sContext.h"
 #include "file2sp/F2sTables.h"
+#include "file2sp/WordConditions.h"
 
 namespace f2s {
 
@@ -81,7 +82,6 @@ int AccentTableSize();
 // CategoryConditions.cpp
 bool all_in_set20(CPStr s);
 bool all_in_set8(CPStr s);
-bool TestCondition(int cond, int w, const F2sContext* c);
 bool ApplyAnalysisRules(int w, F2sContext* c);
 bool IsCandidate(int category);
 void RunAnalysisRules(F2sContext* c); // the LB1 loop

@@ -1,7 +1,6 @@
-// The grouping and marker stages of file2sp that the sentence cycle calls
-// after the analysis (Analysis.h): the breath groups and the prosodic
-// markers; until they are built these functions do the least the cycle
-// needs of them, each saying what it leaves out.
+// The grouping and marker stages of file2sp that the sentence cycle
+// (F2sTask.cpp) calls after the analysis (Analysis.h): the breath groups
+// (BreathGroups.cpp) and the prosodic markers (Markers.cpp).
 #pragma once
 
 #include "file2sp/F2sContext.h"
