@@ -19,8 +19,8 @@ namespace f2s_test {
 
 // Sets, letters and phones that most tests share: every letter a..z is
 // read as itself by the letter rules and sent as its own code. The final
-// mark's word «..» says nothing (an empty lexicon form, as punctuation in
-// real data); without it the letter rules would read it «aa».
+// mark's word «..» says nothing (an empty lexicon form); without it the
+// letter rules would read it «aa» and send it as a group of its own.
 inline std::string BaseData() {
     std::string d =
         "set 0 a e i o u y {eu} {ee} {oe} {oo} {aa} {e?} {e+} {un} {in} {on} {an}\n"
