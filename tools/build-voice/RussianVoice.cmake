@@ -24,7 +24,8 @@ if(EXISTS ${nsh_corpus}/lab AND EXISTS ${nsh_notice})
     SOURCES tests/RussianVoiceFilesTest.cpp
     LIBS tools::buildvoice)
   target_compile_definitions(russian_voice_files_tests PRIVATE VOICE_DIR="${nsh_dir}" CORPUS_DIR="${nsh_corpus}"
-    RU_MAP_PATH="${CMAKE_CURRENT_SOURCE_DIR}/maps/ru.tsv")
+    RU_MAP_PATH="${CMAKE_CURRENT_SOURCE_DIR}/maps/ru.tsv"
+    INSTALL_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/install-voices.sh" BUILD_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(russian_voice_files_tests PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   add_dependencies(russian_voice_files_tests voices-russian)
 else()

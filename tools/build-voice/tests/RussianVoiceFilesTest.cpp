@@ -1,19 +1,22 @@
 // The Russian voice the build made from festvox-ru, read back from its
 // files: its phonemes are exactly the Russian module's allophone codes and
 // the pause; every pair of them reaches a real unit (its own, or one of
-// the map's shares and fallbacks); every code with units of its own is
-// recorded on both sides of a pair (the pairs the corpus never says go
-// through fallbacks, and the test lists them); each unit's marks increase inside its
-// signal, its voiced periods lie between 50 and 400 Hz, and only the
-// pause's own unit is quiet.
+// the map's shares and fallbacks); every pair the corpus says has a unit
+// of its own and every code with units is recorded on both sides of a
+// pair (the pairs it never says go through fallbacks; the test lists
+// them); each unit's marks increase inside its signal, its voiced periods
+// lie between 50 and 400 Hz, and only the pause's own unit and those into
+// a voiceless stop's closure are quiet. Also the install script's
+// registration of the voice.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <iostream>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -204,6 +207,27 @@ TEST_F(RussianVoice, UnitsHaveIncreasingMarksPlausiblePeriodsAndSound) {
         else if (!hushed(left) || !hushed(right))
             EXPECT_GT(peak, 300) << name << " is quiet";
     }
+}
+
+// The install script copies the voice and gives it the Russian section,
+// with the Russian channel's process.
+TEST(RussianVoiceInstall, TheScriptRegistersTheVoice) {
+    const fs::path config = fs::temp_directory_path() / ("ru-install-" + std::to_string(::getpid()));
+    fs::remove_all(config);
+    const std::string cmd = "XDG_CONFIG_HOME='" + config.string() + "' HOME=/nonexistent '" +
+                            INSTALL_SCRIPT + "' '" + BUILD_DIR + "' >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const fs::path voice = config / "Sonaro" / "voices" / "Nsh";
+    EXPECT_TRUE(fs::exists(voice / "nsh1.ana"));
+    EXPECT_TRUE(fs::exists(voice / "voix.dsc"));
+    const std::string ini = ReadAll(config / "Sonaro" / "Orvane TTS Tools.ini");
+    EXPECT_NE(ini.find("[IRINA16]\nData=" + voice.string() + "\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("/r \"" + voice.string() + "/rsrc.dsc\" /P rus /m\n"), std::string::npos) << ini;
+    // A second run leaves the section as it is.
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string again = ReadAll(config / "Sonaro" / "Orvane TTS Tools.ini");
+    EXPECT_EQ(again, ini);
+    fs::remove_all(config);
 }
 
 } // namespace
