@@ -22,7 +22,7 @@ if(EXISTS ${nsh_corpus}/lab AND EXISTS ${nsh_notice})
 
   vantor_add_gtest(russian_voice_files_tests
     SOURCES tests/RussianVoiceFilesTest.cpp
-    LIBS tools::buildvoice)
+    LIBS tools::buildvoice sonaro::appl)
   target_compile_definitions(russian_voice_files_tests PRIVATE VOICE_DIR="${nsh_dir}" CORPUS_DIR="${nsh_corpus}"
     RU_MAP_PATH="${CMAKE_CURRENT_SOURCE_DIR}/maps/ru.tsv"
     INSTALL_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/install-voices.sh" BUILD_DIR="${CMAKE_BINARY_DIR}")

@@ -1,6 +1,6 @@
 // The Russian voice the build made from festvox-ru, read back from its
 // files: its phonemes are exactly the Russian module's allophone codes and
-// the pause; every pair of them reaches a real unit (its own, or one of
+// the pause, the phonetic-input table's first in its order; every pair of them reaches a real unit (its own, or one of
 // the map's shares and fallbacks); every pair the corpus says has a unit
 // of its own and every code with units is recorded on both sides of a
 // pair (the pairs it never says go through fallbacks; the test lists
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "APPL/EXCEPT/Except.h"
 #include "buildvoice/ClunitCorpus.h"
 #include "buildvoice/PhoneMap.h"
 
@@ -116,6 +117,12 @@ TEST_F(RussianVoice, HoldsEveryAllophoneCodeAndThePause) {
     EXPECT_EQ(std::size(kAllophones), 41u + 55u); // consonants, vowels
     EXPECT_EQ(std::set<std::string>(phonemes_.begin(), phonemes_.end()), expected);
     EXPECT_EQ(phonemes_.size(), expected.size());
+    // The phonetic-input table's codes first, in its order (language 9).
+    const auto table = ExceptLabelTable(9, false);
+    ASSERT_EQ(table.size(), 66u);
+    ASSERT_GE(phonemes_.size(), table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(phonemes_[i], table[i].code) << i;
 }
 
 TEST_F(RussianVoice, EveryPairReachesARealUnit) {
