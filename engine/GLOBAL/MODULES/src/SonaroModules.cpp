@@ -18,6 +18,7 @@
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
 #include "enlp/Enlp.h"
+#include "epro/Epro.h"
 #include "etag/Etag.h"
 #include "exsc/Exsc.h"
 #include "french/Fppf.h"
@@ -95,7 +96,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     rus::DaravelRow(),
     rus::RpprRow(),
     eng::EnlpRow(),
-    NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
+    eng::EproRow(),
     eng::EtagRow(),
     eng::ExscRow(),
     brz::BppbRow(),

@@ -97,7 +97,7 @@ TEST_P(NotBuilt, ChannelWithTheTaskFailsItsInitNamingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, NotBuilt,
-                         ::testing::Values("dmor", "dpro", "pphp", "pprp", "epro"));
+                         ::testing::Values("dmor", "dpro", "pphp", "pprp"));
 
 // The channel files the voices ship name tasks of this table in order.
 struct ShippedChannel {
