@@ -35,7 +35,7 @@ ProContext* context_of(SykTask* task) {
 
 bool load_model(const char* variant, const char* fallback, DurationModel& out) {
     SycMessage(SYC_TRACE, "\t%s durations:\t", variant);
-    const char* named = GetResource(nullptr, "English", "Prosody", "Duration", variant, nullptr);
+    const char* named = GetResource(nullptr, "Syc", "English", "Prosody", "Duration", variant, nullptr);
     const char* name = named && named[0] ? named : fallback;
     char dir[SYC_PATH_MAX] = {};
     GetResource(dir, nullptr);
