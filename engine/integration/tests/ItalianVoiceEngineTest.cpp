@@ -23,7 +23,10 @@ TEST(ItalianVoiceEndToEnd, TextBecomesSpeechWithItsPhonemesAndOneEnd) {
     EngineClient& c = *e.client;
     AudioSink& sink = *e.sink;
     sink.textSent();
-    auto spoken = c.speak("La casa, perch\xe9 no.", kWait);
+    // The alphabet first, as the engine library sends it: without it the
+    // text input reads the bytes in its default code page, where 0xE9 is
+    // no "\xe9".
+    auto spoken = c.speak("\\alpha{cp1252}La casa, perch\xe9 no.", kWait);
     ASSERT_TRUE(spoken.ok());
     ASSERT_EQ(spoken.value, 1);
     EXPECT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(e.dir / "trace.txt");
@@ -42,7 +45,7 @@ TEST(ItalianVoiceEndToEnd, TextBecomesSpeechWithItsPhonemesAndOneEnd) {
     // "la casa", the comma's pause, "perch\xe9 no", in order.
     const std::string phonemes = HeardPhonemes(sink, "|");
     const size_t words = phonemes.find("l |a |k |a |s |a |# ");
-    const size_t more = phonemes.find("p |E |r |k ", words);
+    const size_t more = phonemes.find("p |E |r |k |e ", words);
     EXPECT_NE(words, std::string::npos) << phonemes << "\n" << trace;
     EXPECT_NE(more, std::string::npos) << phonemes;
     EXPECT_NE(phonemes.find("n |o ", more), std::string::npos) << phonemes;

@@ -1,7 +1,6 @@
 // The engine's module table (see SonaroModules.h). Row order is fixed: the
 // row number is part of each task's identity for the language modules and
-// the channel definitions. Rows of tasks not built yet carry NotBuilt<row>,
-// whose init reports the task's name and fails.
+// the channel definitions.
 #include "modules/SonaroModules.h"
 
 #include "Abrev.h"
@@ -22,12 +21,18 @@
 #include "etag/Etag.h"
 #include "exsc/Exsc.h"
 #include "french/Fppf.h"
+#include "dmor/Dmor.h"
+#include "dpar/Dpar.h"
+#include "dpro/Dpro.h"
 #include "german/Gppg.h"
 #include "italian/Ieti.h"
 #include "italian/Ipho.h"
 #include "italian/Ipri.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
+#include "polish/Pphp.h"
+#include "polish/Pppp.h"
+#include "polish/Pprp.h"
 #include "prosodial/Prosodial.h"
 #include "rgl/Rgl.h"
 #include "russian/Daravel.h"
@@ -38,28 +43,6 @@
 #include "tds/Tds.h"
 
 namespace {
-
-// Task names by row, for the messages of rows not built yet.
-constexpr const char* kRowTask[SONARO_MODULE_COUNT] = {
-    "wininput", "predoc",  "ini",     "abrev",     "except", "dmor", "dpar", "spps",
-    "dpro",     "fppf",    "file2sp", "prosodial", "gppg",   "sorb", "appr", "rgl",
-    "tds",      "waveout", "daravel", "rppr",      "enlp",   "epro", "etag", "exsc",
-    "bppb",     "bgra",    "bfon",    "bpsd",      "etkz",   "ieti", "ipho", "ipri",
-    "ippi",     "pppp",    "pphp",    "pprp",      "null"};
-
-template <int Row> int NotBuiltInit(SykTask* task, const uint8_t*, int, char**, void*) {
-    SycMessageWhere(task, "GLOBAL/MODULES/SonaroModules.cpp", __LINE__);
-    SycMessage(SYC_ERREUR_FATALE, "Module %s (row %d) not built in this engine, init refused.\n",
-               kRowTask[Row], Row);
-    return 0;
-}
-
-template <int Row> constexpr SycModule NotBuilt(const char* nameAndVersion) {
-    SycModule m;
-    m.init = NotBuiltInit<Row>;
-    m.name = nameAndVersion;
-    return m;
-}
 
 constexpr SycModule NullRow() {
     SycModule m;
@@ -80,10 +63,10 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     IniRow(),
     AbrevRow(),
     ExceptRow(),
-    NotBuilt<5>("dmor"),
-    NotBuilt<6>("dpar"),
+    ger::DmorRow(),
+    ger::DparRow(),
     spa::SppsRow(),
-    NotBuilt<8>("dpro"),
+    ger::DproRow(),
     fra::FppfRow(),
     f2s::File2spRow(),
     fra_prs::ProsodialRow(),
@@ -108,9 +91,9 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     ita::IphoRow(),
     ita::IpriRow(),
     ita::IppiRow(),
-    NotBuilt<33>("pppp 1.0 11/27/99 (pre-processing - polish)"),
-    NotBuilt<34>("pphp 2.0 21/04/98 (transcriber - polish)"),
-    NotBuilt<35>("pprp 2.0 10/10/00 (prosody - polish)"),
+    pol::PpppRow(),
+    pol::PphpRow(),
+    pol::PprpRow(),
     NullRow(),
 };
 static_assert(SONARO_MODULE_COUNT <= 64, "at most MAX_SYC_MODULE rows");
