@@ -5,6 +5,7 @@
 // comments there). Every fault is reported with the format's message and
 // fails the read; a position name other than "final" and "non-final" fails
 // too (it would leave its weights nowhere).
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,7 +123,9 @@ bool read_weights(Text& in, DurationModel& m) {
             const std::string rw = in.word();
             if (rw.empty()) return fail_at(in.line, "%s (line %d): unexpected end of file\n");
             double r = 0;
-            if (!number(rw, r)) return fail_at(in.line, "%s (line %d): domain value incorrect\n");
+            // A row number must be a whole number the message can show.
+            if (!number(rw, r) || r != std::floor(r) || std::fabs(r) > 1e9)
+                return fail_at(in.line, "%s (line %d): domain value incorrect\n");
             if (r != row) {
                 SycMessage(SYC_ATTENTION, "%s (line %d): bad format (%d != %d)\n", kWhere, in.line,
                            static_cast<int>(r), row);

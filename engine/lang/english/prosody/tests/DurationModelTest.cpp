@@ -120,6 +120,7 @@ const std::string kWLoc = ":start duration_weights\n2\nfinal\nCso cSo\n" + kTree
 const std::string kWRow = ":start duration_weights\n2\n" + kFinal + "non-final\n" + kHeader + "1 " + kRow0;
 const std::string kWWeight = ":start duration_weights\n2\nfinal\n" + std::string(kHeader) + "0 1 x\n";
 const std::string kWEnd = ":start duration_weights\n2\n" + kFinal;
+const std::string kWHuge = ":start duration_weights\n2\nfinal\n" + std::string(kHeader) + "199999999999999\n";
 const std::string kWDomain = ":start duration_weights\n2\nfinal\n" + std::string(kHeader) + "zero\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"RowNumber", kWRow.c_str(), "bad format (1 != 0)"},
         FaultCase{"Weight", kWWeight.c_str(), "weight unreadable"},
         FaultCase{"RowDomain", kWDomain.c_str(), "domain value incorrect"},
+        FaultCase{"RowHuge", kWHuge.c_str(), "domain value incorrect"},
         FaultCase{"WeightsEof", kWEnd.c_str(), "unexpected end of file"},
         FaultCase{"PhonesEof", ":start duration_phone\nparameter{0}1\n(null) 80 10\n", "unexpected end of file"},
         FaultCase{"TooMany", ":start duration_phone\nparameter{0}1\na 1 1\nb 1 1\n]\n:end\n",
