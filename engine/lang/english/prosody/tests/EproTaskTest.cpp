@@ -1,6 +1,7 @@
 // epro in a run of the kernel between a source and a sink, with duration
 // models made by the writer: a sentence's English items leave as phone and
-// pause items with the held items at their places, marks under option B,
+// pause items with the held items at their places, marks under option B, a
+// voice switch taking effect when it is written out,
 // other languages pass unchanged, and the global init fails without its
 // models.
 #include <gtest/gtest.h>
@@ -103,6 +104,27 @@ TEST_F(EproRun, MarksAroundSyllablesAndWords) {
     EXPECT_NE(out.find("g/"), std::string::npos) << out;
     const size_t g = out.find("g/");
     EXPECT_NE(out.find("SGM16:3 SGM20:2", g), std::string::npos) << out;
+}
+
+TEST_F(EproRun, VoiceSwitchTakesEffectWhenItIsWrittenOut) {
+    Scripted().voiceFlags[1] = 2; // Mary, American, served
+    Bracket("(NP");
+    Word("water", "NN", "w oo * . t @");
+    Bracket(")");
+    Inline(SYC_VOX, 1);
+    Bracket("(NP");
+    Word("water", "NN", "w oo * . t @");
+    Bracket(")");
+    Inline(SYC_FLUSH, 3);
+    ASSERT_EQ(Run(), 0) << Trace();
+    const std::string out = Out();
+    const size_t vox = out.find("K" + std::to_string(SYC_VOX));
+    ASSERT_NE(vox, std::string::npos) << out;
+    // British before the switch, American (flap, word-edge marks) after it.
+    EXPECT_NE(out.substr(0, vox).find(" w/"), std::string::npos) << out;
+    EXPECT_NE(out.substr(0, vox).find(" t/"), std::string::npos) << out;
+    EXPECT_NE(out.substr(vox).find(" |w/"), std::string::npos) << out;
+    EXPECT_NE(out.substr(vox).find(" d^/"), std::string::npos) << out;
 }
 
 TEST_F(EproRun, OtherLanguagePassesUnchanged) {
