@@ -91,6 +91,21 @@ TEST_F(EproRun, SentenceBecomesPhonesWithHeldItemsInPlace) {
     EXPECT_EQ(out.find("LNGST"), std::string::npos) << out;
 }
 
+TEST_F(EproRun, LongSentenceLeavesWholeOverSeveralSlices) {
+    Bracket("(NP");
+    for (int i = 0; i < 40; ++i)
+        Word("dog", "NN", "d o * g");
+    Bracket(")");
+    Inline(SYC_FLUSH, 3);
+    ASSERT_EQ(Run(), 0) << Trace();
+    const std::string out = Out();
+    size_t dogs = 0;
+    for (size_t at = out.find(" o/"); at != std::string::npos; at = out.find(" o/", at + 1))
+        ++dogs;
+    EXPECT_EQ(dogs, 40u) << out; // 120 phones and more: slices of about 75
+    EXPECT_NE(out.find("SIL480 K" + std::to_string(SYC_FLUSH)), std::string::npos) << out;
+}
+
 TEST_F(EproRun, MarksAroundSyllablesAndWords) {
     Scripted().synParams = "/B";
     Bracket("(NP");
