@@ -3,8 +3,9 @@
 // by the integration tests:
 //     make-test-voice DIR [--lang LANG] [--prosody MODEL] [--output IO] [TASK...]
 // LANG names a language whose module has a phoneme code table (brazilian,
-// the default, french, spanish, italian, polish, german or russian); the voice's phones are
-// that table's codes, the pause the one silence of the phoneme file
+// the default, french, spanish, italian, polish, german, english or russian); the voice's
+// phones are that table's codes (for English the MRPA labels, the voice's prosody "mrpa"),
+// the pause the one silence of the phoneme file
 // (feature word LO).
 // MODEL is the voice's prosody model (regr by default for Brazilian,
 // Spanish, Italian and Russian, dia for French and Polish, hibr for German); IO the channel's output
@@ -31,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "EnglishVoiceData.h"
 #include "GermanMorphWriter.h"
 #include "ItalianLexiconWriter.h"
 #include "RussianDataWriter.h"
@@ -291,6 +293,32 @@ std::vector<Phone> RussianPhones() {
     return phones;
 }
 
+// The English phones: the MRPA labels a voice of prosody "mrpa" gets as
+// its phone codes, "#" the silence with the low feature.
+std::vector<Phone> EnglishPhones() {
+    using english_voice::Kind;
+    std::vector<Phone> phones;
+    for (const english_voice::EnglishPhone& e : english_voice::Phones()) {
+        switch (e.kind) {
+        case Kind::LowSilence:
+        case Kind::Silence:
+            phones.push_back({e.code, "", "Surda", "SI", e.kind == Kind::LowSilence ? "LO" : "PL", 0, 100,
+                              Sound::Silence});
+            break;
+        case Kind::Vowel:
+            phones.push_back({e.code, "", "Sonora", "VO", "OR", 1, 80, Sound::Vowel});
+            break;
+        case Kind::Voiced:
+            phones.push_back({e.code, "", "Sonora", "CO", "FV", 3, 60, Sound::Voiced});
+            break;
+        case Kind::Voiceless:
+            phones.push_back({e.code, "", "Surda", "CO", "FS", 3, 60, Sound::Noise});
+            break;
+        }
+    }
+    return phones;
+}
+
 // The Russian main task's data files: a duration for every code, flat
 // pitch rows, the factors' switches off, plain pauses.
 std::string RussianData() {
@@ -344,6 +372,8 @@ constexpr Language kLanguages[] = {
      "predoc ini abrev except gppg dmor dpar dpro appr rgl tds waveout", false},
     {"russian", RussianPhones, "ru", "ru.RUS.cp1251", "rus", "Olga", "olga", "regr",
      "predoc ini abrev except rppr daravel appr rgl tds waveout", false},
+    {"english", EnglishPhones, "en", "en.GBR.iso8859-1", "eng", "Eve", "eve", "mrpa",
+     "predoc ini abrev except etkz etag enlp exsc epro appr rgl tds waveout", false},
 };
 
 const Language* gLanguage = &kLanguages[0];
@@ -356,6 +386,9 @@ bool German() {
 }
 bool Russian() {
     return std::string(gLanguage->name) == "russian";
+}
+bool English() {
+    return std::string(gLanguage->name) == "english";
 }
 std::string gGermanResources; // the German data writer's resource lines
 std::vector<Phone> gPhones;
@@ -652,8 +685,8 @@ bool WriteDictionary(const fs::path& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|spanish|italian|polish|german|russian] "
-                        "[--prosody regr|hibr|rede|conc|dia] [--output IO] [TASK...]\n";
+    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|spanish|italian|polish|german|english|russian] "
+                        "[--prosody regr|hibr|rede|conc|dia|mrpa] [--output IO] [TASK...]\n";
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "%s", usage);
         return 2;
@@ -712,7 +745,8 @@ int main(int argc, char** argv) {
                                            rus_data::WriteRussianData(RussianData(),
                                                                       (dir / "russian").string(),
                                                                       &rusError);
-    const bool ok = polish && german && russian && Write(dir / "voix.dsc", VoiceList(prosody)) &&
+    const bool english = !English() || english_voice::WriteData(dir.string(), error);
+    const bool ok = polish && german && english && russian && Write(dir / "voix.dsc", VoiceList(prosody)) &&
                     Write(dir / "canaux.dsc", Channel(chain, out)) &&
                     Write(dir / "rsrc.dsc", Resources()) && brazilian &&
                     (!Italian() || Write(dir / "fw.dat", ItalianLexicon())) && WriteDictionary(dir);

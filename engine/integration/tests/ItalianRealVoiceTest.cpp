@@ -1,4 +1,4 @@
-// The Italian voices made from festvox-italp16k (Giulia) and
+// The Italian voices made from festvox-italp16k (Chiara) and
 // festvox-itapc16k (Marco), through the engine process on in-text phone
 // sequences (the Italian codes with durations and pitch, written here as
 // the prosody would send them): each phrase comes out as audible speech at
@@ -134,7 +134,7 @@ TEST_P(ItalianRealVoice, PhonesBecomeAudibleSpeechOfTheirLength) {
         EXPECT_GT(PeakOf(one), 3000) << kPhrases[i].text;
         std::printf("%s: %s: %.0f ms for %d\n", GetParam().name, kPhrases[i].text, ms, totals[i]);
         EXPECT_GT(ms, 0.8 * totals[i]) << kPhrases[i].text;
-        // Measured 0.9-1.05 (Giulia) and 1.05-1.3 (Marco) of the phones' sum.
+        // Measured 0.9-1.05 (Chiara) and 1.05-1.3 (Marco) of the phones' sum.
         EXPECT_LT(ms, 1.4 * totals[i]) << kPhrases[i].text;
         from = ends[i];
     }
@@ -151,8 +151,65 @@ TEST_P(ItalianRealVoice, PhonesBecomeAudibleSpeechOfTheirLength) {
     if (!HasFailure()) fs::remove_all(dir);
 }
 
+// Italian text through the voice's own channel as it is installed (the
+// whole Italian module, the tagger reading the voice's fw.dat): audible
+// speech with the words' phones in order.
+TEST_P(ItalianRealVoice, TextThroughTheWholeChannelIsSpoken) {
+    const fs::path voice = fs::path(VOICES_DIR) / GetParam().name;
+    ASSERT_TRUE(fs::exists(voice / "fw.dat")) << GetParam().name << " has no tagger lexicon";
+    const fs::path dir = fs::temp_directory_path() /
+                         (std::string("ittext_") + GetParam().name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "Orvane TTS Tools.ini")
+        << "[KestraPath]\nError=null\n[Italian]\nCustomCmdLine=/c " << (voice / "canaux.dsc").string()
+        << " /v " << (voice / "voix.dsc").string() << " /r " << (voice / "rsrc.dsc").string()
+        << " /P ita /e " << (dir / "trace.txt").string() << " /m\n";
+    platform::ipc::client::StartOptions o;
+    o.engine_path = SONARO_PATH;
+    o.env = {"SONARO_CONFIG_DIR=" + dir.string(), "SONARO_PACING=0"};
+    auto started = EngineClient::start(o);
+    ASSERT_TRUE(started.ok());
+    EngineClient& c = *started.value;
+    SinkOptions so;
+    so.rate = kRate;
+    so.bufferBytes = 2 * kRate;
+    so.wavPath = (dir / "out.wav").string();
+    so.paced = false;
+    AudioSink sink(so, [&c] { c.post_request(wire::REQ_WAKE); });
+    ASSERT_TRUE(sink.open());
+    c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
+    ASSERT_EQ(c.attach(), Status::Ok);
+    ASSERT_TRUE(c.connect(kWait).ok());
+    auto init = c.init("Italian", 0, kWait);
+    ASSERT_TRUE(init.ok());
+    ASSERT_EQ(init.value, wire::kInitDone) << ReadAll(dir / "trace.txt");
+    sink.textSent();
+    auto spoken = c.speak("\\alpha{cp1252}Buongiorno, la casa della nonna \xe8 bella.", kWait);
+    ASSERT_TRUE(spoken.ok() && spoken.value == 1);
+    ASSERT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(dir / "trace.txt");
+    c.post_request(wire::REQ_CLOSE);
+    c.wait_status(1, kWait);
+    c.shutdown(kWait);
+    ASSERT_TRUE(sink.close());
+
+    WavContent wav;
+    ASSERT_TRUE(ReadWav(so.wavPath, wav));
+    EXPECT_GT(PeakOf(wav), 3000);
+    EXPECT_GT(wav.samples.size() / 2, static_cast<size_t>(kRate)); // over a second
+    const std::string heard = HeardPhonemes(sink, "");
+    size_t at = 0;
+    // Two-letter codes run into the next one here ("dZO").
+    for (const char* word : {"b w O n dZO r n o ", "k a s a ", "n O n n a ", "E b E l l a "}) {
+        const size_t found = heard.find(word, at);
+        EXPECT_NE(found, std::string::npos) << word << " in " << heard;
+        if (found != std::string::npos) at = found;
+    }
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Voices, ItalianRealVoice,
-                         ::testing::Values(RealVoice{"Giulia", 240}, RealVoice{"Marco", 140}),
+                         ::testing::Values(RealVoice{"Chiara", 240}, RealVoice{"Marco", 140}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -203,7 +203,7 @@ TEST_P(FestivalVoiceFiles, EveryPairReachesARealUnitOfSaneSignal) {
 INSTANTIATE_TEST_SUITE_P(Voices, FestivalVoiceFiles,
                          ::testing::Values(VoiceCase{"Kal", "kal", 4, 0.7},
                                            VoiceCase{"Ked", "ked", 4, 0.6},
-                                           VoiceCase{"Giulia", "giulia", 3, 0.8},
+                                           VoiceCase{"Chiara", "chiara", 3, 0.8},
                                            VoiceCase{"Marco", "marco", 3, 0.8}),
                          [](const auto& i) { return std::string(i.param.name); });
 
