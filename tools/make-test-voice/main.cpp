@@ -740,11 +740,12 @@ int main(int argc, char** argv) {
     std::string error;
     const bool german =
         !German() || germandata::WriteMorphFiles(kGermanMorphology, dir.string(), gGermanResources, error);
-    std::string rusError;
-    const bool russian = !Russian() || (fs::create_directories(dir / "russian", ec), true) &&
-                                           rus_data::WriteRussianData(RussianData(),
-                                                                      (dir / "russian").string(),
-                                                                      &rusError);
+    // The Russian main task's data files, in the folder its resource names.
+    bool russian = true;
+    if (Russian()) {
+        fs::create_directories(dir / "russian", ec);
+        russian = rus_data::WriteRussianData(RussianData(), (dir / "russian").string(), &error);
+    }
     const bool english = !English() || english_voice::WriteData(dir.string(), error);
     const bool ok = polish && german && english && russian && Write(dir / "voix.dsc", VoiceList(prosody)) &&
                     Write(dir / "canaux.dsc", Channel(chain, out)) &&
