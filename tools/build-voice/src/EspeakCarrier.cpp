@@ -21,21 +21,38 @@ bool InsertedGlide(const std::string& name, const std::string& before) {
 
 } // namespace
 
+std::vector<std::string> SideParts(const std::string& phone) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (size_t plus; (plus = phone.find('+', from)) != std::string::npos; from = plus + 1)
+        if (plus > from) parts.push_back(phone.substr(from, plus - from));
+    if (from < phone.size() || parts.empty()) parts.push_back(phone.substr(from));
+    return parts;
+}
+
 Carrier MakeCarrier(const CarrierSide& left, const CarrierSide& right,
-                    const std::string& contextVowel, const std::string& contextConsonant) {
+                    const std::string& contextVowel, const std::string& contextConsonant,
+                    CarrierEdges edges) {
     Carrier c;
     auto context = [&](const CarrierSide& s) {
         return s.role == CarrierRole::Vowel ? contextConsonant : contextVowel;
     };
+    auto atEdge = [](const CarrierSide& s, bool edge) {
+        return edge && s.role == CarrierRole::Consonant;
+    };
+    auto add = [&c](const CarrierSide& s, int* at, int* count) {
+        const std::vector<std::string> parts = SideParts(s.phone);
+        *at = static_cast<int>(c.phones.size());
+        *count = static_cast<int>(parts.size());
+        c.phones.insert(c.phones.end(), parts.begin(), parts.end());
+    };
     if (left.role != CarrierRole::Silence) {
-        c.phones.push_back(context(left));
-        c.left = static_cast<int>(c.phones.size());
-        c.phones.push_back(left.phone);
+        if (!atEdge(left, edges.left)) c.phones.push_back(context(left));
+        add(left, &c.left, &c.leftCount);
     }
     if (right.role != CarrierRole::Silence) {
-        c.right = static_cast<int>(c.phones.size());
-        c.phones.push_back(right.phone);
-        c.phones.push_back(context(right));
+        add(right, &c.right, &c.rightCount);
+        if (!atEdge(right, edges.right)) c.phones.push_back(context(right));
     }
     return c;
 }

@@ -4,7 +4,10 @@
 // diphone is cut from the middle of the left phone to the middle of the
 // right one, resampled to 16 kHz and given pitch marks by analysis
 // (PitchMarks.h). A silence side is the utterance edge, padded with
-// digital silence. SOURCE is the espeak-ng voice ("pt-br", "pt-br+f3").
+// digital silence. A carrier the synthesiser speaks otherwise than asked
+// (an allophone of its own beside the context vowel) is tried again with
+// the consonant at the utterance edge. A side of two source phones is one
+// segment over both. SOURCE is the espeak-ng voice ("pt-br", "pt-br+f3").
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
@@ -53,12 +56,12 @@ CarrierSide Side(const PhoneRow& r) {
 }
 
 // The unit of (l, r) from one carrier; false with the reason.
-bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, DiphoneUnit* u, std::string* why,
-             int* glides) {
+bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, CarrierEdges edges,
+             DiphoneUnit* u, std::string* why, int* glides) {
     const CarrierSide ls = Side(l), rs = Side(r);
     const long pad = sourceRate / 25; // 40 ms of silence at each edge
     Capture cap;
-    Carrier c = MakeCarrier(ls, rs);
+    Carrier c = MakeCarrier(ls, rs, "a", "t", edges);
     if (!c.phones.empty()) {
         gCapture = &cap;
         const std::string text = CarrierText(c);
@@ -82,6 +85,11 @@ bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, DiphoneUnit* 
     padded.resize(padded.size() + static_cast<size_t>(pad), 0.0f);
     const long end = static_cast<long>(padded.size());
     auto mid = [](long a, long b) { return (a + b) / 2; };
+    // A side's segment: from its first source phone's start to its last's end.
+    auto segment = [&m](int at, int count) {
+        return PhoneSpan{m.spans[static_cast<size_t>(at)].start,
+                         m.spans[static_cast<size_t>(at + count - 1)].end};
+    };
     // The left phone's middle, where the right phone starts, its middle.
     long midL = 0, joint = 0, midR = 0;
     if (c.left < 0) {
@@ -89,14 +97,14 @@ bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, DiphoneUnit* 
         midL = mid(0, pad + first);
         joint = pad + first;
     } else {
-        const PhoneSpan& s = m.spans[static_cast<size_t>(c.left)];
+        const PhoneSpan s = segment(c.left, c.leftCount);
         midL = pad + mid(s.start, s.end);
         joint = pad + s.end;
     }
     if (c.right < 0) {
         midR = mid(joint, end);
     } else {
-        const PhoneSpan& s = m.spans[static_cast<size_t>(c.right)];
+        const PhoneSpan s = segment(c.right, c.rightCount);
         midR = pad + mid(s.start, s.end);
     }
     // Resample a stretch around the unit, so the analysis has context.
@@ -137,6 +145,8 @@ bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, DiphoneUnit* 
     if (!why->empty()) *why = l.code + "-" + r.code + ": " + *why;
     return why->empty();
 }
+
+constexpr CarrierEdges kEdgeTries[] = {{false, false}, {true, false}, {false, true}, {true, true}};
 
 // The median of the voiced periods, as a frequency in Hz; 0 without any.
 int MedianPitch(const DiphoneSet& set) {
@@ -192,7 +202,14 @@ int RunEspeak(std::span<char* const> args) {
             if (!r.share.empty() || r.sources.empty()) continue;
             DiphoneUnit u;
             std::string why;
-            if (!CutUnit(l, r, sourceRate, &u, &why, &glides)) {
+            // A carrier the synthesiser did not speak as asked is tried
+            // again with a consonant side at the utterance edge.
+            bool cut = false;
+            for (CarrierEdges e : kEdgeTries) {
+                u = DiphoneUnit();
+                if ((cut = CutUnit(l, r, sourceRate, e, &u, &why, &glides))) break;
+            }
+            if (!cut) {
                 if (refused++ < 20) std::fprintf(stderr, "build-voice: refused %s\n", why.c_str());
                 continue;
             }

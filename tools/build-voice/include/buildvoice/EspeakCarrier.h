@@ -5,6 +5,8 @@
 // phoneme (t+s into "ts") and inserts glides (";" after "i" before a
 // vowel); the check absorbs an inserted glide into the phone before it and
 // refuses any other difference, so a pair is never cut from the wrong sound.
+// A side may stand for two source phones ("w+a"): it is spoken as both and
+// cut as one segment over both events.
 #pragma once
 
 #include <string>
@@ -15,7 +17,8 @@ namespace buildvoice {
 enum class CarrierRole { Silence, Vowel, Consonant };
 
 // One side of a pair: the source phone (an espeak mnemonic, a leading "'"
-// for stress) and what kind of sound it is.
+// for stress; "x+y" for two phones spoken as one segment) and what kind of
+// sound it is.
 struct CarrierSide {
     std::string phone;
     CarrierRole role = CarrierRole::Consonant;
@@ -25,14 +28,26 @@ struct Carrier {
     std::vector<std::string> phones; // source phones, stress marks kept
     int left = -1;                   // index of the pair's left phone; -1: utterance start
     int right = -1;                  // index of the right phone; -1: utterance end
+    int leftCount = 1, rightCount = 1; // source phones of each side
+};
+
+// Which context a carrier gives a consonant side: the usual one, or the
+// utterance edge (for a synthesiser that changes the consonant beside a
+// vowel, such as a Spanish b between vowels, spoken as a fricative).
+struct CarrierEdges {
+    bool left = false, right = false;
 };
 
 // The carrier of (left, right): a consonant side gets the context vowel
-// beside it, a vowel side the context consonant, a silence side the
-// utterance edge.
+// beside it (none with its edge flag set), a vowel side the context
+// consonant, a silence side the utterance edge.
 Carrier MakeCarrier(const CarrierSide& left, const CarrierSide& right,
                     const std::string& contextVowel = "a",
-                    const std::string& contextConsonant = "t");
+                    const std::string& contextConsonant = "t", CarrierEdges edges = {});
+
+// The source phones of a side's phone ("w+a": "w", "a"; a stress mark
+// stays on the first).
+std::vector<std::string> SideParts(const std::string& phone);
 
 // The phoneme-input text of a carrier: "[[t|'a|t|a]]" (the bar keeps the
 // synthesiser from reading two phones as one).
