@@ -75,7 +75,8 @@ Spoken SpeakOne(const std::string& enginePath, const fs::path& dir, const std::s
     for (const SinkEvent& e : sink.events()) {
         if (e.message != wire::WM_COPYDATA_MSG || e.kind != wire::COPYDATA_PHONEME_POS) continue;
         auto r = wire::decode_phoneme_pos(std::as_bytes(std::span(e.data)));
-        if (r && r->phoneme[0] != 0) s.phonemes.push_back(std::string(r->phoneme.data(), 2));
+        if (r && r->phoneme[0] != 0)
+            s.positions.push_back({std::string(r->phoneme.data(), 2), r->position});
     }
     return s;
 }

@@ -14,7 +14,9 @@ namespace voicecheck {
 
 struct Spoken {
     std::vector<float> samples;  // 16 kHz
-    std::vector<std::string> phonemes; // as the engine reported them, blanks kept
+    // The phonemes the engine reported (two characters, blanks kept) and
+    // their positions (bytes of samples before them).
+    std::vector<std::pair<std::string, uint32_t>> positions;
     std::string error;           // empty when the text was spoken to its end
 };
 
