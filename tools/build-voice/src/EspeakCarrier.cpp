@@ -50,6 +50,7 @@ Carrier MakeCarrier(const CarrierSide& left, const CarrierSide& right,
         if (!atEdge(left, edges.left)) c.phones.push_back(context(left));
         add(left, &c.left, &c.leftCount);
     }
+    c.apart = edges.apart && left.role != CarrierRole::Silence && right.role != CarrierRole::Silence;
     if (right.role != CarrierRole::Silence) {
         add(right, &c.right, &c.rightCount);
         if (!atEdge(right, edges.right)) c.phones.push_back(context(right));
@@ -60,7 +61,7 @@ Carrier MakeCarrier(const CarrierSide& left, const CarrierSide& right,
 std::string CarrierText(const Carrier& c) {
     std::string s = "[[";
     for (size_t i = 0; i < c.phones.size(); ++i)
-        s += (i ? "|" : "") + c.phones[i];
+        s += (i == 0 ? "" : c.apart && static_cast<int>(i) == c.right ? "||" : "|") + c.phones[i];
     return s + "]]";
 }
 
@@ -89,8 +90,12 @@ EventMatch MatchEvents(const Carrier& c, const std::vector<PhonemeEvent>& events
             m.error = "\"" + e.name + "\" where \"" + Bare(c.phones[k]) + "\" was asked";
             return m;
         }
+        const int at = static_cast<int>(k);
+        const bool innerPart = (c.left >= 0 && at > c.left && at < c.left + c.leftCount) ||
+                               (c.right >= 0 && at > c.right && at < c.right + c.rightCount);
         if (!m.spans.empty()) {
-            if (e.sample <= m.spans.back().start) {
+            if (e.sample < m.spans.back().start ||
+                (e.sample == m.spans.back().start && !innerPart)) {
                 m.error = "phone \"" + e.name + "\" does not move on";
                 return m;
             }

@@ -6,7 +6,8 @@
 // (PitchMarks.h). A silence side is the utterance edge, padded with
 // digital silence. A carrier the synthesiser speaks otherwise than asked
 // (an allophone of its own beside the context vowel) is tried again with
-// the consonant at the utterance edge. A side of two source phones is one
+// the consonant at the utterance edge, then with a syllable break between
+// the sides. A side of two source phones is one
 // segment over both. SOURCE is the espeak-ng voice ("pt-br", "pt-br+f3").
 #include <espeak-ng/speak_lib.h>
 
@@ -146,7 +147,9 @@ bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, CarrierEdges 
     return why->empty();
 }
 
-constexpr CarrierEdges kEdgeTries[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+constexpr CarrierEdges kEdgeTries[] = {{false, false, false}, {true, false, false},
+                                       {false, true, false},  {true, true, false},
+                                       {false, false, true}};
 
 // The median of the voiced periods, as a frequency in Hz; 0 without any.
 int MedianPitch(const DiphoneSet& set) {

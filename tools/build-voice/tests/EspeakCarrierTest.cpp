@@ -30,8 +30,12 @@ TEST_P(Carriers, PhonesAndSidesStandWhereAsked) {
     EXPECT_EQ(buildvoice::CarrierText(c), k.text);
     EXPECT_EQ(c.left, k.left_at);
     EXPECT_EQ(c.right, k.right_at);
-    if (c.left >= 0) EXPECT_EQ(c.leftCount, k.left_count);
-    if (c.right >= 0) EXPECT_EQ(c.rightCount, k.right_count);
+    if (c.left >= 0) {
+        EXPECT_EQ(c.leftCount, k.left_count);
+    }
+    if (c.right >= 0) {
+        EXPECT_EQ(c.rightCount, k.right_count);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,7 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
         CarrierCase{{"w+a", CarrierRole::Vowel}, {"l", CarrierRole::Consonant}, {},
                     "[[t|w|a|l|a]]", 1, 2, 3, 1},
         CarrierCase{{"t", CarrierRole::Consonant}, {"'w+a", CarrierRole::Vowel}, {},
-                    "[[a|t|'w|a|t]]", 1, 1, 2, 2}));
+                    "[[a|t|'w|a|t]]", 1, 1, 2, 2},
+        // Kept apart by a syllable break.
+        CarrierCase{{"i", CarrierRole::Vowel}, {"a", CarrierRole::Vowel}, {false, false, true},
+                    "[[t|i||a|t]]", 1, 1, 2, 1},
+        CarrierCase{kSilence, {"a", CarrierRole::Vowel}, {false, false, true}, "[[a|t]]", -1, 1,
+                    0, 1}));
 
 TEST(SideParts, SplitsAtThePlusAndKeepsTheStressOnTheFirst) {
     EXPECT_EQ(buildvoice::SideParts("a"), (std::vector<std::string>{"a"}));
@@ -71,6 +80,21 @@ TEST(MatchEvents, ATwoPhoneSideHasOneSpanPerSourcePhone) {
     ASSERT_EQ(m.spans.size(), 5u);
     EXPECT_EQ(m.spans[static_cast<size_t>(c.left)].start, 100);
     EXPECT_EQ(m.spans[static_cast<size_t>(c.left + c.leftCount - 1)].end, 400);
+}
+
+TEST(MatchEvents, AGlideOfNoLengthInsideATwoPhoneSideIsKept) {
+    const Carrier c = buildvoice::MakeCarrier({"l", CarrierRole::Consonant},
+                                              {"w+a", CarrierRole::Vowel});
+    const std::vector<PhonemeEvent> events = {{"a", 0}, {"l", 100}, {"w", 200}, {"a", 200},
+                                              {"t", 400}};
+    const auto m = buildvoice::MatchEvents(c, events, 500);
+    ASSERT_TRUE(m.error.empty()) << m.error;
+    EXPECT_EQ(m.spans[static_cast<size_t>(c.right)].start, 200);
+    EXPECT_EQ(m.spans[static_cast<size_t>(c.right + 1)].end, 400);
+    // Between two sides, a phone that does not move on is still refused.
+    const auto bad = buildvoice::MatchEvents(c, {{"a", 0}, {"l", 100}, {"w", 100}, {"a", 200},
+                                                 {"t", 400}}, 500);
+    EXPECT_EQ(bad.error, "phone \"w\" does not move on");
 }
 
 TEST(MatchEvents, AnAllophoneTheSynthesiserChoseIsRefused) {

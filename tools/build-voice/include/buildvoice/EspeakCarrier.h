@@ -29,13 +29,17 @@ struct Carrier {
     int left = -1;                   // index of the pair's left phone; -1: utterance start
     int right = -1;                  // index of the right phone; -1: utterance end
     int leftCount = 1, rightCount = 1; // source phones of each side
+    bool apart = false;                // a syllable break between the two sides
 };
 
 // Which context a carrier gives a consonant side: the usual one, or the
 // utterance edge (for a synthesiser that changes the consonant beside a
-// vowel, such as a Spanish b between vowels, spoken as a fricative).
+// vowel, such as a Spanish b between vowels, spoken as a fricative); and
+// whether the sides are kept apart by a syllable break (a French i before a
+// vowel is otherwise spoken as its glide).
 struct CarrierEdges {
     bool left = false, right = false;
+    bool apart = false;
 };
 
 // The carrier of (left, right): a consonant side gets the context vowel
@@ -50,7 +54,8 @@ Carrier MakeCarrier(const CarrierSide& left, const CarrierSide& right,
 std::vector<std::string> SideParts(const std::string& phone);
 
 // The phoneme-input text of a carrier: "[[t|'a|t|a]]" (the bar keeps the
-// synthesiser from reading two phones as one).
+// synthesiser from reading two phones as one; a double bar between the
+// sides of a carrier made apart).
 std::string CarrierText(const Carrier& c);
 
 struct PhonemeEvent {
@@ -70,7 +75,8 @@ struct EventMatch {
 };
 
 // Matches the reported events (pause events "_" and "_:" are dropped) to
-// the carrier's phones; `total` is the signal's length, the end of the
+// the carrier's phones (the later phones of a two-phone side may start
+// with the one before: the synthesiser may give a glide no length); `total` is the signal's length, the end of the
 // last phone when no pause follows it.
 EventMatch MatchEvents(const Carrier& c, const std::vector<PhonemeEvent>& events, long total);
 
