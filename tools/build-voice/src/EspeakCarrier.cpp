@@ -15,8 +15,8 @@ bool IsPause(const std::string& name) {
 
 // The synthesiser's inserted glides and the phones after which it inserts them.
 bool InsertedGlide(const std::string& name, const std::string& before) {
-    return (name == ";" && (before == "i" || before == "i~")) ||
-           (name == "w" && (before == "u" || before == "u~"));
+    return (name == ";" && (before == "i" || before == "i~" || before == "i:" || before == "I")) ||
+           (name == "w" && (before == "u" || before == "u~" || before == "u:" || before == "U"));
 }
 
 } // namespace

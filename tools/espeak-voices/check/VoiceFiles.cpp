@@ -34,7 +34,8 @@ int Sample(const std::string& ana, size_t at) {
 
 } // namespace
 
-VoiceFiles LoadVoiceFiles(const std::filesystem::path& dir, const std::string& stem) {
+VoiceFiles LoadVoiceFiles(const std::filesystem::path& dir, const std::string& stem,
+                          const buildvoice::PhoneMap* map) {
     VoiceFiles v;
     std::istringstream pho(ReadAll(dir / (stem + ".dsc.pho")));
     std::string line;
@@ -59,8 +60,12 @@ VoiceFiles LoadVoiceFiles(const std::filesystem::path& dir, const std::string& s
                   dir.string();
         return v;
     }
+    auto shares = [&](size_t row) {
+        const int r = map ? map->find(v.phonemes[row]) : -1;
+        return r >= 0 && !map->rows[static_cast<size_t>(r)].share.empty();
+    };
     // The writer numbers units in cell order: an own unit is the next
-    // number not yet seen.
+    // number not yet seen in a cell of two codes with units of their own.
     int next = 1;
     for (size_t c = 0; c < b * b; ++c) {
         const auto type = static_cast<uint16_t>(static_cast<uint8_t>(axm[4 * c]) |
@@ -68,10 +73,25 @@ VoiceFiles LoadVoiceFiles(const std::filesystem::path& dir, const std::string& s
         const int n = static_cast<int16_t>(static_cast<uint8_t>(axm[4 * c + 2]) |
                                            static_cast<uint8_t>(axm[4 * c + 3]) << 8);
         v.number.push_back(type == 0xFFFF ? -1 : n);
-        v.own.push_back(type != 0xFFFF && n == next);
+        v.own.push_back(type != 0xFFFF && n == next && !shares(c / b) && !shares(c % b));
         if (v.own.back()) ++next;
     }
     return v;
+}
+
+bool HasCutUnit(const VoiceFiles& v, const buildvoice::PhoneMap& map, const std::string& l,
+                const std::string& r) {
+    auto own = [&map](const std::string& c) {
+        const int row = map.find(c);
+        if (row < 0) return std::string();
+        const std::string& s = map.rows[static_cast<size_t>(row)].share;
+        return s.empty() ? c : s;
+    };
+    const std::string ol = own(l), orr = own(r);
+    if (!v.index.count(l) || !v.index.count(r) || !v.index.count(ol) || !v.index.count(orr))
+        return false;
+    const size_t cell = v.cell(l, r), real = v.cell(ol, orr);
+    return v.own[real] && v.number[cell] == v.number[real];
 }
 
 std::vector<std::string> UnitProblems(const VoiceFiles& v, int rate) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "buildvoice/PhoneMap.h"
+
 namespace voicecheck {
 
 struct VoiceFiles {
@@ -26,7 +28,17 @@ struct VoiceFiles {
     }
 };
 
-VoiceFiles LoadVoiceFiles(const std::filesystem::path& dir, const std::string& stem);
+// With the voice's phone map, the cells of codes that share another's
+// units are known to hold none of their own (a code may come before the
+// one whose units it uses).
+VoiceFiles LoadVoiceFiles(const std::filesystem::path& dir, const std::string& stem,
+                          const buildvoice::PhoneMap* map = nullptr);
+
+// Whether the cell of (l, r) holds the unit cut for that pair, or for the
+// codes whose units l and r share in the voice's phone map; not a
+// fallback's unit nor the wildcard. Codes not in the voice: false.
+bool HasCutUnit(const VoiceFiles& v, const buildvoice::PhoneMap& map, const std::string& l,
+                const std::string& r);
 
 // What is wrong with the units: marks not increasing or outside the unit's
 // signal, voiced periods outside 50 to 400 Hz, a unit of sound that is

@@ -51,31 +51,25 @@ class FrenchVoice : public ::testing::TestWithParam<VoiceCase> {
 };
 
 TEST_P(FrenchVoice, EveryPairOfTheProsodysCodesHasItsUnit) {
-    const voicecheck::VoiceFiles v = voicecheck::LoadVoiceFiles(Dir(), GetParam().stem);
-    ASSERT_TRUE(v.error.empty()) << v.error;
     std::string error;
     const auto map = buildvoice::ReadPhoneMap(std::string(MAPS_DIR) + "/fr.tsv", &error);
     ASSERT_TRUE(map) << error;
+    const voicecheck::VoiceFiles v = voicecheck::LoadVoiceFiles(Dir(), GetParam().stem, &*map);
+    ASSERT_TRUE(v.error.empty()) << v.error;
     const std::vector<std::string> codes = ProsodyCodes();
     ASSERT_EQ(codes.size(), v.phonemes.size());
     for (const std::string& c : codes)
         ASSERT_TRUE(v.index.count(c)) << "no phoneme " << c;
-    auto own = [&](const std::string& c) {
-        const std::string& s = map->rows[static_cast<size_t>(map->find(c))].share;
-        return s.empty() ? c : s;
-    };
     int fallbacks = 0;
     for (const std::string& l : codes)
         for (const std::string& r : codes) {
-            const size_t cell = v.cell(l, r), real = v.cell(own(l), own(r));
-            ASSERT_GT(v.number[cell], 0) << l << "-" << r << " has no unit";
-            const bool cut = v.own[real] && v.number[cell] == v.number[real];
-            if (kUnspoken.count({own(l), own(r)})) {
+            ASSERT_GT(v.number[v.cell(l, r)], 0) << l << "-" << r << " has no unit";
+            const bool cut = voicecheck::HasCutUnit(v, *map, l, r);
+            if (kUnspoken.count({l, r})) {
                 ++fallbacks;
                 EXPECT_FALSE(cut) << l << "-" << r << " is spoken now: take it off the list";
             } else {
-                EXPECT_TRUE(cut) << l << "-" << r << " has no unit of its own (unit "
-                                 << v.number[cell] << ")";
+                EXPECT_TRUE(cut) << l << "-" << r << " has no unit of its own";
             }
         }
     EXPECT_EQ(fallbacks, 2);

@@ -72,15 +72,11 @@ class SpanishVoice : public ::testing::TestWithParam<VoiceCase> {
 };
 
 TEST_P(SpanishVoice, CoversTheModulesPhonesWithRealUnits) {
-    const voicecheck::VoiceFiles v = voicecheck::LoadVoiceFiles(Dir(), GetParam().stem);
-    ASSERT_TRUE(v.error.empty()) << v.error;
     std::string error;
     const auto map = buildvoice::ReadPhoneMap(std::string(MAPS_DIR) + "/es.tsv", &error);
     ASSERT_TRUE(map) << error;
-    auto own = [&](const std::string& c) {
-        const std::string& s = map->rows[static_cast<size_t>(map->find(c))].share;
-        return s.empty() ? c : s;
-    };
+    const voicecheck::VoiceFiles v = voicecheck::LoadVoiceFiles(Dir(), GetParam().stem, &*map);
+    ASSERT_TRUE(v.error.empty()) << v.error;
     const fs::path scratch = Scratch(std::string("words_") + GetParam().name);
     const auto texts = WordTexts();
     ASSERT_GT(texts.size(), 15u);
@@ -100,11 +96,9 @@ TEST_P(SpanishVoice, CoversTheModulesPhonesWithRealUnits) {
     // The word list reaches nearly the whole alphabet and many pairs.
     EXPECT_GE(codes.size(), 33u);
     EXPECT_GT(pairs.size(), 350u);
-    for (const auto& [l, r] : pairs) {
-        const size_t cell = v.cell(l, r), real = v.cell(own(l), own(r));
-        EXPECT_TRUE(v.own[real] && v.number[cell] == v.number[real])
-            << l << "-" << r << " has no unit of its own (unit " << v.number[cell] << ")";
-    }
+    for (const auto& [l, r] : pairs)
+        EXPECT_TRUE(voicecheck::HasCutUnit(v, *map, l, r))
+            << l << "-" << r << " has no unit of its own (unit " << v.number[v.cell(l, r)] << ")";
     if (!HasFailure()) fs::remove_all(scratch);
 }
 
