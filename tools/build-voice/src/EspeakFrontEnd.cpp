@@ -7,7 +7,7 @@
 // digital silence. A carrier the synthesiser speaks otherwise than asked
 // (an allophone of its own beside the context vowel) is tried again with
 // the consonant at the utterance edge, then with a syllable break between
-// the sides. A side of two source phones is one
+// the sides, then all of these with the context vowel i. A side of two source phones is one
 // segment over both. SOURCE is the espeak-ng voice ("pt-br", "pt-br+f3").
 #include <espeak-ng/speak_lib.h>
 
@@ -58,11 +58,11 @@ CarrierSide Side(const PhoneRow& r) {
 
 // The unit of (l, r) from one carrier; false with the reason.
 bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, CarrierEdges edges,
-             DiphoneUnit* u, std::string* why, int* glides) {
+             const std::string& contextVowel, DiphoneUnit* u, std::string* why, int* glides) {
     const CarrierSide ls = Side(l), rs = Side(r);
     const long pad = sourceRate / 25; // 40 ms of silence at each edge
     Capture cap;
-    Carrier c = MakeCarrier(ls, rs, "a", "t", edges);
+    Carrier c = MakeCarrier(ls, rs, contextVowel, "t", edges);
     if (!c.phones.empty()) {
         gCapture = &cap;
         const std::string text = CarrierText(c);
@@ -147,6 +147,9 @@ bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, CarrierEdges 
     return why->empty();
 }
 
+// Context vowels of a consonant side, tried in turn: a consonant spoken
+// only before a front vowel (a Polish palatal k) gets its i.
+constexpr const char* kContextVowels[] = {"a", "i"};
 constexpr CarrierEdges kEdgeTries[] = {{false, false, false}, {true, false, false},
                                        {false, true, false},  {true, true, false},
                                        {false, false, true}};
@@ -208,10 +211,12 @@ int RunEspeak(std::span<char* const> args) {
             // A carrier the synthesiser did not speak as asked is tried
             // again with a consonant side at the utterance edge.
             bool cut = false;
-            for (CarrierEdges e : kEdgeTries) {
-                u = DiphoneUnit();
-                if ((cut = CutUnit(l, r, sourceRate, e, &u, &why, &glides))) break;
-            }
+            for (const char* vowel : kContextVowels)
+                for (CarrierEdges e : kEdgeTries) {
+                    if (cut) break;
+                    u = DiphoneUnit();
+                    cut = CutUnit(l, r, sourceRate, e, vowel, &u, &why, &glides);
+                }
             if (!cut) {
                 if (refused++ < 20) std::fprintf(stderr, "build-voice: refused %s\n", why.c_str());
                 continue;
