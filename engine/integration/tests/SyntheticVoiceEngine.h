@@ -1,9 +1,9 @@
 // The engine process on a synthetic voice that make-test-voice writes, with
 // the audio test client writing a WAV: the fixture of the end-to-end tests
 // of each language's channel (BrazilianVoiceEngineTest,
-// SpanishVoiceEngineTest, ItalianVoiceEngineTest), and what they read off
-// the client's WAV and events. Start() makes the voice, starts and inits the
-// engine; the destructor shuts it down.
+// SpanishVoiceEngineTest, ItalianVoiceEngineTest, PolishVoiceEngineTest),
+// and what they read off the client's WAV and events. Start() makes the
+// voice, starts and inits the engine; the destructor shuts it down.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -21,12 +21,18 @@
 #include "etag/Etag.h"
 #include "exsc/Exsc.h"
 #include "french/Fppf.h"
+#include "dmor/Dmor.h"
+#include "dpar/Dpar.h"
+#include "dpro/Dpro.h"
 #include "german/Gppg.h"
 #include "italian/Ieti.h"
 #include "italian/Ipho.h"
 #include "italian/Ipri.h"
 #include "italian/Ippi.h"
 #include "itemtext/ItemText.h"
+#include "polish/Pphp.h"
+#include "polish/Pppp.h"
+#include "polish/Pprp.h"
 #include "prosodial/Prosodial.h"
 #include "rgl/Rgl.h"
 #include "russian/Daravel.h"
@@ -79,10 +85,10 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     IniRow(),
     AbrevRow(),
     ExceptRow(),
-    NotBuilt<5>("dmor"),
-    NotBuilt<6>("dpar"),
+    ger::DmorRow(),
+    ger::DparRow(),
     spa::SppsRow(),
-    NotBuilt<8>("dpro"),
+    ger::DproRow(),
     fra::FppfRow(),
     f2s::File2spRow(),
     fra_prs::ProsodialRow(),
@@ -107,9 +113,9 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     ita::IphoRow(),
     ita::IpriRow(),
     ita::IppiRow(),
-    NotBuilt<33>("pppp 1.0 11/27/99 (pre-processing - polish)"),
-    NotBuilt<34>("pphp 2.0 21/04/98 (transcriber - polish)"),
-    NotBuilt<35>("pprp 2.0 10/10/00 (prosody - polish)"),
+    pol::PpppRow(),
+    pol::PphpRow(),
+    pol::PprpRow(),
     NullRow(),
 };
 static_assert(SONARO_MODULE_COUNT <= 64, "at most MAX_SYC_MODULE rows");

@@ -97,7 +97,7 @@ TEST_P(NotBuilt, ChannelWithTheTaskFailsItsInitNamingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, NotBuilt,
-                         ::testing::Values("dmor", "dpro", "pphp", "pprp", "epro"));
+                         ::testing::Values("epro"));
 
 // The channel files the voices ship name tasks of this table in order.
 struct ShippedChannel {
@@ -132,4 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShippedChannel{"it/canaux.dsc", "ita",
                                      "predoc ini abrev except ippi ieti ipho ipri appr rgl tds "
                                      "waveout"},
-                      ShippedChannel{"en/canaux.dsc", "eng", "predoc appr rgl tds waveout"}));
+                      ShippedChannel{"en/canaux.dsc", "eng", "predoc appr rgl tds waveout"},
+                      ShippedChannel{"de/canaux.dsc", "ger",
+                                     "predoc ini abrev except gppg dmor dpar dpro appr rgl tds "
+                                     "waveout"}));

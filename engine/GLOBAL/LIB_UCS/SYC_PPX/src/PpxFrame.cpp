@@ -94,16 +94,16 @@ void free_cells(PpxContext* ctx, int n) {
     }
 }
 
-void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
+void read_word(SykTask* task, PpxContext* ctx, SycItem& item, const PpxReader& r) {
     char word[PPX_WORD_READ_MAX + 1];
-    if (ppx_read_word_text(task, item, kWhereRead, kExitStream, word) < 0) return;
+    if (ppx_read_word_text(task, item, r.where, r.exitCode, word) < 0) return;
     file_word(ctx, word);
     SycRelease(task, &item);
 }
 
-void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
+void read_exception(SykTask* task, PpxContext* ctx, SycItem& item, const PpxReader& r) {
     ctx->exceptWord = 0;
-    if (!ppx_keep_exception(task, item, kWhereRead, kExitStream)) return;
+    if (!ppx_keep_exception(task, item, r.where, r.exitCode)) return;
     const char* phone = ExceptPhone(item);
     char* ortho = const_cast<char*>(ExceptOrtho(item));
     const char* reglo = ExceptReglo(item);
@@ -412,13 +412,18 @@ void ppx_read_control(SykTask* task, PpxContext* ctx, SycItem& item) {
 }
 
 void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item) {
+    static const PpxReader kFrame{kWhereRead, kExitStream, true, ppx_end_sentence};
+    ppx_read_as(task, ctx, item, kFrame);
+}
+
+void ppx_read_as(SykTask* task, PpxContext* ctx, SycItem& item, const PpxReader& r) {
     switch (item.kind) {
     case SYC_TXT:
     case SYC_PTM_WORD:
-        read_word(task, ctx, item);
+        read_word(task, ctx, item, r);
         break;
     case SYC_EXCEPT:
-        read_exception(task, ctx, item);
+        read_exception(task, ctx, item, r);
         break;
     default:
         ppx_read_control(task, ctx, item);
@@ -432,7 +437,7 @@ void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item) {
                 SycItem& h = ctx->held[cell_iget(kPpxUnknownKey, c)];
                 SycPut(task, &h);
                 h = SycItem{};
-                send_hlp_sepr(task, ctx);
+                if (r.separator) send_hlp_sepr(task, ctx);
             }
             cell_clear(c);
         }
@@ -441,7 +446,7 @@ void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item) {
     // Ended early two items short of the held limit and when a third of the
     // cells is filled with input (the scanner's output needs the rest).
     if (ctx->heldCount > ctx->build->heldLimit - 2 || 3 * ctx->cellCount >= ctx->build->cellCount)
-        ppx_end_sentence(task, ctx);
+        r.endSentence(task, ctx);
 }
 
 void ppx_scan_words(PpxContext* ctx) {

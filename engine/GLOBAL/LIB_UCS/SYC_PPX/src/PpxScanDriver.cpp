@@ -136,6 +136,12 @@ int put_hlp_title(const char* word, PpxContext* ctx) {
 }
 
 int put_hlp_words(const char* category, PpxContext* ctx, char* token, char* text, int w, int n) {
+    return put_hlp_words_cut(category, ctx, token, text, w, n, PPX_TOKEN_MAX + 1);
+}
+
+int put_hlp_words_cut(const char* category, PpxContext* ctx, char* token, char* text, int w, int n,
+                      size_t tokenSize) {
+    if (tokenSize < 2 || tokenSize > PPX_TOKEN_MAX + 1) tokenSize = PPX_TOKEN_MAX + 1;
     const PpxKeys& k = ctx->build->keys;
     int filler = 0;
     if (w <= n) {
@@ -157,7 +163,7 @@ int put_hlp_words(const char* category, PpxContext* ctx, char* token, char* text
     for (int phase = 1; phase <= 2; ++phase) {
         if (phase == 2 && !more()) break;
         while (phase == 1 ? (phaseOneWords < n && more()) : more()) {
-            const int used = ucstext::GetToken(token, PPX_TOKEN_MAX + 1, text);
+            const int used = ucstext::GetToken(token, tokenSize, text);
             std::memmove(text, text + used, std::strlen(text + used) + 1);
             const char first = token[0];
             const bool tagActive = ctx->bracketTag[0] && ctx->bracketTagDepth == ctx->bracketDepth;

@@ -210,6 +210,17 @@ void ppx_handle_item_with(SykTask* task, PpxContext* ctx, SycItem& item, PpxStep
 // The frame's steps (exposed for the language modules and the tests).
 void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item); // one item of the go loop
 void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item);
+// The frame's reader with a build's own figures: the message location and
+// the exit code of a failed read or keep, whether an item passed on while no
+// word is pending is followed by a separator item, and the sentence end it
+// calls when the sentence is full. ppx_read is this with the frame's.
+struct PpxReader {
+    const char* where;
+    int exitCode;
+    bool separator;
+    void (*endSentence)(SykTask* task, PpxContext* ctx);
+};
+void ppx_read_as(SykTask* task, PpxContext* ctx, SycItem& item, const PpxReader& reader);
 // ppx_read for every item but words and user exceptions: code-page and
 // separator items, reading-mode switches and the emotion parameter as
 // in-text tags, and the other control items held in the sentence.
@@ -253,6 +264,20 @@ bool ppx_keep_exception(SykTask* task, SycItem& item, const char* where, int exi
 // is the caller's message location. The item is not released.
 int ppx_read_word_text(SykTask* task, SycItem& item, const char* where, int exitCode,
                        char* word);
+
+// The HLP items of the later tasks of a chain. ppx_hlp_put writes the
+// cell's seven HLP fields (other keys reported and skipped) as one item of
+// `kind` and returns SycPut's result, or -1 with nothing sent when the
+// strings pass the 768-byte area; `label` names the item in the messages
+// ("POL" gives SYC_POL_HLP), `where` is the caller's location.
+// ppx_hlp_get reads the current input item (pending or owned payload, at
+// most 796 bytes; a longer one is cut) into the cell, skipping fields out
+// of range (and empty ones unless storeEmpty); returns the fields set, -1
+// when the read fails.
+int ppx_hlp_put(SykTask* task, const PpxKeys& keys, int kind, const char* label, const char* where,
+                tarch::cell* c);
+int ppx_hlp_get(SykTask* task, const PpxKeys& keys, SycItem& item, tarch::cell* c,
+                bool storeEmpty);
 
 // German build.
 void send_pre_words(SykTask* task, PpxContext* ctx, tarch::cell* c);

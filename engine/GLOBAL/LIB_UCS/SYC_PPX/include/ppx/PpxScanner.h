@@ -58,6 +58,10 @@ void ppx_check_complexity(const char* token, PpxContext* ctx, int n);
 
 // Filing functions of the main scanners (keys of the context's build).
 int put_hlp_words(const char* category, PpxContext* ctx, char* token, char* text, int w, int n);
+// put_hlp_words with every token cut to tokenSize - 1 characters (a build's
+// shorter token length; at most PPX_TOKEN_MAX).
+int put_hlp_words_cut(const char* category, PpxContext* ctx, char* token, char* text, int w, int n,
+                      size_t tokenSize);
 int put_hlp_punct(const char* punct, const char* comment, PpxContext* ctx);
 int put_hlp_eos(const char* punct, const char* eos, PpxContext* ctx);
 int put_hlp_title(const char* word, PpxContext* ctx);

@@ -1,0 +1,52 @@
+// End to end through the engine process on the synthetic Polish voice of
+// make-test-voice: the client's text goes through the whole Polish channel
+// (text input, pre-processing pppp, transcriber pphp with the empty
+// lexicons the voice ships, prosody pprp, unit matching, regulation,
+// synthesis, audio output) and the audio test client receives a WAV that
+// is not silent, with the text's phonemes in order and one end of data
+// after the last sample byte.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SyntheticVoiceEngine.h"
+
+namespace {
+
+using namespace synthetic_voice;
+
+TEST(PolishVoiceEndToEnd, TextBecomesSpeechWithItsPhonemesAndOneEnd) {
+    SyntheticEngine e;
+    e.language = {"polish", "pol", "Polish"};
+    ASSERT_NO_FATAL_FAILURE(e.Start("polish", "dia"));
+    EngineClient& c = *e.client;
+    AudioSink& sink = *e.sink;
+    sink.textSent();
+    auto spoken = c.speak("Chleb i ser.", kWait);
+    ASSERT_TRUE(spoken.ok());
+    ASSERT_EQ(spoken.value, 1);
+    EXPECT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(e.dir / "trace.txt");
+    ASSERT_EQ(c.post_request(wire::REQ_CLOSE), Status::Ok);
+    EXPECT_TRUE(c.wait_status(1, kWait).ok());
+    EXPECT_TRUE(c.shutdown(kWait).ok());
+    ASSERT_TRUE(sink.close());
+    const std::string trace = ReadAll(e.dir / "trace.txt");
+
+    WavContent wav;
+    ASSERT_TRUE(ReadWav((e.dir / "out.wav").string(), wav));
+    EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
+    EXPECT_GT(wav.samples.size() / 2, static_cast<size_t>(kRate / 4)) << trace;
+    EXPECT_GT(PeakOf(wav), 500) << trace;
+
+    // "chleb", "i", "ser" in order, the r as the voice's "rr".
+    const std::string phonemes = HeardPhonemes(sink, "|");
+    EXPECT_NE(phonemes.find("x |l |e |p |i |s |e |rr"), std::string::npos) << phonemes << "\n" << trace;
+
+    // One end of data, after the last sample byte.
+    EXPECT_EQ(AudioEnds(sink), std::vector<uint64_t>{wav.samples.size()});
+    if (!HasFailure()) fs::remove_all(e.dir);
+}
+
+} // namespace
