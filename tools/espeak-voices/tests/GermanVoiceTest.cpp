@@ -1,6 +1,6 @@
 // The German voices made from espeak-ng (Greta from de+f3, Lukas from de):
-// their phonemes are the voice's pause and the 71 codes of the German
-// prosody's phoneme inventory, in its order; every pair of them has the
+// their phonemes are the German prosody's pause ":" and the 71 codes of
+// its phoneme inventory, in its order; every pair of them has the
 // unit cut for it (the syllabic consonants through the units they share),
 // but for the voiced obstruents before the pause, which the synthesiser
 // devoices as German does, and which still have a unit; and every unit's
@@ -13,18 +13,11 @@
 
 #include "VoiceFiles.h"
 #include "buildvoice/PhoneMap.h"
+#include "dpro/PhonemeInventory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The inventory, in its order.
-const std::vector<std::string> kInventory = {
-    "i.", "I.", "e.", "E.", "ae", "y.", "Y.", "oe", "OE", "u.", "U.", "o.", "O.", "a.", "A.",
-    "@.", "AI", "AU", "OY", "an", "on", "en", "M.", "N.", "R.", "L.", "AR", "p.", "b.", "m.",
-    "t.", "d.", "n.", "k.", "g.", "ng", "f.", "v.", "s.", "z.", "sh", "jj", "ch", "j.", "X.",
-    "h.", "r.", "l.", "pf", "ts", "Hi", "HI", "He", "HE", "HF", "Hy", "HY", "Hq", "HQ", "Hu",
-    "HU", "Ho", "HO", "Ha", "HA", "ai", "au", "oy", "AN", "ON", "EN"};
 
 // Spoken devoiced at the utterance's end.
 const std::set<std::string> kDevoiced = {"b.", "d.", "g.", "v.", "z.", "jj"};
@@ -40,20 +33,21 @@ class GermanVoice : public ::testing::TestWithParam<VoiceCase> {
 };
 
 TEST_P(GermanVoice, EveryPairOfTheInventoryHasItsUnit) {
-    ASSERT_EQ(kInventory.size(), 71u);
     std::string error;
     const auto map = buildvoice::ReadPhoneMap(std::string(MAPS_DIR) + "/de.tsv", &error);
     ASSERT_TRUE(map) << error;
     const voicecheck::VoiceFiles v = voicecheck::LoadVoiceFiles(Dir(), GetParam().stem, &*map);
     ASSERT_TRUE(v.error.empty()) << v.error;
-    std::vector<std::string> codes = {"#"};
-    codes.insert(codes.end(), kInventory.begin(), kInventory.end());
+    std::vector<std::string> codes = {":"};
+    for (const char* c : dpro::GermanPhonemes())
+        codes.push_back(c);
+    ASSERT_EQ(codes.size(), 72u);
     ASSERT_EQ(v.phonemes, codes);
     for (const std::string& l : codes)
         for (const std::string& r : codes) {
             ASSERT_GT(v.number[v.cell(l, r)], 0) << l << "-" << r << " has no unit";
             const bool cut = voicecheck::HasCutUnit(v, *map, l, r);
-            if (r == "#" && kDevoiced.count(l))
+            if (r == ":" && kDevoiced.count(l))
                 EXPECT_FALSE(cut) << l << "-" << r << " is spoken now: take it off the list";
             else
                 EXPECT_TRUE(cut) << l << "-" << r << " has no unit of its own";

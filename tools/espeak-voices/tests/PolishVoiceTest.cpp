@@ -15,16 +15,22 @@
 
 #include "VoiceFiles.h"
 #include "buildvoice/PhoneMap.h"
+#include "polish/PrpModel.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // The output codes, in the prosody's order, blanks dropped.
-const std::vector<std::string> kCodes = {
-    "i", "I",  "e", "a",  "o", "u", "p",  "b",  "t",  "d",  "k",  "k'", "g",
-    "g'", "f", "v", "s",  "z", "S", "Z",  "s'", "z'", "x",  "ts", "dz", "tS",
-    "dZ", "Ts", "Dz", "m", "n", "n'", "N", "l",  "rr", "w",  "j",  "#"};
+std::vector<std::string> OutputCodes() {
+    std::vector<std::string> codes;
+    for (int r = 0; r < pol::kPrpPhoneRows; ++r) {
+        std::string c = pol::kPrpOutputCodes[r];
+        if (c[1] == ' ') c.resize(1);
+        codes.push_back(c);
+    }
+    return codes;
+}
 
 const std::set<std::string> kVoiced = {"b", "d", "g", "g'", "v", "z", "Z", "z'", "dz", "dZ", "Dz"};
 const std::set<std::string> kVoiceless = {"p", "t",  "k",  "k'", "f",  "s",
@@ -48,18 +54,19 @@ class PolishVoice : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(PolishVoice, EveryPairOfTheOutputCodesHasAUnitMostTheirOwn) {
-    ASSERT_EQ(kCodes.size(), 38u);
+    const std::vector<std::string> codes = OutputCodes();
+    ASSERT_EQ(codes.size(), 38u);
     std::string error;
     const auto map = buildvoice::ReadPhoneMap(std::string(MAPS_DIR) + "/pl.tsv", &error);
     ASSERT_TRUE(map) << error;
     const voicecheck::VoiceFiles v = voicecheck::LoadVoiceFiles(Dir(), "zofia", &*map);
     ASSERT_TRUE(v.error.empty()) << v.error;
-    ASSERT_EQ(v.phonemes.size(), kCodes.size());
-    for (const std::string& c : kCodes)
+    ASSERT_EQ(v.phonemes.size(), codes.size());
+    for (const std::string& c : codes)
         ASSERT_TRUE(v.index.count(c)) << "no phoneme " << c;
     int assimilated = 0;
-    for (const std::string& l : kCodes)
-        for (const std::string& r : kCodes) {
+    for (const std::string& l : codes)
+        for (const std::string& r : codes) {
             ASSERT_GT(v.number[v.cell(l, r)], 0) << l << "-" << r << " has no unit";
             const bool cut = voicecheck::HasCutUnit(v, *map, l, r);
             if (MayGoThroughAFallback(l, r)) assimilated += cut ? 0 : 1;
