@@ -6,17 +6,26 @@
 // by the synthesiser as by the language and goes through the voicing
 // partner; a palatal k or g before a consonant or the pause, which Polish
 // does not have, through the plain one); and every unit's marks and signal
-// are sane.
+// are sane; and the phones the Polish chain gives a word list of the
+// language are the voice's, each pair with its own unit but the few of
+// unlike voicing the synthesiser assimilates.
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "EngineSpeech.h"
 #include "VoiceFiles.h"
 #include "buildvoice/PhoneMap.h"
 #include "polish/PrpModel.h"
 
+extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -73,6 +82,68 @@ TEST_P(PolishVoice, EveryPairOfTheOutputCodesHasAUnitMostTheirOwn) {
             else EXPECT_TRUE(cut) << l << "-" << r << " has no unit of its own";
         }
     std::printf("%d pairs through a fallback\n", assimilated);
+}
+
+// The word list's words, as texts of twenty sentences each.
+std::vector<std::string> WordTexts() {
+    std::ifstream f(std::string(DATA_DIR) + "/polish_words.txt", std::ios::binary);
+    std::vector<std::string> texts;
+    int n = 0;
+    for (std::string w; std::getline(f, w);) {
+        if (w.empty() || w[0] == '#') continue;
+        if (n++ % 20 == 0) texts.emplace_back();
+        texts.back() += w + ". ";
+    }
+    return texts;
+}
+
+// The Polish chain's phones do not depend on the voice: it runs with the
+// synthetic Polish voice's files (the voice has no channel of its own yet).
+TEST_P(PolishVoice, CoversTheModulesPhonesOverAWordList) {
+    std::string error;
+    const auto map = buildvoice::ReadPhoneMap(std::string(MAPS_DIR) + "/pl.tsv", &error);
+    ASSERT_TRUE(map) << error;
+    const voicecheck::VoiceFiles v = voicecheck::LoadVoiceFiles(Dir(), "zofia", &*map);
+    ASSERT_TRUE(v.error.empty()) << v.error;
+    const fs::path scratch =
+        fs::temp_directory_path() / ("plvoice_" + std::to_string(::getpid()));
+    const fs::path chainVoice = scratch / "chain";
+    std::string exe = MAKE_TEST_VOICE_PATH, d = chainVoice.string(), opt = "--lang", lang = "polish";
+    char* argv[] = {exe.data(), d.data(), opt.data(), lang.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto texts = WordTexts();
+    ASSERT_GT(texts.size(), 8u);
+    const auto phrases = voicecheck::ChainPhones(SONARO_RUN_PATH, chainVoice, "pol",
+                                                 "predoc ini abrev except pppp pphp pprp", texts,
+                                                 "#", scratch);
+    std::set<std::string> codes;
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (size_t t = 0; t < phrases.size(); ++t) {
+        ASSERT_FALSE(phrases[t].empty()) << "the chain failed on: " << texts[t];
+        for (size_t k = 0; k < phrases[t].size(); ++k) {
+            ASSERT_TRUE(v.index.count(phrases[t][k])) << "no phoneme " << phrases[t][k];
+            codes.insert(phrases[t][k]);
+            if (k + 1 < phrases[t].size()) pairs.insert({phrases[t][k], phrases[t][k + 1]});
+        }
+    }
+    EXPECT_GE(codes.size(), 34u);
+    EXPECT_GT(pairs.size(), 300u);
+    // Pairs across a word boundary may keep unlike voicing (the t of "kot
+    // gra"): those, and u before w, reach the voicing partner's unit.
+    int throughFallback = 0;
+    for (const auto& [l, r] : pairs) {
+        EXPECT_GT(v.number[v.cell(l, r)], 0) << l << "-" << r << " has no unit";
+        if (voicecheck::HasCutUnit(v, *map, l, r)) continue;
+        ++throughFallback;
+        EXPECT_TRUE(MayGoThroughAFallback(l, r)) << l << "-" << r << " has no unit of its own";
+    }
+    std::printf("%zu codes, %zu pairs, %d through a fallback\n", codes.size(), pairs.size(),
+                throughFallback);
+    if (!HasFailure()) fs::remove_all(scratch);
 }
 
 TEST_P(PolishVoice, UnitsHaveSaneMarksAndSignal) {
