@@ -22,7 +22,8 @@ ini="$engine/Orvane TTS Tools.ini"
 [ -e "$ini" ] || printf '[KestraPath]\nError=null\n' > "$ini"
 # engine section  voice folder  the language's process section
 for row in "LUIZA16CT Luiza brz" "TIAGO16CT Tiago brz" "CHIARA16CT Chiara ita" \
-           "MARCO16CT Marco ita" "LUCIA16CT Lucia spa" "MATEO16CT Mateo spa"; do
+           "MARCO16CT Marco ita" "LUCIA16CT Lucia spa" "MATEO16CT Mateo spa" \
+           "ZOFIA16CT Zofia pol"; do
   set -- $row
   [ -d "$dest/$2" ] || continue
   grep -qi "^\[$1\]" "$ini" && continue

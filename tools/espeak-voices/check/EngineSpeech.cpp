@@ -31,7 +31,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 Spoken SpeakOne(const std::string& enginePath, const fs::path& dir, const std::string& text,
-                const fs::path& wavPath) {
+                const fs::path& wavPath, const std::string& alphabet) {
     Spoken s;
     platform::ipc::client::StartOptions o;
     o.engine_path = enginePath;
@@ -59,7 +59,7 @@ Spoken SpeakOne(const std::string& enginePath, const fs::path& dir, const std::s
     }
     if (s.error.empty()) {
         sink.textSent();
-        auto spoken = c.speak("\\alpha{cp1252}" + text, kWait);
+        auto spoken = c.speak("\\alpha{" + alphabet + "}" + text, kWait);
         if (!spoken.ok() || spoken.value != 1) s.error = "text refused";
         else if (!sink.waitForEnds(1, kWait)) s.error = "no end of data: " + ReadAll(dir / "trace.txt");
     }
@@ -85,7 +85,7 @@ Spoken SpeakOne(const std::string& enginePath, const fs::path& dir, const std::s
 
 std::vector<Spoken> SpeakTexts(const std::string& enginePath, const fs::path& voiceDir,
                                const std::string& process, const std::vector<std::string>& texts,
-                               const fs::path& scratch) {
+                               const fs::path& scratch, const std::string& alphabet) {
     fs::create_directories(scratch);
     std::ofstream(scratch / "Orvane TTS Tools.ini")
         << "[KestraPath]\nError=null\n[Voice]\nCustomCmdLine=/c "
@@ -95,7 +95,8 @@ std::vector<Spoken> SpeakTexts(const std::string& enginePath, const fs::path& vo
     std::vector<Spoken> out;
     for (size_t i = 0; i < texts.size(); ++i)
         out.push_back(
-            SpeakOne(enginePath, scratch, texts[i], scratch / ("t" + std::to_string(i) + ".wav")));
+            SpeakOne(enginePath, scratch, texts[i], scratch / ("t" + std::to_string(i) + ".wav"),
+                     alphabet));
     return out;
 }
 

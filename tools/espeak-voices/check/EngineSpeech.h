@@ -21,11 +21,13 @@ struct Spoken {
 };
 
 // The voice installed in `voiceDir` (canaux.dsc, voix.dsc, rsrc.dsc) with
-// the channel's process `process`; each text (Windows-1252) spoken by a
-// fresh engine from `enginePath`, scratch files under `scratch`.
+// the channel's process `process`; each text (in `alphabet`, the engine's
+// name of its code page) spoken by a fresh engine from `enginePath`,
+// scratch files under `scratch`.
 std::vector<Spoken> SpeakTexts(const std::string& enginePath, const std::filesystem::path& voiceDir,
                                const std::string& process, const std::vector<std::string>& texts,
-                               const std::filesystem::path& scratch);
+                               const std::filesystem::path& scratch,
+                               const std::string& alphabet = "cp1252");
 
 // The phone codes the chain `tasks` (from predoc to the last analysis
 // task) gives each text (Windows-1252), run by sonaro-run with the voice's

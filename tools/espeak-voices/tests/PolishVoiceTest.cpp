@@ -8,11 +8,12 @@
 // does not have, through the plain one); and every unit's marks and signal
 // are sane; and the phones the Polish chain gives a word list of the
 // language are the voice's, each pair with its own unit but the few of
-// unlike voicing the synthesiser assimilates.
+// unlike voicing the synthesiser assimilates; and ten sentences spoken
+// through the engine are each closer (DTW over MFCCs) to espeak-ng's
+// rendering of the same sentence than to its rendering of any other (under
+// 0.85 of the nearest other).
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -21,11 +22,11 @@
 #include <vector>
 
 #include "EngineSpeech.h"
+#include "SpeechCompare.h"
 #include "VoiceFiles.h"
 #include "buildvoice/PhoneMap.h"
 #include "polish/PrpModel.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -97,8 +98,6 @@ std::vector<std::string> WordTexts() {
     return texts;
 }
 
-// The Polish chain's phones do not depend on the voice: it runs with the
-// synthetic Polish voice's files (the voice has no channel of its own yet).
 TEST_P(PolishVoice, CoversTheModulesPhonesOverAWordList) {
     std::string error;
     const auto map = buildvoice::ReadPhoneMap(std::string(MAPS_DIR) + "/pl.tsv", &error);
@@ -107,17 +106,9 @@ TEST_P(PolishVoice, CoversTheModulesPhonesOverAWordList) {
     ASSERT_TRUE(v.error.empty()) << v.error;
     const fs::path scratch =
         fs::temp_directory_path() / ("plvoice_" + std::to_string(::getpid()));
-    const fs::path chainVoice = scratch / "chain";
-    std::string exe = MAKE_TEST_VOICE_PATH, d = chainVoice.string(), opt = "--lang", lang = "polish";
-    char* argv[] = {exe.data(), d.data(), opt.data(), lang.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const auto texts = WordTexts();
     ASSERT_GT(texts.size(), 8u);
-    const auto phrases = voicecheck::ChainPhones(SONARO_RUN_PATH, chainVoice, "pol",
+    const auto phrases = voicecheck::ChainPhones(SONARO_RUN_PATH, Dir(), "pol",
                                                  "predoc ini abrev except pppp pphp pprp", texts,
                                                  "#", scratch);
     std::set<std::string> codes;
@@ -143,6 +134,69 @@ TEST_P(PolishVoice, CoversTheModulesPhonesOverAWordList) {
     }
     std::printf("%zu codes, %zu pairs, %d through a fallback\n", codes.size(), pairs.size(),
                 throughFallback);
+    if (!HasFailure()) fs::remove_all(scratch);
+}
+
+// Polish letters of ISO 8859-2 (the engine's code page for Polish) from
+// UTF-8; the sentences hold no others beyond ASCII.
+std::string Latin2(const std::string& utf8) {
+    static const std::vector<std::pair<std::string, char>> kLetters = {
+        {"\u0105", '\xB1'}, {"\u0107", '\xE6'}, {"\u0119", '\xEA'}, {"\u0142", '\xB3'},
+        {"\u0144", '\xF1'}, {"\u00F3", '\xF3'}, {"\u015B", '\xB6'}, {"\u017A", '\xBC'},
+        {"\u017C", '\xBF'}, {"\u0141", '\xA3'}, {"\u015A", '\xA6'}, {"\u017B", '\xAF'}};
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        bool done = false;
+        for (const auto& [u, c] : kLetters)
+            if (utf8.compare(i, u.size(), u) == 0) {
+                out += c;
+                i += u.size();
+                done = true;
+                break;
+            }
+        if (!done) out += utf8[i++];
+    }
+    return out;
+}
+
+const std::vector<std::string> kSentences = {
+    "Dzie\u0144 dobry, jak si\u0119 masz?",
+    "M\u00F3j brat mieszka w du\u017Cym mie\u015Bcie.",
+    "Na stole le\u017Cy \u015Bwie\u017Cy chleb.",
+    "Jutro pojedziemy poci\u0105giem do Krakowa.",
+    "Kot \u015Bpi na kanapie w pokoju.",
+    "Prosz\u0119 zap\u0142aci\u0107 sto z\u0142otych.",
+    "Dzieci bawi\u0105 si\u0119 w ogrodzie.",
+    "Lubi\u0119 pi\u0107 kaw\u0119 z mlekiem.",
+    "W sobot\u0119 idziemy do kina.",
+    "Ta ksi\u0105\u017Cka jest bardzo ciekawa.",
+};
+
+TEST_P(PolishVoice, EachSentenceIsClosestToTheSourcesRenderingOfIt) {
+    const fs::path scratch =
+        fs::temp_directory_path() / ("plspeak_" + std::to_string(::getpid()));
+    std::vector<std::string> texts;
+    for (const std::string& s : kSentences)
+        texts.push_back(Latin2(s));
+    const auto spoken = voicecheck::SpeakTexts(SONARO_PATH, Dir(), "pol", texts, scratch,
+                                               "iso8859-2");
+    ASSERT_EQ(spoken.size(), kSentences.size());
+    std::vector<voicecheck::Frames> reference, ours;
+    for (size_t p = 0; p < kSentences.size(); ++p) {
+        ASSERT_TRUE(spoken[p].error.empty()) << kSentences[p] << ": " << spoken[p].error;
+        reference.push_back(voicecheck::Mfcc(voicecheck::EspeakRendering(kSentences[p], "pl+f3")));
+        ours.push_back(voicecheck::Mfcc(spoken[p].samples));
+        ASSERT_GT(ours.back().size(), 50u) << "sentence " << p << " barely spoken";
+    }
+    for (size_t p = 0; p < kSentences.size(); ++p) {
+        const double same = voicecheck::Dtw(ours[p], reference[p]);
+        double other = 1e300;
+        for (size_t q = 0; q < kSentences.size(); ++q)
+            if (q != p) other = std::min(other, voicecheck::Dtw(ours[p], reference[q]));
+        std::printf("sentence %zu: same %.2f, nearest other %.2f (%.2f)\n", p, same, other,
+                    same / other);
+        EXPECT_LT(same, 0.85 * other) << "sentence " << p << ": " << kSentences[p];
+    }
     if (!HasFailure()) fs::remove_all(scratch);
 }
 
