@@ -3,8 +3,8 @@
 // by the integration tests:
 //     make-test-voice DIR [--lang LANG] [--prosody MODEL] [--output IO] [TASK...]
 // LANG names a language whose module has a phoneme code table (brazilian,
-// the default, french, spanish, italian, polish or german); the voice's phones are
-// that table's codes, the pause the one silence of the phoneme file
+// the default, french, spanish, italian, polish, german or english); the voice's phones are
+// that table's codes (for English the MRPA labels, the voice's prosody "mrpa"), the pause the one silence of the phoneme file
 // (feature word LO).
 // MODEL is the voice's prosody model (regr by default for Brazilian,
 // Spanish and Italian, dia for French and Polish, hibr for German); IO the channel's output
@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "EnglishVoiceData.h"
 #include "GermanMorphWriter.h"
 #include "ItalianLexiconWriter.h"
 #include "brazilian/BrzPhoneCodes.h"
@@ -267,6 +268,32 @@ const char* const kGermanMorphology =
     "[MorphLex]\nN haus h.\"AU\"s.\"\nN t\x81r t.\"y.\"R.\"\nA gut g.\"u.\"t.\"\n"
     "[WordGram]\n0 %F 1\n1 %de -1\n0 N 2\n2 N 2\n2 %k -1\n0 A 3\n3 %a -1\n";
 
+// The English phones: the MRPA labels a voice of prosody "mrpa" gets as
+// its phone codes, "#" the silence with the low feature.
+std::vector<Phone> EnglishPhones() {
+    using english_voice::Kind;
+    std::vector<Phone> phones;
+    for (const english_voice::EnglishPhone& e : english_voice::Phones()) {
+        switch (e.kind) {
+        case Kind::LowSilence:
+        case Kind::Silence:
+            phones.push_back({e.code, "", "Surda", "SI", e.kind == Kind::LowSilence ? "LO" : "PL", 0, 100,
+                              Sound::Silence});
+            break;
+        case Kind::Vowel:
+            phones.push_back({e.code, "", "Sonora", "VO", "OR", 1, 80, Sound::Vowel});
+            break;
+        case Kind::Voiced:
+            phones.push_back({e.code, "", "Sonora", "CO", "FV", 3, 60, Sound::Voiced});
+            break;
+        case Kind::Voiceless:
+            phones.push_back({e.code, "", "Surda", "CO", "FS", 3, 60, Sound::Noise});
+            break;
+        }
+    }
+    return phones;
+}
+
 // The languages whose modules have a code table: the phones of the voice,
 // the descriptor's language word, the voice file's language field, the
 // channel's process name, the voice's name and file stem, its default
@@ -298,6 +325,8 @@ constexpr Language kLanguages[] = {
      "predoc ini abrev except pppp pphp pprp appr rgl tds waveout", false},
     {"german", GermanPhones, "de", "de.DEU.iso8859-1", "ger", "Hans", "hans", "hibr",
      "predoc ini abrev except gppg dmor dpar dpro appr rgl tds waveout", false},
+    {"english", EnglishPhones, "en", "en.GBR.iso8859-1", "eng", "Eve", "eve", "mrpa",
+     "predoc ini abrev except etkz etag enlp exsc epro appr rgl tds waveout", false},
 };
 
 const Language* gLanguage = &kLanguages[0];
@@ -307,6 +336,9 @@ bool Italian() {
 }
 bool German() {
     return std::string(gLanguage->name) == "german";
+}
+bool English() {
+    return std::string(gLanguage->name) == "english";
 }
 std::string gGermanResources; // the German data writer's resource lines
 std::vector<Phone> gPhones;
@@ -600,8 +632,8 @@ bool WriteDictionary(const fs::path& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|spanish|italian|polish|german] "
-                        "[--prosody regr|hibr|rede|conc|dia] [--output IO] [TASK...]\n";
+    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|spanish|italian|polish|german|english] "
+                        "[--prosody regr|hibr|rede|conc|dia|mrpa] [--output IO] [TASK...]\n";
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "%s", usage);
         return 2;
@@ -654,7 +686,8 @@ int main(int argc, char** argv) {
     std::string error;
     const bool german =
         !German() || germandata::WriteMorphFiles(kGermanMorphology, dir.string(), gGermanResources, error);
-    const bool ok = polish && german && Write(dir / "voix.dsc", VoiceList(prosody)) &&
+    const bool english = !English() || english_voice::WriteData(dir.string(), error);
+    const bool ok = polish && german && english && Write(dir / "voix.dsc", VoiceList(prosody)) &&
                     Write(dir / "canaux.dsc", Channel(chain, out)) &&
                     Write(dir / "rsrc.dsc", Resources()) && brazilian &&
                     (!Italian() || Write(dir / "fw.dat", ItalianLexicon())) && WriteDictionary(dir);
