@@ -9,7 +9,7 @@ vantor_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils xvfb xauth python3-openpyxl
   libespeak-ng-dev espeak-ng-data
-  festvox-kallpc16k festival pocketsphinx pocketsphinx-en-us espeak-ng
+  festvox-kallpc16k festival festlex-cmu pocketsphinx pocketsphinx-en-us espeak-ng wordnet-base
   clang libfuzzer-14-dev
 )
 

@@ -1,0 +1,133 @@
+// The English lexicon the build made from the Debian packages, read back
+// through the engine's own lexicon readers: how much of the dictionary it
+// holds, the closed-class words with their tags, and a sample of words
+// whose transcription by the transcriber equals the dictionary's
+// pronunciation as converted.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ClosedClassWords.h"
+#include "DictionaryReaders.h"
+#include "LexiconConverter.h"
+#include "engcommon/LexEntry.h"
+#include "engcommon/LexiconStore.h"
+#include "exsc/WordTranscription.h"
+#include "stad/SycStatic.h"
+#include "syk/SycMessage.h"
+
+namespace {
+
+class EnglishDataFiles : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::ifstream dict(EN_DICT), stressed(EN_STRESSED);
+        ASSERT_TRUE(dict && stressed);
+        dict_ = new std::vector<endata::DictWord>(endata::read_pronouncing_dictionary(dict));
+        endata::WordNetTags wordnet;
+        std::string error;
+        ASSERT_TRUE(wordnet.load(EN_WORDNET, error)) << error;
+        eng::PhoneTries tries;
+        ASSERT_TRUE(eng::phone_tries_build(tries));
+        lines_ = new std::vector<endata::LexiconLine>(endata::convert_lexicon(
+            *dict_, endata::read_stressed_dictionary(stressed), wordnet, tries, counts_));
+        eng::phone_tries_free(tries);
+    }
+    static void TearDownTestSuite() {
+        delete dict_;
+        delete lines_;
+    }
+
+    void SetUp() override {
+        SycResetReporting();
+        ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+        static const SycStadReader kReaders[4] = {eng::load_lexicon_bytes, eng::load_lexicon_totals,
+                                                  eng::load_group_counts, eng::load_group_offsets};
+        uint32_t* handles[4] = {&lex_.records, &lex_.totals, &lex_.groups, &lex_.offsets};
+        for (int f = 0; f < 4; ++f) {
+            const std::string path = std::string(ENGLISH_DATA_DIR) + "/" + eng::kLexiconFileNames[f].defaultName;
+            SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, path.c_str(), eng::kLexiconDataDir, nullptr);
+            ASSERT_TRUE(e) << path;
+            ASSERT_TRUE(SycLoadStad(kReaders[f], SYC_ZONE_EXEC, e, nullptr)) << path;
+            *handles[f] = e.handle();
+        }
+        ASSERT_TRUE(eng::phone_tries_build(tries_));
+    }
+    void TearDown() override {
+        eng::phone_tries_free(tries_);
+        SycFreeInitStatic();
+        SycFreeExecStatic();
+    }
+
+    static std::vector<endata::DictWord>* dict_;
+    static std::vector<endata::LexiconLine>* lines_;
+    static endata::ConversionCounts counts_;
+    eng::LexiconFiles lex_;
+    eng::PhoneTries tries_;
+};
+
+std::vector<endata::DictWord>* EnglishDataFiles::dict_ = nullptr;
+std::vector<endata::LexiconLine>* EnglishDataFiles::lines_ = nullptr;
+endata::ConversionCounts EnglishDataFiles::counts_;
+
+TEST_F(EnglishDataFiles, HoldsNearlyTheWholeDictionary) {
+    // The dictionary's plain words number about 124,000; a few do not fit
+    // a record (keys over 20 bytes) and are left to the rules.
+    ASSERT_GT(dict_->size(), 120000u);
+    size_t found = 0;
+    for (const endata::LexiconLine& l : *lines_)
+        found += eng::lex_has_word(lex_, l.word.c_str());
+    EXPECT_GT(found, dict_->size() * 99 / 100) << found << " of " << dict_->size();
+    EXPECT_GT(counts_.tagged, 50000u); // the rest are mostly names: the tagger guesses them
+    EXPECT_GT(counts_.stressGiven, counts_.words * 8 / 10); // festival's edition has most
+    std::printf("lexicon: %zu of %zu dictionary words found, %zu tagged, %zu with the dictionary's stress\n",
+                found, dict_->size(), counts_.tagged, counts_.stressGiven);
+}
+
+TEST_F(EnglishDataFiles, ClosedClassWordsWithTheirTags) {
+    eng::LexResult* entry = eng::lex_entry_new();
+    ASSERT_NE(entry, nullptr);
+    size_t checked = 0;
+    for (const endata::ClosedWord& w : endata::closed_class_words()) {
+        const bool inDict = std::any_of(lines_->begin(), lines_->end(),
+                                        [&](const endata::LexiconLine& l) { return l.word == w.word; });
+        if (!inDict) continue;
+        ASSERT_EQ(eng::lex_lookup(lex_, w.word, entry), 1) << w.word;
+        const char* tags = eng::lex_entry_tags(entry);
+        ASSERT_NE(tags, nullptr) << w.word;
+        EXPECT_EQ(std::string("/") + tags, w.tags) << w.word;
+        ++checked;
+    }
+    eng::lex_entry_free(entry);
+    EXPECT_EQ(checked, endata::closed_class_words().size()); // the dictionary has them all
+}
+
+TEST_F(EnglishDataFiles, TranscriptionsOfASampleEqualTheDictionarys) {
+    const eng::XscData data{&lex_, nullptr, &tries_};
+    size_t same = 0, sampled = 0;
+    for (size_t i = 0; i < lines_->size(); i += 97) {
+        const endata::LexiconLine& l = (*lines_)[i];
+        eng::TextOut out{{}, 767};
+        ++sampled;
+        if (eng::dictionary_transcription(data, l.word.c_str(), nullptr, eng::LEX_AMERICAN, out) &&
+            out.text == l.pron)
+            ++same;
+        else
+            ADD_FAILURE() << l.word << ": " << out.text << " != " << l.pron;
+    }
+    EXPECT_GT(sampled, 1200u);
+    EXPECT_EQ(same, sampled);
+    // A few by hand, as the dictionary and festival's stress give them.
+    const std::pair<const char*, const char*> cases[] = {
+        {"hello", "h @ . l * ou"},     {"cat", "k * a t"},
+        {"about", "@ . b * au t"},     {"street", "s t r * ii t"},
+        {"morning", "m * oo r . n i ng"},
+    };
+    for (const auto& [word, pron] : cases) {
+        eng::TextOut out{{}, 767};
+        EXPECT_TRUE(eng::dictionary_transcription(data, word, nullptr, eng::LEX_AMERICAN, out)) << word;
+        EXPECT_EQ(out.text, pron) << word;
+    }
+}
+
+} // namespace
