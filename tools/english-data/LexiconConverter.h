@@ -31,4 +31,10 @@ std::vector<LexiconLine> convert_lexicon(const std::vector<DictWord>& dict,
 
 std::string lexicon_source_text(const std::vector<LexiconLine>& lines);
 
+// The dictionary words the letter-to-sound rules are not learned from
+// (every tenth converted line), on which their accuracy is measured.
+inline bool held_out(size_t line) {
+    return line % 10 == 9;
+}
+
 } // namespace endata

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "ClosedClassWords.h"
 #include "DictionaryReaders.h"
 #include "LexiconConverter.h"
+#include "RulesLearner.h"
 #include "engcommon/LexEntry.h"
 #include "engcommon/LexiconStore.h"
+#include "exsc/LetterToSound.h"
+#include "exsc/Rules.h"
 #include "exsc/WordTranscription.h"
 #include "stad/SycStatic.h"
 #include "syk/SycMessage.h"
@@ -128,6 +132,54 @@ TEST_F(EnglishDataFiles, TranscriptionsOfASampleEqualTheDictionarys) {
         EXPECT_TRUE(eng::dictionary_transcription(data, word, nullptr, eng::LEX_AMERICAN, out)) << word;
         EXPECT_EQ(out.text, pron) << word;
     }
+}
+
+// Phone edits between two phone lists (substitutions, insertions, deletions).
+size_t Edits(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diag = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+TEST_F(EnglishDataFiles, LetterToSoundRulesOnHeldOutWords) {
+    std::ifstream file(std::string(ENGLISH_DATA_DIR) + "/trans_rules");
+    ASSERT_TRUE(file);
+    std::stringstream text;
+    text << file.rdbuf();
+    eng::RuleSet rules;
+    ASSERT_TRUE(eng::parse_rules_text(text.str(), rules));
+    // Every fifth of the held-out words (about 2,500), against their
+    // dictionary phones without stress and syllable marks.
+    size_t words = 0, right = 0, phones = 0, edits = 0;
+    for (size_t i = 0; i < lines_->size(); ++i) {
+        if (!endata::held_out(i) || (i / 10) % 5 != 0 || (*lines_)[i].word.find('\'') != std::string::npos)
+            continue;
+        const endata::LexiconLine& l = (*lines_)[i];
+        const auto want = endata::plain_phones(l.pron);
+        const auto got = endata::plain_phones(eng::rules_transcription(rules, tries_, " " + l.word + " ", nullptr, 767));
+        ++words;
+        right += got == want;
+        phones += want.size();
+        edits += Edits(got, want);
+    }
+    const double wordAccuracy = 100.0 * static_cast<double>(right) / static_cast<double>(words);
+    const double phoneAccuracy = 100.0 - 100.0 * static_cast<double>(edits) / static_cast<double>(phones);
+    std::printf("letter-to-sound rules on %zu held-out words: %.1f %% of words, %.1f %% of phones right\n", words,
+                wordAccuracy, phoneAccuracy);
+    EXPECT_GT(words, 2000u);
+    // Many of the dictionary's words are names; the set gave 37.3 % and 83.4 %.
+    EXPECT_GT(wordAccuracy, 33.0);
+    EXPECT_GT(phoneAccuracy, 80.0);
 }
 
 } // namespace
