@@ -9,7 +9,8 @@ vantor_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils xvfb xauth python3-openpyxl
   libespeak-ng-dev espeak-ng-data
-  festvox-kallpc16k festival festlex-cmu pocketsphinx pocketsphinx-en-us espeak-ng wordnet-base
+  festvox-kallpc16k festvox-kdlpc16k festvox-italp16k festvox-itapc16k
+  festival festlex-cmu pocketsphinx pocketsphinx-en-us espeak-ng wordnet-base
   clang libfuzzer-14-dev
 )
 

@@ -20,16 +20,17 @@ done
 
 ini="$engine/Orvane TTS Tools.ini"
 [ -e "$ini" ] || printf '[KestraPath]\nError=null\n' > "$ini"
-# engine section  voice folder
-for row in "LUIZA16CT Luiza" "TIAGO16CT Tiago"; do
+# engine section  voice folder  the language's process section
+for row in "LUIZA16CT Luiza brz" "TIAGO16CT Tiago brz" "CHIARA16CT Chiara ita" \
+           "MARCO16CT Marco ita"; do
   set -- $row
   [ -d "$dest/$2" ] || continue
   grep -qi "^\[$1\]" "$ini" && continue
   v="$dest/$2"
   # Data names the folder the reader checks for a voice; the command line
   # gives the engine the voice's resource list as well.
-  printf '[%s]\nData=%s\nCustomCmdLine=/c "%s/canaux.dsc" /v "%s/voix.dsc" /r "%s/rsrc.dsc" /P brz /m\n' \
-    "$1" "$v" "$v" "$v" "$v" >> "$ini"
+  printf '[%s]\nData=%s\nCustomCmdLine=/c "%s/canaux.dsc" /v "%s/voix.dsc" /r "%s/rsrc.dsc" /P %s /m\n' \
+    "$1" "$v" "$v" "$v" "$v" "$3" >> "$ini"
 done
 
 reader="$config/Clipora.ini"

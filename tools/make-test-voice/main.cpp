@@ -3,17 +3,19 @@
 // by the integration tests:
 //     make-test-voice DIR [--lang LANG] [--prosody MODEL] [--output IO] [TASK...]
 // LANG names a language whose module has a phoneme code table (brazilian,
-// the default, french, spanish, italian or polish); the voice's phones are
-// that table's codes, the pause the one silence of the phoneme file
+// the default, french, spanish, italian, polish, german or english); the voice's phones are
+// that table's codes (for English the MRPA labels, the voice's prosody "mrpa"), the pause the one silence of the phoneme file
 // (feature word LO).
 // MODEL is the voice's prosody model (regr by default for Brazilian,
-// Spanish and Italian, dia for French and Polish); IO the channel's output
+// Spanish and Italian, dia for French and Polish, hibr for German); IO the channel's output
 // line ("null" by default, e.g. "plain FILE"); the tasks replace the
 // channel's synthesis line (by default the language's whole chain from
 // predoc to waveout). A Brazilian voice also gets the Brazilian prosody's
 // data files; a French voice ("Julie") or a Spanish one ("Lucia") only its
 // sound dictionary, an Italian one ("Lia") also its tagger's function-word
-// lexicon, a Polish one ("Ola") the transcriber's two lexicons, empty.
+// lexicon, a Polish one ("Ola") the transcriber's two lexicons, empty, a
+// German one ("Hans") a small morphology data set made by the German data
+// writer.
 // Everything it writes is deterministic: the same folder every run.
 // Invariant: every phoneme code the phonetic conversion can emit has a row
 // in the prosody's phoneme description and in the dictionary's phoneme file,
@@ -28,8 +30,11 @@
 #include <string>
 #include <vector>
 
+#include "EnglishVoiceData.h"
+#include "GermanMorphWriter.h"
 #include "ItalianLexiconWriter.h"
 #include "brazilian/BrzPhoneCodes.h"
+#include "dpro/PhonemeInventory.h"
 #include "italian/ItaPhoneCodes.h"
 #include "polish/PrpModel.h"
 #include "prosodial/PrsTables.h"
@@ -227,6 +232,68 @@ std::vector<Phone> PolishPhones() {
     return phones;
 }
 
+// A German phone of the prosody's inventory: a vowel for the syllabic
+// codes, else a plosive, a voiced or a voiceless consonant.
+Phone GermanPhone(const dpro::PhonemeInventory& inv, const char* code) {
+    const bool voiced = inv.member(dpro::kVoiced, code);
+    Phone ph{code, "", voiced ? "Sonora" : "Surda", "CO", "LI", 5, 60,
+             voiced ? Sound::Voiced : Sound::Noise};
+    if (inv.member(dpro::kSyllabic, code)) {
+        ph.type = "VO";
+        ph.feature = "OR";
+        ph.attribute = 1;
+        ph.durationMs = 80;
+        ph.sound = Sound::Vowel;
+    } else if (inv.member(dpro::kPlosive, code)) {
+        ph.feature = voiced ? "PV" : "PS";
+        ph.attribute = 2;
+    }
+    return ph;
+}
+
+// Every code the German prosody sends: the inventory's, then ":" its pause.
+std::vector<Phone> GermanPhones() {
+    const auto inv = dpro::NewPhonemeInventory();
+    std::vector<Phone> phones;
+    for (const char* c : dpro::GermanPhonemes())
+        phones.push_back(GermanPhone(*inv, c));
+    phones.push_back({":", "", "Surda", "SI", "LO", 0, 100, Sound::Silence});
+    return phones;
+}
+
+// The German voice's morphology: a few function words and morphemes
+// whose outputs are the inventory's codes.
+const char* const kGermanMorphology =
+    "[FuncLex]\n%F das d.\"a.\"s.\"\n%F ist I.\"s.\"t.\"\n%F ein AI\"n.\"\n"
+    "[MorphLex]\nN haus h.\"AU\"s.\"\nN t\x81r t.\"y.\"R.\"\nA gut g.\"u.\"t.\"\n"
+    "[WordGram]\n0 %F 1\n1 %de -1\n0 N 2\n2 N 2\n2 %k -1\n0 A 3\n3 %a -1\n";
+
+// The English phones: the MRPA labels a voice of prosody "mrpa" gets as
+// its phone codes, "#" the silence with the low feature.
+std::vector<Phone> EnglishPhones() {
+    using english_voice::Kind;
+    std::vector<Phone> phones;
+    for (const english_voice::EnglishPhone& e : english_voice::Phones()) {
+        switch (e.kind) {
+        case Kind::LowSilence:
+        case Kind::Silence:
+            phones.push_back({e.code, "", "Surda", "SI", e.kind == Kind::LowSilence ? "LO" : "PL", 0, 100,
+                              Sound::Silence});
+            break;
+        case Kind::Vowel:
+            phones.push_back({e.code, "", "Sonora", "VO", "OR", 1, 80, Sound::Vowel});
+            break;
+        case Kind::Voiced:
+            phones.push_back({e.code, "", "Sonora", "CO", "FV", 3, 60, Sound::Voiced});
+            break;
+        case Kind::Voiceless:
+            phones.push_back({e.code, "", "Surda", "CO", "FS", 3, 60, Sound::Noise});
+            break;
+        }
+    }
+    return phones;
+}
+
 // The languages whose modules have a code table: the phones of the voice,
 // the descriptor's language word, the voice file's language field, the
 // channel's process name, the voice's name and file stem, its default
@@ -256,6 +323,10 @@ constexpr Language kLanguages[] = {
      "predoc ini abrev except ippi ieti ipho ipri appr rgl tds waveout", false},
     {"polish", PolishPhones, "pl", "pl.POL.iso8859-2", "pol", "Ola", "ola", "dia",
      "predoc ini abrev except pppp pphp pprp appr rgl tds waveout", false},
+    {"german", GermanPhones, "de", "de.DEU.iso8859-1", "ger", "Hans", "hans", "hibr",
+     "predoc ini abrev except gppg dmor dpar dpro appr rgl tds waveout", false},
+    {"english", EnglishPhones, "en", "en.GBR.iso8859-1", "eng", "Eve", "eve", "mrpa",
+     "predoc ini abrev except etkz etag enlp exsc epro appr rgl tds waveout", false},
 };
 
 const Language* gLanguage = &kLanguages[0];
@@ -263,6 +334,13 @@ const Language* gLanguage = &kLanguages[0];
 bool Italian() {
     return std::string(gLanguage->name) == "italian";
 }
+bool German() {
+    return std::string(gLanguage->name) == "german";
+}
+bool English() {
+    return std::string(gLanguage->name) == "english";
+}
+std::string gGermanResources; // the German data writer's resource lines
 std::vector<Phone> gPhones;
 
 constexpr int kRate = 16000;
@@ -312,6 +390,7 @@ std::string ItalianLexicon() {
 }
 
 std::string Resources() {
+    if (German()) return "// Morphology files of the synthetic German voice\n" + gGermanResources;
     if (Italian())
         return "// Data files of the synthetic italian voice\n"
                "Syc.Italiano.Etichetta.Lessico : fw.dat\n";
@@ -553,8 +632,8 @@ bool WriteDictionary(const fs::path& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|spanish|italian|polish] "
-                        "[--prosody regr|hibr|rede|conc|dia] [--output IO] [TASK...]\n";
+    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|spanish|italian|polish|german|english] "
+                        "[--prosody regr|hibr|rede|conc|dia|mrpa] [--output IO] [TASK...]\n";
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "%s", usage);
         return 2;
@@ -604,7 +683,11 @@ int main(int argc, char** argv) {
     // The Polish transcriber's two lexicons, shipped empty beside the voice.
     const bool polish = std::string(gLanguage->name) != "polish" ||
                         (Write(dir / "php_dict.dat", "") && Write(dir / "php_dips.dat", ""));
-    const bool ok = polish && Write(dir / "voix.dsc", VoiceList(prosody)) &&
+    std::string error;
+    const bool german =
+        !German() || germandata::WriteMorphFiles(kGermanMorphology, dir.string(), gGermanResources, error);
+    const bool english = !English() || english_voice::WriteData(dir.string(), error);
+    const bool ok = polish && german && english && Write(dir / "voix.dsc", VoiceList(prosody)) &&
                     Write(dir / "canaux.dsc", Channel(chain, out)) &&
                     Write(dir / "rsrc.dsc", Resources()) && brazilian &&
                     (!Italian() || Write(dir / "fw.dat", ItalianLexicon())) && WriteDictionary(dir);

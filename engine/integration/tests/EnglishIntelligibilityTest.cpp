@@ -5,7 +5,11 @@
 // recognises the WAVs (low noise added: digital silence confuses it). The
 // source synthesiser, festival with the same diphones, speaks the same
 // sentences for comparison, and a synthetic voice of buzz and noise with
-// the same codes speaks them as the negative control.
+// the same codes speaks them as the negative control. The same diphones in
+// the voice's small form (8-bit codes, packed segmentation, made here by
+// build-voice) must be recognised as well as the linear form, in half the
+// bytes or less. The second US English voice, made from festvox-kdlpc16k
+// in the small form, must pass the same bounds as the first.
 //
 // Recognitions run in background processes while the engine speaks the
 // next voice, so the test takes about as long as the slowest recognition.
@@ -13,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +26,7 @@
 
 #include "AudioSink.h"
 #include "Recognition.h"
+#include "SyntheticEnglishVoice.h"
 #include "buildvoice/PhoneMap.h"
 #include "buildvoice/VoiceWriter.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
@@ -33,9 +39,9 @@ using platform::ipc::client::EngineClient;
 
 namespace {
 
-constexpr int kWait = 60000;
 using namespace recognition;
 
+constexpr int kWait = 60000;
 struct Sentence {
     std::string text, phones;
 };
@@ -112,50 +118,26 @@ std::vector<Sentence> ReadSentences() {
     return ::testing::AssertionSuccess();
 }
 
-// A voice of the same codes whose units are buzz (voiced) or noise: no
-// speech in it, whatever the recogniser does.
-bool WriteSyntheticVoice(const fs::path& dir, std::string* error) {
-    auto map = buildvoice::ReadPhoneMap(EN_MAP_PATH, error);
-    if (!map) return false;
-    buildvoice::DiphoneSet set;
-    uint32_t seed = 7;
-    for (const buildvoice::PhoneRow& l : map->rows)
-        for (const buildvoice::PhoneRow& r : map->rows) {
-            if (!l.share.empty() || !r.share.empty()) continue;
-            buildvoice::DiphoneUnit u;
-            u.left = l.code;
-            u.right = r.code;
-            for (const buildvoice::PhoneRow* p : {&l, &r}) {
-                const bool voiced = p->type == "VO" || p->feature == "NA" || p->feature == "LI";
-                for (int m = 0; m < 8; ++m) {
-                    u.marks.push_back(static_cast<int32_t>(u.samples.size()));
-                    u.voiced.push_back(voiced ? 1 : 0);
-                    for (int k = 0; k < 100; ++k) {
-                        seed = seed * 1664525u + 1013904223u;
-                        const float noise = static_cast<float>((seed >> 16) % 2001) - 1000.0f;
-                        u.samples.push_back(p->type == "SI" ? 0.0f
-                                            : voiced        ? (k == 0 ? 8000.0f : 0.0f)
-                                                            : noise);
-                    }
-                }
-            }
-            u.boundary = 8;
-            u.marks.push_back(static_cast<int32_t>(u.samples.size()));
-            u.voiced.push_back(0);
-            u.samples.push_back(0.0f);
-            set.units.push_back(std::move(u));
-        }
-    buildvoice::VoiceSpec spec;
-    spec.name = "Synth";
-    spec.language = "en.USA.iso8859-1";
-    spec.dictLanguage = "en";
-    spec.notice = "Synthetic test signals.";
-    spec.source = "signals made by the test";
-    if (!buildvoice::WriteVoice(dir, spec, *map, set, nullptr, error)) return false;
-    std::ofstream(dir / "voix.dsc") << ReadAll(dir / "synth.voix");
+// The voice's small form, made by build-voice from the same group file
+// into `dir`, with the channel and resource files of the linear form.
+bool WriteSmallVoice(const fs::path& dir) {
+    if (Wait(Spawn({BUILD_VOICE_PATH, "festival", KAL_GROUP, "--map", EN_MAP_PATH, "--out",
+                    dir.string(), "--name", "KalSmall", "--lang", "en.USA.iso8859-1",
+                    "--dict-lang", "en", "--sex", "M", "--pitch", "70,105,180", "--notice",
+                    KAL_NOTICE, "--source", "festvox-kallpc16k", "--coding", "mulaw",
+                    "--segmentation", "packed"})) != 0)
+        return false;
+    std::ofstream(dir / "voix.dsc") << ReadAll(dir / "kalsmall.voix");
     fs::copy_file(fs::path(KAL_VOICE_DIR) / "canaux.dsc", dir / "canaux.dsc");
     fs::copy_file(fs::path(KAL_VOICE_DIR) / "rsrc.dsc", dir / "rsrc.dsc");
     return true;
+}
+
+uintmax_t FolderBytes(const fs::path& dir) {
+    uintmax_t n = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file() && e.path().filename() != "NOTICE") n += e.file_size();
+    return n;
 }
 
 std::string Section(const std::string& name, const fs::path& voice, const fs::path& config) {
@@ -178,16 +160,28 @@ TEST(EnglishVoice, RecognisedNearlyAsWellAsItsSourceAndFarBetterThanNoise) {
     const fs::path base =
         fs::temp_directory_path() / ("english_intelligibility_" + std::to_string(::getpid()));
     fs::remove_all(base);
-    for (const char* d : {"config", "synth", "kal", "source", "control"})
+    ASSERT_TRUE(fs::exists(fs::path(KED_VOICE_DIR) / "ked1.ana"))
+        << "the second US English voice was not made (install festvox-kdlpc16k: scripts/deps.sh)";
+    for (const char* d :
+         {"config", "synth", "kal", "source", "control", "small", "smallvoice", "ked"})
         fs::create_directories(base / d);
     std::string error;
-    ASSERT_TRUE(WriteSyntheticVoice(base / "synth", &error)) << error;
+    buildvoice::VoiceSpec synth;
+    synth.name = "Synth";
+    ASSERT_TRUE(e2e_test::WriteSyntheticVoice(base / "synth", synth, KAL_VOICE_DIR, &error))
+        << error;
+    ASSERT_TRUE(WriteSmallVoice(base / "smallvoice"));
+    const uintmax_t linearBytes = FolderBytes(KAL_VOICE_DIR),
+                    smallBytes = FolderBytes(base / "smallvoice");
+    EXPECT_LE(2 * smallBytes, linearBytes) << smallBytes << " bytes against " << linearBytes;
     const fs::path dict = base / "words.dict";
     ASSERT_TRUE(WriteDictionary(dict)) << "cannot read " << kLexicon << " (festlex-poslex)";
     std::ofstream(base / "config" / "Orvane TTS Tools.ini")
         << "[KestraPath]\nError=null\n"
         << Section("Kal", KAL_VOICE_DIR, base / "config")
-        << Section("Synth", base / "synth", base / "config");
+        << Section("Synth", base / "synth", base / "config")
+        << Section("KalSmall", base / "smallvoice", base / "config")
+        << Section("Ked", KED_VOICE_DIR, base / "config");
 
     ASSERT_TRUE(SpeakWithSource(texts, base / "source"));
     const pid_t source = StartRecognition(base / "source", sentences.size(), dict);
@@ -195,21 +189,35 @@ TEST(EnglishVoice, RecognisedNearlyAsWellAsItsSourceAndFarBetterThanNoise) {
     const pid_t kal = StartRecognition(base / "kal", sentences.size(), dict);
     ASSERT_TRUE(SpeakAll(base / "config", "Synth", sentences, base / "control"));
     const pid_t control = StartRecognition(base / "control", sentences.size(), dict);
+    ASSERT_TRUE(SpeakAll(base / "config", "KalSmall", sentences, base / "small"));
+    const pid_t small = StartRecognition(base / "small", sentences.size(), dict);
+    ASSERT_TRUE(SpeakAll(base / "config", "Ked", sentences, base / "ked"));
+    const pid_t ked = StartRecognition(base / "ked", sentences.size(), dict);
     ASSERT_EQ(Wait(source), 0);
     ASSERT_EQ(Wait(kal), 0);
     ASSERT_EQ(Wait(control), 0);
+    ASSERT_EQ(Wait(small), 0);
+    ASSERT_EQ(Wait(ked), 0);
 
     const double werSource = WordErrorRate(base / "source", texts);
     const double werKal = WordErrorRate(base / "kal", texts);
     const double werControl = WordErrorRate(base / "control", texts);
+    const double werSmall = WordErrorRate(base / "small", texts);
+    const double werKed = WordErrorRate(base / "ked", texts);
+    RecordProperty("wer_second_voice", std::to_string(werKed));
+    RecordProperty("wer_small", std::to_string(werSmall));
     RecordProperty("wer_source", std::to_string(werSource));
     RecordProperty("wer_engine", std::to_string(werKal));
     RecordProperty("wer_control", std::to_string(werControl));
-    std::printf("word error rate: source %.1f %%, engine %.1f %%, synthetic voice %.1f %%\n",
-                werSource, werKal, werControl);
+    std::printf("word error rate: source %.1f %%, engine %.1f %%, small form %.1f %% "
+                "(%ju bytes against %ju), second voice %.1f %%, synthetic voice %.1f %%\n",
+                werSource, werKal, werSmall, smallBytes, linearBytes, werKed, werControl);
     EXPECT_LE(werKal, werSource + 10.0);
     EXPECT_LE(werKal, 35.0);
     EXPECT_GE(werControl, 90.0);
+    EXPECT_LE(std::fabs(werSmall - werKal), 5.0);
+    EXPECT_LE(werKed, werSource + 10.0);
+    EXPECT_LE(werKed, 35.0);
     if (!HasFailure()) fs::remove_all(base);
 }
 

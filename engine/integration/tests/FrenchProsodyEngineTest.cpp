@@ -2,9 +2,11 @@
 // make-test-voice: prosodic words (SYC_PRO items, as the French analysis
 // sends them) are read from an item stream by a channel that runs the
 // French prosody, the unit matcher, regulation, synthesis and the audio
-// output, and the audio test client writes the WAV. Every phone the
-// prosody sends reaches the client as a phoneme position whose length is
-// the phone's duration, to within one pitch period of the synthesis.
+// output, and the audio test client writes the WAV; and a text through the
+// whole French channel of the voice (pre-processing, fppf, file2sp with
+// its data files, prosodial, synthesis). Every phone the prosody sends
+// reaches the client as a phoneme position whose length is the phone's
+// duration, to within one pitch period of the synthesis.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -20,7 +22,10 @@
 #include <vector>
 
 #include "AudioSink.h"
+#include "FrenchDataWriter.h"
 #include "ItemStreamWriter.h"
+#include "SyntheticVoiceEngine.h"
+#include "f2s_ten_oclock.h"
 #include "engine/GLOBAL/PROCESS/wire/audio_records.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
@@ -114,6 +119,44 @@ std::vector<SentPhone> ProsodyOf(const std::vector<Word>& words) {
     return out;
 }
 
+// The phones as the client hears them: each stretch's first record
+// carries its code and length.
+std::vector<SentPhone> Heard(const AudioSink& sink) {
+    std::vector<SentPhone> heard;
+    for (const SinkEvent& e : sink.events()) {
+        if (e.message != wire::WM_COPYDATA_MSG || e.kind != wire::COPYDATA_PHONEME_POS) continue;
+        auto r = wire::decode_phoneme_pos(std::as_bytes(std::span(e.data)));
+        EXPECT_TRUE(r.has_value());
+        if (!r.has_value() || r->lengthSamples == 0) continue;
+        heard.push_back({std::string(r->phoneme.data(), 2), r->lengthSamples * 1000 / kRate});
+    }
+    return heard;
+}
+
+// The phones between the boundaries: the same codes in the same order,
+// each as long as the prosody made it, give or take one period of the
+// voice's lowest pitch (135 Hz, 7.4 ms): the synthesis cuts at pitch
+// marks. The boundaries and the pause merge into the audio output's
+// silences and are not compared.
+std::vector<SentPhone> BetweenBoundaries(const std::vector<SentPhone>& v) {
+    std::vector<SentPhone> out;
+    for (const SentPhone& p : v)
+        if (p.code != "# " && p.code != "^ " && p.code != "SIL") out.push_back(p);
+    return out;
+}
+
+void ExpectSameDurations(const std::vector<SentPhone>& prosody, const std::vector<SentPhone>& heard,
+                         const std::string& trace) {
+    constexpr int kPeriodMs = 8;
+    const std::vector<SentPhone> sent = BetweenBoundaries(prosody);
+    const std::vector<SentPhone> got = BetweenBoundaries(heard);
+    ASSERT_EQ(got.size(), sent.size()) << trace;
+    for (size_t k = 0; k < sent.size(); ++k) {
+        EXPECT_EQ(got[k].code, sent[k].code) << k;
+        EXPECT_NEAR(got[k].ms, sent[k].ms, kPeriodMs) << k << " " << sent[k].code;
+    }
+}
+
 } // namespace
 
 TEST(FrenchProsodyEndToEnd, PhonesReachTheClientWithTheirDurations) {
@@ -169,36 +212,49 @@ TEST(FrenchProsodyEndToEnd, PhonesReachTheClientWithTheirDurations) {
     ASSERT_TRUE(ReadWav(so.wavPath, wav));
     EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
 
-    // The phones as the client hears them: each stretch's first record
-    // carries its code and length.
-    std::vector<SentPhone> heard;
-    for (const SinkEvent& e : sink.events()) {
-        if (e.message != wire::WM_COPYDATA_MSG || e.kind != wire::COPYDATA_PHONEME_POS) continue;
-        auto r = wire::decode_phoneme_pos(std::as_bytes(std::span(e.data)));
-        ASSERT_TRUE(r.has_value());
-        if (r->lengthSamples == 0) continue;
-        heard.push_back({std::string(r->phoneme.data(), 2), r->lengthSamples * 1000 / kRate});
-    }
-    // The phones between the boundaries: the same codes in the same order,
-    // each as long as the prosody made it, give or take one period of the
-    // voice's lowest pitch (135 Hz, 7.4 ms): the synthesis cuts at pitch
-    // marks. The boundaries and the pause merge into the audio output's
-    // silences and are not compared.
-    constexpr int kPeriodMs = 8;
-    auto phones = [](const std::vector<SentPhone>& v) {
-        std::vector<SentPhone> out;
-        for (const SentPhone& p : v)
-            if (p.code != "# " && p.code != "^ " && p.code != "SIL") out.push_back(p);
-        return out;
-    };
-    const std::vector<SentPhone> sent = phones(ProsodyOf(kWords));
-    const std::vector<SentPhone> got = phones(heard);
-    ASSERT_EQ(sent.size(), 11u); // L E P E T I CH A D O R
-    ASSERT_EQ(got.size(), sent.size()) << trace;
-    for (size_t k = 0; k < sent.size(); ++k) {
-        EXPECT_EQ(got[k].code, sent[k].code) << k;
-        EXPECT_NEAR(got[k].ms, sent[k].ms, kPeriodMs) << k << " " << sent[k].code;
-    }
+    const std::vector<SentPhone> sent = ProsodyOf(kWords);
+    ASSERT_EQ(BetweenBoundaries(sent).size(), 11u); // L E P E T I CH A D O R
+    const std::vector<SentPhone> heard = Heard(sink);
+    ExpectSameDurations(sent, heard, trace);
+    ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.front().code, "# ");
     if (!HasFailure()) fs::remove_all(dir);
+}
+
+// "dix heures." through the voice's own channel: predoc ini abrev except
+// fppf file2sp prosodial appr rgl tds waveout. file2sp reads its data files
+// from the voice's folder; its one prosodic word is "DIZ/OE\"R", category 0
+// with the sentence's long pause (as the channel test of file2sp shows).
+TEST(FrenchProsodyEndToEnd, TextThroughTheWholeFrenchChannel) {
+    synthetic_voice::SyntheticEngine e;
+    e.language = {"french", "fra", "French"};
+    ASSERT_NO_FATAL_FAILURE(e.Start("french_text", "dia", [](const fs::path& dir) {
+        std::string error;
+        ASSERT_TRUE(frdata::WriteFrenchData(f2s_test::kTenOClockData, dir.string(), 'a', &error)) << error;
+        std::ofstream(dir / "rsrc.dsc", std::ios::app) << "Syc.File2sp.RdmDir : " << dir.string() << "\n";
+    }));
+    EngineClient& c = *e.client;
+    AudioSink& sink = *e.sink;
+    sink.textSent();
+    auto spoken = c.speak("dix heures.", kWait);
+    ASSERT_TRUE(spoken.ok());
+    ASSERT_EQ(spoken.value, 1);
+    EXPECT_TRUE(sink.waitForEnds(1, kWait)) << synthetic_voice::ReadAll(e.dir / "trace.txt");
+    ASSERT_EQ(c.post_request(wire::REQ_CLOSE), Status::Ok);
+    EXPECT_TRUE(c.wait_status(1, kWait).ok());
+    EXPECT_TRUE(c.shutdown(kWait).ok());
+    ASSERT_TRUE(sink.close());
+    const std::string trace = synthetic_voice::ReadAll(e.dir / "trace.txt");
+
+    WavContent wav;
+    ASSERT_TRUE(ReadWav((e.dir / "out.wav").string(), wav));
+    EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
+    const std::vector<SentPhone> heard = Heard(sink);
+    const std::vector<SentPhone> sent = ProsodyOf({{0, 875, "DIZ/OE\"R"}});
+    std::string codes;
+    for (const SentPhone& p : BetweenBoundaries(sent))
+        codes += p.code;
+    EXPECT_EQ(codes, "D I Z OER ");
+    ExpectSameDurations(sent, heard, trace);
+    if (!HasFailure()) fs::remove_all(e.dir);
 }

@@ -3,6 +3,7 @@
 #include "buildvoice/Options.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -47,6 +48,20 @@ bool ParseCommonOptions(std::span<char* const> args, CommonOptions* o, std::stri
                 return fail("--voice-pitch MIN,MED,MAX");
         } else if (a == "--prosody") s.prosody = v;
         else if (a == "--source") s.source = v;
+        else if (a == "--coding") {
+            if (v == "linear") s.coding = SampleCoding::Linear;
+            else if (v == "mulaw") s.coding = SampleCoding::MuLaw;
+            else if (v == "alaw") s.coding = SampleCoding::ALaw;
+            else return fail("--coding linear, mulaw or alaw");
+        } else if (a == "--segmentation") {
+            if (v != "fixed" && v != "packed") return fail("--segmentation fixed or packed");
+            s.packed = v == "packed";
+        } else if (a == "--rate") {
+            char* end = nullptr;
+            const long r = std::strtol(v.c_str(), &end, 10);
+            if (*end != '\0' || r < 4000 || r > 48000) return fail("--rate 4000 to 48000");
+            s.rate = static_cast<int>(r);
+        }
         else if (a == "--notice") {
             std::ifstream f(v, std::ios::binary);
             if (!f) return fail("cannot read the notice " + v);

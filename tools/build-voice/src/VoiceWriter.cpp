@@ -1,8 +1,8 @@
 // The back end: a DiphoneSet and its phone map written as an engine voice.
 // Units go out in phone-map order (left code, then right code), every sample
 // scaled by one factor so the set peaks at kPeakFraction of full scale, each
-// unit cut to its first..last pitch mark. All records little-endian at
-// explicit offsets.
+// unit cut to its first..last pitch mark and coded as the spec asks. All
+// records little-endian at explicit offsets.
 #include "buildvoice/VoiceWriter.h"
 
 #include <algorithm>
@@ -22,6 +22,7 @@ constexpr size_t kSegRecord = 2112;
 constexpr size_t kSegStartAt = 16, kSegEndAt = 20, kSegFirstAt = 36, kSegBoundaryAt = 40,
                  kSegLastAt = 44, kSegMarksAt = 64, kSegMarkBytes = 8;
 constexpr int kMinPhonemes = 25, kMaxPhonemes = 128;
+constexpr size_t kCellPlain = 4, kCellPacked = 8;
 
 void Put16At(std::string& s, size_t at, uint16_t v) {
     s[at] = static_cast<char>(v & 0xFF);
@@ -51,15 +52,20 @@ std::string Stem(const VoiceSpec& spec) {
     return s;
 }
 
+const char* CodingWord(SampleCoding c) {
+    return c == SampleCoding::MuLaw ? "CODE_LOIMU" : c == SampleCoding::ALaw ? "CODE_LOIA" : "LINEAIRE";
+}
+
 std::string DescriptorText(const VoiceSpec& spec, const std::string& stem, int rate) {
     char b[512];
     std::snprintf(b, sizeof b,
                   "// Sound dictionary of the voice %s, converted by build-voice\n"
-                  "version Avril 92\n%s\n%s\n%d\n%d\n%d\n100\n3\ndiphone\nNON_COMPRESSE\n%d\n"
-                  "LINEAIRE\nINTEL\n%s.rgl\n%s.axm\n%s1.seg\n%s1.ana\n",
+                  "version Avril 92\n%s\n%s\n%d\n%d\n%d\n100\n3\ndiphone\n%s\n%d\n"
+                  "%s\nINTEL\n%s.rgl\n%s.axm\n%s1.seg\n%s1.ana\n",
                   spec.name.c_str(), spec.dictLanguage.c_str(), spec.sex == 'F' ? "FEM" : "MASC",
-                  spec.minPitch, spec.medPitch, spec.maxPitch, rate, stem.c_str(), stem.c_str(),
-                  stem.c_str(), stem.c_str());
+                  spec.minPitch, spec.medPitch, spec.maxPitch,
+                  spec.packed ? "COMPRESSE" : "NON_COMPRESSE", rate, CodingWord(spec.coding),
+                  stem.c_str(), stem.c_str(), stem.c_str(), stem.c_str());
     return b;
 }
 
@@ -98,13 +104,16 @@ std::string RulesText(const PhoneMap& map) {
 }
 
 std::string VoiceLine(const VoiceSpec& spec, const std::string& stem, int rate) {
+    const char* coding = spec.coding == SampleCoding::MuLaw  ? "mu"
+                         : spec.coding == SampleCoding::ALaw ? "A"
+                                                             : "l";
     char b[512];
-    std::snprintf(b, sizeof b, "%s  %s  -  %c  %d %d %d  100 100  80  %s  %s.rgl  %s.dsc  l.%d\n",
+    std::snprintf(b, sizeof b, "%s  %s  -  %c  %d %d %d  100 100  80  %s  %s.rgl  %s.dsc  %s.%d\n",
                   spec.name.c_str(), spec.language.c_str(), spec.sex == 'F' ? 'F' : 'M',
                   spec.voiceMin ? spec.voiceMin : spec.minPitch,
                   spec.voiceMed ? spec.voiceMed : spec.medPitch,
                   spec.voiceMax ? spec.voiceMax : spec.maxPitch, spec.prosody.c_str(),
-                  stem.c_str(), stem.c_str(), rate);
+                  stem.c_str(), stem.c_str(), coding, rate);
     return b;
 }
 
@@ -119,6 +128,39 @@ std::string NoticeText(const VoiceSpec& spec) {
 int16_t ToSample(float v, double gain) {
     const double x = std::clamp(static_cast<double>(v) * gain, -32767.0, 32767.0);
     return static_cast<int16_t>(std::lround(x));
+}
+
+void PutSample(std::string& ana, SampleCoding coding, int16_t v) {
+    if (coding == SampleCoding::MuLaw) {
+        ana += static_cast<char>(EncodeMuLaw(v));
+    } else if (coding == SampleCoding::ALaw) {
+        ana += static_cast<char>(EncodeALaw(v));
+    } else {
+        ana += static_cast<char>(static_cast<uint16_t>(v) & 0xFF);
+        ana += static_cast<char>(static_cast<uint16_t>(v) >> 8);
+    }
+}
+
+// A packed record: signal start and end (the end's sign the last mark's
+// voicing), m = 2 (its sign the first mark's voicing: the stream follows
+// the boundary word), the count c of inner marks, the boundary less one,
+// then one run of c distances, each signed by its mark's voicing. The last
+// mark is the signal's last sample. Empty when a distance does not fit.
+std::string PackedRecord(const DiphoneUnit& u, uint32_t start, uint32_t end) {
+    const size_t c = u.marks.size() - 2;
+    std::string rec(16 + 2 * c, '\0');
+    Put32At(rec, 0, start);
+    Put32At(rec, 4, u.voiced.back() ? end : static_cast<uint32_t>(-static_cast<int64_t>(end)));
+    Put16At(rec, 8, static_cast<uint16_t>(u.voiced.front() ? 2 : -2));
+    Put16At(rec, 10, static_cast<uint16_t>(c));
+    Put16At(rec, 12, static_cast<uint16_t>(u.boundary - 1));
+    Put16At(rec, 14, static_cast<uint16_t>(c));
+    for (size_t m = 1; m <= c; ++m) {
+        const int32_t d = u.marks[m] - u.marks[m - 1];
+        if (d > 32767) return "";
+        Put16At(rec, 14 + 2 * m, static_cast<uint16_t>(u.voiced[m] ? d : -d));
+    }
+    return rec;
 }
 
 } // namespace
@@ -138,11 +180,20 @@ std::string CheckUnit(const DiphoneUnit& u) {
 }
 
 bool WriteVoice(const std::filesystem::path& dir, const VoiceSpec& spec, const PhoneMap& map,
-                const DiphoneSet& set, WriteReport* report, std::string* error) {
+                const DiphoneSet& source, WriteReport* report, std::string* error) {
     auto fail = [error](const std::string& what) {
         if (error) *error = what;
         return false;
     };
+    DiphoneSet resampled;
+    if (spec.rate != 0 && spec.rate != source.rate) {
+        for (const DiphoneUnit& u : source.units)
+            if (const std::string why = CheckUnit(u); !why.empty())
+                return fail("unit " + u.left + "-" + u.right + ": " + why);
+        resampled = source;
+        if (!ResampleSet(&resampled, spec.rate, error)) return false;
+    }
+    const DiphoneSet& set = resampled.units.empty() ? source : resampled;
     const int b = static_cast<int>(map.rows.size());
     if (b < kMinPhonemes || b > kMaxPhonemes)
         return fail("a voice needs 25 to 128 phonemes, the map has " + std::to_string(b));
@@ -171,19 +222,27 @@ bool WriteVoice(const std::filesystem::path& dir, const VoiceSpec& spec, const P
             peak = std::max(peak, std::fabs(static_cast<double>(u->samples[static_cast<size_t>(i)])));
     const double gain = peak > 0 ? kPeakFraction * 32767.0 / peak : 1.0;
 
-    // Segmentation records and signal, numbered 1.. in map order.
+    // Segmentation records and signal, numbered 1.. in map order; packed
+    // records back to back, their offsets and sizes kept for the cells.
     std::map<std::pair<int, int>, int> number;
-    std::string seg(byPair.size() * kSegRecord, '\0'), ana;
+    std::vector<std::pair<uint32_t, uint16_t>> packedAt;
+    std::string seg(spec.packed ? 0 : byPair.size() * kSegRecord, '\0'), ana;
     size_t r = 0;
     for (const auto& [key, u] : byPair) {
         number[key] = static_cast<int>(r) + 1;
         const size_t at = r * kSegRecord;
         const int32_t first = u->marks.front(), last = u->marks.back();
         const uint32_t start = static_cast<uint32_t>(ana.size());
-        for (int32_t i = first; i <= last; ++i) {
-            const auto v = static_cast<uint16_t>(ToSample(u->samples[static_cast<size_t>(i)], gain));
-            ana += static_cast<char>(v & 0xFF);
-            ana += static_cast<char>(v >> 8);
+        for (int32_t i = first; i <= last; ++i)
+            PutSample(ana, spec.coding, ToSample(u->samples[static_cast<size_t>(i)], gain));
+        if (spec.packed) {
+            const std::string rec = PackedRecord(*u, start, static_cast<uint32_t>(ana.size()));
+            if (rec.empty())
+                return fail("unit " + u->left + "-" + u->right + ": marks too far apart to pack");
+            packedAt.emplace_back(static_cast<uint32_t>(seg.size()), static_cast<uint16_t>(rec.size()));
+            seg += rec;
+            ++r;
+            continue;
         }
         Put32At(seg, at + kSegStartAt, start);
         Put32At(seg, at + kSegEndAt, static_cast<uint32_t>(ana.size()));
@@ -213,7 +272,8 @@ bool WriteVoice(const std::filesystem::path& dir, const VoiceSpec& spec, const P
     WriteReport rep;
     rep.units = static_cast<int>(byPair.size());
     rep.gain = gain;
-    std::string axm(static_cast<size_t>(b * b) * 4, '\0');
+    const size_t cell = spec.packed ? kCellPacked : kCellPlain;
+    std::string axm(static_cast<size_t>(b * b) * cell, '\0');
     for (int i = 0; i < b; ++i)
         for (int j = 0; j < b; ++j) {
             const std::vector<int> li = options(i), rj = options(j);
@@ -231,16 +291,22 @@ bool WriteVoice(const std::filesystem::path& dir, const VoiceSpec& spec, const P
             for (size_t x = 1; x < li.size(); ++x)
                 for (size_t y = 1; y < rj.size(); ++y)
                     tryPair(li[x], rj[y]);
-            const size_t at = static_cast<size_t>(i * b + j) * 4;
-            if (found == 0) {
+            const size_t at = static_cast<size_t>(i * b + j) * cell;
+            if (number.find({i, j}) == number.end()) ++(found == 0 ? rep.emptyCells : rep.sharedCells);
+            if (spec.packed) {
+                // Position and size of the record, type -1 for none, else part 0.
+                const auto [pos, size] = found ? packedAt[static_cast<size_t>(found - 1)]
+                                               : std::pair<uint32_t, uint16_t>{0, 0};
+                Put32At(axm, at, pos);
+                Put16At(axm, at + 4, size);
+                Put16At(axm, at + 6, found ? 0 : 0xFFFF);
+            } else if (found == 0) {
                 Put16At(axm, at, 0xFFFF);
                 Put16At(axm, at + 2, 0);
-                ++rep.emptyCells;
-                continue;
+            } else {
+                Put16At(axm, at, 0); // type: part 0
+                Put16At(axm, at + 2, static_cast<uint16_t>(found));
             }
-            if (number.find({i, j}) == number.end()) ++rep.sharedCells;
-            Put16At(axm, at, 0); // type: part 0
-            Put16At(axm, at + 2, static_cast<uint16_t>(found));
         }
 
     std::error_code ec;

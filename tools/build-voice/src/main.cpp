@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: build-voice FRONTEND SOURCE --map FILE --out DIR --name NAME "
                          "--lang FIELD --dict-lang WORD --notice FILE [--sex M|F] "
                          "[--pitch MIN,MED,MAX] [--voice-pitch MIN,MED,MAX] [--prosody WORD] "
-                         "[--source TEXT] [--stem STEM]\nfront ends:\n");
+                         "[--source TEXT] [--stem STEM] [--coding linear|mulaw|alaw] "
+                         "[--segmentation fixed|packed] [--rate HZ]\nfront ends:\n");
     for (const buildvoice::FrontEnd& f : buildvoice::FrontEnds())
         std::fprintf(stderr, "  %s %s\n", f.name, f.help);
     return 2;

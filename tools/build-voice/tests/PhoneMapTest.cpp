@@ -1,5 +1,5 @@
 // The phone-map reader: what a map must hold to be taken, and the English
-// map against the English phonetic-input table (its codes, in its order).
+// and Italian maps against their phonetic-input tables (codes, in order).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -63,18 +63,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadMap{"share of a share", "#\tSI\tLO\tpau\t-\t-\na\tVO\tOR\t-\t#\t-\nb\tVO\tOR\t-\ta\t-\n",
                "units of its own"}));
 
-// The English map has a row for every code of the English phonetic-input
+// Each language's map has a row for every code of its phonetic-input
 // table and no other, in the table's order; the engine codes come from the
 // language's own table, never from a second list.
-TEST(PhoneMap, EnglishMapHoldsTheEnglishTableCodesInItsOrder) {
+struct LanguageMap {
+    const char* name;
+    const char* path;
+    int language;
+};
+
+class LanguageMapCodes : public ::testing::TestWithParam<LanguageMap> {};
+
+TEST_P(LanguageMapCodes, HoldTheLanguageTableCodesInItsOrder) {
     std::string error;
-    auto map = buildvoice::ReadPhoneMap(EN_MAP_PATH, &error);
+    auto map = buildvoice::ReadPhoneMap(GetParam().path, &error);
     ASSERT_TRUE(map) << error;
-    const auto table = ExceptLabelTable(4, false);
+    const auto table = ExceptLabelTable(GetParam().language, false);
     ASSERT_EQ(map->rows.size(), table.size());
     for (size_t i = 0; i < table.size(); ++i)
         EXPECT_EQ(map->rows[i].code, table[i].code) << i;
     EXPECT_EQ(map->rows[static_cast<size_t>(map->silence())].code, "#");
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, LanguageMapCodes,
+                         ::testing::Values(LanguageMap{"English", EN_MAP_PATH, 4},
+                                           LanguageMap{"Italian", IT_MAP_PATH, 3}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "brazilian/BrzPhoneCodes.h"
+#include "dpro/PhonemeInventory.h"
 #include "prosodial/PrsTables.h"
 
 extern char** environ;
@@ -128,6 +129,32 @@ TEST(MakeTestVoice, FrenchPhonesAreTheProsodysCodesWithOneSilence) {
               std::string::npos)
         << v.str();
     EXPECT_EQ(RunTool({dir.string(), "--lang", "french", "--prosody", "regr"}), 2);
+    fs::remove_all(dir);
+}
+
+TEST(MakeTestVoice, GermanPhonesAreTheInventorysCodesAndTheMorphologyIsWritten) {
+    const fs::path dir = fs::temp_directory_path() / ("mtv_de_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    ASSERT_EQ(RunTool({dir.string(), "--lang", "german"}), 0);
+    const auto pho = Rows(dir / "hans.dsc.pho", "PHONEMES");
+    EXPECT_EQ(pho.size(), dpro::GermanPhonemes().size() + 1);
+    for (const char* c : dpro::GermanPhonemes())
+        EXPECT_TRUE(pho.count(c)) << c;
+    ASSERT_TRUE(pho.count(":"));
+    EXPECT_EQ(pho.at(":")[1], "LO");
+    EXPECT_EQ(pho.at("AU")[0], "VO");
+    EXPECT_EQ(pho.at("t.")[1], "PS");
+    std::ifstream res(dir / "rsrc.dsc");
+    std::stringstream r;
+    r << res.rdbuf();
+    EXPECT_NE(r.str().find("Syc.Tevrin.Morph.WordGram : "), std::string::npos) << r.str();
+    EXPECT_TRUE(fs::exists(dir / "WordGram.txt"));
+    std::ifstream channel(dir / "canaux.dsc");
+    std::stringstream ch;
+    ch << channel.rdbuf();
+    EXPECT_NE(ch.str().find("mdl  predoc ini abrev except gppg dmor dpar dpro appr rgl tds waveout"),
+              std::string::npos);
+    EXPECT_EQ(RunTool({dir.string(), "--lang", "german", "--prosody", "dia"}), 2);
     fs::remove_all(dir);
 }
 

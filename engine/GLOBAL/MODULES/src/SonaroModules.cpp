@@ -1,7 +1,6 @@
 // The engine's module table (see SonaroModules.h). Row order is fixed: the
 // row number is part of each task's identity for the language modules and
-// the channel definitions. Rows of tasks not built yet carry NotBuilt<row>,
-// whose init reports the task's name and fails.
+// the channel definitions.
 #include "modules/SonaroModules.h"
 
 #include "Abrev.h"
@@ -18,9 +17,13 @@
 #include "brazilian/Bppb.h"
 #include "english/Etkz.h"
 #include "enlp/Enlp.h"
+#include "epro/Epro.h"
 #include "etag/Etag.h"
 #include "exsc/Exsc.h"
 #include "french/Fppf.h"
+#include "dmor/Dmor.h"
+#include "dpar/Dpar.h"
+#include "dpro/Dpro.h"
 #include "german/Gppg.h"
 #include "italian/Ieti.h"
 #include "italian/Ipho.h"
@@ -41,28 +44,6 @@
 
 namespace {
 
-// Task names by row, for the messages of rows not built yet.
-constexpr const char* kRowTask[SONARO_MODULE_COUNT] = {
-    "wininput", "predoc",  "ini",     "abrev",     "except", "dmor", "dpar", "spps",
-    "dpro",     "fppf",    "file2sp", "prosodial", "gppg",   "sorb", "appr", "rgl",
-    "tds",      "waveout", "daravel", "rppr",      "enlp",   "epro", "etag", "exsc",
-    "bppb",     "bgra",    "bfon",    "bpsd",      "etkz",   "ieti", "ipho", "ipri",
-    "ippi",     "pppp",    "pphp",    "pprp",      "null"};
-
-template <int Row> int NotBuiltInit(SykTask* task, const uint8_t*, int, char**, void*) {
-    SycMessageWhere(task, "GLOBAL/MODULES/SonaroModules.cpp", __LINE__);
-    SycMessage(SYC_ERREUR_FATALE, "Module %s (row %d) not built in this engine, init refused.\n",
-               kRowTask[Row], Row);
-    return 0;
-}
-
-template <int Row> constexpr SycModule NotBuilt(const char* nameAndVersion) {
-    SycModule m;
-    m.init = NotBuiltInit<Row>;
-    m.name = nameAndVersion;
-    return m;
-}
-
 constexpr SycModule NullRow() {
     SycModule m;
     m.name = "null";
@@ -82,10 +63,10 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     IniRow(),
     AbrevRow(),
     ExceptRow(),
-    NotBuilt<5>("dmor"),
-    NotBuilt<6>("dpar"),
+    ger::DmorRow(),
+    ger::DparRow(),
     spa::SppsRow(),
-    NotBuilt<8>("dpro"),
+    ger::DproRow(),
     fra::FppfRow(),
     f2s::File2spRow(),
     fra_prs::ProsodialRow(),
@@ -98,7 +79,7 @@ constexpr SycModule kModules[SONARO_MODULE_COUNT] = {
     rus::DaravelRow(),
     rus::RpprRow(),
     eng::EnlpRow(),
-    NotBuilt<21>("epro 2.0 21/04/98 (prosody - english)"),
+    eng::EproRow(),
     eng::EtagRow(),
     eng::ExscRow(),
     brz::BppbRow(),

@@ -1,6 +1,6 @@
 // The engine's module table: the fixed row order, distinct module ids, the
-// "null" row last with its transfer hooks, and a channel naming a task
-// that is not built yet stopping the init with that task's name.
+// "null" row last with its transfer hooks, and the channel files the
+// voices ship loading with the table.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -52,53 +52,6 @@ TEST(ModuleTable, NullRowHasOnlyTransferHooks) {
     EXPECT_NE(n.put, nullptr);
 }
 
-namespace {
-
-SykChannelPlan gPlan;
-
-bool loadPlan(const SykOptions&, std::span<const SycModule>, SykChannelPlan* plan) {
-    *plan = gPlan;
-    return true;
-}
-
-class NotBuilt : public ::testing::TestWithParam<const char*> {};
-
-} // namespace
-
-TEST_P(NotBuilt, ChannelWithTheTaskFailsItsInitNamingIt) {
-    char path[] = "/tmp/e1syk_modXXXXXX";
-    ::close(mkstemp(path));
-    gPlan = SykChannelPlan{};
-    gPlan.sets[SYK_SET_IN].taskCount = 1;
-    gPlan.sets[SYK_SET_IN].moduleIds[0] = SycModuleId("null");
-    gPlan.sets[SYK_SET_SYN].scheduling = SYK_SCHED_STANDARD;
-    gPlan.sets[SYK_SET_SYN].taskCount = 1;
-    gPlan.sets[SYK_SET_SYN].moduleIds[0] = SycModuleId(GetParam());
-    gPlan.sets[SYK_SET_OUT].taskCount = 1;
-    gPlan.sets[SYK_SET_OUT].moduleIds[0] = SycModuleId("null");
-    SykRunConfig cfg;
-    cfg.modules = SonaroModuleTable();
-    cfg.loaders.loadChannels = loadPlan;
-    std::vector<std::string> args = {"VUDU32", "/e", path};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    EXPECT_EQ(SykRun(&cfg, 3, argv.data(), 0, SYK_PHASE_INIT | SYK_PHASE_EXEC | SYK_PHASE_CLOSE, 0),
-              1);
-    std::ifstream f(path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    std::remove(path);
-    EXPECT_NE(ss.str().find(std::string("\tERREUR FATALE  \tModule ") + GetParam() + " (row "),
-              std::string::npos)
-        << ss.str();
-    EXPECT_NE(ss.str().find("\tERREUR FATALE  \tVUDU32 aborted.\n"), std::string::npos);
-}
-
-INSTANTIATE_TEST_SUITE_P(Tasks, NotBuilt,
-                         ::testing::Values("dmor", "dpar", "dpro", "epro"));
-
 // The channel files the voices ship name tasks of this table in order.
 struct ShippedChannel {
     const char* file; // under tools/build-voice/voices
@@ -132,4 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShippedChannel{"it/canaux.dsc", "ita",
                                      "predoc ini abrev except ippi ieti ipho ipri appr rgl tds "
                                      "waveout"},
-                      ShippedChannel{"en/canaux.dsc", "eng", "predoc appr rgl tds waveout"}));
+                      ShippedChannel{"en/canaux.dsc", "eng", "predoc appr rgl tds waveout"},
+                      ShippedChannel{"de/canaux.dsc", "ger",
+                                     "predoc ini abrev except gppg dmor dpar dpro appr rgl tds "
+                                     "waveout"}));

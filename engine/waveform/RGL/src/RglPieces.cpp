@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "APPL/VOX/Voice.h"
 #include "dico/DicoFiles.h"
@@ -96,6 +98,46 @@ bool SignalCoversSegmentation(const RglDict& d, int i) {
     return true;
 }
 
+bool ReadPart(void* arg, int part, int64_t pos, int size, uint8_t* out) {
+    return ReadRecord(static_cast<const RglDict*>(arg)->seg[part], pos, size, out);
+}
+
+// Packed records have no fixed size: the access table's cells give each
+// record's offset and size. Every record a cell of a part this task reads
+// names must unpack, and its stretch lie inside the part's signal, so a
+// damaged packed voice is refused when loaded, as a fixed one is.
+bool PackedRecordsInsideSignal(const RglDict& d, int residentParts) {
+    if (d.desc.compression != 1) return true;
+    const char* name = DicoName(d.desc.record(), DICO_OFF_ACCESS);
+    const std::string dir = SynDirectory(d.desc);
+    const std::string path = name[0] == '/' || dir.empty() ? name : dir + "/" + name;
+    std::ifstream f(path, std::ios::binary);
+    const std::string cells((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (!f.eof() && !f) {
+        SycMessage(SYC_ATTENTION, "ouverture du fichier .axm %s impossible\n", path.c_str());
+        return false;
+    }
+    int64_t sigBytes[DICO_MAX_PARTS];
+    for (int i = 0; i < DICO_MAX_PARTS; ++i)
+        sigBytes[i] = i < residentParts || i >= d.desc.parts ? -1 : StadBytes(d.signal[i]);
+    RglPackedFault fault;
+    if (RglPackedRecordsFit(reinterpret_cast<const uint8_t*>(cells.data()), cells.size(),
+                            d.desc.parts, d.desc.coding, d.desc.rate, sigBytes, ReadPart,
+                            const_cast<RglDict*>(&d), &fault))
+        return true;
+    if (fault.unreadable)
+        SycMessage(SYC_ATTENTION, "segmentation %s: enregistrement illisible (%d octets a %d)\n",
+                   d.seg[fault.part].name(), static_cast<int>(fault.size),
+                   static_cast<int>(fault.pos));
+    else
+        SycMessage(SYC_ATTENTION,
+                   "segmentation %s hors du signal de parole %s (%d a %d, %d octets)\n",
+                   d.seg[fault.part].name(), d.signal[fault.part].name(),
+                   static_cast<int>(fault.from), static_cast<int>(fault.to),
+                   static_cast<int>(sigBytes[fault.part]));
+    return false;
+}
+
 } // namespace
 
 RglDict* RglOpenDictionary(RglContext* ctx, const char* name) {
@@ -164,6 +206,7 @@ int RglLoadVoice(RglContext* ctx, int voice) {
         }
     for (int i = ctx->residentParts; i < d->desc.parts; ++i)
         if (!SignalCoversSegmentation(*d, i)) return 0;
+    if (!PackedRecordsInsideSignal(*d, ctx->residentParts)) return 0;
     return 1;
 }
 
@@ -223,21 +266,51 @@ bool RglUnpackRecord(const uint8_t* rec, int size, int coding, int rate, int32_t
             }
         }
     }
-    int32_t lastPos;
+    // In 64 bits: a start near the 32-bit limit, or a negative skip, must
+    // not wrap a frame end or the last mark around.
+    int64_t lastPos, frameEnd = e;
     if (coding == DICO_CODING_MULAW || coding == DICO_CODING_ALAW) {
-        lastPos = e - *start - 1;
+        lastPos = static_cast<int64_t>(e) - *start - 1;
     } else if (frames) {
-        lastPos = e - *skip;
-        e = *start + e / 256 + 1;
+        lastPos = static_cast<int64_t>(e) - *skip;
+        frameEnd = static_cast<int64_t>(*start) + e / 256 + 1;
     } else {
-        lastPos = (e - *start) / 2 - 1;
+        lastPos = (static_cast<int64_t>(e) - *start) / 2 - 1;
     }
-    *end = e;
-    marks[c + 1] = lastPos;
+    if (lastPos < INT32_MIN || lastPos > INT32_MAX || frameEnd > INT32_MAX) return false;
+    *end = static_cast<int32_t>(frameEnd);
+    marks[c + 1] = static_cast<int32_t>(lastPos);
     voiced[c + 1] = rawEnd >= 0 ? 1 : 0;
     *first = 0;
     *boundary = b + 1;
     *last = c + 1;
+    return true;
+}
+
+bool RglPackedRecordsFit(const uint8_t* cells, size_t cellBytes, int parts, int coding, int rate,
+                         const int64_t* sigBytes, RglRecordReader read, void* arg,
+                         RglPackedFault* fault) {
+    const bool frames = coding == DICO_CODING_FRAME;
+    std::vector<uint8_t> rec(32768); // a cell's size is 16-bit
+    for (size_t at = 0; at + 8 <= cellBytes; at += 8) {
+        const int type = I16(cells + at + 6);
+        if (type == -1) continue;
+        const int part = type & 0xFF;
+        if (part >= parts || part >= DICO_MAX_PARTS || sigBytes[part] < 0) continue;
+        const int32_t pos = I32(cells + at), size = I16(cells + at + 4);
+        *fault = RglPackedFault{part, pos, size, 0, 0, true};
+        int32_t start, end, first, boundary, last, skip, marks[256];
+        int16_t voiced[256];
+        if (size < 16 || !read(arg, part, pos, size, rec.data()) ||
+            !RglUnpackRecord(rec.data(), size, coding, rate, &start, &end, &first, &boundary, &last,
+                             &skip, marks, voiced))
+            return false;
+        const int64_t unit = frames ? CMP_FRAME_BYTES : 1;
+        fault->from = static_cast<int64_t>(start) * unit;
+        fault->to = (static_cast<int64_t>(end) + (frames ? 1 : 0)) * unit;
+        fault->unreadable = false;
+        if (end < start || fault->to > sigBytes[part]) return false;
+    }
     return true;
 }
 

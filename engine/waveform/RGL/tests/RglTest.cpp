@@ -222,6 +222,13 @@ TEST(RglRecord, PackedRecordUnpacksItsMarks) {
     EXPECT_EQ(end, 100 + 900 / 256 + 1);
     EXPECT_EQ(marks[3], 470);
     EXPECT_EQ(marks[5], 890);
+    // A frame end or a last mark past 32 bits is refused, not wrapped.
+    uint8_t far[24];
+    std::memcpy(far, framed, 24);
+    far[0] = 0xF0, far[1] = 0xFF, far[2] = 0xFF, far[3] = 0x7F; // start 2^31 - 16
+    far[4] = 0xFF, far[5] = 0xFF, far[6] = 0x01, far[7] = 0x00; // end: 511 frames' worth
+    EXPECT_FALSE(RglUnpackRecord(far, 24, 80, 16000, &start, &end, &first, &boundary, &last,
+                                 &skip, marks, voiced));
     // The stream ends before the marks are filled.
     EXPECT_FALSE(RglUnpackRecord(rec, 20, 1, 16000, &start, &end, &first, &boundary, &last, &skip,
                                  marks, voiced));

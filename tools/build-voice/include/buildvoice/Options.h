@@ -4,6 +4,8 @@
 //                 [--lang FIELD] [--dict-lang WORD] [--sex M|F]
 //                 [--pitch MIN,MED,MAX] [--voice-pitch MIN,MED,MAX]
 //                 [--prosody WORD] [--notice FILE] [--source TEXT] [--stem STEM]
+//                 [--coding linear|mulaw|alaw] [--segmentation fixed|packed]
+//                 [--rate HZ]
 // SOURCE is the front end's input (a group file, a language name, ...).
 #pragma once
 

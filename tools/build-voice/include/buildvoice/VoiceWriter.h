@@ -1,13 +1,17 @@
 // The one back end of build-voice: writes a DiphoneSet as an engine voice
 // (descriptor, phoneme file, concatenation rules, access table, segmentation
-// and linear 16-bit signal, the voice's line of the voice file and the
-// source's notice). Output depends only on its inputs: the same bytes every
-// run, whatever order the front end delivered the units in.
+// and signal, the voice's line of the voice file and the source's notice).
+// The signal is linear 16-bit or one of the 8-bit codings, the segmentation
+// fixed 2,112-byte records or packed ones (a few dozen bytes a unit, found
+// through 8-byte access cells), the rate the source's or a lower one.
+// Output depends only on its inputs: the same bytes every run, whatever
+// order the front end delivered the units in.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
+#include "buildvoice/Coding.h"
 #include "buildvoice/DiphoneSet.h"
 #include "buildvoice/PhoneMap.h"
 
@@ -24,6 +28,9 @@ struct VoiceSpec {
     std::string prosody = "-";                         // voice-file prosody model word
     std::string notice;       // the source's copyright notice, kept whole
     std::string source;       // what the data were converted from
+    SampleCoding coding = SampleCoding::Linear;
+    bool packed = false;      // packed segmentation records
+    int rate = 0;             // voice rate; 0: the source's
 };
 
 // What WriteVoice did: units written and access-table cells left without a

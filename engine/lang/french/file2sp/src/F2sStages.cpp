@@ -1,8 +1,9 @@
 // The analysis, grouping and marker stages of file2sp as far as this
 // module has them (see F2sStages.h): the word split and written-word map
 // that transcription and output need, the liaison class of the final
-// letter, and one breath group per sentence closed by a long pause. The
-// full text analysis, breath groups and markers replace these bodies.
+// letter, and a long pause at the sentence's end. The full text analysis
+// and the markers replace these bodies (the breath groups are in
+// BreathGroups.cpp).
 #include <cstring>
 
 #include "file2sp/F2sStages.h"
@@ -137,21 +138,6 @@ void AnalyseWords(F2sContext* c) {
     for (int i = 0; i < c->word_count; ++i)
         if (c->words[i].category == 0 && c->words[i].data != nullptr && c->words[i].data[0] > 0)
             c->words[i].category = 110;
-}
-
-// One breath group holds the whole sentence.
-void FormBreathGroups(F2sContext* c) {
-    c->breath_last = 0;
-    c->breath_groups[0].first = 0;
-    c->breath_groups[0].last = static_cast<uint8_t>(c->word_count > 0 ? c->word_count - 1 : 0);
-    c->breath_groups[0].boundary = 0;
-}
-
-// The sentence ends with a long pause; no other marker.
-void SetMarkers(F2sContext* c) {
-    for (WordMarker& m : c->markers)
-        m = WordMarker{};
-    if (c->word_count > 0) c->markers[c->word_count - 1].marker = 'Z';
 }
 
 } // namespace f2s

@@ -193,7 +193,15 @@ TEST_F(F2sTask, LongPauseMarkerGivesCategoryZeroThenMark48) {
     EXPECT_EQ(Show(TakeItems()), expected);
 }
 
-TEST_F(F2sTask, FourUnmarkedWordsJoinAndTheFifthClosesWithCategory64) {
+// Every word of these sentences is of condition 629 (a determiner run):
+// the markers leave all but the sentence's last word unmarked, so the
+// output joins them.
+class F2sTaskJoined : public F2sTask {
+  protected:
+    F2sTaskJoined() { extra_ = "condset 629 110\n"; }
+};
+
+TEST_F(F2sTaskJoined, FourUnmarkedWordsJoinAndTheFifthClosesWithCategory64) {
     Open();
     TakeItems();
     Text("un deux cinq sept neuf six.");
@@ -204,7 +212,7 @@ TEST_F(F2sTask, FourUnmarkedWordsJoinAndTheFifthClosesWithCategory64) {
     EXPECT_EQ(Show(TakeItems()), expected);
 }
 
-TEST_F(F2sTask, ItemInsideTheSentenceFollowsItsWord) {
+TEST_F(F2sTaskJoined, ItemInsideTheSentenceFollowsItsWord) {
     Open();
     TakeItems();
     Text("un deux ");
@@ -217,7 +225,7 @@ TEST_F(F2sTask, ItemInsideTheSentenceFollowsItsWord) {
     EXPECT_EQ(Show(TakeItems()), expected);
 }
 
-TEST_F(F2sTask, HeldBreakItemClosesTheGroup) {
+TEST_F(F2sTaskJoined, HeldBreakItemClosesTheGroup) {
     Open();
     TakeItems();
     Text("un ");
@@ -289,7 +297,7 @@ TEST_F(F2sTask, HlpWordsMakeTheSentence) {
 // An exception word inside a sentence: its phonetic form replaces the
 // phonemes of the group after the word before it, with that group's
 // category and pause.
-TEST_F(F2sTask, PhoneticExceptionReplacesTheNextGroup) {
+TEST_F(F2sTaskJoined, PhoneticExceptionReplacesTheNextGroup) {
     Open();
     TakeItems();
     Put(SYC_FRA_HLP, Hlp("un", ""));
@@ -301,7 +309,7 @@ TEST_F(F2sTask, PhoneticExceptionReplacesTheNextGroup) {
     EXPECT_EQ(Show(TakeItems()), expected);
 }
 
-TEST_F(F2sTask, OptionBSendsTheGroupsAsText) {
+TEST_F(F2sTaskJoined, OptionBSendsTheGroupsAsText) {
     Open({1, 2}, {"file2sp", "/b"});
     TakeItems();
     Text("un deux.");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "f2s_data.h"
+#include "f2s_ten_oclock.h"
 #include "sonaro_test/SonaroRun.h"
 #include "sonaro_test/TestData.h"
 
@@ -16,30 +17,10 @@ namespace {
 
 using sonaro_test::TestData;
 
-// dix before a vowel-initial word (SecondConditions record 35 holds the
-// category of heures) ends in z; the final unstable e of heures goes.
-const char* const kData =
-    "set 0 a e i o u y {oe} {e?}\n"
-    "set 1 d r s z\n"
-    "set 15 . , ; : ? !\n"
-    "set 16 A..Z\n"
-    "set 17 \\x20 \\x0A\n"
-    "set 21 d r s z\n"
-    "set 40 {oe}\n"
-    "second 35 10\n"
-    "word dix dis 88\n"
-    "word heures {oe}r{e?} 10\n"
-    "phone d 68\n"
-    "phone i 73\n"
-    "phone s 83\n"
-    "phone z 90\n"
-    "phone {oe} 79 69\n"
-    "phone r 82\n";
-
 std::vector<std::string> RunChannel(const std::string& items, const char* channels = "canaux_fra.dsc") {
     f2s_test::DataDir dir;
     std::string error;
-    EXPECT_TRUE(frdata::WriteFrenchData(kData, dir.path(), 'a', &error)) << error;
+    EXPECT_TRUE(frdata::WriteFrenchData(f2s_test::kTenOClockData, dir.path(), 'a', &error)) << error;
     dir.write("rsrc.dsc", "Syc.File2sp.RdmDir : " + dir.path() + "\n");
     return sonaro_test::RunSonaroRun(SONARO_RUN_EXE, TestData(channels), TestData("voix.dsc"), "fra",
                                      items, {"/r", dir.file("rsrc.dsc")});
@@ -54,8 +35,9 @@ std::vector<std::string> Kinds(const std::vector<std::string>& lines, const char
 
 TEST(File2spChannel, TenOClockBecomesOneGroupOfPhoneCodes) {
     const std::vector<std::string> lines = RunChannel("SYC_TXT          {dix heures.}\nSYC_FLUSH        3\n");
-    // d i z, the word separator, {oe} (two codes) r; category 0 and the long pause.
-    const std::vector<std::string> expected = {"SYC_PRO          DIZ/OER,0,875"};
+    // d i z, the word separator, {oe} (the two-letter code OE and its quote) r;
+    // category 0 and the long pause.
+    const std::vector<std::string> expected = {"SYC_PRO          DIZ/OE\"R,0,875"};
     EXPECT_EQ(Kinds(lines, "SYC_PRO"), expected) << ::testing::PrintToString(lines);
     EXPECT_EQ(Kinds(lines, "SYC_FRA_HLP").size(), 0u);
     EXPECT_EQ(Kinds(lines, "SYC_FLUSH").size(), 1u);
@@ -69,7 +51,7 @@ TEST(File2spChannel, VoiceSwitchesPassThenAnnounce) {
         "SYC_VOX          Julie\nSYC_TXT          {dix heures.}\nSYC_FLUSH        3\n");
     EXPECT_EQ(Kinds(lines, "SYC_LANG").size(), 1u) << ::testing::PrintToString(lines);
     EXPECT_EQ(Kinds(lines, "SYC_PTM_WORD").size(), 1u);
-    const std::vector<std::string> expected = {"SYC_PRO          DIZ/OER,0,875"};
+    const std::vector<std::string> expected = {"SYC_PRO          DIZ/OE\"R,0,875"};
     EXPECT_EQ(Kinds(lines, "SYC_PRO"), expected);
 }
 

@@ -170,6 +170,22 @@ int RglFetchPiece(RglContext* ctx, const uint8_t* list, int i, UnitPiece* out);
 bool RglUnpackRecord(const uint8_t* rec, int size, int coding, int rate, int32_t* start,
                      int32_t* end, int32_t* first, int32_t* boundary, int32_t* last, int32_t* skip,
                      int32_t marks[256], int16_t voiced[256]);
+// Where a packed segmentation does not fit its signal.
+struct RglPackedFault {
+    int part = 0;
+    int32_t pos = 0, size = 0; // the record in the part's segmentation
+    int64_t from = 0, to = 0;  // the signal bytes it names (0, 0: unreadable)
+    bool unreadable = false;
+};
+// Walks the access cells (8 bytes each: record position, size, type =
+// part, -1 none) and checks that every record of a part with a known
+// signal size (sigBytes[part] >= 0) reads (`read` gives its bytes),
+// unpacks and names signal bytes inside its part. False with the first
+// fault. `parts` is at most 5.
+using RglRecordReader = bool (*)(void* arg, int part, int64_t pos, int size, uint8_t* out);
+bool RglPackedRecordsFit(const uint8_t* cells, size_t cellBytes, int parts, int coding, int rate,
+                         const int64_t* sigBytes, RglRecordReader read, void* arg,
+                         RglPackedFault* fault);
 
 // The task (RglTask.cpp).
 int RglSelectVoice(RglContext* ctx, int v);

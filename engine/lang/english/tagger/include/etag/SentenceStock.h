@@ -2,7 +2,10 @@
 // sentences (tagger, transcriber, parser): a ring of attribute cells for a
 // sentence's English items and for every other item that arrives meanwhile
 // (held in 100 slots), filled until a sentence end or a limit, processed
-// once, and emptied in slices of 37 between SykGo calls. A cell standing
+// once, and emptied in slices of 37 between SykGo calls. The number of held
+// slots is the size of the context's `held`, the cells that force
+// processing stock_force_limit (STOCK_FORCE unless the context overloads
+// it), so a task with larger limits (the prosody task) shares the rest. A cell standing
 // for a held item carries "unknown" (its slot) and "type" (its kind); any
 // other cell the attributes of one English item (Lngst keys).
 //
@@ -44,6 +47,13 @@ template <class Ctx> void stock_mark_pending(Ctx* c) {
 }
 template <class Ctx> void stock_clear_pending(Ctx* c) {
     c->pending = 0;
+}
+
+template <class Ctx> int stock_force_limit(const Ctx*) {
+    return STOCK_FORCE;
+}
+template <class Ctx> int stock_held_size(const Ctx* c) {
+    return static_cast<int>(c->held.size());
 }
 
 template <class Ctx> int stock_english_flag(const Ctx* c, int voice) {
@@ -126,7 +136,7 @@ template <class Ctx> void stock_output_held(SykTask* task, Ctx* c, SycItem& item
 template <class Ctx> void stock_output_cell(SykTask* task, Ctx* c, tarch::cell* cell) {
     if (stock_is_held(cell)) {
         const int slot = tarch::cell_iget(kStockUnknownKey, cell);
-        if (slot >= 0 && slot < STOCK_HELD_SIZE) stock_output_held(task, c, c->held[static_cast<size_t>(slot)]);
+        if (slot >= 0 && slot < stock_held_size(c)) stock_output_held(task, c, c->held[static_cast<size_t>(slot)]);
     } else {
         lngst_put(task, cell);
     }
@@ -174,12 +184,12 @@ template <class Ctx> void stock_hold(SykTask* task, Ctx* c, SycItem& item, const
     tarch::cell_iset(kStockTypeKey, item.kind, cell);
     ++c->ringCount;
     ++c->heldCount;
-    c->heldNext = (c->heldNext + 1) % STOCK_HELD_SIZE;
+    c->heldNext = (c->heldNext + 1) % stock_held_size(c);
     if (!stock_pending(c)) {
         for (int i = 0; i < c->ringCount; ++i)
             stock_output_cell(task, c, stock_cell(c, i));
         c->ringCount = c->ringStart = 0;
-    } else if (c->heldCount >= STOCK_HELD_SIZE) {
+    } else if (c->heldCount >= stock_held_size(c)) {
         SycMessage(SYC_ATTENTION, "%s (%d): too many other items, forcing processing\n", where,
                    __LINE__);
         c->flush = 1;
@@ -187,7 +197,7 @@ template <class Ctx> void stock_hold(SykTask* task, Ctx* c, SycItem& item, const
 }
 
 // Stores an English item of an English voice in the next cell, any other
-// item as held; forces processing at STOCK_FORCE cells.
+// item as held; forces processing at stock_force_limit cells.
 template <class Ctx> void stock_store(SykTask* task, Ctx* c, SycItem& item, const char* where) {
     if (item.kind == SYC_LNGST && c->english) {
         if (item.length == 0) {
@@ -201,7 +211,7 @@ template <class Ctx> void stock_store(SykTask* task, Ctx* c, SycItem& item, cons
     } else {
         stock_hold(task, c, item, where);
     }
-    if (c->ringCount >= STOCK_FORCE) {
+    if (c->ringCount >= stock_force_limit(c)) {
         SycMessage(SYC_ATTENTION, "%s (%d): too many items stocked, forcing processing\n", where,
                    __LINE__);
         c->flush = 1;

@@ -36,6 +36,15 @@ struct BreathGroup {
     int32_t boundary = 0;
 };
 
+// The close of a breath group as the marker stage decides it: mark '+',
+// '.' or '-', the prosodic category (starting as the group's label) and the
+// pause code.
+struct GroupMark {
+    uint8_t mark = 0;
+    int32_t code = 0;
+    uint8_t pause = 0;
+};
+
 struct WordMarker {
     int32_t marker = 0;
     uint8_t pause = 0;
@@ -73,6 +82,7 @@ struct F2sContext {
     int32_t context_state = 0, focus_word = 0;
     BreathGroup breath_groups[kMaxWords];
     int32_t breath_syllable_limit = 0, breath_last = 0;
+    GroupMark group_marks[kMaxWords];
     PField<256> phon_sentence;
     uint8_t exit_code = 0;
     F2sWord words[kMaxWords + 1]; // one empty slot after the last word
