@@ -20,9 +20,10 @@ done
 
 ini="$engine/Orvane TTS Tools.ini"
 [ -e "$ini" ] || printf '[KestraPath]\nError=null\n' > "$ini"
-# engine section  voice folder  the language's process section
+# engine section  voice folder  the language's process section (the Russian
+# voice takes the one Russian 16 kHz section)
 for row in "LUIZA16CT Luiza brz" "TIAGO16CT Tiago brz" "CHIARA16CT Chiara ita" \
-           "MARCO16CT Marco ita"; do
+           "MARCO16CT Marco ita" "IRINA16 Nsh rus"; do
   set -- $row
   [ -d "$dest/$2" ] || continue
   grep -qi "^\[$1\]" "$ini" && continue

@@ -223,6 +223,39 @@ bool Statement(Builder& b, const std::vector<std::string>& f, std::string* why) 
         b.raw[k].push_back(rec);
         return true;
     }
+    if (w == "lb1" || w == "disamb" || w == "disambtab") {
+        // Records of the analysis tables, fields in record order.
+        const size_t fields = w == "lb1" ? 9 : w == "disamb" ? 14 : 2;
+        if (!need(fields + 1)) return false;
+        std::vector<int> x(fields);
+        for (size_t i = 0; i < fields; ++i)
+            if (!Int(f[i + 1], &x[i])) return *why = "bad number", false;
+        Bytes rec;
+        auto i16 = [&](int value) {
+            rec.push_back(static_cast<char>(value & 0xFF));
+            rec.push_back(static_cast<char>((value >> 8) & 0xFF));
+        };
+        auto u8 = [&](int value) { return value >= 0 && value <= 255 ? (rec.push_back(static_cast<char>(value)), true) : false; };
+        const size_t words = w == "lb1" ? 8 : w == "disamb" ? 9 : 0;
+        for (size_t i = 0; i < words; ++i) {
+            if (x[i] < -32768 || x[i] > 32767) return *why = "condition out of range", false;
+            i16(x[i]);
+        }
+        for (size_t i = words; i < fields; ++i)
+            if (!u8(x[i])) return *why = "byte out of range", false;
+        if (w != "disambtab") rec.push_back('\0');
+        b.raw[w == "lb1" ? f2s::kTabAnalysisRule : w == "disamb" ? f2s::kTabDisambRule : f2s::kTabDisambTable].push_back(rec);
+        return true;
+    }
+    if (w == "field") {
+        if (!need(2) || !Field(f[1], &a)) return *why = "bad pattern", false;
+        if (a.size() > 11) return *why = "pattern longer than 11", false;
+        Bytes rec(12, '\0');
+        rec[0] = static_cast<char>(a.size());
+        std::copy(a.begin(), a.end(), rec.begin() + 1);
+        b.raw[f2s::kTabSemFields].push_back(rec);
+        return true;
+    }
     if (w == "skip") {
         if (!need(2) || !Int(f[1], &v) || v < 0) return *why = "bad count", false;
         b.skip = v;

@@ -18,6 +18,11 @@
 //   condset N CAT... | second K CAT...    CondSet / SecondConditions records
 //   raw INDEX HEX...                      one record of a table given raw
 //                                         (3, 4, 15, 16 = ambirl, 17, 19)
+//   lb1 W-4 W-3 W-2 W-1 W W+1 W+2 W+3 CAT    LB1 rule (999: no more)
+//   disamb L5 L4 L3 L2 L1 R1 R2 R3 R4 FOCUS KIND A B ENTRY
+//                                         disambiguation rule (0: no more)
+//   disambtab CAT ALT                     disambiguation table entry
+//   field PATTERN                         semantic-field pattern (11 bytes)
 //   skip N                                bytes of the skipped table
 // Lexicon keys are sorted by unsigned bytes, the shorter first; a key given
 // twice is an error, as is a field too long for its record.

@@ -230,7 +230,7 @@ TEST(FrenchProsodyEndToEnd, TextThroughTheWholeFrenchChannel) {
     e.language = {"french", "fra", "French"};
     ASSERT_NO_FATAL_FAILURE(e.Start("french_text", "dia", [](const fs::path& dir) {
         std::string error;
-        ASSERT_TRUE(frdata::WriteFrenchData(f2s_test::kTenOClockData, dir.string(), 'a', &error)) << error;
+        ASSERT_TRUE(frdata::WriteFrenchData(f2s_test::TenOClockData(), dir.string(), 'a', &error)) << error;
         std::ofstream(dir / "rsrc.dsc", std::ios::app) << "Syc.File2sp.RdmDir : " << dir.string() << "\n";
     }));
     EngineClient& c = *e.client;

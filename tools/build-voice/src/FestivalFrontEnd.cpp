@@ -17,11 +17,6 @@ namespace buildvoice {
 
 namespace {
 
-bool Voiced(const PhoneRow& r) {
-    return r.type == "VO" || r.feature == "PV" || r.feature == "FV" || r.feature == "NA" ||
-           r.feature == "LI" || r.feature == "SV";
-}
-
 // The unit of one entry; false (with the reason) when it cannot make one.
 bool MakeUnit(const GroupFile& g, const GroupEntry& e, const PhoneRow& left,
               const PhoneRow& right, int* rate, DiphoneUnit* u, std::string* why) {

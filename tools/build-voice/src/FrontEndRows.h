@@ -8,5 +8,6 @@ namespace buildvoice {
 
 int RunFestival(std::span<char* const> args);
 int RunEspeak(std::span<char* const> args);
+int RunClunits(std::span<char* const> args);
 
 } // namespace buildvoice

@@ -10,6 +10,7 @@ namespace {
 constexpr FrontEnd kFrontEnds[] = {
     {"festival", RunFestival, "GROUPFILE: a festival LPC diphone group file"},
     {"espeak", RunEspeak, "VOICE: carrier words spoken by libespeak-ng (e.g. pt-br, pt-br+f3)"},
+    {"clunits", RunClunits, "FOLDER: a festival cluster-unit voice (lab/, wav/, mcep/)"},
 };
 
 } // namespace

@@ -36,6 +36,11 @@ bool Fail(std::string* error, int line, const std::string& what) {
 
 } // namespace
 
+bool Voiced(const PhoneRow& r) {
+    return r.type == "VO" || r.feature == "PV" || r.feature == "FV" || r.feature == "NA" ||
+           r.feature == "LI" || r.feature == "SV";
+}
+
 int PhoneMap::find(const std::string& code) const {
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].code == code) return static_cast<int>(i);

@@ -26,6 +26,10 @@ struct PhoneRow {
     std::vector<std::string> fallbacks; // codes tried for a missing pair
 };
 
+// Whether the row's phone is voiced by its class: vowels, voiced stops and
+// fricatives, nasals, liquids and semivowels.
+bool Voiced(const PhoneRow& r);
+
 struct PhoneMap {
     std::vector<PhoneRow> rows;
     // Index of the row of `code`, or -1.

@@ -1,6 +1,7 @@
 // epro in a run of the kernel between a source and a sink, with duration
 // models made by the writer: a sentence's English items leave as phone and
-// pause items with the held items at their places, marks under option B,
+// pause items with the held items at their places, marks under option B, a
+// voice switch taking effect when it is written out,
 // other languages pass unchanged, and the global init fails without its
 // models.
 #include <gtest/gtest.h>
@@ -90,6 +91,21 @@ TEST_F(EproRun, SentenceBecomesPhonesWithHeldItemsInPlace) {
     EXPECT_EQ(out.find("LNGST"), std::string::npos) << out;
 }
 
+TEST_F(EproRun, LongSentenceLeavesWholeOverSeveralSlices) {
+    Bracket("(NP");
+    for (int i = 0; i < 40; ++i)
+        Word("dog", "NN", "d o * g");
+    Bracket(")");
+    Inline(SYC_FLUSH, 3);
+    ASSERT_EQ(Run(), 0) << Trace();
+    const std::string out = Out();
+    size_t dogs = 0;
+    for (size_t at = out.find(" o/"); at != std::string::npos; at = out.find(" o/", at + 1))
+        ++dogs;
+    EXPECT_EQ(dogs, 40u) << out; // 120 phones and more: slices of about 75
+    EXPECT_NE(out.find("SIL480 K" + std::to_string(SYC_FLUSH)), std::string::npos) << out;
+}
+
 TEST_F(EproRun, MarksAroundSyllablesAndWords) {
     Scripted().synParams = "/B";
     Bracket("(NP");
@@ -103,6 +119,27 @@ TEST_F(EproRun, MarksAroundSyllablesAndWords) {
     EXPECT_NE(out.find("g/"), std::string::npos) << out;
     const size_t g = out.find("g/");
     EXPECT_NE(out.find("SGM16:3 SGM20:2", g), std::string::npos) << out;
+}
+
+TEST_F(EproRun, VoiceSwitchTakesEffectWhenItIsWrittenOut) {
+    Scripted().voiceFlags[1] = 2; // Mary, American, served
+    Bracket("(NP");
+    Word("water", "NN", "w oo * . t @");
+    Bracket(")");
+    Inline(SYC_VOX, 1);
+    Bracket("(NP");
+    Word("water", "NN", "w oo * . t @");
+    Bracket(")");
+    Inline(SYC_FLUSH, 3);
+    ASSERT_EQ(Run(), 0) << Trace();
+    const std::string out = Out();
+    const size_t vox = out.find("K" + std::to_string(SYC_VOX));
+    ASSERT_NE(vox, std::string::npos) << out;
+    // British before the switch, American (flap, word-edge marks) after it.
+    EXPECT_NE(out.substr(0, vox).find(" w/"), std::string::npos) << out;
+    EXPECT_NE(out.substr(0, vox).find(" t/"), std::string::npos) << out;
+    EXPECT_NE(out.substr(vox).find(" |w/"), std::string::npos) << out;
+    EXPECT_NE(out.substr(vox).find(" d^/"), std::string::npos) << out;
 }
 
 TEST_F(EproRun, OtherLanguagePassesUnchanged) {

@@ -6,6 +6,7 @@
 #include "SentenceFixture.h"
 #include "epro/Phrasing.h"
 #include "epro/Prominence.h"
+#include "epro/ToBITrace.h"
 
 namespace {
 
@@ -147,6 +148,17 @@ TEST_F(Prosody, YesNoQuestionEndsHighWithACaret) {
     for (const Syllable& syl : s.syllables)
         low |= syl.accent == 2;
     EXPECT_TRUE(low);
+}
+
+TEST_F(Prosody, ToBITraceOfTheSentence) {
+    const Sentence s = Run(kStatement);
+    tobi_trace(s);
+    const std::string t = Trace();
+    EXPECT_NE(t.find(">>>"), std::string::npos) << t;
+    EXPECT_NE(t.find("dog 0 bi(3,0) si(3) NN(17) head(1) (s:23) pform(3) d o g "), std::string::npos) << t;
+    EXPECT_NE(t.find("barked 0 bi(3,0) si(4) VBD(25) head(2)"), std::string::npos) << t;
+    EXPECT_NE(t.find("L-L% 4"), std::string::npos) << t;
+    EXPECT_NE(t.find("punc(I.I, 1, 0)"), std::string::npos) << t;
 }
 
 TEST_F(Prosody, ExistingStartPauseStays) {

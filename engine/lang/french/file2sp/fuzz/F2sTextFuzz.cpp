@@ -4,7 +4,8 @@
 // word whose text is the next piece and whose phonetic form is the piece
 // after it), and ends with SYC_FLUSH. The first byte's low bit chooses the
 // rule variant. The task runs wired by hand between two rings on a small
-// data set written once by the writer. Beyond "no crash": every SYC_PRO it
+// data set written once by the writer, with enough rules for the text
+// analysis and its category stages to run. Beyond "no crash": every SYC_PRO it
 // sends has a payload of 4 to 68 bytes.
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,21 @@ std::string Data() {
         "second 35 21\ncondset 56 88\nrule8 M\nrule7 Dr*\nrule12 *qu\n"
         "idiom pomme de\\x20terre p{oo}md{e?}t{ee}r 5\nidiom pomme - p{oo}m 6\n"
         "word dix dis 88\nword heures {oe}r{e?} 10\nname paris pari 60\n"
-        "root ph f 0\nprefix re r{e?} 0\nsuffix ent {e?} 5\n";
+        "root ph f 0\nprefix re r{e?} 0\nsuffix ent {e?} 5\n"
+        // The analysis: text sets, LB1 rules that keep turning candidates,
+        // an ambiguous word with its class rules and a semantic field.
+        "set 14 a..z A..Z \\x80..\\x9A\nset 18 , ; : ? ! ( )\nset 20 0..9\nset 26 a..z A..Z\n"
+        "set 28 a..z \\x81..\\x8C\nset 29 A..Z \\x90\nset 30 \\x20 \\x0A , ; : ? ! . ( ) \\x2D _ \\x22\n"
+        "set 31 0 110\nset 33 150\nset 48 12\nset 49 150\n"
+        "condset 287 0 150 160 209\ncondset 100 0 150\ncondset 101 160\ncondset 47 150\n"
+        "condset 556 1 2\ncondset 576 193 204\n"
+        "lb1 999 999 999 998 100 999 999 999 160\nlb1 999 999 999 999 101 100 999 999 150\n"
+        "lb1 999 999 999 999 101 999 999 999 193\n"
+        "word est e-{ee};e;ee; 209\nword avec av{ee}k 150\n"
+        "disambtab 12 1\ndisambtab 87 2\ndisambtab 20 9\n"
+        "disamb 0 0 0 0 0 0 0 0 100 0 5 1 0 2\ndisamb 0 0 0 0 0 100 0 0 0 0 0 1 0 1\n"
+        "disamb 0 0 0 0 0 0 0 0 0 0 1 2 1 3\ndisamb 0 0 0 0 0 0 0 0 0 0 255 0 0 7\n"
+        "field *av{ee}k\nfield e\n";
     for (char ch = 'a'; ch <= 'z'; ++ch) {
         d += std::string("rule ") + ch + " h " + ch + " 2 7\n";
         d += std::string("rule ") + ch + " - " + ch + "{e?} 1 16\n";

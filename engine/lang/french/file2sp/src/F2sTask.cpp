@@ -18,6 +18,7 @@
 #include <new>
 
 #include "APPL/VOX/Voice.h"
+#include "file2sp/Analysis.h"
 #include "file2sp/F2sStages.h"
 #include "file2sp/F2sTables.h"
 #include "file2sp/File2sp.h"
@@ -127,22 +128,14 @@ int F2sEndSentence(F2sContext* c, bool full) {
 }
 
 int F2sAnalyse(F2sContext* c) {
-    ProcessApostrophes(c);
-    NormaliseText(c);
-    MapWrittenWords(c);
-    StripMarkers(c);
-    SplitWords(c);
-    if (c->word_count <= 0) return 0;
-    for (int i = 0; i < c->word_count; ++i)
-        SetLiaisonClass(c->words[i]);
+    if (!AnalyseText(c)) return 0;
     c->prev_class = 0;
     for (c->cur_word = 0; c->cur_word < c->word_count; ++c->cur_word) {
         c->trans_start = 1;
         if (c->words[c->cur_word].text.len() > 0) ConvertToSpeech(c->cur_word, c);
         if (c->exit_code != 0) return 0;
     }
-    RemoveEmptyWords(c);
-    AnalyseWords(c);
+    AnalyseCategories(c);
     return c->exit_code == 0 ? 1 : 0;
 }
 

@@ -196,17 +196,36 @@ void Map(Walk& w, uint8_t ch) {
     }
 }
 
+// A word adds no segment to the phonetic sentence when it has no category
+// or its transcription is empty; the walk passes over it.
+bool NoSegment(const F2sContext* c, int k) {
+    const F2sWord& w = c->words[k];
+    return w.category == 0 || w.data == nullptr || w.data[0] == 0;
+}
+
+bool SentenceEnd(int m, int p) {
+    return m == 'Z' || p == 'Z';
+}
+
 void WordEnd(Walk& w, int pos) {
     F2sContext* c = w.c;
-    while (w.word < c->word_count && c->words[w.word].category == 0)
+    while (w.word < c->word_count && NoSegment(c, w.word))
         ++w.word;
     if (w.word >= c->word_count) return;
     Record& rec = w.rec[w.r];
     const uint8_t* T = c->words[w.word].data;
     const bool glued = T != nullptr && T[0] > 0 && InSet(T[T[0]], 23);
     if (!glued) {
-        const int m = c->markers[w.word].marker;
-        const int p = c->markers[w.word].pause;
+        int m = c->markers[w.word].marker;
+        int p = c->markers[w.word].pause;
+        // A silent word after this one hands its boundary back to it when
+        // this word leaves its group open or the silent word ends the
+        // sentence: otherwise the group, or the sentence's end, is lost.
+        for (int j = w.word + 1; j < c->word_count && NoSegment(c, j); ++j) {
+            const int mj = c->markers[j].marker, pj = c->markers[j].pause;
+            if (c->words[j].category == 0 || mj == 0 || SentenceEnd(m, p)) continue;
+            if (m == 0 || SentenceEnd(mj, pj)) m = mj, p = pj;
+        }
         if (m == 'Z') {
             rec.category = 0;
             rec.pause = 875;
@@ -402,7 +421,7 @@ void TraceSentence(F2sContext* c) {
                 line += ' ';
                 continue;
             }
-            while (word < c->word_count && c->words[word].category == 0)
+            while (word < c->word_count && NoSegment(c, word))
                 ++word;
             const uint8_t* T = word < c->word_count ? c->words[word].data : nullptr;
             if (T != nullptr && T[0] > 0 && InSet(T[T[0]], 23)) line += ' ';

@@ -1,6 +1,8 @@
 // The word condition test (see WordConditions.h). The category is tested
 // against the condition record of the current rule variant (8-bit in
 // variant 1, 9-bit in variant 0), then refined by the condition's number.
+// Condition numbers come from the rule data: one beyond the condition
+// table, or negative, is satisfied by no word.
 #include "file2sp/WordConditions.h"
 
 #include "file2sp/F2sTables.h"
@@ -51,7 +53,7 @@ bool TestCondition(int condition, int w, const F2sContext* c) {
     if (w < 0) return false;
     const int variant = Globals().rule_variant;
     const F2sWord& word = c->words[w];
-    const int cat = variant ? (word.category & 0xFF) : word.category;
+    const int cat = variant ? (word.category & 0xFF) : (word.category & 0x1FF);
     if (!InCategorySet(cat, condition)) return false;
     return Refine(condition, w, word.flags & 0xFF, variant);
 }

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "f2s_data.h"
+#include "file2sp/PString.h"
 
 namespace {
 
@@ -105,6 +106,11 @@ TEST_F(F2sLoad, WriterRefusesWhatTheFormatCannotHold) {
         {"raw 3 01 02", "line 1: record size is 12"},
         {"set 0 {nope}", "line 1: bad member"},
         {"frobnicate 1", "line 1: unknown statement 'frobnicate'"},
+        {"lb1 1 2 3", "line 1: expected 9 fields"},
+        {"lb1 999 999 999 999 40000 999 999 999 12", "line 1: condition out of range"},
+        {"disamb 0 0 0 0 0 0 0 0 0 0 255 0 0 300", "line 1: byte out of range"},
+        {"disambtab 12 x", "line 1: bad number"},
+        {"field abcdefghijkl", "line 1: pattern longer than 11"},
     };
     for (const Case& c : cases) {
         frdata::FrenchDataFiles files;
@@ -112,6 +118,29 @@ TEST_F(F2sLoad, WriterRefusesWhatTheFormatCannotHold) {
         EXPECT_FALSE(frdata::BuildFrenchData(c.text, &files, &error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST_F(F2sLoad, AnalysisStatementsLandInTheirTables) {
+    DataDir dir;
+    ASSERT_EQ(LoadData(dir, "lb1 999 999 999 998 100 101 999 999 31\n"
+                            "disamb 1 2 3 4 5 6 7 8 9 10 255 3 4 2\n"
+                            "disambtab 12 2\ndisambtab 40 1\n"
+                            "field *abc\n"),
+              1);
+    const f2s::F2sTables& t = f2s::Tables();
+    ASSERT_EQ(t.analysisRule.count, 1);
+    EXPECT_EQ(f2s::Le16(t.analysisRule.rec(0) + 6), 998);
+    EXPECT_EQ(f2s::Le16(t.analysisRule.rec(0) + 10), 101);
+    EXPECT_EQ(t.analysisRule.rec(0)[16], 31);
+    ASSERT_EQ(t.disambRule.count, 1);
+    EXPECT_EQ(f2s::Le16(t.disambRule.rec(0) + 16), 9);
+    EXPECT_EQ(t.disambRule.rec(0)[18], 10);
+    EXPECT_EQ(t.disambRule.rec(0)[19], 255);
+    EXPECT_EQ(t.disambRule.rec(0)[22], 2);
+    ASSERT_EQ(t.disambTable.count, 2);
+    EXPECT_EQ(t.disambTable.rec(1)[0], 40);
+    ASSERT_EQ(t.semFields.count, 1);
+    EXPECT_EQ(f2s::pstr_text(t.semFields.rec(0)), "*abc");
 }
 
 TEST_F(F2sLoad, EachCheckedDamageFailsWithItsMessage) {

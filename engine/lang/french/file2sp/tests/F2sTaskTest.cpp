@@ -193,12 +193,12 @@ TEST_F(F2sTask, LongPauseMarkerGivesCategoryZeroThenMark48) {
     EXPECT_EQ(Show(TakeItems()), expected);
 }
 
-// Every word of these sentences is of condition 629 (a determiner run):
-// the markers leave all but the sentence's last word unmarked, so the
-// output joins them.
+// Every word of these sentences is of condition 629 (a determiner run;
+// 12 is the default category the analysis gives them): the markers leave
+// all but the sentence's last word unmarked, so the output joins them.
 class F2sTaskJoined : public F2sTask {
   protected:
-    F2sTaskJoined() { extra_ = "condset 629 110\n"; }
+    F2sTaskJoined() { extra_ = "condset 629 12\n"; }
 };
 
 TEST_F(F2sTaskJoined, FourUnmarkedWordsJoinAndTheFifthClosesWithCategory64) {
@@ -317,7 +317,7 @@ TEST_F(F2sTaskJoined, OptionBSendsTheGroupsAsText) {
     Exec();
     const std::vector<std::string> got = Take();
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], std::string("16:un deux. : un/deux") + '\0');
+    EXPECT_EQ(got[0], std::string("16:un deux : un/deux") + '\0');
 }
 
 TEST_F(F2sTask, TracesOfTheThreeOptions) {
@@ -331,8 +331,43 @@ TEST_F(F2sTask, TracesOfTheThreeOptions) {
     const std::string t = rep.text();
     for (const char* piece : {"Lexique individuel: un", "Table des terminaisons: chats", "S final d\x82tach\x82",
                               " Transcrit: c > c", "R\x8Agles pour liaisons", "R\x8Agles pour e instable",
-                              " g110 "})
+                              " g12 "})
         EXPECT_NE(t.find(piece), std::string::npos) << piece;
+}
+
+
+// A word whose lexicon form is empty says nothing and adds no segment to
+// the phonetic sentence; the output passes over it, and the boundary it
+// carries goes to the spoken word before it when that word leaves its
+// group open or the silent word ends the sentence.
+class F2sTaskSilentWord : public f2s_test::F2sTask {
+  protected:
+    F2sTaskSilentWord() { extra_ = "word zut - 10\n"; }
+};
+
+TEST_F(F2sTaskSilentWord, ItsBoundaryGoesToTheSpokenWordBefore) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // «un» closes by default (5, made 25 before a word of more than one
+        // syllable); the sentence end sits on «deux»; the silent «..»'s own
+        // default marker does not replace it
+        {"un deux.", {"PRO 25 0 un", "PRO 0 875 deux", "SYC_SGM(48,1)", "SYC_FLUSH(0,3)"}},
+        // the sentence end sits on the silent «zut»: «deux» takes it
+        {"un deux zut.", {"PRO 5 0 un", "PRO 0 875 deux", "SYC_SGM(48,2)", "SYC_FLUSH(0,3)"}},
+        // a silent first word takes no segment of the others
+        {"zut un deux.", {"PRO 25 0 un", "PRO 0 875 deux", "SYC_SGM(48,3)", "SYC_FLUSH(0,3)"}},
+    };
+    Open();
+    TakeItems();
+    for (const Case& k : cases) {
+        Text(k.text);
+        PutInline(SYC_FLUSH, 3);
+        Exec();
+        EXPECT_EQ(Show(TakeItems()), k.expected) << k.text;
+    }
 }
 
 } // namespace

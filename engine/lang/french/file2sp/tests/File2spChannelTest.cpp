@@ -20,7 +20,7 @@ using sonaro_test::TestData;
 std::vector<std::string> RunChannel(const std::string& items, const char* channels = "canaux_fra.dsc") {
     f2s_test::DataDir dir;
     std::string error;
-    EXPECT_TRUE(frdata::WriteFrenchData(f2s_test::kTenOClockData, dir.path(), 'a', &error)) << error;
+    EXPECT_TRUE(frdata::WriteFrenchData(f2s_test::TenOClockData(), dir.path(), 'a', &error)) << error;
     dir.write("rsrc.dsc", "Syc.File2sp.RdmDir : " + dir.path() + "\n");
     return sonaro_test::RunSonaroRun(SONARO_RUN_EXE, TestData(channels), TestData("voix.dsc"), "fra",
                                      items, {"/r", dir.file("rsrc.dsc")});

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "FrenchDataWriter.h"
+#include "f2s_text_sets.h"
 #include "file2sp/F2sTables.h"
 #include "sonaro_test/ReportCapture.h"
 #include "stad/SycStatic.h"

@@ -18,7 +18,9 @@
 namespace f2s_test {
 
 // Sets, letters and phones that most tests share: every letter a..z is
-// read as itself by the letter rules and sent as its own code.
+// read as itself by the letter rules and sent as its own code. The final
+// mark's word «..» says nothing (an empty lexicon form); without it the
+// letter rules would read it «aa» and send it as a group of its own.
 inline std::string BaseData() {
     std::string d =
         "set 0 a e i o u y {eu} {ee} {oe} {oo} {aa} {e?} {e+} {un} {in} {on} {an}\n"
@@ -28,7 +30,9 @@ inline std::string BaseData() {
         "set 17 \\x20 \\x0A\n"
         "set 21 b c d f g k l m n p r s t v z {ch} {zh}\n"
         "rule8 M\n"
-        "rule12 mais\n";
+        "rule12 mais\n"
+        "word .. - 100\n" +
+        TextSets();
     for (char ch = 'a'; ch <= 'z'; ++ch) {
         d += std::string("rule ") + ch + " - " + ch + " 1 16\n";
         d += std::string("phone ") + ch + " " + std::to_string(static_cast<int>(ch)) + "\n";

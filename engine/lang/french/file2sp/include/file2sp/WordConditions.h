@@ -1,7 +1,7 @@
 // The word condition test of file2sp: does word w of the sentence satisfy
 // condition c (its category in condition record c, refined by the word's
-// flags and place)? Called by the breath-group rules and the marker stage;
-// the analysis stages use the same test. Words outside the sentence satisfy
+// flags and place)? Called by the LB1 rules, default categories and
+// disambiguation of the analysis, the breath-group rules and the markers. Words outside the sentence satisfy
 // nothing (condition 998 aside: the place before the first word).
 #pragma once
 
