@@ -121,15 +121,15 @@ std::vector<Sentence> ReadSentences() {
 // The voice's small form, made by build-voice from the same group file
 // into `dir`, with the channel and resource files of the linear form.
 bool WriteSmallVoice(const fs::path& dir) {
-    if (Wait(Spawn({BUILD_VOICE_PATH, "festival", KAL_GROUP, "--map", EN_MAP_PATH, "--out",
+    if (Wait(Spawn({BUILD_VOICE_PATH, "festival", KAL_GROUP, "--map", EN_MAP_PATH, "--map",
+                    EN_UNITS_MAP_PATH, "--out",
                     dir.string(), "--name", "KalSmall", "--lang", "en.USA.iso8859-1",
                     "--dict-lang", "en", "--sex", "M", "--pitch", "70,105,180", "--notice",
                     KAL_NOTICE, "--source", "festvox-kallpc16k", "--coding", "mulaw",
                     "--segmentation", "packed"})) != 0)
         return false;
     std::ofstream(dir / "voix.dsc") << ReadAll(dir / "kalsmall.voix");
-    fs::copy_file(fs::path(KAL_VOICE_DIR) / "canaux.dsc", dir / "canaux.dsc");
-    fs::copy_file(fs::path(KAL_VOICE_DIR) / "rsrc.dsc", dir / "rsrc.dsc");
+    e2e_test::CopyChannelFiles(KAL_VOICE_DIR, dir);
     return true;
 }
 
