@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,10 +134,18 @@ bool WriteSmallVoice(const fs::path& dir) {
     return true;
 }
 
+// The bytes of a voice folder's own files: not the notices, nor the
+// language data its resource file names (the same in every English voice).
 uintmax_t FolderBytes(const fs::path& dir) {
+    std::set<std::string> data;
+    std::ifstream rsrc(dir / "rsrc.dsc");
+    for (std::string line; std::getline(rsrc, line);)
+        if (const size_t colon = line.find(" : "); colon != std::string::npos) data.insert(line.substr(colon + 3));
     uintmax_t n = 0;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file() && e.path().filename() != "NOTICE") n += e.file_size();
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.rfind("NOTICE", 0) != 0 && data.count(name) == 0) n += e.file_size();
+    }
     return n;
 }
 

@@ -14,6 +14,7 @@
 #include "RulesLearner.h"
 #include "engcommon/LexEntry.h"
 #include "engcommon/LexiconStore.h"
+#include "epro/DurationModel.h"
 #include "exsc/LetterToSound.h"
 #include "exsc/Rules.h"
 #include "exsc/WordTranscription.h"
@@ -131,6 +132,42 @@ TEST_F(EnglishDataFiles, TranscriptionsOfASampleEqualTheDictionarys) {
         eng::TextOut out{{}, 767};
         EXPECT_TRUE(eng::dictionary_transcription(data, word, nullptr, eng::LEX_AMERICAN, out)) << word;
         EXPECT_EQ(out.text, pron) << word;
+    }
+}
+
+// The two duration models read back through the prosody's reader: Klatt's
+// inherent durations as means, the cluster and closed-syllable factors
+// below them, and the back-off to a context's entry for an unlisted place.
+TEST_F(EnglishDataFiles, DurationModelsGiveKlattsFigures) {
+    struct Case {
+        const char* model;
+        std::vector<const char*> names;
+        double mean, deviation;
+    } cases[] = {
+        {"american", {"open", "ii", "0", "final"}, 155, 50},
+        {"american", {"short", "ii", "1", "final"}, 124, 40},
+        {"american", {"onset", "s", "1/1", "final"}, 105, 22.5},
+        {"american", {"onset", "s", "1/2", "final"}, 73.5, 15.7},
+        {"american", {"coda", "t", "1/1", "non-final"}, 75, 12.5},
+        {"american", {"open", "o", "0", "final"}, 170, 50},
+        {"british", {"open", "o", "0", "final"}, 150, 45},
+        {"american", {"coda", "t", "9/9", "final"}, 75, 12.5}, // back-off to the phone
+        {"american", {"nowhere", "t", "1/1", "final"}, 100, 25}, // back-off to the root
+    };
+    for (const Case& c : cases) {
+        std::ifstream f(std::string(ENGLISH_DATA_DIR) + "/" + c.model + "_duration.mdl");
+        ASSERT_TRUE(f) << c.model;
+        std::stringstream text;
+        text << f.rdbuf();
+        eng::DurationModel m;
+        ASSERT_TRUE(eng::parse_duration_model(text.str(), m)) << c.model;
+        const auto stat = eng::duration_lookup(m, c.names);
+        ASSERT_TRUE(stat) << c.names[0] << " " << c.names[1];
+        EXPECT_DOUBLE_EQ(stat->mean, c.mean) << c.model << " " << c.names[0] << " " << c.names[1];
+        EXPECT_DOUBLE_EQ(stat->deviation, c.deviation) << c.model << " " << c.names[0] << " " << c.names[1];
+        // Nuclei move with strength; onsets do not lengthen.
+        EXPECT_DOUBLE_EQ(m.weights[0][eng::duration_location("cSo")][0], 0.5);
+        EXPECT_DOUBLE_EQ(m.weights[0][eng::duration_location("nO")][1], 0.0);
     }
 }
 
