@@ -178,7 +178,7 @@ int RunEspeak(std::span<char* const> args) {
     bool pitchGiven = false;
     for (char* a : args)
         pitchGiven = pitchGiven || std::strcmp(a, "--pitch") == 0;
-    auto map = ReadPhoneMap(o.mapFile, &error);
+    auto map = ReadPhoneMap(o.mapFile, o.moreMaps, &error);
     if (!map) {
         std::fprintf(stderr, "build-voice: %s\n", error.c_str());
         return 1;
