@@ -20,11 +20,13 @@ done
 
 ini="$engine/Orvane TTS Tools.ini"
 [ -e "$ini" ] || printf '[KestraPath]\nError=null\n' > "$ini"
-# engine section  voice folder  the language's process section (the Russian
-# voice takes the one Russian 16 kHz section)
+# engine section  voice folder  the language's process section (the voices
+# take the sections of their language in the engine's voice table; the
+# Russian one takes the one Russian 16 kHz section)
 for row in "LUIZA16CT Luiza brz" "TIAGO16CT Tiago brz" "CHIARA16CT Chiara ita" \
            "MARCO16CT Marco ita" "IRINA16 Nsh rus" "LUCIA16CT Lucia spa" \
-           "MATEO16CT Mateo spa" "ZOFIA16CT Zofia pol"; do
+           "MATEO16CT Mateo spa" "ZOFIA16CT Zofia pol" "DANA16CT Kal eng" \
+           "MEGAN16CT Ked eng"; do
   set -- $row
   [ -d "$dest/$2" ] || continue
   grep -qi "^\[$1\]" "$ini" && continue
