@@ -85,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShippedChannel{"it/canaux.dsc", "ita",
                                      "predoc ini abrev except ippi ieti ipho ipri appr rgl tds "
                                      "waveout"},
-                      ShippedChannel{"en/canaux.dsc", "eng", "predoc appr rgl tds waveout"},
+                      ShippedChannel{"en/canaux.dsc", "eng",
+                                     "predoc ini abrev except etkz etag enlp exsc epro appr rgl "
+                                     "tds waveout"},
                       ShippedChannel{"de/canaux.dsc", "ger",
                                      "predoc ini abrev except gppg dmor dpar dpro appr rgl tds "
                                      "waveout"}));
