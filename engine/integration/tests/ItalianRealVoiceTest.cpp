@@ -4,7 +4,10 @@
 // the prosody would send them): each phrase comes out as audible speech at
 // the client, about as long as its phones' durations (0.8 to 1.4 times
 // their sum), with the client told
-// of every phone in order.
+// of every phone in order; Italian text through the whole installed channel
+// is spoken, and ten sentences so spoken are each nearer (DTW over MFCCs) to
+// espeak-ng's and festival's renderings of the same sentence than to their
+// renderings of any other.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,6 +20,8 @@
 #include <vector>
 
 #include "SyntheticVoiceEngine.h"
+#include "speechcompare/ReferenceRendering.h"
+#include "speechcompare/SpeechDistance.h"
 
 namespace {
 
@@ -58,9 +63,73 @@ std::string ProsoText(const Phrase& p, int high, int* totalMs) {
     return s.str();
 }
 
+// The texts spoken one after the other by one engine on `canaux` and the
+// voice's own voice and resource files: the WAV cut at each text's end, and
+// the phonemes the client was told of.
+struct Session {
+    std::vector<WavContent> pieces;
+    std::string heard;
+};
+
+Session Speak(const fs::path& voice, const fs::path& canaux, const fs::path& dir,
+              const std::vector<std::string>& texts) {
+    Session out;
+    std::ofstream(dir / "Orvane TTS Tools.ini")
+        << "[KestraPath]\nError=null\n[Italian]\nCustomCmdLine=/c " << canaux.string() << " /v "
+        << (voice / "voix.dsc").string() << " /r " << (voice / "rsrc.dsc").string()
+        << " /P ita /e " << (dir / "trace.txt").string() << " /m\n";
+    platform::ipc::client::StartOptions o;
+    o.engine_path = SONARO_PATH;
+    o.env = {"SONARO_CONFIG_DIR=" + dir.string(), "SONARO_PACING=0"};
+    auto started = EngineClient::start(o);
+    EXPECT_TRUE(started.ok());
+    if (!started.ok()) return out;
+    EngineClient& c = *started.value;
+    SinkOptions so;
+    so.rate = kRate;
+    so.bufferBytes = 2 * kRate;
+    so.wavPath = (dir / "out.wav").string();
+    so.paced = false;
+    AudioSink sink(so, [&c] { c.post_request(wire::REQ_WAKE); });
+    EXPECT_TRUE(sink.open());
+    c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
+    EXPECT_EQ(c.attach(), Status::Ok);
+    EXPECT_TRUE(c.connect(kWait).ok());
+    auto init = c.init("Italian", 0, kWait);
+    EXPECT_TRUE(init.ok() && init.value == wire::kInitDone) << ReadAll(dir / "trace.txt");
+    bool spokeAll = init.ok() && init.value == wire::kInitDone;
+    for (size_t i = 0; spokeAll && i < texts.size(); ++i) {
+        sink.textSent();
+        auto spoken = c.speak(texts[i], kWait);
+        spokeAll = spoken.ok() && spoken.value == 1 &&
+                   sink.waitForEnds(static_cast<int>(i) + 1, kWait);
+        EXPECT_TRUE(spokeAll) << texts[i] << "\n" << ReadAll(dir / "trace.txt");
+    }
+    c.post_request(wire::REQ_CLOSE);
+    c.wait_status(1, kWait);
+    c.shutdown(kWait);
+    EXPECT_TRUE(sink.close());
+    WavContent wav;
+    EXPECT_TRUE(ReadWav(so.wavPath, wav));
+    const std::vector<uint64_t> ends = AudioEnds(sink);
+    EXPECT_EQ(ends.size(), texts.size());
+    uint64_t from = 0;
+    for (uint64_t end : ends) {
+        WavContent one;
+        if (end >= from && end <= wav.samples.size())
+            one.samples = wav.samples.substr(from, end - from);
+        out.pieces.push_back(one);
+        from = end;
+    }
+    out.heard = HeardPhonemes(sink, "");
+    return out;
+}
+
 struct RealVoice {
     const char* name;
-    int high; // the pitch the phrases start at
+    int high;            // the pitch the phrases start at
+    const char* espeak;   // espeak-ng's Italian voice of the same sex
+    const char* festival; // festival's voice of the diphone set it was made from
 };
 
 void PrintTo(const RealVoice& v, std::ostream* os) {
@@ -85,58 +154,23 @@ TEST_P(ItalianRealVoice, PhonesBecomeAudibleSpeechOfTheirLength) {
             out << (line.rfind("mdl  predoc", 0) == 0 ? "mdl  predoc appr rgl tds waveout" : line)
                 << "\n";
     }
-    std::ofstream(dir / "Orvane TTS Tools.ini")
-        << "[KestraPath]\nError=null\n[Italian]\nCustomCmdLine=/c " << (dir / "canaux.dsc").string()
-        << " /v " << (voice / "voix.dsc").string() << " /r " << (voice / "rsrc.dsc").string()
-        << " /P ita /e " << (dir / "trace.txt").string() << " /m\n";
-    platform::ipc::client::StartOptions o;
-    o.engine_path = SONARO_PATH;
-    o.env = {"SONARO_CONFIG_DIR=" + dir.string(), "SONARO_PACING=0"};
-    auto started = EngineClient::start(o);
-    ASSERT_TRUE(started.ok());
-    EngineClient& c = *started.value;
-    SinkOptions so;
-    so.rate = kRate;
-    so.bufferBytes = 2 * kRate;
-    so.wavPath = (dir / "out.wav").string();
-    so.paced = false;
-    AudioSink sink(so, [&c] { c.post_request(wire::REQ_WAKE); });
-    ASSERT_TRUE(sink.open());
-    c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
-    ASSERT_EQ(c.attach(), Status::Ok);
-    ASSERT_TRUE(c.connect(kWait).ok());
-    auto init = c.init("Italian", 0, kWait);
-    ASSERT_TRUE(init.ok());
-    ASSERT_EQ(init.value, wire::kInitDone) << ReadAll(dir / "trace.txt");
+    std::vector<std::string> texts;
     std::vector<int> totals;
-    for (size_t i = 0; i < std::size(kPhrases); ++i) {
+    for (const Phrase& p : kPhrases) {
         int total = 0;
-        sink.textSent();
-        auto spoken = c.speak(ProsoText(kPhrases[i], GetParam().high, &total), kWait);
-        ASSERT_TRUE(spoken.ok() && spoken.value == 1) << kPhrases[i].text;
-        ASSERT_TRUE(sink.waitForEnds(static_cast<int>(i) + 1, kWait)) << ReadAll(dir / "trace.txt");
+        texts.push_back(ProsoText(p, GetParam().high, &total));
         totals.push_back(total);
     }
-    c.post_request(wire::REQ_CLOSE);
-    c.wait_status(1, kWait);
-    c.shutdown(kWait);
-    ASSERT_TRUE(sink.close());
-
-    WavContent wav;
-    ASSERT_TRUE(ReadWav(so.wavPath, wav));
-    const std::vector<uint64_t> ends = AudioEnds(sink);
-    ASSERT_EQ(ends.size(), std::size(kPhrases));
-    uint64_t from = 0;
-    for (size_t i = 0; i < ends.size(); ++i) {
-        WavContent one;
-        one.samples = wav.samples.substr(from, ends[i] - from);
+    const Session spoken = Speak(voice, dir / "canaux.dsc", dir, texts);
+    ASSERT_EQ(spoken.pieces.size(), std::size(kPhrases));
+    for (size_t i = 0; i < spoken.pieces.size(); ++i) {
+        const WavContent& one = spoken.pieces[i];
         const double ms = static_cast<double>(one.samples.size() / 2) * 1000.0 / kRate;
         EXPECT_GT(PeakOf(one), 3000) << kPhrases[i].text;
         std::printf("%s: %s: %.0f ms for %d\n", GetParam().name, kPhrases[i].text, ms, totals[i]);
         EXPECT_GT(ms, 0.8 * totals[i]) << kPhrases[i].text;
         // Measured 0.9-1.05 (Chiara) and 1.05-1.3 (Marco) of the phones' sum.
         EXPECT_LT(ms, 1.4 * totals[i]) << kPhrases[i].text;
-        from = ends[i];
     }
     // Every phone was announced, in order.
     std::string expected;
@@ -146,8 +180,7 @@ TEST_P(ItalianRealVoice, PhonesBecomeAudibleSpeechOfTheirLength) {
             expected += std::string(code) + (code[1] ? "" : " ");
         expected += "# ";
     }
-    std::string heard = HeardPhonemes(sink, "");
-    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(spoken.heard, expected);
     if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -161,43 +194,13 @@ TEST_P(ItalianRealVoice, TextThroughTheWholeChannelIsSpoken) {
                          (std::string("ittext_") + GetParam().name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "Orvane TTS Tools.ini")
-        << "[KestraPath]\nError=null\n[Italian]\nCustomCmdLine=/c " << (voice / "canaux.dsc").string()
-        << " /v " << (voice / "voix.dsc").string() << " /r " << (voice / "rsrc.dsc").string()
-        << " /P ita /e " << (dir / "trace.txt").string() << " /m\n";
-    platform::ipc::client::StartOptions o;
-    o.engine_path = SONARO_PATH;
-    o.env = {"SONARO_CONFIG_DIR=" + dir.string(), "SONARO_PACING=0"};
-    auto started = EngineClient::start(o);
-    ASSERT_TRUE(started.ok());
-    EngineClient& c = *started.value;
-    SinkOptions so;
-    so.rate = kRate;
-    so.bufferBytes = 2 * kRate;
-    so.wavPath = (dir / "out.wav").string();
-    so.paced = false;
-    AudioSink sink(so, [&c] { c.post_request(wire::REQ_WAKE); });
-    ASSERT_TRUE(sink.open());
-    c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
-    ASSERT_EQ(c.attach(), Status::Ok);
-    ASSERT_TRUE(c.connect(kWait).ok());
-    auto init = c.init("Italian", 0, kWait);
-    ASSERT_TRUE(init.ok());
-    ASSERT_EQ(init.value, wire::kInitDone) << ReadAll(dir / "trace.txt");
-    sink.textSent();
-    auto spoken = c.speak("\\alpha{cp1252}Buongiorno, la casa della nonna \xe8 bella.", kWait);
-    ASSERT_TRUE(spoken.ok() && spoken.value == 1);
-    ASSERT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(dir / "trace.txt");
-    c.post_request(wire::REQ_CLOSE);
-    c.wait_status(1, kWait);
-    c.shutdown(kWait);
-    ASSERT_TRUE(sink.close());
-
-    WavContent wav;
-    ASSERT_TRUE(ReadWav(so.wavPath, wav));
-    EXPECT_GT(PeakOf(wav), 3000);
-    EXPECT_GT(wav.samples.size() / 2, static_cast<size_t>(kRate)); // over a second
-    const std::string heard = HeardPhonemes(sink, "");
+    const Session spoken =
+        Speak(voice, voice / "canaux.dsc", dir,
+              {"\\alpha{cp1252}Buongiorno, la casa della nonna \xe8 bella."});
+    ASSERT_EQ(spoken.pieces.size(), 1u);
+    EXPECT_GT(PeakOf(spoken.pieces[0]), 3000);
+    EXPECT_GT(spoken.pieces[0].samples.size() / 2, static_cast<size_t>(kRate)); // over a second
+    const std::string& heard = spoken.heard;
     size_t at = 0;
     // Two-letter codes run into the next one here ("dZO").
     for (const char* word : {"b w O n dZO r n o ", "k a s a ", "n O n n a ", "E b E l l a "}) {
@@ -208,8 +211,76 @@ TEST_P(ItalianRealVoice, TextThroughTheWholeChannelIsSpoken) {
     if (!HasFailure()) fs::remove_all(dir);
 }
 
+// Ten everyday sentences, Windows-1252, none of them in the module's tables.
+const char* const kSentences[] = {
+    "Domani mattina andiamo al mercato con la macchina nuova",
+    "Il treno per Firenze parte dal secondo binario",
+    "Mia sorella lavora in una biblioteca vicino al fiume",
+    "Questa sera guardiamo un film alla televisione",
+    "I bambini giocano nel giardino dietro la scuola",
+    "Ho comprato tre chili di pomodori e un po' di formaggio",
+    "La montagna era coperta di neve fino a maggio",
+    "Il medico ha detto che devo riposare per una settimana",
+    "Abbiamo visitato un piccolo museo pieno di quadri antichi",
+    "Luned\xec prossimo comincia il corso di chitarra",
+};
+
+// Each sentence through the whole installed channel is nearer to espeak-ng's
+// Italian rendering of it than to its rendering of any other sentence, and
+// nearer still to festival's rendering with the diphone set the voice was
+// made from. Two synthesisers as unlike as these two stay apart: festival's
+// own rendering comes at 0.79-0.90 of the nearest other sentence against
+// espeak-ng's (printed with the figures), so 0.95 is the bound there; the
+// engine against festival measured 0.53-0.72, bound 0.8.
+TEST_P(ItalianRealVoice, SentencesAreNearestToTheReferenceRenderingsOfThem) {
+    const fs::path voice = fs::path(VOICES_DIR) / GetParam().name;
+    ASSERT_TRUE(fs::exists(voice / "fw.dat")) << GetParam().name << " has no tagger lexicon";
+    const fs::path dir = fs::temp_directory_path() /
+                         (std::string("itdtw_") + GetParam().name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> texts;
+    for (const char* s : kSentences)
+        texts.push_back(std::string("\\alpha{cp1252}") + s + ".");
+    const Session spoken = Speak(voice, voice / "canaux.dsc", dir, texts);
+    ASSERT_EQ(spoken.pieces.size(), std::size(kSentences));
+    std::vector<speechcompare::Frames> ours, espeak, festival;
+    for (size_t i = 0; i < std::size(kSentences); ++i) {
+        const std::string& b = spoken.pieces[i].samples;
+        std::vector<float> x;
+        for (size_t k = 0; k + 1 < b.size(); k += 2)
+            x.push_back(static_cast<int16_t>(static_cast<uint8_t>(b[k]) |
+                                             static_cast<uint8_t>(b[k + 1]) << 8));
+        ours.push_back(speechcompare::Mfcc(x));
+        ASSERT_GT(ours.back().size(), 50u) << kSentences[i] << " barely spoken";
+        espeak.push_back(speechcompare::Mfcc(
+            speechcompare::Espeak(speechcompare::Latin1ToUtf8(kSentences[i]), GetParam().espeak)));
+        ASSERT_GT(espeak.back().size(), 50u) << "espeak-ng said nothing";
+        std::string error;
+        festival.push_back(speechcompare::Mfcc(speechcompare::Festival(
+            std::string(kSentences[i]) + ".", GetParam().festival, dir.string(), &error)));
+        ASSERT_GT(festival.back().size(), 50u) << error;
+    }
+    const auto toEspeak = speechcompare::CompareSentences(ours, espeak);
+    const auto toFestival = speechcompare::CompareSentences(ours, festival);
+    const auto ceiling = speechcompare::CompareSentences(festival, espeak);
+    for (size_t i = 0; i < std::size(kSentences); ++i) {
+        const double e = toEspeak[i].same / toEspeak[i].nearestOther,
+                     f = toFestival[i].same / toFestival[i].nearestOther,
+                     fe = ceiling[i].same / ceiling[i].nearestOther;
+        std::printf("%s: sentence %zu: to espeak-ng %.2f/%.2f = %.2f (festival itself %.2f), "
+                    "to festival %.2f/%.2f = %.2f\n",
+                    GetParam().name, i, toEspeak[i].same, toEspeak[i].nearestOther, e, fe,
+                    toFestival[i].same, toFestival[i].nearestOther, f);
+        EXPECT_LT(e, 0.95) << kSentences[i];
+        EXPECT_LT(f, 0.8) << kSentences[i];
+    }
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Voices, ItalianRealVoice,
-                         ::testing::Values(RealVoice{"Chiara", 240}, RealVoice{"Marco", 140}),
+                         ::testing::Values(RealVoice{"Chiara", 240, "it+f3", "(voice_lp_diphone)"},
+                                           RealVoice{"Marco", 140, "it", "(voice_pc_diphone)"}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -2,7 +2,10 @@
 #include "speechcompare/ReferenceRendering.h"
 
 #include <espeak-ng/speak_lib.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +24,8 @@ int OnSynth(short* wav, int n, espeak_EVENT*) {
 }
 
 } // namespace
+
+extern "C" char** environ;
 
 std::string Latin1ToUtf8(const std::string& latin1) {
     std::string s;
@@ -51,6 +56,25 @@ std::vector<float> Espeak(const std::string& utf8, const std::string& voice) {
     espeak_Synchronize();
     gPcm = nullptr;
     return buildvoice::Resample(pcm, rate, kRate);
+}
+
+std::vector<float> Festival(const std::string& text, const std::string& voice,
+                            const std::string& dir, std::string* error) {
+    const std::string in = (std::filesystem::path(dir) / "festival_in.txt").string();
+    const std::string out = (std::filesystem::path(dir) / "festival_out.wav").string();
+    std::ofstream(in, std::ios::binary) << text << "\n";
+    std::filesystem::remove(out);
+    // Spawned without a shell: the text never meets one.
+    std::string exe = "text2wave", eval = "-eval", o = "-o", v = voice, i = in, w = out;
+    char* argv[] = {exe.data(), eval.data(), v.data(), i.data(), o.data(), w.data(), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawnp(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *error = "text2wave " + voice + " failed on " + in;
+        return {};
+    }
+    return ReadWav16(out, error);
 }
 
 std::vector<float> ReadWav16(const std::string& path, std::string* error) {

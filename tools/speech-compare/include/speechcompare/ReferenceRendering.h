@@ -17,6 +17,14 @@ std::string Latin1ToUtf8(const std::string& latin1);
 // resampled to 16 kHz; empty when espeak-ng cannot start.
 std::vector<float> Espeak(const std::string& utf8, const std::string& voice);
 
+// `text` (in the voice's own coding: ISO 8859-1 for Italian, KOI8-R for
+// Russian) spoken by festival's text2wave with the voice chosen by the
+// Scheme call `voice` (e.g. "(voice_lp_diphone)"), resampled to 16 kHz; the
+// text and the WAV are written into `dir`. Empty (and `error` set) when
+// text2wave fails.
+std::vector<float> Festival(const std::string& text, const std::string& voice,
+                            const std::string& dir, std::string* error);
+
 // The samples of a 16-bit PCM mono WAV file, resampled to 16 kHz; empty
 // (and `error` set) when the file is missing or not that form.
 std::vector<float> ReadWav16(const std::string& path, std::string* error);
