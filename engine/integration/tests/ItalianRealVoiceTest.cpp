@@ -7,12 +7,16 @@
 // of every phone in order; Italian text through the whole installed channel
 // is spoken, and ten sentences so spoken are each nearer (DTW over MFCCs) to
 // espeak-ng's and festival's renderings of the same sentence than to their
-// renderings of any other.
+// renderings of any other. And every phone pair the module says over a word
+// list (tests/data/italian_words.txt, run through the chain up to the
+// prosody by sonaro-run) is one the voice has a unit for.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdint>
+#include <regex>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "SyntheticVoiceEngine.h"
+#include "sonaro_test/SonaroRun.h"
 #include "speechcompare/ReferenceRendering.h"
 #include "speechcompare/SpeechDistance.h"
 
@@ -275,6 +280,115 @@ TEST_P(ItalianRealVoice, SentencesAreNearestToTheReferenceRenderingsOfThem) {
         EXPECT_LT(e, 0.95) << kSentences[i];
         EXPECT_LT(f, 0.8) << kSentences[i];
     }
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The voice's phoneme codes in file order, and whether the cell of each
+// pair (left * count + right) names a record: read off its phoneme file and
+// its access table (4-byte cells of the fixed segmentation, 8-byte cells of
+// the packed one, whose type word is -1 for none).
+struct VoiceCells {
+    std::vector<std::string> codes;
+    std::vector<bool> filled;
+};
+
+VoiceCells ReadCells(const fs::path& voice, const std::string& stem) {
+    VoiceCells v;
+    std::istringstream pho(ReadAll(voice / (stem + ".dsc.pho")));
+    bool packed = false, on = false;
+    for (std::string line; std::getline(pho, line);) {
+        if (!on) {
+            on = line == "PHONEMES";
+            packed = packed || line == "COMPRESSE";
+            continue;
+        }
+        std::istringstream in(line);
+        std::string code;
+        if (in >> code) v.codes.push_back(code);
+    }
+    std::ifstream f(voice / (stem + ".axm"), std::ios::binary);
+    const std::string axm{std::istreambuf_iterator<char>(f), {}};
+    const size_t cell = packed ? 8 : 4, word = packed ? 6 : 0, n = v.codes.size() * v.codes.size();
+    for (size_t c = 0; c < n && (c + 1) * cell <= axm.size(); ++c)
+        v.filled.push_back(!(axm[c * cell + word] == '\xff' && axm[c * cell + word + 1] == '\xff'));
+    return v;
+}
+
+// Each line of the word list through the Italian chain up to the prosody:
+// the phone codes it sends on, "#" for each pause, from the leading pause.
+std::vector<std::vector<std::string>> ModulePhones(const fs::path& voice, const fs::path& dir) {
+    {
+        std::ifstream in(voice / "canaux.dsc");
+        std::ofstream out(dir / "canaux_psd.dsc");
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("mdl  predoc", 0) == 0)
+                line = "mdl  predoc ini abrev except ippi ieti ipho ipri";
+            else if (line == "mdl  wininput")
+                line = "mdl  null\ni/o  plain  -";
+            else if (line == "i/o  null")
+                line = "i/o  plain  -";
+            out << line << "\n";
+        }
+    }
+    std::ifstream words(fs::path(VANTOR_TEST_DATA) / "italian_words.txt");
+    std::string items;
+    for (std::string line; std::getline(words, line);)
+        if (!line.empty()) items += "SYC_TXT          {" + line + ".}\n";
+    items += "SYC_FLUSH        3\n";
+    const auto lines =
+        sonaro_test::RunSonaroRun(SONARO_RUN_PATH, (dir / "canaux_psd.dsc").string(),
+                                  (voice / "voix.dsc").string(), "ita", items,
+                                  {"/r", (voice / "rsrc.dsc").string()});
+    static const std::regex phone(R"(^SYC_PHO\s+(\S+))");
+    std::vector<std::vector<std::string>> out;
+    std::vector<std::string> run{"#"};
+    for (const std::string& l : lines) {
+        std::smatch m;
+        if (std::regex_search(l, m, phone)) {
+            run.push_back(m[1].str());
+        } else if (l.rfind("SYC_SIL", 0) == 0) {
+            run.push_back("#");
+        } else if (l.rfind("SYC_SGM", 0) == 0) {
+            out.push_back(run);
+            run = {"#"};
+        }
+    }
+    return out;
+}
+
+TEST_P(ItalianRealVoice, EveryPairTheModuleSaysOverAWordListHasAUnit) {
+    const fs::path voice = fs::path(VOICES_DIR) / GetParam().name;
+    ASSERT_TRUE(fs::exists(voice / "fw.dat")) << GetParam().name << " has no tagger lexicon";
+    const fs::path dir = fs::temp_directory_path() /
+                         (std::string("itcover_") + GetParam().name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string stem = GetParam().name;
+    for (char& ch : stem)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const VoiceCells v = ReadCells(voice, stem);
+    const size_t b = v.codes.size();
+    ASSERT_EQ(v.filled.size(), b * b) << "access table of " << stem;
+    const auto runs = ModulePhones(voice, dir);
+    ASSERT_EQ(runs.size(), 20u); // the list's lines, one sentence each
+    std::set<std::string> codes;
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (const auto& run : runs)
+        for (size_t k = 0; k < run.size(); ++k) {
+            codes.insert(run[k]);
+            if (k + 1 < run.size()) pairs.insert({run[k], run[k + 1]});
+        }
+    auto index = [&v](const std::string& code) {
+        return static_cast<size_t>(std::find(v.codes.begin(), v.codes.end(), code) - v.codes.begin());
+    };
+    for (const std::string& code : codes)
+        EXPECT_LT(index(code), b) << code << " is not one of " << GetParam().name << "'s phonemes";
+    for (const auto& [l, r] : pairs)
+        if (index(l) < b && index(r) < b)
+            EXPECT_TRUE(v.filled[index(l) * b + index(r)]) << l << "-" << r << " has no unit";
+    std::printf("%s: %zu codes in %zu pairs over the word list, of %zu codes\n", GetParam().name,
+                codes.size(), pairs.size(), b);
+    EXPECT_EQ(codes.size(), b); // the list says every Italian code, the pause too
     if (!HasFailure()) fs::remove_all(dir);
 }
 
