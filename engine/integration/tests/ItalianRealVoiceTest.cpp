@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "RealVoiceSession.h"
 #include "SyntheticVoiceEngine.h"
 #include "sonaro_test/SonaroRun.h"
 #include "speechcompare/ReferenceRendering.h"
@@ -68,68 +69,6 @@ std::string ProsoText(const Phrase& p, int high, int* totalMs) {
     return s.str();
 }
 
-// The texts spoken one after the other by one engine on `canaux` and the
-// voice's own voice and resource files: the WAV cut at each text's end, and
-// the phonemes the client was told of.
-struct Session {
-    std::vector<WavContent> pieces;
-    std::string heard;
-};
-
-Session Speak(const fs::path& voice, const fs::path& canaux, const fs::path& dir,
-              const std::vector<std::string>& texts) {
-    Session out;
-    std::ofstream(dir / "Orvane TTS Tools.ini")
-        << "[KestraPath]\nError=null\n[Italian]\nCustomCmdLine=/c " << canaux.string() << " /v "
-        << (voice / "voix.dsc").string() << " /r " << (voice / "rsrc.dsc").string()
-        << " /P ita /e " << (dir / "trace.txt").string() << " /m\n";
-    platform::ipc::client::StartOptions o;
-    o.engine_path = SONARO_PATH;
-    o.env = {"SONARO_CONFIG_DIR=" + dir.string(), "SONARO_PACING=0"};
-    auto started = EngineClient::start(o);
-    EXPECT_TRUE(started.ok());
-    if (!started.ok()) return out;
-    EngineClient& c = *started.value;
-    SinkOptions so;
-    so.rate = kRate;
-    so.bufferBytes = 2 * kRate;
-    so.wavPath = (dir / "out.wav").string();
-    so.paced = false;
-    AudioSink sink(so, [&c] { c.post_request(wire::REQ_WAKE); });
-    EXPECT_TRUE(sink.open());
-    c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
-    EXPECT_EQ(c.attach(), Status::Ok);
-    EXPECT_TRUE(c.connect(kWait).ok());
-    auto init = c.init("Italian", 0, kWait);
-    EXPECT_TRUE(init.ok() && init.value == wire::kInitDone) << ReadAll(dir / "trace.txt");
-    bool spokeAll = init.ok() && init.value == wire::kInitDone;
-    for (size_t i = 0; spokeAll && i < texts.size(); ++i) {
-        sink.textSent();
-        auto spoken = c.speak(texts[i], kWait);
-        spokeAll = spoken.ok() && spoken.value == 1 &&
-                   sink.waitForEnds(static_cast<int>(i) + 1, kWait);
-        EXPECT_TRUE(spokeAll) << texts[i] << "\n" << ReadAll(dir / "trace.txt");
-    }
-    c.post_request(wire::REQ_CLOSE);
-    c.wait_status(1, kWait);
-    c.shutdown(kWait);
-    EXPECT_TRUE(sink.close());
-    WavContent wav;
-    EXPECT_TRUE(ReadWav(so.wavPath, wav));
-    const std::vector<uint64_t> ends = AudioEnds(sink);
-    EXPECT_EQ(ends.size(), texts.size());
-    uint64_t from = 0;
-    for (uint64_t end : ends) {
-        WavContent one;
-        if (end >= from && end <= wav.samples.size())
-            one.samples = wav.samples.substr(from, end - from);
-        out.pieces.push_back(one);
-        from = end;
-    }
-    out.heard = HeardPhonemes(sink, "");
-    return out;
-}
-
 struct RealVoice {
     const char* name;
     int high;            // the pitch the phrases start at
@@ -166,7 +105,7 @@ TEST_P(ItalianRealVoice, PhonesBecomeAudibleSpeechOfTheirLength) {
         texts.push_back(ProsoText(p, GetParam().high, &total));
         totals.push_back(total);
     }
-    const Session spoken = Speak(voice, dir / "canaux.dsc", dir, texts);
+    const Session spoken = Speak("Italian", "ita", voice, dir / "canaux.dsc", dir, texts);
     ASSERT_EQ(spoken.pieces.size(), std::size(kPhrases));
     for (size_t i = 0; i < spoken.pieces.size(); ++i) {
         const WavContent& one = spoken.pieces[i];
@@ -200,7 +139,7 @@ TEST_P(ItalianRealVoice, TextThroughTheWholeChannelIsSpoken) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const Session spoken =
-        Speak(voice, voice / "canaux.dsc", dir,
+        Speak("Italian", "ita", voice, voice / "canaux.dsc", dir,
               {"\\alpha{cp1252}Buongiorno, la casa della nonna \xe8 bella."});
     ASSERT_EQ(spoken.pieces.size(), 1u);
     EXPECT_GT(PeakOf(spoken.pieces[0]), 3000);
@@ -247,16 +186,11 @@ TEST_P(ItalianRealVoice, SentencesAreNearestToTheReferenceRenderingsOfThem) {
     std::vector<std::string> texts;
     for (const char* s : kSentences)
         texts.push_back(std::string("\\alpha{cp1252}") + s + ".");
-    const Session spoken = Speak(voice, voice / "canaux.dsc", dir, texts);
+    const Session spoken = Speak("Italian", "ita", voice, voice / "canaux.dsc", dir, texts);
     ASSERT_EQ(spoken.pieces.size(), std::size(kSentences));
     std::vector<speechcompare::Frames> ours, espeak, festival;
     for (size_t i = 0; i < std::size(kSentences); ++i) {
-        const std::string& b = spoken.pieces[i].samples;
-        std::vector<float> x;
-        for (size_t k = 0; k + 1 < b.size(); k += 2)
-            x.push_back(static_cast<int16_t>(static_cast<uint8_t>(b[k]) |
-                                             static_cast<uint8_t>(b[k + 1]) << 8));
-        ours.push_back(speechcompare::Mfcc(x));
+        ours.push_back(speechcompare::Mfcc(Samples(spoken.pieces[i])));
         ASSERT_GT(ours.back().size(), 50u) << kSentences[i] << " barely spoken";
         espeak.push_back(speechcompare::Mfcc(
             speechcompare::Espeak(speechcompare::Latin1ToUtf8(kSentences[i]), GetParam().espeak)));
