@@ -11,7 +11,7 @@ vantor_packages=(
   libespeak-ng-dev espeak-ng-data
   festvox-kallpc16k festvox-kdlpc16k festvox-italp16k festvox-itapc16k
   festvox-ru
-  festival pocketsphinx pocketsphinx-en-us espeak-ng
+  festival festlex-cmu pocketsphinx pocketsphinx-en-us espeak-ng wordnet-base
   clang libfuzzer-14-dev
 )
 

@@ -23,7 +23,8 @@ ini="$engine/Orvane TTS Tools.ini"
 # engine section  voice folder  the language's process section (the Russian
 # voice takes the one Russian 16 kHz section)
 for row in "LUIZA16CT Luiza brz" "TIAGO16CT Tiago brz" "CHIARA16CT Chiara ita" \
-           "MARCO16CT Marco ita" "IRINA16 Nsh rus"; do
+           "MARCO16CT Marco ita" "IRINA16 Nsh rus" "LUCIA16CT Lucia spa" \
+           "MATEO16CT Mateo spa" "ZOFIA16CT Zofia pol"; do
   set -- $row
   [ -d "$dest/$2" ] || continue
   grep -qi "^\[$1\]" "$ini" && continue

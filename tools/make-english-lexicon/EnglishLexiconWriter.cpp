@@ -91,7 +91,8 @@ bool parse_source(std::istream& in, std::vector<SourceEntry>& entries, std::stri
     return true;
 }
 
-bool build_lexicon(const std::vector<SourceEntry>& entries, LexiconImage& image, std::string& error) {
+bool build_lexicon(const std::vector<SourceEntry>& entries, LexiconImage& image, std::string& error,
+                   std::vector<std::string>* left_out) {
     std::vector<long> freq(LEX_SYMBOLS - 1, 0);
     std::set<std::string> seen;
     for (const SourceEntry& e : entries) {
@@ -112,16 +113,21 @@ bool build_lexicon(const std::vector<SourceEntry>& entries, LexiconImage& image,
         std::vector<uint8_t> key, data;
         std::vector<int> symbols = e.tokens;
         symbols.push_back(eng::LEX_END_SYMBOL);
-        std::string text;
+        std::string text, why;
         if (!eng::lex_key(model, e.word.c_str(), key) || key.size() > eng::LEX_KEY_MAX)
-            return error = "word \"" + e.word + "\": key over 20 bytes", false;
-        if (!eng::lex_spell(e.tokens, text))
-            return error = "word \"" + e.word + "\": entry text over 199 characters", false;
-        if (!eng::lex_encode(model, symbols, data) || 1 + key.size() + data.size() > 255)
-            return error = "word \"" + e.word + "\": record over 255 bytes", false;
+            why = "word \"" + e.word + "\": key over 20 bytes";
+        else if (!eng::lex_spell(e.tokens, text))
+            why = "word \"" + e.word + "\": entry text over 199 characters";
+        else if (!eng::lex_encode(model, symbols, data) || 1 + key.size() + data.size() > 255)
+            why = "word \"" + e.word + "\": record over 255 bytes";
+        else if (byLength.count(key.size()) && byLength[key.size()].count(key))
+            why = "words \"" + e.word + "\" and another share a key";
+        if (!why.empty()) {
+            if (!left_out) return error = why, false;
+            left_out->push_back(e.word);
+            continue;
+        }
         auto& records = byLength[key.size()];
-        if (records.count(key))
-            return error = "words \"" + e.word + "\" and another share a key", false;
         std::vector<uint8_t> rec;
         rec.push_back(static_cast<uint8_t>(1 + key.size() + data.size()));
         rec.insert(rec.end(), key.begin(), key.end());

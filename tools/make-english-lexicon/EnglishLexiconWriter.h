@@ -41,8 +41,11 @@ bool parse_entry(const std::string& entry, std::vector<int>& tokens, std::string
 bool parse_source(std::istream& in, std::vector<SourceEntry>& entries, std::string& error);
 // Codes the entries; false with `error` when a word repeats or an entry
 // does not fit a record (key over 20 bytes, record over 255 bytes, text
-// over 199 characters).
-bool build_lexicon(const std::vector<SourceEntry>& entries, LexiconImage& image, std::string& error);
+// over 199 characters, a key another word has). With `left_out` given, an
+// entry that does not fit is left out and its word added there instead
+// (a dictionary converted whole has a few such words).
+bool build_lexicon(const std::vector<SourceEntry>& entries, LexiconImage& image, std::string& error,
+                   std::vector<std::string>* left_out = nullptr);
 // Writes the four files under their default names into `dir`.
 bool write_lexicon_files(const LexiconImage& image, const std::string& dir, std::string& error);
 

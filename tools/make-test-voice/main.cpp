@@ -3,11 +3,12 @@
 // by the integration tests:
 //     make-test-voice DIR [--lang LANG] [--prosody MODEL] [--output IO] [TASK...]
 // LANG names a language whose module has a phoneme code table (brazilian,
-// the default, french, spanish, italian, polish, german or english); the voice's phones are
-// that table's codes (for English the MRPA labels, the voice's prosody "mrpa"), the pause the one silence of the phoneme file
+// the default, french, spanish, italian, polish, german, english or russian); the voice's
+// phones are that table's codes (for English the MRPA labels, the voice's prosody "mrpa"),
+// the pause the one silence of the phoneme file
 // (feature word LO).
 // MODEL is the voice's prosody model (regr by default for Brazilian,
-// Spanish and Italian, dia for French and Polish, hibr for German); IO the channel's output
+// Spanish, Italian and Russian, dia for French and Polish, hibr for German); IO the channel's output
 // line ("null" by default, e.g. "plain FILE"); the tasks replace the
 // channel's synthesis line (by default the language's whole chain from
 // predoc to waveout). A Brazilian voice also gets the Brazilian prosody's
@@ -15,7 +16,8 @@
 // sound dictionary, an Italian one ("Lia") also its tagger's function-word
 // lexicon, a Polish one ("Ola") the transcriber's two lexicons, empty, a
 // German one ("Hans") a small morphology data set made by the German data
-// writer.
+// writer, a Russian one ("Olga") daravel's data files made by the Russian
+// data writer in its folder "russian" (a duration for every code).
 // Everything it writes is deterministic: the same folder every run.
 // Invariant: every phoneme code the phonetic conversion can emit has a row
 // in the prosody's phoneme description and in the dictionary's phoneme file,
@@ -33,11 +35,13 @@
 #include "EnglishVoiceData.h"
 #include "GermanMorphWriter.h"
 #include "ItalianLexiconWriter.h"
+#include "RussianDataWriter.h"
 #include "brazilian/BrzPhoneCodes.h"
 #include "dpro/PhonemeInventory.h"
 #include "italian/ItaPhoneCodes.h"
 #include "polish/PrpModel.h"
 #include "prosodial/PrsTables.h"
+#include "russian/RusAllophones.h"
 #include "sorb/SorbCodes.h"
 
 namespace fs = std::filesystem;
@@ -268,6 +272,27 @@ const char* const kGermanMorphology =
     "[MorphLex]\nN haus h.\"AU\"s.\"\nN t\x81r t.\"y.\"R.\"\nA gut g.\"u.\"t.\"\n"
     "[WordGram]\n0 %F 1\n1 %de -1\n0 N 2\n2 N 2\n2 %k -1\n0 A 3\n3 %a -1\n";
 
+// The Russian allophone codes that daravel sends (its code list, a blank
+// second character dropped), by their Latin letter: vowels, voiced and
+// voiceless consonants; "#" the pause.
+std::vector<Phone> RussianPhones() {
+    std::vector<Phone> phones;
+    for (const std::string& code : rus::AllophoneCodes()) {
+        std::string name = code;
+        if (name[1] == ' ') name.resize(1);
+        const char c = code[0];
+        if (code == "# ")
+            phones.push_back({name, "", "Surda", "SI", "LO", 0, 100, Sound::Silence});
+        else if (std::strchr("aeiouyAEOU", c) && code[1] >= '0' && code[1] <= '9')
+            phones.push_back({name, "", "Sonora", "VO", "OR", 1, 80, Sound::Vowel});
+        else if (std::strchr("bvgdzlmnrjXCS", c) || code == "CH")
+            phones.push_back({name, "", "Sonora", "CO", "FV", 3, 60, Sound::Voiced});
+        else
+            phones.push_back({name, "", "Surda", "CO", "FS", 3, 60, Sound::Noise});
+    }
+    return phones;
+}
+
 // The English phones: the MRPA labels a voice of prosody "mrpa" gets as
 // its phone codes, "#" the silence with the low feature.
 std::vector<Phone> EnglishPhones() {
@@ -293,6 +318,26 @@ std::vector<Phone> EnglishPhones() {
     }
     return phones;
 }
+
+// The Russian main task's data files: a duration for every code, flat
+// pitch rows, the factors' switches off, plain pauses.
+std::string RussianData() {
+    std::string d;
+    for (const std::string& code : rus::AllophoneCodes()) {
+        if (code == "# ") continue;
+        std::string name = code;
+        if (name[1] == ' ') name[1] = '_';
+        const bool vowel = std::strchr("aeiouyAEOU", code[0]) && code[1] >= '0' && code[1] <= '9';
+        d += "duration " + name + (vowel ? " 90\n" : " 60\n");
+    }
+    for (int i = 0; i < 7; ++i)
+        d += "switch " + std::to_string(i) + " 0\n";
+    return d + "param 19 2\nparam 20 0.5\nparam 28 1\nparam 29 1\nparam 30 100\n"
+               "param 31 200\nparam 32 300\nparam 34 0\nparam 24 3\n";
+}
+
+bool Russian();
+fs::path gDir; // the voice's folder
 
 // The languages whose modules have a code table: the phones of the voice,
 // the descriptor's language word, the voice file's language field, the
@@ -325,6 +370,8 @@ constexpr Language kLanguages[] = {
      "predoc ini abrev except pppp pphp pprp appr rgl tds waveout", false},
     {"german", GermanPhones, "de", "de.DEU.iso8859-1", "ger", "Hans", "hans", "hibr",
      "predoc ini abrev except gppg dmor dpar dpro appr rgl tds waveout", false},
+    {"russian", RussianPhones, "ru", "ru.RUS.cp1251", "rus", "Olga", "olga", "regr",
+     "predoc ini abrev except rppr daravel appr rgl tds waveout", false},
     {"english", EnglishPhones, "en", "en.GBR.iso8859-1", "eng", "Eve", "eve", "mrpa",
      "predoc ini abrev except etkz etag enlp exsc epro appr rgl tds waveout", false},
 };
@@ -336,6 +383,9 @@ bool Italian() {
 }
 bool German() {
     return std::string(gLanguage->name) == "german";
+}
+bool Russian() {
+    return std::string(gLanguage->name) == "russian";
 }
 bool English() {
     return std::string(gLanguage->name) == "english";
@@ -394,6 +444,9 @@ std::string Resources() {
     if (Italian())
         return "// Data files of the synthetic italian voice\n"
                "Syc.Italiano.Etichetta.Lessico : fw.dat\n";
+    if (Russian())
+        return "// Data files of the synthetic russian voice\nSyc.Russkij.DataDir : " +
+               fs::absolute(gDir / "russian").string() + "\n";
     if (!gLanguage->brazilianData)
         return "// The synthetic " + std::string(gLanguage->name) + " voice needs no data file\n";
     return "// Data files of the synthetic Brazilian voice\n"
@@ -632,7 +685,7 @@ bool WriteDictionary(const fs::path& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|spanish|italian|polish|german|english] "
+    const char* usage = "usage: make-test-voice DIR [--lang brazilian|french|spanish|italian|polish|german|english|russian] "
                         "[--prosody regr|hibr|rede|conc|dia|mrpa] [--output IO] [TASK...]\n";
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "%s", usage);
@@ -675,6 +728,7 @@ int main(int argc, char** argv) {
     if (chain.empty()) chain = gLanguage->chain;
     std::error_code ec;
     fs::create_directories(dir, ec);
+    gDir = dir;
     const bool brazilian =
         !gLanguage->brazilianData ||
         (Write(dir / "abb_bra.txt", Abbreviations()) && Write(dir / "lexico", Lexicon()) &&
@@ -686,8 +740,14 @@ int main(int argc, char** argv) {
     std::string error;
     const bool german =
         !German() || germandata::WriteMorphFiles(kGermanMorphology, dir.string(), gGermanResources, error);
+    // The Russian main task's data files, in the folder its resource names.
+    bool russian = true;
+    if (Russian()) {
+        fs::create_directories(dir / "russian", ec);
+        russian = rus_data::WriteRussianData(RussianData(), (dir / "russian").string(), &error);
+    }
     const bool english = !English() || english_voice::WriteData(dir.string(), error);
-    const bool ok = polish && german && english && Write(dir / "voix.dsc", VoiceList(prosody)) &&
+    const bool ok = polish && german && english && russian && Write(dir / "voix.dsc", VoiceList(prosody)) &&
                     Write(dir / "canaux.dsc", Channel(chain, out)) &&
                     Write(dir / "rsrc.dsc", Resources()) && brazilian &&
                     (!Italian() || Write(dir / "fw.dat", ItalianLexicon())) && WriteDictionary(dir);

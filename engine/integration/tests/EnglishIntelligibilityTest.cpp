@@ -15,31 +15,23 @@
 // next voice, so the test takes about as long as the slowest recognition.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AudioSink.h"
+#include "Recognition.h"
 #include "SyntheticEnglishVoice.h"
 #include "buildvoice/PhoneMap.h"
 #include "buildvoice/VoiceWriter.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 namespace wire = sonaro::wire;
@@ -48,14 +40,9 @@ using platform::ipc::client::EngineClient;
 
 namespace {
 
-constexpr int kWait = 60000;
-constexpr int kRate = 16000;
-constexpr const char* kModel = "/usr/share/pocketsphinx/model/en-us";
-// The words of a general English lexicon (the Wall Street Journal words of
-// festival's part-of-speech lexicon, about 30,000): the recogniser's
-// vocabulary, a third of the time of its full dictionary.
-constexpr const char* kLexicon = "/usr/share/festival/dicts/wsj.wp39.poslexR";
+using namespace recognition;
 
+constexpr int kWait = 60000;
 struct Sentence {
     std::string text, phones;
 };
@@ -68,156 +55,6 @@ std::vector<Sentence> ReadSentences() {
         if (tab != std::string::npos) out.push_back({line.substr(0, tab), line.substr(tab + 1)});
     }
     return out;
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-// A running child process.
-pid_t Spawn(std::vector<std::string> args, const fs::path& out = {}) {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    if (!out.empty())
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    return rc == 0 ? pid : -1;
-}
-
-int Wait(pid_t pid) {
-    int status = 0;
-    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The recogniser's dictionary restricted to the lexicon's words, written
-// to `out`; false when either file cannot be read.
-bool WriteDictionary(const fs::path& out) {
-    std::ifstream lex(kLexicon);
-    std::set<std::string> words;
-    for (std::string line; std::getline(lex, line);) {
-        if (line.size() < 3 || line.compare(0, 2, "(\"") != 0) continue;
-        const size_t end = line.find('"', 2);
-        if (end == std::string::npos) continue;
-        std::string w = line.substr(2, end - 2);
-        for (char& c : w)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        words.insert(w);
-    }
-    std::ifstream dict(std::string(kModel) + "/cmudict-en-us.dict");
-    std::ofstream f(out);
-    size_t kept = 0;
-    for (std::string line; std::getline(dict, line);) {
-        std::string w = line.substr(0, line.find(' '));
-        if (const size_t alt = w.find('('); alt != std::string::npos) w.resize(alt);
-        if (words.count(w) != 0) {
-            f << line << "\n";
-            ++kept;
-        }
-    }
-    return kept > 10000 && static_cast<bool>(f);
-}
-
-// Recognises every s<NN>.wav of `dir` in one batch with the dictionary
-// `dict`; the hypotheses go to dir/hyp.txt. Returns the process.
-pid_t StartRecognition(const fs::path& dir, size_t count, const fs::path& dict) {
-    {
-        std::ofstream ctl(dir / "ctl.txt");
-        for (size_t i = 0; i < count; ++i)
-            ctl << "s" << (i < 9 ? "0" : "") << i + 1 << "\n";
-    }
-    const std::string m = kModel;
-    return Spawn({"pocketsphinx_batch", "-ctl", (dir / "ctl.txt").string(), "-cepdir", dir.string(),
-                  "-cepext", ".wav", "-adcin", "yes", "-adchdr", "44", "-hmm", m + "/en-us", "-lm",
-                  m + "/en-us.lm.bin", "-dict", dict.string(), "-hyp", (dir / "hyp.txt").string(),
-                  "-logfn", "/dev/null",
-                  // Narrower search: a third less time, the same error rate here.
-                  "-maxhmmpf", "3000", "-maxwpf", "5", "-pl_window", "5"});
-}
-
-std::vector<std::string> Words(const std::string& s) {
-    std::vector<std::string> out;
-    std::string w;
-    for (char c : s + " ") {
-        const auto u = static_cast<unsigned char>(c);
-        if (std::isalpha(u) || c == '\'') {
-            w += static_cast<char>(std::tolower(u));
-        } else if (!w.empty()) {
-            out.push_back(w);
-            w.clear();
-        }
-    }
-    return out;
-}
-
-size_t EditDistance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    std::vector<size_t> d(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        d[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diag = d[0];
-        d[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t up = d[j];
-            d[j] = std::min({d[j] + 1, d[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diag = up;
-        }
-    }
-    return d[b.size()];
-}
-
-// Word error rate in percent of the hypotheses in dir/hyp.txt ("words
-// (sNN score)" lines); a missing hypothesis counts as all words deleted.
-double WordErrorRate(const fs::path& dir, const std::vector<Sentence>& sentences) {
-    std::map<std::string, std::string> hyp;
-    std::ifstream f(dir / "hyp.txt");
-    for (std::string line; std::getline(f, line);) {
-        const size_t open = line.rfind('(');
-        if (open == std::string::npos) continue;
-        std::istringstream id(line.substr(open + 1));
-        std::string name;
-        id >> name;
-        hyp[name] = line.substr(0, open);
-    }
-    size_t errors = 0, words = 0;
-    for (size_t i = 0; i < sentences.size(); ++i) {
-        const std::string name = "s" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
-        const std::vector<std::string> ref = Words(sentences[i].text);
-        errors += EditDistance(ref, Words(hyp[name]));
-        words += ref.size();
-    }
-    return words == 0 ? 100.0 : 100.0 * static_cast<double>(errors) / static_cast<double>(words);
-}
-
-bool PutWav(const fs::path& p, const std::string& samples) {
-    WavWriter w;
-    return w.open(p.string(), kRate) &&
-           w.append({reinterpret_cast<const uint8_t*>(samples.data()), samples.size()}) &&
-           w.close();
-}
-
-// Low white noise (deterministic), added to 16-bit little-endian samples.
-std::string WithNoise(std::string s, uint32_t seed) {
-    for (size_t i = 0; i + 1 < s.size(); i += 2) {
-        seed = seed * 1664525u + 1013904223u;
-        const int noise = static_cast<int>((seed >> 16) % 201) - 100;
-        const int v =
-            static_cast<int16_t>(static_cast<uint8_t>(s[i]) | static_cast<uint8_t>(s[i + 1]) << 8) +
-            noise;
-        const auto c = static_cast<uint16_t>(static_cast<int16_t>(std::clamp(v, -32768, 32767)));
-        s[i] = static_cast<char>(c & 0xFF);
-        s[i + 1] = static_cast<char>(c >> 8);
-    }
-    return s;
 }
 
 // The engine process speaks each sentence with the voice of `section`
@@ -273,7 +110,7 @@ std::string WithNoise(std::string s, uint32_t seed) {
         return ::testing::AssertionFailure() << ends.size() << " ends for " << sentences.size();
     uint64_t from = 0;
     for (size_t i = 0; i < ends.size(); ++i) {
-        const std::string name = "s" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
+        const std::string name = RecordingName(i);
         if (!PutWav(dir / (name + ".wav"), WithNoise(wav.samples.substr(from, ends[i] - from),
                                                      static_cast<uint32_t>(i + 1))))
             return ::testing::AssertionFailure() << "cannot write " << name;
@@ -282,50 +119,33 @@ std::string WithNoise(std::string s, uint32_t seed) {
     return ::testing::AssertionSuccess();
 }
 
-// The source synthesiser speaks the sentences into dir/sNN.wav, with the
-// same noise; returns false when festival fails.
-bool SpeakWithSource(const std::vector<Sentence>& sentences, const fs::path& dir) {
-    std::ofstream scm(dir / "say.scm");
-    scm << "(voice_kal_diphone)\n";
-    for (size_t i = 0; i < sentences.size(); ++i) {
-        std::string t;
-        for (char c : sentences[i].text)
-            if (c != '"' && c != '\\') t += c;
-        const std::string name = "s" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
-        scm << "(utt.save.wave (utt.synth (Utterance Text \"" << t << "\")) \""
-            << (dir / (name + ".raw.wav")).string() << "\" 'riff)\n";
-    }
-    scm.close();
-    if (Wait(Spawn({"festival", "-b", (dir / "say.scm").string()})) != 0) return false;
-    for (size_t i = 0; i < sentences.size(); ++i) {
-        const std::string name = "s" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
-        WavContent w;
-        if (!ReadWav((dir / (name + ".raw.wav")).string(), w) || w.rate != kRate) return false;
-        if (!PutWav(dir / (name + ".wav"), WithNoise(w.samples, static_cast<uint32_t>(i + 1))))
-            return false;
-    }
-    return true;
-}
-
 // The voice's small form, made by build-voice from the same group file
 // into `dir`, with the channel and resource files of the linear form.
 bool WriteSmallVoice(const fs::path& dir) {
-    if (Wait(Spawn({BUILD_VOICE_PATH, "festival", KAL_GROUP, "--map", EN_MAP_PATH, "--out",
+    if (Wait(Spawn({BUILD_VOICE_PATH, "festival", KAL_GROUP, "--map", EN_MAP_PATH, "--map",
+                    EN_UNITS_MAP_PATH, "--out",
                     dir.string(), "--name", "KalSmall", "--lang", "en.USA.iso8859-1",
                     "--dict-lang", "en", "--sex", "M", "--pitch", "70,105,180", "--notice",
                     KAL_NOTICE, "--source", "festvox-kallpc16k", "--coding", "mulaw",
                     "--segmentation", "packed"})) != 0)
         return false;
     std::ofstream(dir / "voix.dsc") << ReadAll(dir / "kalsmall.voix");
-    fs::copy_file(fs::path(KAL_VOICE_DIR) / "canaux.dsc", dir / "canaux.dsc");
-    fs::copy_file(fs::path(KAL_VOICE_DIR) / "rsrc.dsc", dir / "rsrc.dsc");
+    e2e_test::CopyChannelFiles(KAL_VOICE_DIR, dir);
     return true;
 }
 
+// The bytes of a voice folder's own files: not the notices, nor the
+// language data its resource file names (the same in every English voice).
 uintmax_t FolderBytes(const fs::path& dir) {
+    std::set<std::string> data;
+    std::ifstream rsrc(dir / "rsrc.dsc");
+    for (std::string line; std::getline(rsrc, line);)
+        if (const size_t colon = line.find(" : "); colon != std::string::npos) data.insert(line.substr(colon + 3));
     uintmax_t n = 0;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file() && e.path().filename() != "NOTICE") n += e.file_size();
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.rfind("NOTICE", 0) != 0 && data.count(name) == 0) n += e.file_size();
+    }
     return n;
 }
 
@@ -337,6 +157,9 @@ std::string Section(const std::string& name, const fs::path& voice, const fs::pa
 
 TEST(EnglishVoice, RecognisedNearlyAsWellAsItsSourceAndFarBetterThanNoise) {
     const std::vector<Sentence> sentences = ReadSentences();
+    std::vector<std::string> texts;
+    for (const Sentence& s : sentences)
+        texts.push_back(s.text);
     ASSERT_GE(sentences.size(), 50u);
     ASSERT_TRUE(fs::exists(fs::path(KAL_VOICE_DIR) / "kal1.ana"))
         << "the US English voice was not made (install festvox-kallpc16k: scripts/deps.sh)";
@@ -369,7 +192,7 @@ TEST(EnglishVoice, RecognisedNearlyAsWellAsItsSourceAndFarBetterThanNoise) {
         << Section("KalSmall", base / "smallvoice", base / "config")
         << Section("Ked", KED_VOICE_DIR, base / "config");
 
-    ASSERT_TRUE(SpeakWithSource(sentences, base / "source"));
+    ASSERT_TRUE(SpeakWithSource(texts, base / "source"));
     const pid_t source = StartRecognition(base / "source", sentences.size(), dict);
     ASSERT_TRUE(SpeakAll(base / "config", "Kal", sentences, base / "kal"));
     const pid_t kal = StartRecognition(base / "kal", sentences.size(), dict);
@@ -385,11 +208,11 @@ TEST(EnglishVoice, RecognisedNearlyAsWellAsItsSourceAndFarBetterThanNoise) {
     ASSERT_EQ(Wait(small), 0);
     ASSERT_EQ(Wait(ked), 0);
 
-    const double werSource = WordErrorRate(base / "source", sentences);
-    const double werKal = WordErrorRate(base / "kal", sentences);
-    const double werControl = WordErrorRate(base / "control", sentences);
-    const double werSmall = WordErrorRate(base / "small", sentences);
-    const double werKed = WordErrorRate(base / "ked", sentences);
+    const double werSource = WordErrorRate(base / "source", texts);
+    const double werKal = WordErrorRate(base / "kal", texts);
+    const double werControl = WordErrorRate(base / "control", texts);
+    const double werSmall = WordErrorRate(base / "small", texts);
+    const double werKed = WordErrorRate(base / "ked", texts);
     RecordProperty("wer_second_voice", std::to_string(werKed));
     RecordProperty("wer_small", std::to_string(werSmall));
     RecordProperty("wer_source", std::to_string(werSource));

@@ -190,13 +190,13 @@ TEST_P(ItalianRealVoice, SentencesAreNearestToTheReferenceRenderingsOfThem) {
     ASSERT_EQ(spoken.pieces.size(), std::size(kSentences));
     std::vector<speechcompare::Frames> ours, espeak, festival;
     for (size_t i = 0; i < std::size(kSentences); ++i) {
-        ours.push_back(speechcompare::Mfcc(Samples(spoken.pieces[i])));
+        ours.push_back(voicecheck::Mfcc(Samples(spoken.pieces[i])));
         ASSERT_GT(ours.back().size(), 50u) << kSentences[i] << " barely spoken";
-        espeak.push_back(speechcompare::Mfcc(
-            speechcompare::Espeak(speechcompare::Latin1ToUtf8(kSentences[i]), GetParam().espeak)));
+        espeak.push_back(voicecheck::Mfcc(
+            voicecheck::EspeakRendering(voicecheck::Utf8(kSentences[i]), GetParam().espeak)));
         ASSERT_GT(espeak.back().size(), 50u) << "espeak-ng said nothing";
         std::string error;
-        festival.push_back(speechcompare::Mfcc(speechcompare::Festival(
+        festival.push_back(voicecheck::Mfcc(speechcompare::Festival(
             std::string(kSentences[i]) + ".", GetParam().festival, dir.string(), &error)));
         ASSERT_GT(festival.back().size(), 50u) << error;
     }

@@ -146,14 +146,14 @@ TEST(RussianRealVoice, SentencesAsPhonesAreNearestToFestivalsRenderingOfThem) {
         std::string unknown;
         texts.push_back(ProsoText(segs, codeOf, &unknown));
         EXPECT_EQ(unknown, "") << "corpus phones the map does not cut: " << kSentences[i];
-        festival.push_back(speechcompare::Mfcc(speechcompare::ReadWav16(wav.string(), &error)));
+        festival.push_back(voicecheck::Mfcc(speechcompare::ReadWav16(wav.string(), &error)));
         ASSERT_GT(festival.back().size(), 50u) << error;
     }
     const Session spoken = Speak("Russian", "rus", voice, dir / "canaux.dsc", dir, texts);
     ASSERT_EQ(spoken.pieces.size(), std::size(kSentences));
     std::vector<speechcompare::Frames> ours;
     for (const WavContent& piece : spoken.pieces) {
-        ours.push_back(speechcompare::Mfcc(Samples(piece)));
+        ours.push_back(voicecheck::Mfcc(Samples(piece)));
         ASSERT_GT(ours.back().size(), 50u) << "barely spoken";
     }
     const auto near = speechcompare::CompareSentences(ours, festival);

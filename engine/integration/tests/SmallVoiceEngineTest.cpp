@@ -66,12 +66,12 @@ EngineRun Speak(const fs::path& dir, const buildvoice::VoiceSpec& spec,
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::create_directories(dir / "channel");
-    // The English channel, its output at the voice's rate.
+    // The English channel with the English data, its output at the voice's rate.
+    e2e_test::CopyChannelFiles(EN_VOICE_FILES, dir / "channel");
     std::string channel = ReadAll(fs::path(EN_VOICE_FILES) / "canaux.dsc");
     const size_t at = channel.find("/n 16000");
     if (at != std::string::npos) channel.replace(at, 8, "/n " + std::to_string(rate));
     std::ofstream(dir / "channel" / "canaux.dsc") << channel;
-    fs::copy_file(fs::path(EN_VOICE_FILES) / "rsrc.dsc", dir / "channel" / "rsrc.dsc");
     if (!e2e_test::WriteSyntheticVoice(dir / "voice", spec, dir / "channel", &error)) {
         ADD_FAILURE() << error;
         return run;

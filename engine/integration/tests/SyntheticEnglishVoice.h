@@ -1,8 +1,10 @@
 // A voice of the US English codes whose units are buzz (voiced) or noise:
 // no speech in it, whatever a recogniser does. Written through build-voice's
 // back end in the coding and segmentation `spec` asks, with the channel and
-// resource files of `channelDir`. Used by the English voice tests (the
-// recogniser's negative control, the small codings end to end).
+// resource files of `channelDir` and the data files its resource file names
+// (the English lexicon, rules and duration models). Used by the English
+// voice tests (the recogniser's negative control, the small codings end to
+// end).
 #pragma once
 
 #include <filesystem>
@@ -14,6 +16,23 @@
 #include "buildvoice/VoiceWriter.h"
 
 namespace e2e_test {
+
+// Copies the channel and resource files of the voice folder `from` into
+// `to`, with every file of `from` that a "key : file" line of its resource
+// file names.
+inline void CopyChannelFiles(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    const auto over = fs::copy_options::overwrite_existing;
+    fs::copy_file(from / "canaux.dsc", to / "canaux.dsc", over);
+    fs::copy_file(from / "rsrc.dsc", to / "rsrc.dsc", over);
+    std::ifstream rsrc(from / "rsrc.dsc");
+    for (std::string line; std::getline(rsrc, line);) {
+        const size_t colon = line.find(" : ");
+        if (line.rfind("//", 0) == 0 || colon == std::string::npos) continue;
+        const std::string name = line.substr(colon + 3);
+        if (!name.empty() && fs::exists(from / name)) fs::copy_file(from / name, to / name, over);
+    }
+}
 
 inline bool WriteSyntheticVoice(const std::filesystem::path& dir, buildvoice::VoiceSpec spec,
                                 const std::filesystem::path& channelDir, std::string* error) {
@@ -60,8 +79,7 @@ inline bool WriteSyntheticVoice(const std::filesystem::path& dir, buildvoice::Vo
     std::stringstream ss;
     ss << line.rdbuf();
     std::ofstream(dir / "voix.dsc") << ss.str();
-    fs::copy_file(channelDir / "canaux.dsc", dir / "canaux.dsc", fs::copy_options::overwrite_existing);
-    fs::copy_file(channelDir / "rsrc.dsc", dir / "rsrc.dsc", fs::copy_options::overwrite_existing);
+    CopyChannelFiles(channelDir, dir);
     return true;
 }
 

@@ -17,23 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "AudioSink.h"
-#include "engine/GLOBAL/PROCESS/wire/audio_records.h"
-#include "engine/GLOBAL/PROCESS/wire/protocol.h"
-#include "platform/ipc/client/engine_client.h"
-#include "speechcompare/ReferenceRendering.h"
-#include "speechcompare/SpeechDistance.h"
+#include "EngineSpeech.h"
+#include "SpeechCompare.h"
 
 namespace fs = std::filesystem;
-namespace wire = sonaro::wire;
-using platform::ipc::Status;
-using platform::ipc::client::EngineClient;
-using speechcompare::Frames;
-using speechcompare::kRate;
+using voicecheck::Dtw;
+using voicecheck::Frames;
+using voicecheck::Mfcc;
 
 namespace {
 
-constexpr int kWait = 60000;
+constexpr int kRate = 16000;
 
 // The phrases the cheque form speaks, Windows-1252 for the engine.
 const char* const kPhrases[] = {
@@ -55,10 +49,7 @@ std::string ReadAll(const fs::path& p) {
 
 // --- The engine --------------------------------------------------------
 
-struct Spoken {
-    std::vector<float> samples;
-    std::vector<std::pair<std::string, uint32_t>> positions; // phoneme, sample byte
-};
+using voicecheck::Spoken;
 
 struct VoiceCase {
     const char* name;
@@ -78,60 +69,16 @@ class BrazilianRealVoice : public ::testing::TestWithParam<VoiceCase> {
 
     // Speaks every phrase with the voice; one WAV and one position list each.
     std::vector<Spoken> SpeakEach() {
-        const fs::path voice = fs::path(VOICES_DIR) / GetParam().name;
         const fs::path dir = fs::temp_directory_path() /
                              ("brvoice_" + std::to_string(::getpid()) + "_" + GetParam().name);
         fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::ofstream(dir / "Orvane TTS Tools.ini")
-            << "[KestraPath]\nError=null\n[Voice]\nCustomCmdLine=/c "
-            << (voice / "canaux.dsc").string() << " /v " << (voice / "voix.dsc").string() << " /r "
-            << (voice / "rsrc.dsc").string() << " /P brz /e " << (dir / "trace.txt").string()
-            << " /m\n";
-        std::vector<Spoken> out;
-        for (size_t p = 0; p < kCount; ++p) {
-            platform::ipc::client::StartOptions o;
-            o.engine_path = SONARO_PATH;
-            o.env = {"SONARO_CONFIG_DIR=" + dir.string()};
-            auto started = EngineClient::start(o);
-            EXPECT_TRUE(started.ok());
-            if (!started.ok()) return {};
-            EngineClient& c = *started.value;
-            SinkOptions so;
-            so.rate = kRate;
-            so.bufferBytes = 64000;
-            so.wavPath = (dir / ("p" + std::to_string(p) + ".wav")).string();
-            AudioSink sink(so, [&c] { c.post_request(wire::REQ_WAKE); });
-            EXPECT_TRUE(sink.open());
-            c.set_window_handler(
-                [&sink](const platform::ipc::Message& m) { return sink.handle(m); });
-            EXPECT_EQ(c.attach(), Status::Ok);
-            EXPECT_TRUE(c.connect(kWait).ok());
-            auto init = c.init("Voice", 0, kWait);
-            EXPECT_TRUE(init.ok() && init.value == wire::kInitDone) << ReadAll(dir / "trace.txt");
-            auto spoken = c.speak(std::string("\\alpha{cp1252}") + kPhrases[p] + ".", kWait);
-            EXPECT_TRUE(spoken.ok());
-            EXPECT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(dir / "trace.txt");
-            c.post_request(wire::REQ_CLOSE);
-            c.wait_status(1, kWait);
-            c.shutdown(kWait);
-            EXPECT_TRUE(sink.close());
-            WavContent wav;
-            EXPECT_TRUE(ReadWav(so.wavPath, wav));
-            Spoken s;
-            for (size_t i = 0; i + 1 < wav.samples.size(); i += 2)
-                s.samples.push_back(
-                    static_cast<int16_t>(static_cast<uint8_t>(wav.samples[i]) |
-                                         static_cast<uint8_t>(wav.samples[i + 1]) << 8));
-            for (const SinkEvent& e : sink.events()) {
-                if (e.message != wire::WM_COPYDATA_MSG || e.kind != wire::COPYDATA_PHONEME_POS)
-                    continue;
-                auto r = wire::decode_phoneme_pos(std::as_bytes(std::span(e.data)));
-                if (r && r->phoneme[0] != 0)
-                    s.positions.push_back({std::string(r->phoneme.data(), 2), r->position});
-            }
-            out.push_back(std::move(s));
-        }
+        std::vector<std::string> texts;
+        for (const char* p : kPhrases)
+            texts.push_back(std::string(p) + ".");
+        std::vector<Spoken> out = voicecheck::SpeakTexts(
+            SONARO_PATH, fs::path(VOICES_DIR) / GetParam().name, "brz", texts, dir);
+        for (const Spoken& s : out)
+            EXPECT_TRUE(s.error.empty()) << s.error;
         if (!HasFailure()) fs::remove_all(dir);
         return out;
     }
@@ -142,16 +89,18 @@ TEST_P(BrazilianRealVoice, EachPhraseIsClosestToTheSourcesRenderingOfIt) {
     ASSERT_EQ(engine.size(), kCount);
     std::vector<Frames> reference, ours;
     for (size_t p = 0; p < kCount; ++p) {
-        reference.push_back(speechcompare::Mfcc(
-            speechcompare::Espeak(speechcompare::Latin1ToUtf8(kPhrases[p]), GetParam().source)));
-        ours.push_back(speechcompare::Mfcc(engine[p].samples));
+        reference.push_back(
+            Mfcc(voicecheck::EspeakRendering(voicecheck::Utf8(kPhrases[p]), GetParam().source)));
+        ours.push_back(Mfcc(engine[p].samples));
         ASSERT_GT(ours.back().size(), 30u) << "phrase " << p << " barely spoken";
     }
-    const auto near = speechcompare::CompareSentences(ours, reference);
-    for (size_t p = 0; p < near.size(); ++p) {
-        std::printf("phrase %zu: same %.2f, nearest other %.2f\n", p, near[p].same,
-                    near[p].nearestOther);
-        EXPECT_LT(near[p].same, 0.85 * near[p].nearestOther) << "phrase " << p;
+    for (size_t p = 0; p < kCount; ++p) {
+        const double same = Dtw(ours[p], reference[p]);
+        double other = 1e300;
+        for (size_t q = 0; q < kCount; ++q)
+            if (q != p) other = std::min(other, Dtw(ours[p], reference[q]));
+        std::printf("phrase %zu: same %.2f, nearest other %.2f\n", p, same, other);
+        EXPECT_LT(same, 0.85 * other) << "phrase " << p;
     }
 }
 

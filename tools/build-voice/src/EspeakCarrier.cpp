@@ -15,27 +15,45 @@ bool IsPause(const std::string& name) {
 
 // The synthesiser's inserted glides and the phones after which it inserts them.
 bool InsertedGlide(const std::string& name, const std::string& before) {
-    return (name == ";" && (before == "i" || before == "i~")) ||
-           (name == "w" && (before == "u" || before == "u~"));
+    return (name == ";" && (before == "i" || before == "i~" || before == "i:" || before == "I")) ||
+           (name == "w" && (before == "u" || before == "u~" || before == "u:" || before == "U"));
 }
 
 } // namespace
 
+std::vector<std::string> SideParts(const std::string& phone) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (size_t plus; (plus = phone.find('+', from)) != std::string::npos; from = plus + 1)
+        if (plus > from) parts.push_back(phone.substr(from, plus - from));
+    if (from < phone.size() || parts.empty()) parts.push_back(phone.substr(from));
+    return parts;
+}
+
 Carrier MakeCarrier(const CarrierSide& left, const CarrierSide& right,
-                    const std::string& contextVowel, const std::string& contextConsonant) {
+                    const std::string& contextVowel, const std::string& contextConsonant,
+                    CarrierEdges edges) {
     Carrier c;
     auto context = [&](const CarrierSide& s) {
         return s.role == CarrierRole::Vowel ? contextConsonant : contextVowel;
     };
+    auto atEdge = [](const CarrierSide& s, bool edge) {
+        return edge && s.role == CarrierRole::Consonant;
+    };
+    auto add = [&c](const CarrierSide& s, int* at, int* count) {
+        const std::vector<std::string> parts = SideParts(s.phone);
+        *at = static_cast<int>(c.phones.size());
+        *count = static_cast<int>(parts.size());
+        c.phones.insert(c.phones.end(), parts.begin(), parts.end());
+    };
     if (left.role != CarrierRole::Silence) {
-        c.phones.push_back(context(left));
-        c.left = static_cast<int>(c.phones.size());
-        c.phones.push_back(left.phone);
+        if (!atEdge(left, edges.left)) c.phones.push_back(context(left));
+        add(left, &c.left, &c.leftCount);
     }
+    c.apart = edges.apart && left.role != CarrierRole::Silence && right.role != CarrierRole::Silence;
     if (right.role != CarrierRole::Silence) {
-        c.right = static_cast<int>(c.phones.size());
-        c.phones.push_back(right.phone);
-        c.phones.push_back(context(right));
+        add(right, &c.right, &c.rightCount);
+        if (!atEdge(right, edges.right)) c.phones.push_back(context(right));
     }
     return c;
 }
@@ -43,7 +61,7 @@ Carrier MakeCarrier(const CarrierSide& left, const CarrierSide& right,
 std::string CarrierText(const Carrier& c) {
     std::string s = "[[";
     for (size_t i = 0; i < c.phones.size(); ++i)
-        s += (i ? "|" : "") + c.phones[i];
+        s += (i == 0 ? "" : c.apart && static_cast<int>(i) == c.right ? "||" : "|") + c.phones[i];
     return s + "]]";
 }
 
@@ -72,8 +90,12 @@ EventMatch MatchEvents(const Carrier& c, const std::vector<PhonemeEvent>& events
             m.error = "\"" + e.name + "\" where \"" + Bare(c.phones[k]) + "\" was asked";
             return m;
         }
+        const int at = static_cast<int>(k);
+        const bool innerPart = (c.left >= 0 && at > c.left && at < c.left + c.leftCount) ||
+                               (c.right >= 0 && at > c.right && at < c.right + c.rightCount);
         if (!m.spans.empty()) {
-            if (e.sample <= m.spans.back().start) {
+            if (e.sample < m.spans.back().start ||
+                (e.sample == m.spans.back().start && !innerPart)) {
                 m.error = "phone \"" + e.name + "\" does not move on";
                 return m;
             }

@@ -4,7 +4,11 @@
 // diphone is cut from the middle of the left phone to the middle of the
 // right one, resampled to 16 kHz and given pitch marks by analysis
 // (PitchMarks.h). A silence side is the utterance edge, padded with
-// digital silence. SOURCE is the espeak-ng voice ("pt-br", "pt-br+f3").
+// digital silence. A carrier the synthesiser speaks otherwise than asked
+// (an allophone of its own beside the context vowel) is tried again with
+// the consonant at the utterance edge, then with a syllable break between
+// the sides, then all of these with the context vowel i. A side of two source phones is one
+// segment over both. SOURCE is the espeak-ng voice ("pt-br", "pt-br+f3").
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
@@ -53,12 +57,12 @@ CarrierSide Side(const PhoneRow& r) {
 }
 
 // The unit of (l, r) from one carrier; false with the reason.
-bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, DiphoneUnit* u, std::string* why,
-             int* glides) {
+bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, CarrierEdges edges,
+             const std::string& contextVowel, DiphoneUnit* u, std::string* why, int* glides) {
     const CarrierSide ls = Side(l), rs = Side(r);
     const long pad = sourceRate / 25; // 40 ms of silence at each edge
     Capture cap;
-    Carrier c = MakeCarrier(ls, rs);
+    Carrier c = MakeCarrier(ls, rs, contextVowel, "t", edges);
     if (!c.phones.empty()) {
         gCapture = &cap;
         const std::string text = CarrierText(c);
@@ -82,6 +86,11 @@ bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, DiphoneUnit* 
     padded.resize(padded.size() + static_cast<size_t>(pad), 0.0f);
     const long end = static_cast<long>(padded.size());
     auto mid = [](long a, long b) { return (a + b) / 2; };
+    // A side's segment: from its first source phone's start to its last's end.
+    auto segment = [&m](int at, int count) {
+        return PhoneSpan{m.spans[static_cast<size_t>(at)].start,
+                         m.spans[static_cast<size_t>(at + count - 1)].end};
+    };
     // The left phone's middle, where the right phone starts, its middle.
     long midL = 0, joint = 0, midR = 0;
     if (c.left < 0) {
@@ -89,14 +98,14 @@ bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, DiphoneUnit* 
         midL = mid(0, pad + first);
         joint = pad + first;
     } else {
-        const PhoneSpan& s = m.spans[static_cast<size_t>(c.left)];
+        const PhoneSpan s = segment(c.left, c.leftCount);
         midL = pad + mid(s.start, s.end);
         joint = pad + s.end;
     }
     if (c.right < 0) {
         midR = mid(joint, end);
     } else {
-        const PhoneSpan& s = m.spans[static_cast<size_t>(c.right)];
+        const PhoneSpan s = segment(c.right, c.rightCount);
         midR = pad + mid(s.start, s.end);
     }
     // Resample a stretch around the unit, so the analysis has context.
@@ -138,6 +147,13 @@ bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, DiphoneUnit* 
     return why->empty();
 }
 
+// Context vowels of a consonant side, tried in turn: a consonant spoken
+// only before a front vowel (a Polish palatal k) gets its i.
+constexpr const char* kContextVowels[] = {"a", "i"};
+constexpr CarrierEdges kEdgeTries[] = {{false, false, false}, {true, false, false},
+                                       {false, true, false},  {true, true, false},
+                                       {false, false, true}};
+
 // The median of the voiced periods, as a frequency in Hz; 0 without any.
 int MedianPitch(const DiphoneSet& set) {
     std::vector<int> periods;
@@ -162,7 +178,7 @@ int RunEspeak(std::span<char* const> args) {
     bool pitchGiven = false;
     for (char* a : args)
         pitchGiven = pitchGiven || std::strcmp(a, "--pitch") == 0;
-    auto map = ReadPhoneMap(o.mapFile, &error);
+    auto map = ReadPhoneMap(o.mapFile, o.moreMaps, &error);
     if (!map) {
         std::fprintf(stderr, "build-voice: %s\n", error.c_str());
         return 1;
@@ -192,7 +208,16 @@ int RunEspeak(std::span<char* const> args) {
             if (!r.share.empty() || r.sources.empty()) continue;
             DiphoneUnit u;
             std::string why;
-            if (!CutUnit(l, r, sourceRate, &u, &why, &glides)) {
+            // A carrier the synthesiser did not speak as asked is tried
+            // again with a consonant side at the utterance edge.
+            bool cut = false;
+            for (const char* vowel : kContextVowels)
+                for (CarrierEdges e : kEdgeTries) {
+                    if (cut) break;
+                    u = DiphoneUnit();
+                    cut = CutUnit(l, r, sourceRate, e, vowel, &u, &why, &glides);
+                }
+            if (!cut) {
                 if (refused++ < 20) std::fprintf(stderr, "build-voice: refused %s\n", why.c_str());
                 continue;
             }

@@ -57,7 +57,7 @@ int RunFestival(std::span<char* const> args) {
                      error.empty() ? "unknown option" : error.c_str());
         return 2;
     }
-    auto map = ReadPhoneMap(o.mapFile, &error);
+    auto map = ReadPhoneMap(o.mapFile, o.moreMaps, &error);
     if (!map) {
         std::fprintf(stderr, "build-voice: %s\n", error.c_str());
         return 1;

@@ -32,7 +32,7 @@ bool ParseCommonOptions(std::span<char* const> args, CommonOptions* o, std::stri
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string v = args[++i];
         VoiceSpec& s = o->spec;
-        if (a == "--map") o->mapFile = v;
+        if (a == "--map") (o->mapFile.empty() ? o->mapFile : o->moreMaps.emplace_back()) = v;
         else if (a == "--out") o->outDir = v;
         else if (a == "--name") s.name = v;
         else if (a == "--stem") s.stem = v;

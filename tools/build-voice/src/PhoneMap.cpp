@@ -119,15 +119,31 @@ std::optional<PhoneMap> ParsePhoneMap(const std::string& text, std::string* erro
 }
 
 std::optional<PhoneMap> ReadPhoneMap(const std::filesystem::path& file, std::string* error) {
-    std::ifstream f(file, std::ios::binary);
-    if (!f) {
-        if (error) *error = "cannot open " + file.string();
-        return std::nullopt;
+    return ReadPhoneMap(file, {}, error);
+}
+
+std::optional<PhoneMap> ReadPhoneMap(const std::filesystem::path& file,
+                                     const std::vector<std::string>& more, std::string* error) {
+    std::string text;
+    std::string names = file.string();
+    std::vector<std::filesystem::path> files{file};
+    for (const std::string& m : more) {
+        files.emplace_back(m);
+        names += " + " + m;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    auto map = ParsePhoneMap(ss.str(), error);
-    if (!map && error) *error = file.string() + ": " + *error;
+    for (const auto& each : files) {
+        std::ifstream f(each, std::ios::binary);
+        if (!f) {
+            if (error) *error = "cannot open " + each.string();
+            return std::nullopt;
+        }
+        std::stringstream ss;
+        ss << f.rdbuf();
+        text += ss.str();
+        if (!text.empty() && text.back() != '\n') text += '\n';
+    }
+    auto map = ParsePhoneMap(text, error);
+    if (!map && error) *error = names + ": " + *error;
     return map;
 }
 

@@ -1,7 +1,7 @@
 // The back end: a DiphoneSet and its phone map written as an engine voice.
 // Units go out in phone-map order (left code, then right code), every sample
 // scaled by one factor so the set peaks at kPeakFraction of full scale, each
-// unit cut to its first..last pitch mark and coded as the spec asks. All
+// unit cut to its first..last pitch mark and coded in the form the options choose. All
 // records little-endian at explicit offsets.
 #include "buildvoice/VoiceWriter.h"
 

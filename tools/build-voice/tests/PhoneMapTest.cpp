@@ -1,11 +1,13 @@
 // The phone-map reader: what a map must hold to be taken, and the English
-// and Italian maps against their phonetic-input tables (codes, in order).
+// and Italian maps against their phonetic-input tables (codes, in order),
+// and the English allophone codes read after the English map.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "buildvoice/PhoneMap.h"
+#include "epro/ProsodyPhones.h"
 #include "APPL/EXCEPT/Except.h"
 
 namespace {
@@ -89,5 +91,35 @@ INSTANTIATE_TEST_SUITE_P(Maps, LanguageMapCodes,
                          ::testing::Values(LanguageMap{"English", EN_MAP_PATH, 4},
                                            LanguageMap{"Italian", IT_MAP_PATH, 3}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+// The US English voices read en-units.tsv after en.tsv: the allophone
+// codes of the English prosody, each sharing a code of the table, within
+// a voice's 128 codes; of the prosody's unit codes only the released and
+// unreleased stop forms are left out.
+TEST(EnglishUnitsMap, AddsTheProsodysCodesAsSharesOfTheTableCodes) {
+    std::string error;
+    auto map = buildvoice::ReadPhoneMap(EN_MAP_PATH, {EN_UNITS_MAP_PATH}, &error);
+    ASSERT_TRUE(map) << error;
+    const auto table = ExceptLabelTable(4, false);
+    ASSERT_GT(map->rows.size(), table.size());
+    EXPECT_LE(map->rows.size(), 128u);
+    for (size_t i = table.size(); i < map->rows.size(); ++i) {
+        const int base = map->find(map->rows[i].share);
+        ASSERT_GE(base, 0) << map->rows[i].code;
+        EXPECT_LT(static_cast<size_t>(base), table.size()) << map->rows[i].code;
+    }
+    for (const eng::UnitCode& u : eng::unit_codes()) {
+        const std::string c = u.code;
+        const bool stopForm = c[0] == '$' || c[0] == '_' || c[0] == ':' || c.back() == '$' ||
+                              c.back() == '_' || (c.size() == 2 && c[1] == 'C');
+        EXPECT_NE(map->find(c) >= 0, stopForm) << c;
+    }
+    EXPECT_FALSE(buildvoice::ReadPhoneMap(EN_MAP_PATH, {"/nonexistent.tsv"}, &error));
+    EXPECT_NE(error.find("/nonexistent.tsv"), std::string::npos) << error;
+}
 
 } // namespace

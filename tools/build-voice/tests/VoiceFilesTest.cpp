@@ -1,6 +1,7 @@
 // The festival voices the build made, read back from their files through
 // the engine's own record and sample readers: the phoneme file lists the
-// language's codes in the order of its phonetic-input table; every pair of
+// language's codes in the order of its phonetic-input table (then, for
+// English, the prosody's allophone codes of maps/en-units.tsv); every pair of
 // codes reaches a real unit (its own, or a neighbour's through the map's
 // fallbacks; never the matcher's wildcard), with the share of own units
 // the source allows; each unit's marks increase inside its signal, its
@@ -42,7 +43,8 @@ struct VoiceCase {
     const char* name;
     const char* stem;
     int language;      // of the phonetic-input table
-    double ownShare;   // own units among the cells, at least
+    double ownShare;   // own units among the cells of the table's codes, at least
+    const char* unitsMap = nullptr; // codes after the table's, or none
 };
 
 void PrintTo(const VoiceCase& c, std::ostream* os) {
@@ -57,9 +59,17 @@ TEST_P(FestivalVoiceFiles, EveryPairReachesARealUnitOfSaneSignal) {
         << vc.name << " was not made (scripts/deps.sh installs its package)";
     const Voice v = Load(fs::path(VOICES_DIR) / vc.name, vc.stem);
     const auto table = ExceptLabelTable(vc.language, false);
-    ASSERT_EQ(v.phonemes.size(), table.size());
-    for (size_t i = 0; i < table.size(); ++i)
-        EXPECT_EQ(v.phonemes[i], table[i].code) << i;
+    std::vector<std::string> codes;
+    for (const auto& row : table)
+        codes.push_back(row.code);
+    if (vc.unitsMap) {
+        std::ifstream f(vc.unitsMap);
+        for (std::string line; std::getline(f, line);)
+            if (!line.empty() && line.rfind("//", 0) != 0) codes.push_back(line.substr(0, line.find('\t')));
+    }
+    ASSERT_EQ(v.phonemes.size(), codes.size());
+    for (size_t i = 0; i < codes.size(); ++i)
+        EXPECT_EQ(v.phonemes[i], codes[i]) << i;
     const size_t b = v.phonemes.size();
     ASSERT_EQ(v.axm.size(), (v.packed ? 8 : 4) * b * b);
 
@@ -97,13 +107,14 @@ TEST_P(FestivalVoiceFiles, EveryPairReachesARealUnitOfSaneSignal) {
             EXPECT_GT(peak, 300) << pair << " is silent";
     }
     EXPECT_LT(oddPeriods * 100, periods) << oddPeriods << " of " << periods;
-    EXPECT_GE(static_cast<double>(own), vc.ownShare * static_cast<double>(b * b)) << own;
+    // The further codes share units: own units are counted against the table's cells.
+    EXPECT_GE(static_cast<double>(own), vc.ownShare * static_cast<double>(table.size() * table.size())) << own;
     std::printf("%s: %zu of %zu cells with a unit of their own\n", vc.name, own, b * b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Voices, FestivalVoiceFiles,
-                         ::testing::Values(VoiceCase{"Kal", "kal", 4, 0.7},
-                                           VoiceCase{"Ked", "ked", 4, 0.6},
+                         ::testing::Values(VoiceCase{"Kal", "kal", 4, 0.7, EN_UNITS_MAP_PATH},
+                                           VoiceCase{"Ked", "ked", 4, 0.6, EN_UNITS_MAP_PATH},
                                            VoiceCase{"Chiara", "chiara", 3, 0.8},
                                            VoiceCase{"Marco", "marco", 3, 0.8}),
                          [](const auto& i) { return std::string(i.param.name); });

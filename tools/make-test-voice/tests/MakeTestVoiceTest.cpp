@@ -181,6 +181,29 @@ TEST(MakeTestVoice, SpanishPhonesAreSorbsNamesWithTheSpanishChannel) {
     fs::remove_all(dir);
 }
 
+TEST(MakeTestVoice, RussianPhonesAreDaravelsCodesWithItsDataFiles) {
+    const fs::path dir = fs::temp_directory_path() / ("mtv_ru_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    ASSERT_EQ(RunTool({dir.string(), "--lang", "russian"}), 0);
+    const auto pho = Rows(dir / "olga.dsc.pho", "PHONEMES");
+    // 28 plain and palatalised consonants, 13 others, 80 vowels, the pause.
+    EXPECT_EQ(pho.size(), 122u);
+    for (const char* code : {"m", "t'", "zh", "SC", "a0", "A3", "e4", "#"})
+        EXPECT_TRUE(pho.count(code)) << code;
+    EXPECT_EQ(pho.at("#")[1], "LO");
+    EXPECT_EQ(pho.at("a0")[0], "VO");
+    EXPECT_TRUE(fs::exists(dir / "russian" / "duration.par"));
+    std::ifstream rsrc(dir / "rsrc.dsc");
+    std::stringstream r;
+    r << rsrc.rdbuf();
+    EXPECT_NE(r.str().find("Syc.Russkij.DataDir : "), std::string::npos) << r.str();
+    std::ifstream channel(dir / "canaux.dsc");
+    std::stringstream c;
+    c << channel.rdbuf();
+    EXPECT_NE(c.str().find("rppr daravel appr rgl tds waveout"), std::string::npos);
+    fs::remove_all(dir);
+}
+
 TEST(MakeTestVoice, LanguageWithoutCodeTableIsRefused) {
     const fs::path dir = fs::temp_directory_path() / ("mtv_x_" + std::to_string(::getpid()));
     EXPECT_EQ(RunTool({dir.string(), "--lang", "klingon"}), 2);

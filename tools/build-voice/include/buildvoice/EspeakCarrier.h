@@ -5,6 +5,8 @@
 // phoneme (t+s into "ts") and inserts glides (";" after "i" before a
 // vowel); the check absorbs an inserted glide into the phone before it and
 // refuses any other difference, so a pair is never cut from the wrong sound.
+// A side may stand for two source phones ("w+a"): it is spoken as both and
+// cut as one segment over both events.
 #pragma once
 
 #include <string>
@@ -15,7 +17,8 @@ namespace buildvoice {
 enum class CarrierRole { Silence, Vowel, Consonant };
 
 // One side of a pair: the source phone (an espeak mnemonic, a leading "'"
-// for stress) and what kind of sound it is.
+// for stress; "x+y" for two phones spoken as one segment) and what kind of
+// sound it is.
 struct CarrierSide {
     std::string phone;
     CarrierRole role = CarrierRole::Consonant;
@@ -25,17 +28,34 @@ struct Carrier {
     std::vector<std::string> phones; // source phones, stress marks kept
     int left = -1;                   // index of the pair's left phone; -1: utterance start
     int right = -1;                  // index of the right phone; -1: utterance end
+    int leftCount = 1, rightCount = 1; // source phones of each side
+    bool apart = false;                // a syllable break between the two sides
+};
+
+// Which context a carrier gives a consonant side: the usual one, or the
+// utterance edge (for a synthesiser that changes the consonant beside a
+// vowel, such as a Spanish b between vowels, spoken as a fricative); and
+// whether the sides are kept apart by a syllable break (a French i before a
+// vowel is otherwise spoken as its glide).
+struct CarrierEdges {
+    bool left = false, right = false;
+    bool apart = false;
 };
 
 // The carrier of (left, right): a consonant side gets the context vowel
-// beside it, a vowel side the context consonant, a silence side the
-// utterance edge.
+// beside it (none with its edge flag set), a vowel side the context
+// consonant, a silence side the utterance edge.
 Carrier MakeCarrier(const CarrierSide& left, const CarrierSide& right,
                     const std::string& contextVowel = "a",
-                    const std::string& contextConsonant = "t");
+                    const std::string& contextConsonant = "t", CarrierEdges edges = {});
+
+// The source phones of a side's phone ("w+a": "w", "a"; a stress mark
+// stays on the first).
+std::vector<std::string> SideParts(const std::string& phone);
 
 // The phoneme-input text of a carrier: "[[t|'a|t|a]]" (the bar keeps the
-// synthesiser from reading two phones as one).
+// synthesiser from reading two phones as one; a double bar between the
+// sides of a carrier made apart).
 std::string CarrierText(const Carrier& c);
 
 struct PhonemeEvent {
@@ -55,7 +75,8 @@ struct EventMatch {
 };
 
 // Matches the reported events (pause events "_" and "_:" are dropped) to
-// the carrier's phones; `total` is the signal's length, the end of the
+// the carrier's phones (the later phones of a two-phone side may start
+// with the one before: the synthesiser may give a glide no length); `total` is the signal's length, the end of the
 // last phone when no pause follows it.
 EventMatch MatchEvents(const Carrier& c, const std::vector<PhonemeEvent>& events, long total);
 

@@ -21,6 +21,7 @@ namespace buildvoice {
 struct CommonOptions {
     std::string input;   // the front end's SOURCE
     std::string mapFile; // the phone map
+    std::vector<std::string> moreMaps; // rows read after it (--map given again)
     std::string outDir;  // the voice folder
     VoiceSpec spec;
     std::vector<std::string> rest; // arguments the common parser did not take

@@ -44,5 +44,9 @@ struct PhoneMap {
 // and fallback codes that are rows of the map.
 std::optional<PhoneMap> ParsePhoneMap(const std::string& text, std::string* error);
 std::optional<PhoneMap> ReadPhoneMap(const std::filesystem::path& file, std::string* error);
+// The rows of `file` and then those of `more` (a language's extra codes,
+// such as allophones sharing the units of its phones), as one map.
+std::optional<PhoneMap> ReadPhoneMap(const std::filesystem::path& file,
+                                     const std::vector<std::string>& more, std::string* error);
 
 } // namespace buildvoice

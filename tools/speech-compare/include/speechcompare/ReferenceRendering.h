@@ -1,21 +1,13 @@
 // A reference synthesiser's rendering of a sentence, at 16 kHz, for the
-// real-voice tests to compare the engine's output with: espeak-ng in process
-// (its voices by name), or a 16-bit mono WAV file another synthesiser wrote
-// (festival's text2wave for Russian).
+// real-voice tests to compare the engine's output with: festival's
+// text2wave, or a 16-bit mono WAV file festival wrote (espeak-ng's own
+// rendering is voicecheck's EspeakRendering).
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace speechcompare {
-
-// ISO 8859-1 / Windows-1252 letters (the engine's input) to UTF-8; bytes
-// 0x80-0x9F are taken as Latin-1 too (none of the tests' texts has them).
-std::string Latin1ToUtf8(const std::string& latin1);
-
-// `utf8` spoken by espeak-ng's voice `voice` (e.g. "it", "pt-br+f3"),
-// resampled to 16 kHz; empty when espeak-ng cannot start.
-std::vector<float> Espeak(const std::string& utf8, const std::string& voice);
 
 // `text` (in the voice's own coding: ISO 8859-1 for Italian, KOI8-R for
 // Russian) spoken by festival's text2wave with the voice chosen by the

@@ -79,6 +79,11 @@ TEST_F(LexiconStore, KeyOver20BytesIsNotFound) {
     std::string error;
     EXPECT_FALSE(englex::build_lexicon(entries, image, error));
     EXPECT_NE(error.find("key over 20 bytes"), std::string::npos);
+    // Asked to, it leaves that word out and names it; the others are kept.
+    std::vector<std::string> leftOut;
+    ASSERT_TRUE(englex::build_lexicon(entries, image, error, &leftOut)) << error;
+    EXPECT_EQ(leftOut, std::vector<std::string>{entries[1].word});
+    EXPECT_EQ(image.records.size(), 0u + image.records[0]); // one record: cat's
     // A word far longer than the coder's buffer is not found either.
     EXPECT_EQ(lex_has_word(lex_, std::string(5000, 'x').c_str()), 0);
 }

@@ -2,7 +2,8 @@
 // the data files the readers parse, the rest is its content; the other
 // files are the writer's defaults. Global init runs over them in fresh
 // static data. Beyond "no crash": a successful init leaves every table
-// present and an index whose counts stay within their blocks.
+// present and an index whose counts stay within their blocks, and words
+// looked up in the loaded tables read only within them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +13,9 @@
 #include "RussianDataWriter.h"
 #include "fuzz/FuzzFiles.h"
 #include "fuzz/QuietEngine.h"
+#include "russian/RusCan.h"
 #include "russian/RusData.h"
+#include "russian/RusLookup.h"
 #include "stad/SycStatic.h"
 
 namespace {
@@ -49,6 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 abort();
         if (rus::IndexCount() < 0 || rus::IndexCount() > rus::kIndexMaxEntries) abort();
         if (rus::DurationCount() < 0) abort();
+        static char words[rus::kWordSlots][rus::kWordTextSize];
+        static rus::WordAnalysis analyses[rus::kWordSlots];
+        rus::RusCan can;
+        can.words = words;
+        can.analyses = analyses;
+        can.current = 1;
+        // CP866: а, аб, а word of twelve letters, Аб (a second pass).
+        for (const char* w : {"\xA0", "\xA0\xA1", "\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xAA\xAB",
+                              "\x80\xA1"})
+            if (rus::LookUpWord(&can, w) < 0 || analyses[1].count > rus::kMaxAnalyses) abort();
     }
     rus::FreeRussianData();
     SycFreeInitStatic();

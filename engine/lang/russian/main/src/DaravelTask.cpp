@@ -28,6 +28,7 @@
 #include "russian/RusLetters.h"
 #include "russian/RusSentence.h"
 #include "russian/RusSettings.h"
+#include "russian/RusStages.h"
 #include "russian/RusText.h"
 #include "syk/SycMessage.h"
 
@@ -388,6 +389,7 @@ void DropHeldItems(RusCan* can) {
 int RusGlobalInit(const uint8_t*, int, char**, void*) {
     const int ok = LoadRussianData();
     InitSettings();
+    if (ok) InstallBuiltStages();
     return ok;
 }
 

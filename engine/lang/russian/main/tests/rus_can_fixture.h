@@ -13,19 +13,30 @@
 #include "russian/RusLetters.h"
 #include "russian/RusStages.h"
 
-class RusCanFixture : public ::testing::Test {
-  protected:
-    void SetUp() override {
+namespace rus_test {
+
+// A RusCan with its word arrays; its letter records go with it.
+struct CanWithArrays {
+    CanWithArrays() {
         words_.assign(rus::kWordSlots * rus::kWordTextSize, 0);
         analyses_.resize(rus::kWordSlots);
         can_.words = reinterpret_cast<char(*)[rus::kWordTextSize]>(words_.data());
         can_.analyses = analyses_.data();
-        rus::Stages() = rus::RusStages{};
     }
-    void TearDown() override {
-        rus::FreeAbz(&can_);
-        rus::Stages() = rus::RusStages{};
-    }
+    ~CanWithArrays() { rus::FreeAbz(&can_); }
+    CanWithArrays(const CanWithArrays&) = delete;
+    CanWithArrays& operator=(const CanWithArrays&) = delete;
+    std::vector<char> words_;
+    std::vector<rus::WordAnalysis> analyses_;
+    rus::RusCan can_;
+};
+
+} // namespace rus_test
+
+class RusCanFixture : public ::testing::Test, protected rus_test::CanWithArrays {
+  protected:
+    void SetUp() override { rus::Stages() = rus::RusStages{}; }
+    void TearDown() override { rus::Stages() = rus::RusStages{}; }
     void Sentence(const std::string& utf8) {
         const std::string dos = rus_test::Dos(utf8);
         std::snprintf(can_.sentence, sizeof can_.sentence, "%s", dos.c_str());
@@ -38,7 +49,4 @@ class RusCanFixture : public ::testing::Test {
             w.push_back(Word(i));
         return w;
     }
-    std::vector<char> words_;
-    std::vector<rus::WordAnalysis> analyses_;
-    rus::RusCan can_;
 };

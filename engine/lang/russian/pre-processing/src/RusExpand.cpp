@@ -151,7 +151,7 @@ int ReadExponent(char* line, const char* number) {
     else
         AppendDigits(line, mantissa);
     if (*e) ++e;
-    a.add(" \xF3\xEC\xED" "o" "\xE6\xE5\xED\xED\xEE\xE5 \xED\xE0 10 \xF1\xF2\xE5\xEB\xE5\xED\xFC ");
+    a.add(" \xF3\xEC\xED\xEE\xE6\xE5\xED\xED\xEE\xE5 \xED\xE0 10 \xF1\xF2\xE5\xEF\xE5\xED\xFC "); // умноженное на 10 степень
     if (*e == '-') {
         a.add("\xEC\xE8\xED\xF3\xF1 ");
         ++e;

@@ -20,7 +20,7 @@ int AppendWord(char* line, const char* text);
 // Integer digits, "и", then the fraction: one or two digits with "десятых"
 // or "сотых", more digits one by one.
 int ReadDecimal(char* line, const char* number);
-// A number with an exponent: mantissa, "умнoженное на 10 стелень", sign
+// A number with an exponent: mantissa, "умноженное на 10 степень", sign
 // and exponent digits.
 int ReadExponent(char* line, const char* number);
 // Small Latin letters of the word as Cyrillic letters, then a blank; other

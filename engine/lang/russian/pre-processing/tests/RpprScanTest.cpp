@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"PointThree", "2.345",
                  "2/_CARDINAL_ и/_CARDINAL_ 3/_CARDINAL_ 4/_CARDINAL_ 5/_CARDINAL_ [125]"},
         ScanCase{"ExponentCut", "1e123",
-                 "1/_REAL_E_ умнoженное/_REAL_E_ на/_REAL_E_ 10/_REAL_E_ стелень/_REAL_E_ "
+                 "1/_REAL_E_ умноженное/_REAL_E_ на/_REAL_E_ 10/_REAL_E_ степень/_REAL_E_ "
                  "12/_REAL_E_ 3/_CARDINAL_ и/_CARDINAL_ [125]"},
         ScanCase{"Minus", "-7", "минус/_CARDINAL_ 7/_CARDINAL_ и/_CARDINAL_ [125]"},
         ScanCase{"Telephone", "тел. 12-34",
@@ -43,6 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"Roubles", "5 р.", "5/_CARDINAL_ и/_CARDINAL_ рублей/_TITLE_ [125]"},
         ScanCase{"Operator", "2 + 3",
                  "2/_CARDINAL_ и/_CARDINAL_ плюс/_MATH_ 3/_CARDINAL_ и/_CARDINAL_ [125]"},
+        // The integer is followed by "и" even without a fraction.
+        ScanCase{"IntegerAndI", "7", "7/_CARDINAL_ и/_CARDINAL_ [125]"},
+        ScanCase{"Percent", "5 %", "5/_CARDINAL_ и/_CARDINAL_ процентов/_SYMBOL_ [125]"},
         ScanCase{"Hello", "Hello", "хэлло/_WORD_ [125]"},
         ScanCase{"Smith", "Smith", "смит/_WORD_ [125]"},
         ScanCase{"LatinConsonants", "bbc", "бэ/_WORD_ бэ/_WORD_ сэ/_WORD_ [125]"},

@@ -53,8 +53,8 @@ TEST_P(RusExponent, Reads) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RusExponent,
     ::testing::Values(
-        ExpandCase{"1,5e-3", "1 и 5 десятых умнoженное на 10 стелень минус 3 ", 10},
-        ExpandCase{"-2E+7", "минус 2 умнoженное на 10 стелень 7 ", 7}));
+        ExpandCase{"1,5e-3", "1 и 5 десятых умноженное на 10 степень минус 3 ", 10},
+        ExpandCase{"-2E+7", "минус 2 умноженное на 10 степень 7 ", 7}));
 
 class RusTransliterate : public ::testing::TestWithParam<ExpandCase> {};
 TEST_P(RusTransliterate, Maps) {

@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{'!', "восклицательный знак "}, NameCase{',', "ударение "},
                       NameCase{'@', "ат "}, NameCase{0x7F, "неизвестное "},
                       NameCase{0xA0, "пространство "}, NameCase{0xB9, "номер "},
-                      NameCase{0xBB, "закрыть кавычки "}));
+                      NameCase{0xBB, "закрыть кавычки "},
+                      // Spoken correctly where the word list had typing slips.
+                      NameCase{'%', "процентов "}, NameCase{';', "точка с запятой "},
+                      NameCase{0x89, "процент "}));
 
 TEST(RusTables, LetterNamesFollowBothStrings) {
     const char* c = std::strchr(rus::kRusCapitals, '\xC9'); // Й

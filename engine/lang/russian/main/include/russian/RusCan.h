@@ -78,6 +78,23 @@ struct AbzEntry {
     uint32_t marks = 0; // bits 0-3: '<' marks read; bits 4-7: '>' marks
 };
 
+// The phones of one letter of the word being output (RusPhonemes.h): up
+// to five phone letters with, per phone, the flags kPhone* below, pitch
+// targets, energy, duration and the two-character allophone code.
+inline constexpr int kPhoneGroups = 40;
+inline constexpr int kGroupPhones = 5;
+struct PhoneGroup {
+    char phones[kGroupPhones + 1];
+    int32_t flags[kGroupPhones];
+    int32_t pitch[kGroupPhones][3];
+    uint8_t energy[kGroupPhones];
+    int32_t duration[kGroupPhones];
+    char code[kGroupPhones][2];
+};
+inline constexpr int32_t kPhoneSoft = 0x100;
+inline constexpr int32_t kPhoneVowel = 0x400;  // takes the letter's pitch targets
+inline constexpr int32_t kPhoneMerged = 0x800; // first phone of a merged cluster
+
 struct RusCan {
     SykTask* task = nullptr;
     int32_t passThrough = 1;
@@ -106,6 +123,12 @@ struct RusCan {
     int32_t bufferWords = 0;
     int32_t replay = 0;
     SycItem saved;
+    // The phones of the word being output, the letters of the next word
+    // already taken by a rule across the boundary, the running pitch.
+    PhoneGroup groups[kPhoneGroups] = {};
+    int32_t groupCount = 0;
+    uint8_t carry = 0;
+    int32_t lastPitch = 0;
 };
 
 } // namespace rus

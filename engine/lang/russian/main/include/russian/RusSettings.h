@@ -18,7 +18,7 @@
 namespace rus {
 
 struct RusSettings {
-    double pauseFactor = 0;
+    double pauseFactor = 1.0; // 1.0 until a settings tag changes it
     int basePitch = 0;
     double pendingMute = 0;
     int dlPass = 0;

@@ -35,5 +35,7 @@ struct RusStages {
 
 // The stages in use (one table for the process; set before any task runs).
 RusStages& Stages();
+// Puts the stages built in this module into the table (global init).
+void InstallBuiltStages();
 
 } // namespace rus

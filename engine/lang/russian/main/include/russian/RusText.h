@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace rus {
 
@@ -18,6 +19,12 @@ bool IsRusUpper(unsigned char c); // А-Я, Ё
 bool IsDriverWordChar(unsigned char c);
 
 int IsOneOf(int value, int first, ...); // list ended by -1
+// Whether the value is one of the list.
+inline bool InSet(int value, std::initializer_list<int> list) {
+    for (int v : list)
+        if (v == value) return true;
+    return false;
+}
 bool ContainsText(const char* text, const char* part);
 int FindText(const char* text, const char* part);
 void CutLineEnd(char* text);

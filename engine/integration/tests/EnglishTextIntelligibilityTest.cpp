@@ -1,0 +1,121 @@
+// English text end to end, as a listener would judge it: plain English
+// sentences (tests/data/english_sentences.txt, in no table of the code) go
+// through sonaro-say with the US English voice, so the whole English chain
+// (lexicon and letter-to-sound rules made from the Debian dictionaries,
+// tagging, parsing, prosody with the duration models) speaks them with the
+// kal diphones; pocketsphinx recognises the WAVs. Festival with the same
+// diphones is the reference and espeak-ng the comparison, all in one run.
+//
+// Recognitions run in background processes while the next synthesiser
+// speaks, so the test takes about as long as the slowest recognition.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Recognition.h"
+
+using namespace recognition;
+
+namespace {
+
+std::vector<std::string> ReadTexts() {
+    std::ifstream f(std::string(VANTOR_TEST_DATA) + "/english_sentences.txt");
+    std::vector<std::string> out;
+    for (std::string line; std::getline(f, line);)
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+// 16-bit mono samples at `from` Hz to 16 kHz, by linear interpolation
+// (espeak-ng speaks at 22,050 Hz; the recogniser's model is 16 kHz).
+std::string ToRate(const std::string& s, uint32_t from) {
+    if (from == static_cast<uint32_t>(kRate)) return s;
+    const size_t n = s.size() / 2;
+    auto at = [&](size_t i) {
+        return static_cast<int16_t>(static_cast<uint8_t>(s[2 * i]) | static_cast<uint8_t>(s[2 * i + 1]) << 8);
+    };
+    std::string out;
+    for (size_t k = 0;; ++k) {
+        const double x = static_cast<double>(k) * from / kRate;
+        const size_t i = static_cast<size_t>(x);
+        if (i + 1 >= n) break;
+        const double v = at(i) + (at(i + 1) - at(i)) * (x - static_cast<double>(i));
+        const auto c = static_cast<uint16_t>(static_cast<int16_t>(v));
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
+
+// Each text through `command` (the text appended as its last argument,
+// writing raw<NN>.wav), then resampled with noise into dir/sNN.wav.
+::testing::AssertionResult SpeakEach(std::vector<std::string> command, const std::vector<std::string>& texts,
+                                     const fs::path& dir) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const fs::path raw = dir / ("raw" + RecordingName(i) + ".wav");
+        std::vector<std::string> args = command;
+        args.push_back(raw.string());
+        args.push_back(texts[i]);
+        if (Wait(Spawn(args)) != 0) return ::testing::AssertionFailure() << command[0] << " failed: " << texts[i];
+        WavContent w;
+        if (!ReadWav(raw.string(), w) || w.channels != 1 || w.bits != 16)
+            return ::testing::AssertionFailure() << "unreadable WAV for: " << texts[i];
+        if (!PutWav(dir / (RecordingName(i) + ".wav"), WithNoise(ToRate(w.samples, w.rate), static_cast<uint32_t>(i + 1))))
+            return ::testing::AssertionFailure() << "cannot write " << RecordingName(i);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(EnglishText, RecognisedWithinTenPointsOfFestivalWithTheSameDiphones) {
+    const std::vector<std::string> texts = ReadTexts();
+    ASSERT_GE(texts.size(), 50u);
+    const fs::path kal = KAL_VOICE_DIR;
+    ASSERT_TRUE(fs::exists(kal / "kal1.ana"))
+        << "the US English voice was not made (install festvox-kallpc16k: scripts/deps.sh)";
+    ASSERT_TRUE(fs::exists(std::string(kModel) + "/en-us.lm.bin"))
+        << "pocketsphinx-en-us is not installed (scripts/deps.sh)";
+
+    const fs::path base = fs::temp_directory_path() / ("english_text_" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    for (const char* d : {"config", "say", "festival", "espeak"})
+        fs::create_directories(base / d);
+    const fs::path dict = base / "words.dict";
+    ASSERT_TRUE(WriteDictionary(dict)) << "cannot read " << kLexicon << " (festlex-poslex)";
+    std::ofstream(base / "config" / "Orvane TTS Tools.ini")
+        << "[KestraPath]\nError=null\n[Kestra]\nDefVoice=Kal\n[Kal]\nCustomCmdLine=/c "
+        << (kal / "canaux.dsc").string() << " /v " << (kal / "voix.dsc").string() << " /r "
+        << (kal / "rsrc.dsc").string() << " /P eng /e " << (base / "config" / "trace.txt").string() << " /m\n";
+    ::setenv("SONARO_CONFIG_DIR", (base / "config").c_str(), 1);
+
+    ASSERT_TRUE(SpeakWithSource(texts, base / "festival"));
+    const pid_t festival = StartRecognition(base / "festival", texts.size(), dict);
+    ASSERT_TRUE(SpeakEach({SONARO_SAY_PATH, "-v", "Kal", "-w"}, texts, base / "say"))
+        << ReadAll(base / "config" / "trace.txt");
+    const pid_t say = StartRecognition(base / "say", texts.size(), dict);
+    ASSERT_TRUE(SpeakEach({"espeak-ng", "-v", "en-us", "-w"}, texts, base / "espeak"));
+    const pid_t espeak = StartRecognition(base / "espeak", texts.size(), dict);
+    ASSERT_EQ(Wait(festival), 0);
+    ASSERT_EQ(Wait(say), 0);
+    ASSERT_EQ(Wait(espeak), 0);
+
+    const double werFestival = WordErrorRate(base / "festival", texts);
+    const double werSay = WordErrorRate(base / "say", texts);
+    const double werEspeak = WordErrorRate(base / "espeak", texts);
+    RecordProperty("wer_festival", std::to_string(werFestival));
+    RecordProperty("wer_engine", std::to_string(werSay));
+    RecordProperty("wer_espeak", std::to_string(werEspeak));
+    std::printf("word error rate on %zu sentences: festival %.1f %%, engine (sonaro-say) %.1f %%, "
+                "espeak-ng %.1f %%\n",
+                texts.size(), werFestival, werSay, werEspeak);
+    EXPECT_LE(werSay, werFestival + 10.0);
+    if (!HasFailure()) fs::remove_all(base);
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+# Copies the English data that exist (the duration models only once their
+# writer is built) into a voice folder, and the data's NOTICE as
+# NOTICE.english-data.
+#   cmake -DFILES=a|b -DINTO=voice-folder -P CopyVoiceData.cmake
+if(NOT IS_DIRECTORY ${INTO})
+  return()
+endif()
+string(REPLACE "|" ";" files "${FILES}")
+foreach(f ${files})
+  if(EXISTS ${f})
+    get_filename_component(name ${f} NAME)
+    if(name STREQUAL "NOTICE")
+      set(name NOTICE.english-data)
+    endif()
+    file(COPY_FILE ${f} ${INTO}/${name} ONLY_IF_DIFFERENT)
+  endif()
+endforeach()

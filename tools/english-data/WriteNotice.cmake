@@ -1,0 +1,18 @@
+# Writes the NOTICE of the English data made from Debian packages: what
+# was converted from what, then each source's own copyright file whole.
+#   cmake -DOUT=file "-DNOTICES=copyright;files" -P WriteNotice.cmake
+set(text "The English data in this folder (lexicon_range.all, total.all, adr_fin_groupe.all,\n"
+  "offset_fin_grp.all and their source english-lexicon.txt) were converted at build time\n"
+  "by this project's tools/english-data from: the pronouncing dictionary cmudict-en-us.dict\n"
+  "(Debian package pocketsphinx-en-us), the stress of festival's CMU dictionary\n"
+  "(festlex-cmu) and the parts of speech of WordNet 3.0 (wordnet-base). Phones were\n"
+  "mapped from ARPAbet to MRPA and syllabified; the entries are otherwise unchanged.\n"
+  "The notices of the sources follow.\n")
+string(JOIN "" text ${text})
+foreach(n ${NOTICES})
+  if(EXISTS ${n})
+    file(READ ${n} body)
+    string(APPEND text "\n==== ${n} ====\n${body}")
+  endif()
+endforeach()
+file(WRITE ${OUT} "${text}")

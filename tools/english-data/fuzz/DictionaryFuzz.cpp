@@ -1,0 +1,33 @@
+// Fuzz target of the dictionary readers of english-data: the input is read
+// as the pronouncing dictionary and as festival's stressed edition; every
+// word read is converted to the lexicon form with its stresses, which must
+// stay within the lexicon's text limit or be refused (empty).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "ArpabetPhones.h"
+#include "DictionaryReaders.h"
+#include "fuzz/QuietEngine.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    vantor::fuzz::QuietEngine();
+    static eng::PhoneTries tries = [] {
+        eng::PhoneTries t;
+        if (!eng::phone_tries_build(t)) abort();
+        return t;
+    }();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::istringstream a(text), b(text);
+    const auto words = endata::read_pronouncing_dictionary(a);
+    const auto stresses = endata::read_stressed_dictionary(b);
+    for (const endata::DictWord& w : words) {
+        const auto s = stresses.find(w.word);
+        const std::string pron =
+            endata::lexicon_pron(tries, w.phones, s == stresses.end() ? std::vector<int>{} : s->second, "NN");
+        if (pron.size() > 4 * w.phones.size() + 8) abort(); // marks and dots only added
+    }
+    return 0;
+}

@@ -1,0 +1,101 @@
+// english-data: makes the English data files at build time from the
+// installed Debian packages.
+//   english-data lexicon DICT STRESSED-DICT WORDNET-DIR OUT-DIR
+//     the four lexicon files (and the converted source lines,
+//     english-lexicon.txt) from the pronouncing dictionary, festival's
+//     stressed edition of it and WordNet's database folder.
+//   english-data rules DICT STRESSED-DICT OUT-FILE
+//     the letter-to-sound rules file learned from the dictionary's words
+//     but the held-out tenth.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "DictionaryReaders.h"
+#include "EnglishLexiconWriter.h"
+#include "EnglishRulesWriter.h"
+#include "LexiconConverter.h"
+#include "RulesLearner.h"
+#include "WordNetTags.h"
+#include "exsc/PhoneTries.h"
+
+namespace {
+
+int fail(const std::string& why) {
+    std::fprintf(stderr, "english-data: %s\n", why.c_str());
+    return 1;
+}
+
+int make_lexicon(const std::string& dictPath, const std::string& stressPath, const std::string& wordnetDir,
+                 const std::string& outDir) {
+    std::ifstream dictFile(dictPath), stressFile(stressPath);
+    if (!dictFile) return fail("cannot read " + dictPath);
+    if (!stressFile) return fail("cannot read " + stressPath);
+    endata::WordNetTags wordnet;
+    std::string error;
+    if (!wordnet.load(wordnetDir, error)) return fail(error);
+    eng::PhoneTries tries;
+    if (!eng::phone_tries_build(tries)) return fail("cannot build the phone tries");
+    endata::ConversionCounts counts;
+    const auto lines = endata::convert_lexicon(endata::read_pronouncing_dictionary(dictFile),
+                                               endata::read_stressed_dictionary(stressFile), wordnet, tries,
+                                               counts);
+    eng::phone_tries_free(tries);
+    const std::string source = endata::lexicon_source_text(lines);
+    std::ofstream(outDir + "/english-lexicon.txt") << source;
+
+    std::vector<englex::SourceEntry> entries;
+    std::istringstream in(source);
+    std::vector<std::string> leftOut;
+    englex::LexiconImage image;
+    if (!englex::parse_source(in, entries, error) || !englex::build_lexicon(entries, image, error, &leftOut) ||
+        !englex::write_lexicon_files(image, outDir, error))
+        return fail(error);
+    std::printf("english-data: %zu words (%zu tagged, %zu closed-class, %zu with the dictionary's stress), "
+                "%zu not converted, %zu left out of the lexicon\n",
+                counts.words, counts.tagged, counts.closedClass, counts.stressGiven, counts.notConverted,
+                leftOut.size());
+    return 0;
+}
+
+int make_rules(const std::string& dictPath, const std::string& stressPath, const std::string& outFile) {
+    std::ifstream dictFile(dictPath), stressFile(stressPath);
+    if (!dictFile) return fail("cannot read " + dictPath);
+    if (!stressFile) return fail("cannot read " + stressPath);
+    eng::PhoneTries tries;
+    if (!eng::phone_tries_build(tries)) return fail("cannot build the phone tries");
+    endata::ConversionCounts counts;
+    const endata::WordNetTags noTags;
+    const auto lines = endata::convert_lexicon(endata::read_pronouncing_dictionary(dictFile),
+                                               endata::read_stressed_dictionary(stressFile), noTags, tries, counts);
+    eng::phone_tries_free(tries);
+    std::vector<endata::TrainingWord> words;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (endata::held_out(i) || lines[i].word.find('\'') != std::string::npos) continue;
+        words.push_back({lines[i].word, endata::plain_phones(lines[i].pron)});
+    }
+    const engrules::RulesSource src = endata::learn_rules(words, {});
+    // Correspondence numbers are 16-bit in the loaded set.
+    if (src.correspondences.size() > 65535) return fail("too many correspondences learned");
+    std::string text, error;
+    if (!engrules::write_rules_text(src, text, error)) return fail(error);
+    std::ofstream out(outFile, std::ios::binary);
+    out << text;
+    if (!out) return fail("cannot write " + outFile);
+    std::printf("english-data: %zu correspondences learned from %zu words\n", src.correspondences.size(),
+                words.size());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string what = argc > 1 ? argv[1] : "";
+    if (what == "lexicon" && argc == 6) return make_lexicon(argv[2], argv[3], argv[4], argv[5]);
+    if (what == "rules" && argc == 5) return make_rules(argv[2], argv[3], argv[4]);
+    std::fprintf(stderr, "usage: english-data lexicon DICT STRESSED-DICT WORDNET-DIR OUT-DIR\n"
+                         "       english-data rules DICT STRESSED-DICT OUT-FILE\n");
+    return 2;
+}

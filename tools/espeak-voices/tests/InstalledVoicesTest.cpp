@@ -1,0 +1,108 @@
+// The espeak-ng voices the build made, installed by the script ./run calls
+// into a fresh configuration folder: each gets its engine section with its
+// channel's process, the engine library offers its mode (its data are
+// there), and the installed-voice list shows it with its language and sex;
+// a voice the build did not make is offered by nobody.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "InstalledVoices.h"
+#include "ModeInfo.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+using platform::sapi::guid;
+
+namespace {
+
+struct InstalledCase {
+    const char* section;
+    const char* mode;
+    const char* name;
+    const char* language;
+    char sex;
+    const char* process;
+};
+
+const InstalledCase kVoices[] = {
+    {"LUCIA16CT", "{1B9AC54B-526D-11d4-9AFA-00105A40EA60}", "Lucia", "es.ESP.iso8859-1", 'F', "spa"},
+    {"MATEO16CT", "{1B9AC54F-526D-11d4-9AFA-00105A40EA60}", "Mateo", "es.ESP.iso8859-1", 'M', "spa"},
+    {"ZOFIA16CT", "{8C824CC3-1AE5-4037-858C-63CF91C80591}", "Zofia", "pl.POL.iso8859-2", 'F', "pol"},
+};
+
+int RunScript(const std::string& script, const std::string& build) {
+    std::string bash = "/bin/bash", s = script, b = build;
+    char* argv[] = {bash.data(), s.data(), b.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, bash.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class InstalledVoices : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        config_ = fs::temp_directory_path() / ("esinstall_" + std::to_string(::getpid()));
+        fs::remove_all(config_);
+        fs::create_directories(config_);
+        ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+        ::setenv("SONARO_CONFIG_DIR", (config_ / "Sonaro").c_str(), 1);
+        status_ = RunScript(INSTALL_SCRIPT, BUILD_DIR);
+    }
+    static void TearDownTestSuite() {
+        ::unsetenv("SONARO_CONFIG_DIR");
+        ::unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(config_);
+    }
+    static inline fs::path config_;
+    static inline int status_ = -1;
+};
+
+TEST_F(InstalledVoices, EachVoiceHasItsSectionAndIsOfferedAndListed) {
+    ASSERT_EQ(status_, 0);
+    const fs::path engine = config_ / "Sonaro";
+    std::ifstream f(engine / "Orvane TTS Tools.ini");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    const std::string ini = ss.str();
+    const auto listed = ListInstalledVoices(engine);
+    for (const InstalledCase& v : kVoices) {
+        SCOPED_TRACE(v.section);
+        ASSERT_TRUE(fs::exists(engine / "voices" / v.name / "NOTICE"));
+        const size_t at = ini.find(std::string("[") + v.section + "]");
+        ASSERT_NE(at, std::string::npos) << ini;
+        const size_t line = ini.find("CustomCmdLine=", at);
+        ASSERT_NE(line, std::string::npos);
+        EXPECT_NE(ini.substr(line, ini.find('\n', line) - line).find(std::string("/P ") + v.process),
+                  std::string::npos);
+        EXPECT_TRUE(sonaro::tts::mode_has_data(sonaro::tts::mode_row(guid(v.mode))));
+        bool found = false;
+        for (const InstalledVoice& i : listed)
+            if (i.section == v.section) {
+                found = true;
+                EXPECT_EQ(i.name, v.name);
+                EXPECT_EQ(i.language, v.language);
+                EXPECT_EQ(i.sex, v.sex);
+            }
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST_F(InstalledVoices, AVoiceTheBuildDidNotMakeIsNotOffered) {
+    ASSERT_EQ(status_, 0);
+    // The French Margaux: no voice folder, no section.
+    EXPECT_FALSE(sonaro::tts::mode_has_data(
+        sonaro::tts::mode_row(guid("{1B9AC531-526D-11d4-9AFA-00105A40EA60}"))));
+}
+
+} // namespace
