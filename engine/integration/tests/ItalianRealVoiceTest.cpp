@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <regex>
 #include <set>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +24,7 @@
 
 #include "RealVoiceSession.h"
 #include "SyntheticVoiceEngine.h"
-#include "sonaro_test/SonaroRun.h"
+#include "EngineSpeech.h"
 #include "speechcompare/ReferenceRendering.h"
 #include "speechcompare/SpeechDistance.h"
 
@@ -220,7 +219,8 @@ TEST_P(ItalianRealVoice, SentencesAreNearestToTheReferenceRenderingsOfThem) {
 // The voice's phoneme codes in file order, and whether the cell of each
 // pair (left * count + right) names a record: read off its phoneme file and
 // its access table (4-byte cells of the fixed segmentation, 8-byte cells of
-// the packed one, whose type word is -1 for none).
+// the packed one, whose type word is -1 for none; voicecheck's reader
+// reads the fixed form only).
 struct VoiceCells {
     std::vector<std::string> codes;
     std::vector<bool> filled;
@@ -248,48 +248,6 @@ VoiceCells ReadCells(const fs::path& voice, const std::string& stem) {
     return v;
 }
 
-// Each line of the word list through the Italian chain up to the prosody:
-// the phone codes it sends on, "#" for each pause, from the leading pause.
-std::vector<std::vector<std::string>> ModulePhones(const fs::path& voice, const fs::path& dir) {
-    {
-        std::ifstream in(voice / "canaux.dsc");
-        std::ofstream out(dir / "canaux_psd.dsc");
-        for (std::string line; std::getline(in, line);) {
-            if (line.rfind("mdl  predoc", 0) == 0)
-                line = "mdl  predoc ini abrev except ippi ieti ipho ipri";
-            else if (line == "mdl  wininput")
-                line = "mdl  null\ni/o  plain  -";
-            else if (line == "i/o  null")
-                line = "i/o  plain  -";
-            out << line << "\n";
-        }
-    }
-    std::ifstream words(fs::path(VANTOR_TEST_DATA) / "italian_words.txt");
-    std::string items;
-    for (std::string line; std::getline(words, line);)
-        if (!line.empty()) items += "SYC_TXT          {" + line + ".}\n";
-    items += "SYC_FLUSH        3\n";
-    const auto lines =
-        sonaro_test::RunSonaroRun(SONARO_RUN_PATH, (dir / "canaux_psd.dsc").string(),
-                                  (voice / "voix.dsc").string(), "ita", items,
-                                  {"/r", (voice / "rsrc.dsc").string()});
-    static const std::regex phone(R"(^SYC_PHO\s+(\S+))");
-    std::vector<std::vector<std::string>> out;
-    std::vector<std::string> run{"#"};
-    for (const std::string& l : lines) {
-        std::smatch m;
-        if (std::regex_search(l, m, phone)) {
-            run.push_back(m[1].str());
-        } else if (l.rfind("SYC_SIL", 0) == 0) {
-            run.push_back("#");
-        } else if (l.rfind("SYC_SGM", 0) == 0) {
-            out.push_back(run);
-            run = {"#"};
-        }
-    }
-    return out;
-}
-
 TEST_P(ItalianRealVoice, EveryPairTheModuleSaysOverAWordListHasAUnit) {
     const fs::path voice = fs::path(VOICES_DIR) / GetParam().name;
     ASSERT_TRUE(fs::exists(voice / "fw.dat")) << GetParam().name << " has no tagger lexicon";
@@ -303,7 +261,15 @@ TEST_P(ItalianRealVoice, EveryPairTheModuleSaysOverAWordListHasAUnit) {
     const VoiceCells v = ReadCells(voice, stem);
     const size_t b = v.codes.size();
     ASSERT_EQ(v.filled.size(), b * b) << "access table of " << stem;
-    const auto runs = ModulePhones(voice, dir);
+    // Each line of the word list through the Italian chain up to the
+    // prosody: the phone codes it sends on, "#" for the pauses.
+    std::vector<std::string> lines;
+    std::ifstream words(fs::path(VANTOR_TEST_DATA) / "italian_words.txt");
+    for (std::string line; std::getline(words, line);)
+        if (!line.empty()) lines.push_back(line + ".");
+    const auto runs = voicecheck::ChainPhones(SONARO_RUN_PATH, voice, "ita",
+                                              "predoc ini abrev except ippi ieti ipho ipri", lines,
+                                              "#", dir);
     ASSERT_EQ(runs.size(), 20u); // the list's lines, one sentence each
     std::set<std::string> codes;
     std::set<std::pair<std::string, std::string>> pairs;
