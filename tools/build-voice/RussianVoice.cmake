@@ -1,6 +1,7 @@
 # The Russian voice Nsh, made at build time from the Debian package
 # festvox-ru (festival's msu_ru_nsh cluster-unit corpus) by the clunits
-# front end into build/voices/Nsh/ (never committed), target voices-russian;
+# front end into build/voices/Nsh/ (never committed) in the small form
+# (8-bit mu-law, packed segmentation), target voices-russian;
 # the corpus reader's tests and fuzz target, and the voice's read-back test.
 # Included by tools/build-voice/CMakeLists.txt.
 set(nsh_corpus /usr/share/festival/voices/russian/msu_ru_nsh_clunits)
@@ -10,7 +11,7 @@ if(EXISTS ${nsh_corpus}/lab AND EXISTS ${nsh_notice})
   add_custom_command(OUTPUT ${nsh_dir}/nsh1.ana ${nsh_dir}/voix.dsc
     COMMAND build-voice clunits ${nsh_corpus} --map ${CMAKE_CURRENT_SOURCE_DIR}/maps/ru.tsv
       --out ${nsh_dir} --name Nsh --lang ru.RUS.cp1251 --dict-lang ru --sex M
-      --pitch 90,130,200 --notice ${nsh_notice}
+      --pitch 90,130,200 --coding mulaw --segmentation packed --notice ${nsh_notice}
       --source "the Debian package festvox-ru (festival's msu_ru_nsh cluster-unit corpus)"
     COMMAND ${CMAKE_COMMAND} -DDIR=${nsh_dir} -DSTEM=nsh
       -DLANGDIR=${CMAKE_CURRENT_SOURCE_DIR}/voices/ru -P ${CMAKE_CURRENT_SOURCE_DIR}/voices/AssembleVoice.cmake
@@ -22,7 +23,7 @@ if(EXISTS ${nsh_corpus}/lab AND EXISTS ${nsh_notice})
 
   vantor_add_gtest(russian_voice_files_tests
     SOURCES tests/RussianVoiceFilesTest.cpp
-    LIBS tools::buildvoice sonaro::appl)
+    LIBS tools::buildvoice sonaro::appl sonaro::rgl)
   target_compile_definitions(russian_voice_files_tests PRIVATE VOICE_DIR="${nsh_dir}" CORPUS_DIR="${nsh_corpus}"
     RU_MAP_PATH="${CMAKE_CURRENT_SOURCE_DIR}/maps/ru.tsv"
     INSTALL_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/install-voices.sh" BUILD_DIR="${CMAKE_BINARY_DIR}")

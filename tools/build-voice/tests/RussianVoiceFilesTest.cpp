@@ -1,7 +1,8 @@
 // The Russian voice the build made from festvox-ru, read back from its
 // files: its phonemes are exactly the Russian module's allophone codes and
 // the pause, the phonetic-input table's first in its order; every pair of them reaches a real unit (its own, or one of
-// the map's shares and fallbacks); every pair the corpus says has a unit
+// the map's shares and fallbacks; the cells and records read as the engine
+// reads them, in the voice's 8-bit packed form); every pair the corpus says has a unit
 // of its own and every code with units is recorded on both sides of a
 // pair (the pairs it never says go through fallbacks; the test lists
 // them); each unit's marks increase inside its signal, its voiced periods
@@ -26,6 +27,7 @@
 #include "APPL/EXCEPT/Except.h"
 #include "buildvoice/ClunitCorpus.h"
 #include "buildvoice/PhoneMap.h"
+#include "VoiceFileReader.h"
 
 namespace fs = std::filesystem;
 
@@ -45,38 +47,34 @@ const char* const kAllophones[] = {
     "o0", "o1", "O0", "O1", "u0", "u1", "u4", "U0", "U4",
 };
 
-constexpr size_t kSegRecord = 2112, kMarksAt = 64, kMarkBytes = 8;
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-uint32_t Le(const std::string& s, size_t at, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= static_cast<uint32_t>(static_cast<uint8_t>(s[at + static_cast<size_t>(i)])) << (8 * i);
-    return v;
-}
+using namespace voice_files;
 
 class RussianVoice : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const fs::path dir = VOICE_DIR;
-        std::istringstream pho(ReadAll(dir / "nsh.dsc.pho"));
-        std::string line;
-        bool on = false;
-        while (std::getline(pho, line)) {
-            std::istringstream in(line);
-            std::string code;
-            if (on && in >> code) phonemes_.push_back(code);
-            on = on || line == "PHONEMES";
+        voice_ = Load(VOICE_DIR, "nsh");
+        phonemes_ = voice_.phonemes;
+        // Each cell's record through the engine's readers; the records
+        // numbered 1, 2, ... in the order they lie in the segmentation.
+        const size_t n = phonemes_.size();
+        std::map<int64_t, Unit> byKey;
+        std::vector<int64_t> keys(n * n, -1);
+        if (voice_.axm.size() == (voice_.packed ? 8 : 4) * n * n)
+            for (size_t c = 0; c < n * n; ++c) {
+                int64_t key = 0;
+                Unit u;
+                if (CellUnit(voice_, c, &key, &u)) {
+                    keys[c] = key;
+                    byKey.emplace(key, std::move(u));
+                }
+            }
+        std::map<int64_t, int> number;
+        for (auto& [key, u] : byKey) {
+            number[key] = static_cast<int>(records_.size()) + 1;
+            records_.push_back(std::move(u));
         }
-        axm_ = ReadAll(dir / "nsh.axm");
-        seg_ = ReadAll(dir / "nsh1.seg");
-        ana_ = ReadAll(dir / "nsh1.ana");
+        for (int64_t key : keys)
+            cells_.push_back(key < 0 ? -1 : number[key]);
         std::string error;
         if (auto m = buildvoice::ReadPhoneMap(RU_MAP_PATH, &error)) map_ = std::move(*m);
         // The pairs the corpus says, from its own labels.
@@ -100,15 +98,17 @@ protected:
     }
     // The unit number of a cell; -1 the wildcard.
     static int Cell(size_t left, size_t right) {
-        const size_t at = 4 * (left * phonemes_.size() + right);
-        return Le(axm_, at, 2) == 0xFFFF ? -1 : static_cast<int>(Le(axm_, at + 2, 2));
+        const size_t c = left * phonemes_.size() + right;
+        return c < cells_.size() ? cells_[c] : -1;
     }
     static inline std::vector<std::string> phonemes_;
     static inline buildvoice::PhoneMap map_;
     static inline std::set<std::pair<std::string, std::string>> said_;
     static inline std::map<std::pair<std::string, std::string>, bool> own_;
     static inline std::vector<std::pair<size_t, size_t>> units_; // rows of unit k + 1
-    static inline std::string axm_, seg_, ana_;
+    static inline Voice voice_;
+    static inline std::vector<Unit> records_; // unit k + 1
+    static inline std::vector<int> cells_;
 };
 
 TEST_F(RussianVoice, HoldsEveryAllophoneCodeAndThePause) {
@@ -127,8 +127,8 @@ TEST_F(RussianVoice, HoldsEveryAllophoneCodeAndThePause) {
 
 TEST_F(RussianVoice, EveryPairReachesARealUnit) {
     const size_t b = phonemes_.size();
-    ASSERT_EQ(axm_.size(), 4 * b * b);
-    const int units = static_cast<int>(seg_.size() / kSegRecord);
+    ASSERT_EQ(voice_.axm.size(), (voice_.packed ? 8 : 4) * b * b);
+    const int units = static_cast<int>(records_.size());
     for (size_t l = 0; l < b; ++l)
         for (size_t r = 0; r < b; ++r) {
             const int n = Cell(l, r);
@@ -146,7 +146,7 @@ TEST_F(RussianVoice, PairsTheCorpusSaysHaveUnitsOfTheirOwn) {
     for (size_t k = 0; k < units_.size(); ++k)
         EXPECT_EQ(Cell(units_[k].first, units_[k].second), static_cast<int>(k) + 1)
             << phonemes_[units_[k].first] << "-" << phonemes_[units_[k].second];
-    EXPECT_EQ(units_.size(), seg_.size() / kSegRecord);
+    EXPECT_EQ(units_.size(), records_.size());
     // Every code with units of its own is recorded on both sides of a pair;
     // a code without shares one of those.
     std::set<std::string> leftOf, rightOf;
@@ -176,33 +176,30 @@ TEST_F(RussianVoice, PairsTheCorpusSaysHaveUnitsOfTheirOwn) {
 }
 
 TEST_F(RussianVoice, UnitsHaveIncreasingMarksPlausiblePeriodsAndSound) {
-    const size_t units = seg_.size() / kSegRecord;
+    const size_t units = records_.size();
     ASSERT_GT(units, 1000u);
-    ASSERT_EQ(seg_.size() % kSegRecord, 0u);
     ASSERT_EQ(units, units_.size());
+    const int32_t bytesPer = voice_.coding == 3 ? 2 : 1;
     for (size_t u = 0; u < units; ++u) {
-        const size_t r = u * kSegRecord;
-        const uint32_t from = Le(seg_, r + 16, 4), to = Le(seg_, r + 20, 4);
-        const uint32_t last = Le(seg_, r + 44, 4);
-        ASSERT_LT(from, to) << u;
-        ASSERT_LE(to, ana_.size()) << u;
-        ASSERT_LT(last, 256u) << u;
-        const uint32_t samples = (to - from) / 2;
-        int64_t before = -1;
-        for (uint32_t m = 0; m <= last; ++m) {
-            const size_t e = r + kMarksAt + kMarkBytes * m;
-            const auto at = static_cast<int64_t>(Le(seg_, e, 4));
-            ASSERT_GT(at, before) << "unit " << u << " mark " << m;
-            ASSERT_LT(at, samples) << "unit " << u << " mark " << m;
-            if (m > 0 && seg_[e + 4] && seg_[e + 4 - kMarkBytes]) {
-                EXPECT_GE(at - before, 16000 / 400) << "unit " << u << " mark " << m;
-                EXPECT_LE(at - before, 16000 / 50) << "unit " << u << " mark " << m;
+        const Unit& unit = records_[u];
+        ASSERT_LT(unit.start, unit.end) << u;
+        ASSERT_GE(unit.start, 0) << u;
+        ASSERT_LE(static_cast<size_t>(unit.end), voice_.ana.size()) << u;
+        const int32_t samples = (unit.end - unit.start) / bytesPer;
+        for (size_t m = 0; m < unit.marks.size(); ++m) {
+            ASSERT_LT(unit.marks[m], samples) << "unit " << u << " mark " << m;
+            if (m == 0) continue;
+            ASSERT_GT(unit.marks[m], unit.marks[m - 1]) << "unit " << u << " mark " << m;
+            if (unit.voiced[m] && unit.voiced[m - 1]) {
+                EXPECT_GE(unit.marks[m] - unit.marks[m - 1], 16000 / 400)
+                    << "unit " << u << " mark " << m;
+                EXPECT_LE(unit.marks[m] - unit.marks[m - 1], 16000 / 50)
+                    << "unit " << u << " mark " << m;
             }
-            before = at;
         }
         int peak = 0;
-        for (uint32_t i = from; i + 1 < to; i += 2)
-            peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(Le(ana_, i, 2)))));
+        for (int32_t i = 0; i < samples; ++i)
+            peak = std::max(peak, std::abs(Sample(voice_, unit.start + i * bytesPer)));
         // Quiet: the pause and the closure of a voiceless stop, nothing else.
         const buildvoice::PhoneRow &left = map_.rows[units_[u].first], &right = map_.rows[units_[u].second];
         auto hushed = [](const buildvoice::PhoneRow& row) {
