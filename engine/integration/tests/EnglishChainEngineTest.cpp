@@ -25,22 +25,10 @@ TEST(EnglishVoiceEndToEnd, TextBecomesSpeechWithItsPhonemes) {
     SyntheticEngine e;
     e.language = {"english", "eng", "English"};
     ASSERT_NO_FATAL_FAILURE(e.Start("english", "mrpa"));
-    EngineClient& c = *e.client;
-    AudioSink& sink = *e.sink;
-    sink.textSent();
-    auto spoken = c.speak("The dog barks.", kWait);
-    ASSERT_TRUE(spoken.ok());
-    ASSERT_EQ(spoken.value, 1);
-    EXPECT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(e.dir / "trace.txt");
-    ASSERT_EQ(c.post_request(wire::REQ_CLOSE), Status::Ok);
-    EXPECT_TRUE(c.wait_status(1, kWait).ok());
-    EXPECT_TRUE(c.shutdown(kWait).ok());
-    ASSERT_TRUE(sink.close());
-    const std::string trace = ReadAll(e.dir / "trace.txt");
-
     WavContent wav;
-    ASSERT_TRUE(ReadWav((e.dir / "out.wav").string(), wav)) << trace;
-    EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
+    std::string trace;
+    ASSERT_NO_FATAL_FAILURE(e.SpeakOnceAndClose("The dog barks.", wav, trace));
+    AudioSink& sink = *e.sink;
     const size_t samples = wav.samples.size() / 2;
     EXPECT_GT(samples, static_cast<size_t>(kRate / 2)) << trace;
     int peak = 0;

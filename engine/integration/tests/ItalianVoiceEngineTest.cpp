@@ -20,25 +20,13 @@ TEST(ItalianVoiceEndToEnd, TextBecomesSpeechWithItsPhonemesAndOneEnd) {
     SyntheticEngine e;
     e.language = {"italian", "ita", "Italian"};
     ASSERT_NO_FATAL_FAILURE(e.Start("italian", "regr"));
-    EngineClient& c = *e.client;
-    AudioSink& sink = *e.sink;
-    sink.textSent();
     // The alphabet first, as the engine library sends it: without it the
     // text input reads the bytes in its default code page, where 0xE9 is
     // no "\xe9".
-    auto spoken = c.speak("\\alpha{cp1252}La casa, perch\xe9 no.", kWait);
-    ASSERT_TRUE(spoken.ok());
-    ASSERT_EQ(spoken.value, 1);
-    EXPECT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(e.dir / "trace.txt");
-    ASSERT_EQ(c.post_request(wire::REQ_CLOSE), Status::Ok);
-    EXPECT_TRUE(c.wait_status(1, kWait).ok());
-    EXPECT_TRUE(c.shutdown(kWait).ok());
-    ASSERT_TRUE(sink.close());
-    const std::string trace = ReadAll(e.dir / "trace.txt");
-
     WavContent wav;
-    ASSERT_TRUE(ReadWav((e.dir / "out.wav").string(), wav));
-    EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
+    std::string trace;
+    ASSERT_NO_FATAL_FAILURE(e.SpeakOnceAndClose("\\alpha{cp1252}La casa, perch\xe9 no.", wav, trace));
+    AudioSink& sink = *e.sink;
     EXPECT_GT(wav.samples.size() / 2, static_cast<size_t>(kRate / 2)) << trace;
     EXPECT_GT(PeakOf(wav), 500) << trace;
 

@@ -21,22 +21,10 @@ TEST(PolishVoiceEndToEnd, TextBecomesSpeechWithItsPhonemesAndOneEnd) {
     SyntheticEngine e;
     e.language = {"polish", "pol", "Polish"};
     ASSERT_NO_FATAL_FAILURE(e.Start("polish", "dia"));
-    EngineClient& c = *e.client;
-    AudioSink& sink = *e.sink;
-    sink.textSent();
-    auto spoken = c.speak("Chleb i ser.", kWait);
-    ASSERT_TRUE(spoken.ok());
-    ASSERT_EQ(spoken.value, 1);
-    EXPECT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(e.dir / "trace.txt");
-    ASSERT_EQ(c.post_request(wire::REQ_CLOSE), Status::Ok);
-    EXPECT_TRUE(c.wait_status(1, kWait).ok());
-    EXPECT_TRUE(c.shutdown(kWait).ok());
-    ASSERT_TRUE(sink.close());
-    const std::string trace = ReadAll(e.dir / "trace.txt");
-
     WavContent wav;
-    ASSERT_TRUE(ReadWav((e.dir / "out.wav").string(), wav));
-    EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
+    std::string trace;
+    ASSERT_NO_FATAL_FAILURE(e.SpeakOnceAndClose("Chleb i ser.", wav, trace));
+    AudioSink& sink = *e.sink;
     EXPECT_GT(wav.samples.size() / 2, static_cast<size_t>(kRate / 4)) << trace;
     EXPECT_GT(PeakOf(wav), 500) << trace;
 

@@ -21,23 +21,11 @@ TEST(RussianVoiceEndToEnd, TextBecomesSpeechWithItsPhonesAndOneEnd) {
     SyntheticEngine e;
     e.language = {"russian", "rus", "Russian"};
     ASSERT_NO_FATAL_FAILURE(e.Start("russian", "regr"));
-    EngineClient& c = *e.client;
-    AudioSink& sink = *e.sink;
-    sink.textSent();
     // Windows-1251: "мама, мама."
-    auto spoken = c.speak("\\alpha{cp1251}\xec\xe0\xec\xe0, \xec\xe0\xec\xe0.", kWait);
-    ASSERT_TRUE(spoken.ok());
-    ASSERT_EQ(spoken.value, 1);
-    EXPECT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(e.dir / "trace.txt");
-    ASSERT_EQ(c.post_request(wire::REQ_CLOSE), Status::Ok);
-    EXPECT_TRUE(c.wait_status(1, kWait).ok());
-    EXPECT_TRUE(c.shutdown(kWait).ok());
-    ASSERT_TRUE(sink.close());
-    const std::string trace = ReadAll(e.dir / "trace.txt");
-
     WavContent wav;
-    ASSERT_TRUE(ReadWav((e.dir / "out.wav").string(), wav));
-    EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
+    std::string trace;
+    ASSERT_NO_FATAL_FAILURE(e.SpeakOnceAndClose("\\alpha{cp1251}\xec\xe0\xec\xe0, \xec\xe0\xec\xe0.", wav, trace));
+    AudioSink& sink = *e.sink;
     EXPECT_GT(wav.samples.size() / 2, static_cast<size_t>(kRate / 4)) << trace;
     EXPECT_GT(PeakOf(wav), 500) << trace;
 

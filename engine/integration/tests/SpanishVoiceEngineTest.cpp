@@ -23,23 +23,11 @@ TEST(SpanishVoiceEndToEnd, TextBecomesSpeechWithItsPhonemes) {
     SyntheticEngine e;
     e.language = {"spanish", "spa", "Spanish"};
     ASSERT_NO_FATAL_FAILURE(e.Start("spanish", "regr"));
-    EngineClient& c = *e.client;
-    AudioSink& sink = *e.sink;
-    sink.textSent();
     // Windows-1252: 0xF3 is o acute.
-    auto spoken = c.speak("\\alpha{cp1252}La canci\xf3n, 21 casas.", kWait);
-    ASSERT_TRUE(spoken.ok());
-    ASSERT_EQ(spoken.value, 1);
-    EXPECT_TRUE(sink.waitForEnds(1, kWait)) << ReadAll(e.dir / "trace.txt");
-    ASSERT_EQ(c.post_request(wire::REQ_CLOSE), Status::Ok);
-    EXPECT_TRUE(c.wait_status(1, kWait).ok());
-    EXPECT_TRUE(c.shutdown(kWait).ok());
-    ASSERT_TRUE(sink.close());
-    const std::string trace = ReadAll(e.dir / "trace.txt");
-
     WavContent wav;
-    ASSERT_TRUE(ReadWav((e.dir / "out.wav").string(), wav));
-    EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
+    std::string trace;
+    ASSERT_NO_FATAL_FAILURE(e.SpeakOnceAndClose("\\alpha{cp1252}La canci\xf3n, 21 casas.", wav, trace));
+    AudioSink& sink = *e.sink;
     const size_t samples = wav.samples.size() / 2;
     EXPECT_GT(samples, static_cast<size_t>(kRate)) << trace; // well over a second
     int peak = 0;

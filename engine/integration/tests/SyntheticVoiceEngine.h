@@ -116,6 +116,24 @@ struct SyntheticEngine {
         ASSERT_TRUE(init.ok());
         ASSERT_EQ(init.value, initAnswer) << ReadAll(dir / "trace.txt");
     }
+    // Speaks one text, waits for its end of data, closes the engine and
+    // reads what the client received: the WAV into `wav`, the engine's
+    // trace into `trace`. A failure is a fatal test failure of the caller.
+    void SpeakOnceAndClose(const std::string& text, WavContent& wav, std::string& trace) {
+        EngineClient& c = *client;
+        sink->textSent();
+        auto spoken = c.speak(text, kWait);
+        ASSERT_TRUE(spoken.ok());
+        ASSERT_EQ(spoken.value, 1);
+        EXPECT_TRUE(sink->waitForEnds(1, kWait)) << ReadAll(dir / "trace.txt");
+        ASSERT_EQ(c.post_request(wire::REQ_CLOSE), Status::Ok);
+        EXPECT_TRUE(c.wait_status(1, kWait).ok());
+        EXPECT_TRUE(c.shutdown(kWait).ok());
+        ASSERT_TRUE(sink->close());
+        trace = ReadAll(dir / "trace.txt");
+        ASSERT_TRUE(ReadWav((dir / "out.wav").string(), wav));
+        EXPECT_EQ(wav.rate, static_cast<uint32_t>(kRate));
+    }
     ~SyntheticEngine() {
         if (client) client->shutdown(kWait);
         client.reset();
