@@ -32,7 +32,6 @@ constexpr int kWordBufferMax = 149;
 constexpr int kSeparatorMax = 10;
 constexpr int kHlpWordMax = 150;
 constexpr int kHlpPunctMax = 9;
-constexpr int32_t kSentenceMark = 3145728; // a SYC_SGM from here on ends the sentence
 constexpr int kPassThrough = -1;           // ItemNode::wordKind of a foreign voice's item
 
 struct MorphTask {
@@ -323,48 +322,17 @@ int MorphOpen(SykTask* t, const uint8_t* voiceFlags, int argc, char** argv, void
 
 int MorphGo(SykTask* t) {
     MorphTask& s = *State(t);
-    for (;;) {
-        switch (SykGo(t)) {
-        case SYK_GO_READ: {
-            SycItem it = s.queue.next(t);
-            const bool mark = it.kind == SYC_SGM && static_cast<int32_t>(it.value) >= kSentenceMark;
-            if (it.kind == SYC_NULL) {
-                SykNullSeen(t);
-            } else if (it.kind == SYC_NOP) {
-                SycRelease(t, &it);
-            } else if (it.kind == SYC_VOX) {
-                const int32_t voice = static_cast<int32_t>(it.value);
-                if (EndSentence(s, it)) s.voices.voice = voice;
-            } else if (it.kind == SYC_FLUSH || it.kind == SYC_NIP || mark ||
-                       it.kind == SYC_FIN) {
-                EndSentence(s, it);
-            } else {
-                if (it.length != 0 && it.data == nullptr && SycKeep(t, &it) < 0) {
-                    SYC_WHERE(t);
-                    SycMessage(SYC_ERREUR_FATALE, "storage overflow in item buffering\n");
-                    break;
-                }
-                BufferItem(s, it);
-                if (s.buffered >= kItemsMax) {
-                    SycItem flush;
-                    flush.kind = SYC_FLUSH;
-                    EndSentence(s, flush);
-                }
+    return dmor::SentenceGo(
+        t, SYC_SOURCE, s.queue, [&](SycItem& it) { return EndSentence(s, it); },
+        [&](SycItem& it) {
+            BufferItem(s, it);
+            if (s.buffered >= kItemsMax) {
+                SycItem flush;
+                flush.kind = SYC_FLUSH;
+                EndSentence(s, flush);
             }
-            break;
-        }
-        case SYK_GO_NEXT:
-            SykCallNext(t);
-            break;
-        case SYK_GO_LEAVE:
-            return SykStatus(t);
-        default:
-            SYC_WHERE(t);
-            SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
-            SykExit(t, SYK_EXIT_BAD_GO);
-            break;
-        }
-    }
+        },
+        [&](int32_t voice) { s.voices.voice = voice; });
 }
 
 int MorphClose(SykTask* t) {

@@ -28,7 +28,6 @@ namespace ger {
 
 namespace {
 
-constexpr int32_t kSentenceMark = 3145728;
 constexpr int kWindow = 21;
 constexpr int kCurrent = 10;
 constexpr int kClassH = 20;   // "%H"
@@ -256,42 +255,10 @@ int PhraseOpen(SykTask* t, const uint8_t* voiceFlags, int argc, char** argv, voi
 
 int PhraseGo(SykTask* t) {
     PhraseTask& s = *State(t);
-    for (;;) {
-        switch (SykGo(t)) {
-        case SYK_GO_READ: {
-            SycItem it = s.queue.next(t);
-            const bool mark = it.kind == SYC_SGM && static_cast<int32_t>(it.value) >= kSentenceMark;
-            if (it.kind == SYC_NULL) {
-                SykNullSeen(t);
-            } else if (it.kind == SYC_NOP) {
-                SycRelease(t, &it);
-            } else if (it.kind == SYC_VOX) {
-                const int32_t voice = static_cast<int32_t>(it.value);
-                if (EndSentence(s, it)) s.voices.voice = voice;
-            } else if (it.kind == SYC_FLUSH || it.kind == SYC_NIP || mark || it.kind == SYC_FIN) {
-                EndSentence(s, it);
-            } else {
-                if (it.length != 0 && it.data == nullptr && SycKeep(t, &it) < 0) {
-                    SYC_WHERE(t);
-                    SycMessage(SYC_ERREUR_FATALE, "storage overflow in item buffering\n");
-                    break;
-                }
-                BufferItem(s, it);
-            }
-            break;
-        }
-        case SYK_GO_NEXT:
-            SykCallNext(t);
-            break;
-        case SYK_GO_LEAVE:
-            return SykStatus(t);
-        default:
-            SYC_WHERE(t);
-            SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
-            SykExit(t, SYK_EXIT_BAD_GO);
-            break;
-        }
-    }
+    return dmor::SentenceGo(
+        t, SYC_SOURCE, s.queue, [&](SycItem& it) { return EndSentence(s, it); },
+        [&](SycItem& it) { BufferItem(s, it); },
+        [&](int32_t voice) { s.voices.voice = voice; });
 }
 
 int PhraseClose(SykTask* t) {

@@ -1,4 +1,4 @@
-// The item queue the German sentence tasks share (dmor, dpar): an input
+// The item queue the German sentence tasks share (dmor, dpar, dpro): an input
 // queue of the buffered items of the current sentence, an output queue of
 // items ready to go, a free list of nodes, and the pending ending item
 // that waits while output is queued.
@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "syk/SycMessage.h"
 #include "syk/SykTask.h"
 
 namespace dmor {
@@ -78,5 +79,57 @@ class ItemQueue {
 
 // Sends an item whose payload is still in the stream, read in first.
 void PassOn(SykTask* task, SycItem& item);
+
+// A SYC_SGM from here on ends the sentence.
+constexpr int32_t kSentenceMark = 3145728;
+
+// The exec loop of the German sentence tasks: items come through the
+// queue's pacing; SYC_NULL is noted and SYC_NOP dropped; SYC_FLUSH, SYC_NIP,
+// SYC_FIN and a sentence mark end the sentence (`endSentence(item)`), as a
+// voice change does, which takes effect (`setVoice`) once the end lets it
+// through; every other item is buffered (`buffer(item)`), its payload read
+// in first. Returns the task's status when the channel leaves; `where` is
+// the task's message location.
+template <class EndSentence, class Buffer, class SetVoice>
+int SentenceGo(SykTask* t, const char* where, ItemQueue& queue, EndSentence endSentence,
+               Buffer buffer, SetVoice setVoice) {
+    for (;;) {
+        switch (SykGo(t)) {
+        case SYK_GO_READ: {
+            SycItem it = queue.next(t);
+            const bool mark = it.kind == SYC_SGM && static_cast<int32_t>(it.value) >= kSentenceMark;
+            if (it.kind == SYC_NULL) {
+                SykNullSeen(t);
+            } else if (it.kind == SYC_NOP) {
+                SycRelease(t, &it);
+            } else if (it.kind == SYC_VOX) {
+                const int32_t voice = static_cast<int32_t>(it.value);
+                if (endSentence(it)) setVoice(voice);
+            } else if (it.kind == SYC_FLUSH || it.kind == SYC_NIP || mark ||
+                       it.kind == SYC_FIN) {
+                endSentence(it);
+            } else {
+                if (it.length != 0 && it.data == nullptr && SycKeep(t, &it) < 0) {
+                    SycMessageWhere(t, where, __LINE__);
+                    SycMessage(SYC_ERREUR_FATALE, "storage overflow in item buffering\n");
+                    break;
+                }
+                buffer(it);
+            }
+            break;
+        }
+        case SYK_GO_NEXT:
+            SykCallNext(t);
+            break;
+        case SYK_GO_LEAVE:
+            return SykStatus(t);
+        default:
+            SycMessageWhere(t, where, __LINE__);
+            SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
+            SykExit(t, SYK_EXIT_BAD_GO);
+            break;
+        }
+    }
+}
 
 } // namespace dmor
