@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "epro/DurationModel.h"
+#include "engcommon/StaticFile.h"
 #include "syk/SycMessage.h"
 
 namespace eng {
@@ -124,25 +125,19 @@ bool decode_duration_model(std::span<const uint8_t> block, DurationModel& out) {
 
 int load_duration_model(int zone, SycStad entry, void*) {
     entry.setState(SYC_STAD_FAILED);
-    FILE* f = std::fopen(entry.name(), "r");
-    if (!f) {
+    std::string text;
+    if (!eng::read_whole_file(entry.name(), text)) {
         SycMessage(SYC_ATTENTION, "%s (line %d): cannot open \"%s\"\n", kWhere, __LINE__, entry.name());
         return 0;
     }
-    std::string text;
-    char buf[4096];
-    for (size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;)
-        text.append(buf, got);
-    std::fclose(f);
     DurationModel model;
     if (!parse_duration_model(text, model)) return 0;
     const std::vector<uint8_t> block = encode_duration_model(model);
-    const uint32_t off = SycStaticDataMalloc(zone, block.size());
+    const uint32_t off = eng::store_static_block(zone, block);
     if (off == 0) {
         SycMessage(SYC_ATTENTION, "%s (line %d): malloc failed\n", kWhere, __LINE__);
         return 0;
     }
-    std::memcpy(SycStaticPtr(zone, off), block.data(), block.size());
     entry.setHandle(off);
     entry.setState(SYC_STAD_LOADED);
     return 1;

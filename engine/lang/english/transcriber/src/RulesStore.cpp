@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "exsc/Rules.h"
+#include "engcommon/StaticFile.h"
 #include "syk/SycMessage.h"
 
 namespace eng {
@@ -145,25 +146,19 @@ bool decode_rules(std::span<const uint8_t> block, RuleSet& out) {
 
 int load_rules(int zone, SycStad entry, void*) {
     entry.setState(SYC_STAD_FAILED);
-    FILE* f = std::fopen(entry.name(), "r");
-    if (!f) {
+    std::string text;
+    if (!eng::read_whole_file(entry.name(), text)) {
         SycMessage(SYC_ATTENTION, "%s (%d): cannot open \"%s\"\n", kWhere, __LINE__, entry.name());
         return 0;
     }
-    std::string text;
-    char buf[4096];
-    for (size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;)
-        text.append(buf, got);
-    std::fclose(f);
     RuleSet set;
     if (!parse_rules_text(text, set)) return 0;
     const std::vector<uint8_t> block = encode_rules(set);
-    const uint32_t off = SycStaticDataMalloc(zone, block.size());
+    const uint32_t off = eng::store_static_block(zone, block);
     if (off == 0) {
         SycMessage(SYC_ATTENTION, "%s (%d): malloc failed\n", kWhere, __LINE__);
         return 0;
     }
-    std::memcpy(SycStaticPtr(zone, off), block.data(), block.size());
     entry.setHandle(off);
     entry.setState(SYC_STAD_LOADED);
     return 1;
