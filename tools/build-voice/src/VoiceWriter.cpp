@@ -99,7 +99,8 @@ std::string RulesText(const PhoneMap& map) {
     std::string vowels;
     for (const PhoneRow& r : map.rows)
         if (r.type == "VO") vowels += " " + r.code;
-    return "// Concatenation rules: groups only, no rewriting\nGROUPES\nV {" + vowels +
+    // "VX": a group may not take a phone's name, and V is a French phone.
+    return "// Concatenation rules: groups only, no rewriting\nGROUPES\nVX {" + vowels +
            " }\nPHONEMES\nUNITES\n";
 }
 

@@ -37,6 +37,8 @@ const InstalledCase kVoices[] = {
     {"LUCIA16CT", "{1B9AC54B-526D-11d4-9AFA-00105A40EA60}", "Lucia", "es.ESP.iso8859-1", 'F', "spa"},
     {"MATEO16CT", "{1B9AC54F-526D-11d4-9AFA-00105A40EA60}", "Mateo", "es.ESP.iso8859-1", 'M', "spa"},
     {"ZOFIA16CT", "{8C824CC3-1AE5-4037-858C-63CF91C80591}", "Zofia", "pl.POL.iso8859-2", 'F', "pol"},
+    {"MARGAUX16CT", "{1B9AC531-526D-11d4-9AFA-00105A40EA60}", "Margaux", "fr.FRA.iso8859-1", 'F', "fra"},
+    {"BASTIEN16CT", "{1B9AC535-526D-11d4-9AFA-00105A40EA60}", "Bastien", "fr.FRA.iso8859-1", 'M', "fra"},
 };
 
 int RunScript(const std::string& script, const std::string& build) {
@@ -79,6 +81,10 @@ TEST_F(InstalledVoices, EachVoiceHasItsSectionAndIsOfferedAndListed) {
     for (const InstalledCase& v : kVoices) {
         SCOPED_TRACE(v.section);
         ASSERT_TRUE(fs::exists(engine / "voices" / v.name / "NOTICE"));
+        // A language's analysis data come with its voices (French).
+        if (std::string(v.process) == "fra")
+            for (const char* f : {"aglofic.rdm", "asen2.rdm", "NOTICE.french-data"})
+                EXPECT_TRUE(fs::exists(engine / "voices" / v.name / f)) << f;
         const size_t at = ini.find(std::string("[") + v.section + "]");
         ASSERT_NE(at, std::string::npos) << ini;
         const size_t line = ini.find("CustomCmdLine=", at);
@@ -100,9 +106,9 @@ TEST_F(InstalledVoices, EachVoiceHasItsSectionAndIsOfferedAndListed) {
 
 TEST_F(InstalledVoices, AVoiceTheBuildDidNotMakeIsNotOffered) {
     ASSERT_EQ(status_, 0);
-    // The French Margaux: no voice folder, no section.
+    // The British Harriet: no voice folder, no section.
     EXPECT_FALSE(sonaro::tts::mode_has_data(
-        sonaro::tts::mode_row(guid("{1B9AC531-526D-11d4-9AFA-00105A40EA60}"))));
+        sonaro::tts::mode_row(guid("{1B9AC537-526D-11d4-9AFA-00105A40EA60}"))));
 }
 
 } // namespace

@@ -529,8 +529,14 @@ int ReadDisambRuleFile(int zone, SycStad entry, void* user) {
 
 int LoadGlobalData() {
     SycMessage(SYC_TRACE, "Module %s, Acces et chargements globaux :\n", kModule);
-    const char* dir = GetResource(nullptr, "Syc", "File2sp", "RdmDir", static_cast<const char*>(nullptr));
-    std::snprintf(g_globals.data_dir, sizeof g_globals.data_dir, "%s", dir ? dir : "");
+    // A relative data directory is taken from the resource file's own
+    // directory, so a voice folder can name itself (".") wherever it is installed.
+    char base[SYC_PATH_MAX] = {};
+    const char* dir = GetResource(base, "Syc", "File2sp", "RdmDir", static_cast<const char*>(nullptr));
+    if (dir != nullptr && dir[0] != 0 && dir[0] != '/' && base[0] != 0)
+        std::snprintf(g_globals.data_dir, sizeof g_globals.data_dir, "%s/%s", base, dir);
+    else
+        std::snprintf(g_globals.data_dir, sizeof g_globals.data_dir, "%s", dir ? dir : "");
     ResetTables();
     struct Step {
         const char* label;

@@ -17,11 +17,14 @@ namespace {
 
 using sonaro_test::TestData;
 
-std::vector<std::string> RunChannel(const std::string& items, const char* channels = "canaux_fra.dsc") {
+// `rdmDir`: the data directory the resource file names (empty: the data
+// folder's full path).
+std::vector<std::string> RunChannel(const std::string& items, const char* channels = "canaux_fra.dsc",
+                                    const std::string& rdmDir = "") {
     f2s_test::DataDir dir;
     std::string error;
     EXPECT_TRUE(frdata::WriteFrenchData(f2s_test::TenOClockData(), dir.path(), 'a', &error)) << error;
-    dir.write("rsrc.dsc", "Syc.File2sp.RdmDir : " + dir.path() + "\n");
+    dir.write("rsrc.dsc", "Syc.File2sp.RdmDir : " + (rdmDir.empty() ? dir.path() : rdmDir) + "\n");
     return sonaro_test::RunSonaroRun(SONARO_RUN_EXE, TestData(channels), TestData("voix.dsc"), "fra",
                                      items, {"/r", dir.file("rsrc.dsc")});
 }
@@ -41,6 +44,15 @@ TEST(File2spChannel, TenOClockBecomesOneGroupOfPhoneCodes) {
     EXPECT_EQ(Kinds(lines, "SYC_PRO"), expected) << ::testing::PrintToString(lines);
     EXPECT_EQ(Kinds(lines, "SYC_FRA_HLP").size(), 0u);
     EXPECT_EQ(Kinds(lines, "SYC_FLUSH").size(), 1u);
+}
+
+// A relative data directory is read from the resource file's folder (a
+// voice folder names itself "."), whatever the current directory.
+TEST(File2spChannel, RelativeDataDirIsTheResourceFilesFolder) {
+    const std::string items = "SYC_TXT          {dix heures.}\nSYC_FLUSH        3\n";
+    const std::vector<std::string> expected = {"SYC_PRO          DIZ/OE\"R,0,875"};
+    EXPECT_EQ(Kinds(RunChannel(items, "canaux_fra.dsc", "."), "SYC_PRO"), expected);
+    EXPECT_TRUE(Kinds(RunChannel(items, "canaux_fra.dsc", "elsewhere"), "SYC_PRO").empty());
 }
 
 // Under the Brazilian voice the words pass through; back to the French

@@ -1,0 +1,92 @@
+// The espeak-ng to internal phoneme map of french-data (see EspeakPhones.h).
+#include "EspeakPhones.h"
+
+#include <cstdint>
+
+#include "file2sp/F2sPhonemes.h"
+
+namespace frenchdata {
+namespace {
+
+struct PhoneRow {
+    const char* espeak;
+    const char* internal; // in the notation of f2s::ParsePhonemes
+};
+
+// espeak-ng fr's phonemes (its phoneme table "fr") and their codes.
+constexpr PhoneRow kPhones[] = {
+    {"a", "a"},      {"A", "{aa}"},   {"e", "e"},      {"E", "{ee}"},   {"i", "i"},
+    {"o", "o"},      {"O", "{oo}"},   {"u", "u"},      {"y", "y"},      {"Y", "{eu}"},
+    {"W", "{oe}"},   {"@", "{e?}"},   {"E~", "{in}"},  {"A~", "{an}"},  {"O~", "{on}"},
+    {"W~", "{un}"},  {"j", "j"},      {"w", "w"},      {"p", "p"},      {"b", "b"},
+    {"t", "t"},      {"d", "d"},      {"k", "k"},      {"g", "g"},      {"f", "f"},
+    {"v", "v"},      {"s", "s"},      {"z", "z"},      {"S", "{ch}"},   {"Z", "{zh}"},
+    {"m", "m"},      {"n", "n"},      {"l", "l"},      {"r", "r"},      {"R", "r"},
+    {"N", "ng"},     {"n^", "nj"},    {"h", ""},       {"x", "r"},
+};
+
+bool IsVowelCode(uint8_t c) {
+    switch (c) {
+    case 'a': case 'e': case 'i': case 'o': case 'u': case 'y':
+        return true;
+    default:
+        return c >= f2s::kPhEu && c <= f2s::kPhAn;
+    }
+}
+
+} // namespace
+
+bool EspeakToInternal(std::string_view phonemes, std::string* internal, std::string* why) {
+    internal->clear();
+    std::string codes;
+    size_t at = 0;
+    bool first = true;
+    while (at <= phonemes.size()) {
+        size_t end = phonemes.find_first_of("_ \n", at);
+        if (end == std::string_view::npos) end = phonemes.size();
+        std::string_view p = phonemes.substr(at, end - at);
+        at = end + 1;
+        // Stress marks before a phoneme, length marks after it.
+        while (!p.empty() && (p.front() == '\'' || p.front() == ','))
+            p.remove_prefix(1);
+        while (!p.empty() && (p.back() == ':' || p.back() == '-'))
+            p.remove_suffix(1);
+        if (p.empty()) continue;
+        if (p.front() == '(') {
+            *why = std::string(p);
+            return false;
+        }
+        if (p == "|" || p == "||") {
+            if (first) codes.push_back('\'');
+            continue;
+        }
+        bool found = false;
+        for (const PhoneRow& r : kPhones)
+            if (p == r.espeak) {
+                std::string bytes;
+                f2s::ParsePhonemes(r.internal, &bytes);
+                codes += bytes;
+                found = true;
+                break;
+            }
+        if (!found) {
+            *why = std::string(p);
+            return false;
+        }
+        first = false;
+    }
+    // The glide of nuit, lui, nuage: y before a vowel.
+    for (size_t i = 0; i + 1 < codes.size(); ++i)
+        if (codes[i] == 'y' && IsVowelCode(static_cast<uint8_t>(codes[i + 1])))
+            codes[i] = static_cast<char>(f2s::kPhHu);
+    // A glide cannot end a word (espeak-ng gives jouent as Z w): its vowel.
+    if (!codes.empty() && codes.back() == 'w') codes.back() = 'u';
+    if (codes.empty() || codes == "'") {
+        *why = "no phoneme";
+        return false;
+    }
+    *internal = codes;
+    return true;
+}
+
+} // namespace frenchdata
