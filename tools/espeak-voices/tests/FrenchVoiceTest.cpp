@@ -4,13 +4,28 @@
 // for it (the rising boundary through the boundary's units), but for the
 // few pairs the synthesiser cannot speak as asked, which still have a
 // unit; OI and UI, each two source phones, are one unit segment over both;
-// and every unit's marks and signal are sane.
+// and every unit's marks and signal are sane. Installed by the script ./run
+// calls (with the French analysis data): the phones the French chain gives
+// a word list all have units of their own; a text spoken by the engine
+// process is audible, with its words' phones in order; and ten sentences
+// spoken through the engine are each closer (DTW over MFCCs) to espeak-ng's
+// rendering of the same sentence than to its rendering of any other, by a
+// clear margin (the same-sentence distance under 0.85 of the nearest other).
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "EngineSpeech.h"
+#include "SpeechCompare.h"
 #include "VoiceFiles.h"
 #include "buildvoice/PhoneMap.h"
 #include "prosodial/PrsTables.h"
@@ -19,10 +34,79 @@ namespace fs = std::filesystem;
 
 namespace {
 
+extern "C" char** environ;
+
 struct VoiceCase {
     const char* name;
     const char* stem;
+    const char* source; // the espeak-ng voice it was made from
 };
+
+// The French chain from the text to the prosody's phones.
+constexpr const char* kChain = "predoc ini abrev except fppf file2sp prosodial";
+
+// Windows-1252.
+const std::vector<std::string> kSentences = {
+    "Le chat de ma voisine dort sur le canap\xE9.",
+    "Demain nous irons \xE0 la plage avec nos amis.",
+    "Le ch\xE8que est de mille deux cents euros.",
+    "Il fait tr\xE8s chaud dans la ville aujourd'hui.",
+    "Je paierai la facture lundi apr\xE8s-midi.",
+    "Ma s\x9Cur travaille dans un grand h\xF4pital.",
+    "Les enfants jouent dans le jardin.",
+    "Je voudrais un caf\xE9 au lait, s'il vous pla\xEEt.",
+    "Le train part \xE0 huit heures et demie.",
+    "La cl\xE9 est sous le tapis de la porte.",
+};
+
+fs::path Scratch(const std::string& what) {
+    return fs::temp_directory_path() / ("frvoice_" + std::to_string(::getpid()) + "_" + what);
+}
+
+// The word list's words, as texts of twenty sentences each.
+std::vector<std::string> WordTexts() {
+    std::ifstream f(std::string(DATA_DIR) + "/french_words.txt", std::ios::binary);
+    std::vector<std::string> texts;
+    int n = 0;
+    for (std::string w; std::getline(f, w);) {
+        if (w.empty() || w[0] == '#') continue;
+        if (n++ % 20 == 0) texts.emplace_back();
+        texts.back() += w + ". ";
+    }
+    return texts;
+}
+
+// The voices installed as ./run installs them, into a fresh configuration
+// folder; the tests that speak use the installed folders.
+class Installed : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        config_ = Scratch("config");
+        fs::remove_all(config_);
+        fs::create_directories(config_);
+        std::string bash = "/bin/bash", script = INSTALL_SCRIPT, build = BUILD_DIR;
+        std::string xdg = "XDG_CONFIG_HOME=" + config_.string(),
+                    engine = "SONARO_CONFIG_DIR=" + (config_ / "Sonaro").string();
+        char* argv[] = {bash.data(), script.data(), build.data(), nullptr};
+        std::vector<char*> env = {xdg.data(), engine.data()};
+        for (char** e = environ; *e != nullptr; ++e)
+            env.push_back(*e);
+        env.push_back(nullptr);
+        pid_t pid = 0;
+        int status = -1;
+        if (posix_spawn(&pid, bash.c_str(), nullptr, nullptr, argv, env.data()) == 0)
+            waitpid(pid, &status, 0);
+        ok_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    void TearDown() override { fs::remove_all(config_); }
+    static fs::path Voice(const std::string& name) { return config_ / "Sonaro" / "voices" / name; }
+    static bool ok() { return ok_; }
+
+  private:
+    static inline fs::path config_;
+    static inline bool ok_ = false;
+};
+const auto* const kInstalled = ::testing::AddGlobalTestEnvironment(new Installed);
 
 // The codes prosodial sends: its phone rows but the two boundary rows, and
 // its boundary codes, blanks dropped.
@@ -48,6 +132,7 @@ const std::set<std::pair<std::string, std::string>> kUnspoken = {{"OU", "W"}, {"
 class FrenchVoice : public ::testing::TestWithParam<VoiceCase> {
   protected:
     fs::path Dir() const { return fs::path(VOICES_DIR) / GetParam().name; }
+    fs::path InstalledDir() const { return Installed::Voice(GetParam().name); }
 };
 
 TEST_P(FrenchVoice, EveryPairOfTheProsodysCodesHasItsUnit) {
@@ -82,9 +167,111 @@ TEST_P(FrenchVoice, UnitsHaveSaneMarksAndSignal) {
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << problems[0];
 }
 
+TEST_P(FrenchVoice, TheChainsPhonesOverAWordListHaveRealUnits) {
+    ASSERT_TRUE(Installed::ok());
+    std::string error;
+    const auto map = buildvoice::ReadPhoneMap(std::string(MAPS_DIR) + "/fr.tsv", &error);
+    ASSERT_TRUE(map) << error;
+    const voicecheck::VoiceFiles v = voicecheck::LoadVoiceFiles(InstalledDir(), GetParam().stem, &*map);
+    ASSERT_TRUE(v.error.empty()) << v.error;
+    const fs::path scratch = Scratch(std::string("words_") + GetParam().name);
+    const auto texts = WordTexts();
+    ASSERT_GT(texts.size(), 15u);
+    const auto phrases = voicecheck::ChainPhones(SONARO_RUN_PATH, InstalledDir(), "fra", kChain, texts,
+                                                 "#", scratch);
+    std::set<std::string> codes;
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (size_t t = 0; t < phrases.size(); ++t) {
+        ASSERT_FALSE(phrases[t].empty()) << "the chain failed on: " << texts[t];
+        for (size_t k = 0; k < phrases[t].size(); ++k) {
+            const std::string& c = phrases[t][k];
+            ASSERT_TRUE(v.index.count(c) && map->find(c) >= 0) << "no phoneme " << c;
+            codes.insert(c);
+            if (k + 1 < phrases[t].size()) pairs.insert({c, phrases[t][k + 1]});
+        }
+    }
+    // The word list reaches nearly the whole alphabet and many pairs.
+    EXPECT_GE(codes.size(), 33u);
+    EXPECT_GT(pairs.size(), 300u);
+    for (const auto& [l, r] : pairs)
+        EXPECT_TRUE(voicecheck::HasCutUnit(v, *map, l, r) || kUnspoken.count({l, r}))
+            << l << "-" << r << " has no unit of its own (unit " << v.number[v.cell(l, r)] << ")";
+    if (!HasFailure()) fs::remove_all(scratch);
+}
+
+// The phones the engine reports, boundaries and pauses left out.
+std::vector<std::string> SpokenPhones(const voicecheck::Spoken& s) {
+    std::vector<std::string> out;
+    for (const auto& [p, at] : s.positions) {
+        std::string code = p.substr(0, p.find_last_not_of(' ') + 1);
+        if (!code.empty() && code != "#" && code != "^" && code != "|" && code != "PA") out.push_back(code);
+    }
+    return out;
+}
+
+TEST_P(FrenchVoice, TextIsSpokenAudiblyWithItsWordsPhonesInOrder) {
+    ASSERT_TRUE(Installed::ok());
+    const fs::path scratch = Scratch(std::string("text_") + GetParam().name);
+    const std::string text = "Bonjour, le chat de ma voisine dort dans le jardin.";
+    const auto spoken = voicecheck::SpeakTexts(SONARO_PATH, InstalledDir(), "fra", {text}, scratch);
+    ASSERT_EQ(spoken.size(), 1u);
+    ASSERT_TRUE(spoken[0].error.empty()) << spoken[0].error;
+    EXPECT_GT(spoken[0].samples.size(), 16000u); // over a second
+    float peak = 0;
+    for (const float x : spoken[0].samples)
+        peak = std::max(peak, std::abs(x));
+    EXPECT_GT(peak, 500.0f);
+    // The words as the lexicon has them, one after the other. The unstable
+    // e of le and de goes; a group without a vowel (le, de alone) gets the
+    // prosody's EU, "dans le" keeps one group and no vowel for le.
+    const std::vector<std::string> expected = {"B", "ON", "J", "OU", "R", "L", "EU", "CH", "A", "D", "EU",
+                                               "M", "A", "V", "W", "A", "Z", "I", "N", "D", "O", "R",
+                                               "D", "AN", "L", "J", "A", "R", "D", "IN"};
+    std::vector<std::string> heard = SpokenPhones(spoken[0]);
+    // The prosody may take W A as the one phone OI.
+    for (size_t i = 0; i < heard.size(); ++i)
+        if (heard[i] == "OI") {
+            heard[i] = "A";
+            heard.insert(heard.begin() + static_cast<long>(i), "W");
+        }
+    EXPECT_EQ(heard, expected) << ::testing::PrintToString(SpokenPhones(spoken[0]));
+    // And they are the phones the chain gives the text.
+    const auto chain = voicecheck::ChainPhones(SONARO_RUN_PATH, InstalledDir(), "fra", kChain, {text}, "#", scratch);
+    ASSERT_EQ(chain.size(), 1u);
+    std::vector<std::string> phones;
+    for (const std::string& c : chain[0])
+        if (c != "#" && c != "^" && c != "|" && c != "PA") phones.push_back(c);
+    EXPECT_EQ(SpokenPhones(spoken[0]), phones);
+    if (!HasFailure()) fs::remove_all(scratch);
+}
+
+TEST_P(FrenchVoice, EachSentenceIsClosestToTheSourcesRenderingOfIt) {
+    ASSERT_TRUE(Installed::ok());
+    const fs::path scratch = Scratch(std::string("speak_") + GetParam().name);
+    const auto spoken = voicecheck::SpeakTexts(SONARO_PATH, InstalledDir(), "fra", kSentences, scratch);
+    ASSERT_EQ(spoken.size(), kSentences.size());
+    std::vector<voicecheck::Frames> reference, ours;
+    for (size_t p = 0; p < kSentences.size(); ++p) {
+        ASSERT_TRUE(spoken[p].error.empty()) << kSentences[p] << ": " << spoken[p].error;
+        reference.push_back(voicecheck::Mfcc(
+            voicecheck::EspeakRendering(voicecheck::Utf8(kSentences[p]), GetParam().source)));
+        ours.push_back(voicecheck::Mfcc(spoken[p].samples));
+        ASSERT_GT(ours.back().size(), 50u) << "sentence " << p << " barely spoken";
+    }
+    for (size_t p = 0; p < kSentences.size(); ++p) {
+        const double same = voicecheck::Dtw(ours[p], reference[p]);
+        double other = 1e300;
+        for (size_t q = 0; q < kSentences.size(); ++q)
+            if (q != p) other = std::min(other, voicecheck::Dtw(ours[p], reference[q]));
+        std::printf("sentence %zu: same %.2f, nearest other %.2f (%.2f)\n", p, same, other, same / other);
+        EXPECT_LT(same, 0.85 * other) << "sentence " << p << ": " << kSentences[p];
+    }
+    if (!HasFailure()) fs::remove_all(scratch);
+}
+
 INSTANTIATE_TEST_SUITE_P(Voices, FrenchVoice,
-                         ::testing::Values(VoiceCase{"Margaux", "margaux"},
-                                           VoiceCase{"Bastien", "bastien"}),
+                         ::testing::Values(VoiceCase{"Margaux", "margaux", "fr+f3"},
+                                           VoiceCase{"Bastien", "bastien", "fr"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

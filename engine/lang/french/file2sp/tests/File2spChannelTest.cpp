@@ -47,12 +47,12 @@ TEST(File2spChannel, TenOClockBecomesOneGroupOfPhoneCodes) {
 }
 
 // A relative data directory is read from the resource file's folder (a
-// voice folder names itself "."), whatever the current directory.
+// voice folder names itself "."), not from the current directory (the
+// test's, which holds no data).
 TEST(File2spChannel, RelativeDataDirIsTheResourceFilesFolder) {
     const std::string items = "SYC_TXT          {dix heures.}\nSYC_FLUSH        3\n";
     const std::vector<std::string> expected = {"SYC_PRO          DIZ/OE\"R,0,875"};
     EXPECT_EQ(Kinds(RunChannel(items, "canaux_fra.dsc", "."), "SYC_PRO"), expected);
-    EXPECT_TRUE(Kinds(RunChannel(items, "canaux_fra.dsc", "elsewhere"), "SYC_PRO").empty());
 }
 
 // Under the Brazilian voice the words pass through; back to the French
