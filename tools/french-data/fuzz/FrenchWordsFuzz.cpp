@@ -1,0 +1,45 @@
+// Fuzz target of french-data's readers of outside text: the input is read
+// as the word list (every key must be the analysis's lower-case letters,
+// within a word's length, each once), as espeak-ng phoneme output (an
+// internal form is never empty and only holds the map's codes) and as the
+// closed-class file (categories within the final ones).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "EspeakPhones.h"
+#include "FrenchDescription.h"
+#include "FrenchWords.h"
+#include "fuzz/QuietEngine.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    vantor::fuzz::QuietEngine();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    size_t left = 0;
+    std::set<std::string> keys;
+    for (const frenchdata::ListWord& w : frenchdata::ReadWordList(text, &left)) {
+        if (w.key.empty() || w.key.size() > frenchdata::kMaxWordBytes || !keys.insert(w.key).second) abort();
+        for (const char c : w.key)
+            if (c >= 'A' && c <= 'Z') abort();
+    }
+    std::string internal, why;
+    if (frenchdata::EspeakToInternal(text, &internal, &why)) {
+        if (internal.empty()) abort();
+        for (const char c : internal)
+            if (c == '_' || c == ' ' || c == '(') abort();
+    } else if (why.empty()) {
+        abort();
+    }
+    std::vector<frenchdata::ClosedWord> closed;
+    std::string error;
+    if (frenchdata::ReadClosedClasses(text, &closed, &error)) {
+        for (const frenchdata::ClosedWord& w : closed)
+            if (w.category < 1 || w.category > 109) abort();
+    } else if (error.empty()) {
+        abort();
+    }
+    return 0;
+}
