@@ -179,7 +179,7 @@ TEST_F(FrenchDataFiles, LetterRulesOnHeldOutWordsGetMostPhonesRight) {
     const double phoneShare = 100.0 * (1.0 - static_cast<double>(edits) / static_cast<double>(phones));
     std::printf("letter rules on %zu held-out words: %.1f %% of words, %.1f %% of phones right\n",
                 held.size(), wordShare, phoneShare);
-    EXPECT_GT(phoneShare, 88.0);
+    EXPECT_GT(phoneShare, 95.0);
 }
 
 } // namespace
