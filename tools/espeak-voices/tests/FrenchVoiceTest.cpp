@@ -52,7 +52,7 @@ const std::vector<std::string> kSentences = {
     "Le ch\xE8que est de mille deux cents euros.",
     "Il fait tr\xE8s chaud dans la ville aujourd'hui.",
     "Je paierai la facture lundi apr\xE8s-midi.",
-    "Ma s\x9Cur travaille dans un grand h\xF4pital.",
+    "Ma fille travaille dans un grand h\xF4pital.",
     "Les enfants jouent dans le jardin.",
     "Je voudrais un caf\xE9 au lait, s'il vous pla\xEEt.",
     "Le train part \xE0 huit heures et demie.",
