@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_set>
 
 #include "file2sp/Analysis.h"
+#include "french/FraNumbers.h"
 #include "file2sp/F2sContext.h"
 #include "ppx/PpxContext.h"
 
@@ -40,18 +42,34 @@ long NextCodePoint(std::string_view s, size_t* i) {
 
 bool WordKey(std::string_view utf8, std::string* key) {
     key->clear();
+    // Windows-1252, lower case, as the French scanner reads words.
+    std::string ansi;
     for (size_t i = 0; i < utf8.size();) {
         long cp = NextCodePoint(utf8, &i);
         if (cp >= 'A' && cp <= 'Z') cp += 'a' - 'A';
         else if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) cp += 0x20; // Latin-1 capitals
-        const bool letter = (cp >= 'a' && cp <= 'z') || (cp >= 0xDF && cp <= 0xFF && cp != 0xF7);
+        else if (cp == 0x152 || cp == 0x153) cp = 0x9C;               // oe
+        else if (cp == 0x160 || cp == 0x161) cp = 0x9A;               // s caron
+        else if (cp == 0x17D || cp == 0x17E) cp = 0x9E;               // z caron
+        else if (cp == 0x178) cp = 0xFF;                              // y diaeresis
+        const bool letter = (cp >= 'a' && cp <= 'z') || (cp >= 0xDF && cp <= 0xFF && cp != 0xF7) ||
+                            cp == 0x9C || cp == 0x9A || cp == 0x9E;
         if (!letter) return false;
-        const uint8_t dos = kPpx1252To437[cp];
+        ansi.push_back(static_cast<char>(cp));
+        if (ansi.size() > kMaxWordBytes) return false;
+    }
+    // The scanner's folding (oe as two letters, foreign accents dropped),
+    // then its code page 437.
+    std::string folded(fra::FRA_LINE_SIZE, '\0');
+    fra::word_add_folded(folded.data(), ansi.c_str());
+    folded.resize(std::strlen(folded.c_str()));
+    if (!folded.empty() && folded.back() == ' ') folded.pop_back(); // the word's closing blank
+    for (const char ch : folded) {
+        const uint8_t dos = kPpx1252To437[static_cast<uint8_t>(ch)];
         if (dos == 0) return false; // a letter the code page lacks
         key->push_back(static_cast<char>(dos));
-        if (key->size() > kMaxWordBytes) return false;
     }
-    if (key->empty()) return false;
+    if (key->empty() || key->size() > kMaxWordBytes) return false;
     // The letters as the analysis normalises them before it looks words up
     // (c cedilla as its capital, n tilde as gn ...).
     f2s::F2sWord w;

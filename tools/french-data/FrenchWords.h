@@ -1,10 +1,11 @@
 // Words of the French word list (Debian wfrench, UTF-8, one word a line) as
-// the French analysis sees them: lower case, in the code page the French
-// pre-processing hands on (Windows-1252 letters through its 1252-to-437
-// table). Used by french-data to key the word lexicon, by its tests and its
-// fuzz target. A word the analysis could not look up (a character outside
-// the letters, a letter the code page lacks, longer than a word may be)
-// is left out.
+// the French analysis sees them: lower case, folded as the French scanner
+// folds words (oe as two letters, foreign accents dropped), in the code
+// page the French pre-processing hands on (its 1252-to-437 table), with the
+// analysis's own letter normalisation. Used by french-data to key the word
+// lexicon, by its tests and its fuzz target. A word the analysis could not
+// look up (a character outside the letters, longer than a word may be) is
+// left out.
 #pragma once
 
 #include <string>

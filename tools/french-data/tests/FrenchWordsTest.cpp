@@ -29,7 +29,9 @@ TEST(FrenchWords, KeysAreTheAnalysisLetters) {
         {"garçon", "gar\x80on"},      // c cedilla as the analysis normalises it
         {"août", "ao\x96t"},
         {"cañon", "cagnon"},          // n tilde as gn
-        {"cœur", nullptr},            // the code page has no oe
+        {"cœur", "coeur"},            // as the scanner folds it
+        {"Œuvre", "oeuvre"},
+        {"Ångström", "angstr\x94m"},  // accents French does not use dropped
         {"aujourd'hui", nullptr},     // not a letter
         {"porte-monnaie", nullptr},
         {"", nullptr},
@@ -47,12 +49,13 @@ TEST(FrenchWords, KeysAreTheAnalysisLetters) {
 
 TEST(FrenchWords, ListKeepsEachKeyOnceInOrder) {
     size_t left = 0;
-    const auto words = ReadWordList("chat\r\nChat\n\ncœur\nété\nchat\nabc-d\nzèbre", &left);
-    ASSERT_EQ(words.size(), 3u);
+    const auto words = ReadWordList("chat\r\nChat\n\ncœur\nété\nchat\nabc-d\nzèbre\ncoeur", &left);
+    ASSERT_EQ(words.size(), 4u);
     EXPECT_EQ(words[0].utf8, "chat");
-    EXPECT_EQ(words[1].key, "\x82t\x82");
-    EXPECT_EQ(words[2].utf8, "zèbre");
-    EXPECT_EQ(left, 4u); // Chat, cœur, chat, abc-d
+    EXPECT_EQ(words[1].key, "coeur");
+    EXPECT_EQ(words[2].key, "\x82t\x82");
+    EXPECT_EQ(words[3].utf8, "zèbre");
+    EXPECT_EQ(left, 4u); // Chat, chat, abc-d, coeur (the key of cœur)
 }
 
 struct PhoneCase {
