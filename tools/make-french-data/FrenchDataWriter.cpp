@@ -68,6 +68,10 @@ bool Field(const std::string& f, Bytes* out) {
     return f2s::ParsePhonemes(f, out);
 }
 
+bool Fits16(int v) {
+    return v >= -32768 && v <= 32767;
+}
+
 bool Int(const std::string& f, int* v) {
     char* end = nullptr;
     const long n = std::strtol(f.c_str(), &end, 0);
@@ -110,6 +114,7 @@ bool Statement(Builder& b, const std::vector<std::string>& f, std::string* why) 
         Bytes cont, trans;
         if (!need(5) || !Field(f[1], &a) || !Field(f[2], &cont) || !Field(f[3], &trans) || !Int(f[4], &v))
             return *why = *why + " (bad field)", false;
+        if (!Fits16(v)) return *why = "category out of range", false;
         if (a.size() > f2s::kInitialHead - 1) return *why = "head too long", false;
         Bytes rec;
         if (!PutField(rec, cont, f2s::kIdiomCont) || !PutField(rec, trans, f2s::kIdiomTrans))
@@ -124,12 +129,14 @@ bool Statement(Builder& b, const std::vector<std::string>& f, std::string* why) 
         if (!need(4) || !Field(f[1], &e.key) || !Field(f[2], &e.trans) || !Int(f[3], &e.cat))
             return *why = *why + " (bad field)", false;
         if (e.key.size() > 255 || e.trans.size() > 255) return *why = "field too long", false;
+        if (!Fits16(e.cat)) return *why = "category out of range", false;
         (w == "word" ? b.words : b.names).push_back(e);
         return true;
     }
     if (w == "root" || w == "prefix" || w == "suffix") {
         if (!need(4) || !Field(f[1], &a) || !Field(f[2], &c) || !Int(f[3], &v))
             return *why = *why + " (bad field)", false;
+        if (w == "suffix" ? !Fits16(v) : v < 0 || v > 255) return *why = "number out of range", false;
         Bytes rec;
         bool ok;
         if (w == "root") {
@@ -153,6 +160,8 @@ bool Statement(Builder& b, const std::vector<std::string>& f, std::string* why) 
         if (!need(6) || !Field(f[1], &letter) || letter.size() != 1 || !Field(f[2], &pattern) ||
             !Field(f[3], &out) || !Int(f[4], &v) || !Int(f[5], &k))
             return *why = *why + " (bad field)", false;
+        // A rule that consumes nothing would never move the scan on.
+        if (v < 1 || v > 255 || k < 0 || k > 255) return *why = "consumed count or condition out of range", false;
         Bytes rec;
         if (!PutField(rec, pattern, f2s::kRulePattern) || !PutField(rec, out, f2s::kRuleOutput))
             return *why = "field too long", false;
@@ -326,6 +335,10 @@ bool BuildFrenchData(const std::string& description, FrenchDataFiles* out, std::
     Bytes initial, sen1;
     int number = 1;
     for (const Bytes& h : heads) {
+        if (number > 32767) {
+            *error = "more idioms than a head's 16-bit entry number reaches";
+            return false;
+        }
         PutField(initial, h, f2s::kInitialHead);
         Put16(initial, number);
         for (const Bytes& rec : b.idioms[h]) {

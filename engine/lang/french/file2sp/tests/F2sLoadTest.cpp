@@ -111,6 +111,13 @@ TEST_F(F2sLoad, WriterRefusesWhatTheFormatCannotHold) {
         {"disamb 0 0 0 0 0 0 0 0 0 0 255 0 0 300", "line 1: byte out of range"},
         {"disambtab 12 x", "line 1: bad number"},
         {"field abcdefghijkl", "line 1: pattern longer than 11"},
+        // What the loader would refuse or the record cannot hold.
+        {"rule t - t 0 16", "line 1: consumed count or condition out of range"},
+        {"rule t - t 1 256", "line 1: consumed count or condition out of range"},
+        {"word a a 40000", "line 1: category out of range"},
+        {"idiom a - a -40000", "line 1: category out of range"},
+        {"suffix ment m 70000", "line 1: number out of range"},
+        {"prefix anti a 300", "line 1: number out of range"},
     };
     for (const Case& c : cases) {
         frdata::FrenchDataFiles files;
