@@ -191,6 +191,7 @@ TEST_P(FrenchVoice, TheChainsPhonesOverAWordListHaveRealUnits) {
         }
     }
     // The word list reaches nearly the whole alphabet and many pairs.
+    std::printf("%zu codes, %zu pairs\n", codes.size(), pairs.size());
     EXPECT_GE(codes.size(), 33u);
     EXPECT_GT(pairs.size(), 300u);
     for (const auto& [l, r] : pairs)
