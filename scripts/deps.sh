@@ -12,6 +12,7 @@ vantor_packages=(
   festvox-kallpc16k festvox-kdlpc16k festvox-italp16k festvox-itapc16k
   festvox-ru
   festival festlex-cmu pocketsphinx pocketsphinx-en-us espeak-ng wordnet-base
+  wngerman
   clang libfuzzer-14-dev
 )
 
