@@ -26,7 +26,7 @@ ini="$engine/Orvane TTS Tools.ini"
 for row in "LUIZA16CT Luiza brz" "TIAGO16CT Tiago brz" "CHIARA16CT Chiara ita" \
            "MARCO16CT Marco ita" "IRINA16 Nsh rus" "LUCIA16CT Lucia spa" \
            "MATEO16CT Mateo spa" "ZOFIA16CT Zofia pol" "DANA16CT Kal eng" \
-           "MEGAN16CT Ked eng"; do
+           "MEGAN16CT Ked eng" "GRETA16CT Greta ger" "LUKAS16CT Lukas ger"; do
   set -- $row
   [ -d "$dest/$2" ] || continue
   grep -qi "^\[$1\]" "$ini" && continue

@@ -37,6 +37,8 @@ const InstalledCase kVoices[] = {
     {"LUCIA16CT", "{1B9AC54B-526D-11d4-9AFA-00105A40EA60}", "Lucia", "es.ESP.iso8859-1", 'F', "spa"},
     {"MATEO16CT", "{1B9AC54F-526D-11d4-9AFA-00105A40EA60}", "Mateo", "es.ESP.iso8859-1", 'M', "spa"},
     {"ZOFIA16CT", "{8C824CC3-1AE5-4037-858C-63CF91C80591}", "Zofia", "pl.POL.iso8859-2", 'F', "pol"},
+    {"GRETA16CT", "{1B9AC551-526D-11d4-9AFA-00105A40EA60}", "Greta", "de.DEU.iso8859-1", 'F', "ger"},
+    {"LUKAS16CT", "{1B9AC555-526D-11d4-9AFA-00105A40EA60}", "Lukas", "de.DEU.iso8859-1", 'M', "ger"},
 };
 
 int RunScript(const std::string& script, const std::string& build) {
