@@ -86,7 +86,12 @@ bool MapEspeakPhones(const std::vector<std::string>& tokens, std::string& out) {
             const std::string tense = "i.\"";
             if (out.size() >= 3 && (out.compare(out.size() - 3, 3, tail) == 0 ||
                                     out.compare(out.size() - 3, 3, tense) == 0))
+            {
                 out.replace(out.size() - 3, 3, "j.\"");
+                // a glide carries no stress
+                if (out.size() > 3 && (out[out.size() - 4] == '^' || out[out.size() - 4] == ','))
+                    out.erase(out.size() - 4, 1);
+            }
             continue;
         }
         std::string stress;
