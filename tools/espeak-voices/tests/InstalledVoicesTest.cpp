@@ -2,21 +2,27 @@
 // into a fresh configuration folder: each gets its engine section with its
 // channel's process, the engine library offers its mode (its data are
 // there), and the installed-voice list shows it with its language and sex;
-// a voice the build did not make is offered by nobody.
+// a voice the build did not make is offered by nobody; the German voices,
+// with the German data in their installed folders, speak German text
+// through sonaro-say.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "InstalledVoices.h"
 #include "ModeInfo.h"
+#include "speechcompare/ReferenceRendering.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -41,11 +47,13 @@ const InstalledCase kVoices[] = {
     {"LUKAS16CT", "{1B9AC555-526D-11d4-9AFA-00105A40EA60}", "Lukas", "de.DEU.iso8859-1", 'M', "ger"},
 };
 
-int RunScript(const std::string& script, const std::string& build) {
-    std::string bash = "/bin/bash", s = script, b = build;
-    char* argv[] = {bash.data(), s.data(), b.data(), nullptr};
+// Runs a program with its arguments; its exit status.
+int RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, bash.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -59,7 +67,7 @@ class InstalledVoices : public ::testing::Test {
         fs::create_directories(config_);
         ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
         ::setenv("SONARO_CONFIG_DIR", (config_ / "Sonaro").c_str(), 1);
-        status_ = RunScript(INSTALL_SCRIPT, BUILD_DIR);
+        status_ = RunProgram({"/bin/bash", INSTALL_SCRIPT, BUILD_DIR});
     }
     static void TearDownTestSuite() {
         ::unsetenv("SONARO_CONFIG_DIR");
@@ -105,6 +113,25 @@ TEST_F(InstalledVoices, AVoiceTheBuildDidNotMakeIsNotOffered) {
     // The French Margaux: no voice folder, no section.
     EXPECT_FALSE(sonaro::tts::mode_has_data(
         sonaro::tts::mode_row(guid("{1B9AC531-526D-11d4-9AFA-00105A40EA60}"))));
+}
+
+TEST_F(InstalledVoices, GermanVoicesSpeakGermanTextThroughSonaroSay) {
+    ASSERT_EQ(status_, 0);
+    for (const char* section : {"GRETA16CT", "LUKAS16CT"}) {
+        SCOPED_TRACE(section);
+        const fs::path wav = config_ / (std::string(section) + ".wav");
+        ASSERT_EQ(RunProgram({SONARO_SAY_PATH, "-v", section, "-w", wav.string(),
+                       "Guten Morgen, wie geht es Ihnen heute?"}),
+                  0);
+        std::string error;
+        const std::vector<float> samples = speechcompare::ReadWav16(wav.string(), &error);
+        ASSERT_TRUE(error.empty()) << error;
+        EXPECT_GT(samples.size(), 16000u); // over a second at 16 kHz
+        double sum = 0;
+        for (float x : samples)
+            sum += static_cast<double>(x) * x;
+        EXPECT_GT(std::sqrt(sum / std::max<size_t>(samples.size(), 1)), 0.02);
+    }
 }
 
 } // namespace
