@@ -106,4 +106,14 @@ TEST_F(GermanDataFiles, UnknownWordsAndCompoundsStillGetAReading) {
     }
 }
 
+TEST(GermanDataNotice, SaysWhatWasConvertedAndKeepsTheSourcesNotices) {
+    const std::string n = ReadFile(std::string(GERMAN_DATA_DIR) + "/NOTICE");
+    EXPECT_NE(n.find("converted at build time"), std::string::npos);
+    for (const char* source : {"wngerman", "libespeak-ng1", "espeak-ng-data"}) {
+        const std::string copyright = ReadFile(std::string("/usr/share/doc/") + source + "/copyright");
+        ASSERT_FALSE(copyright.empty()) << source;
+        EXPECT_NE(n.find(copyright), std::string::npos) << source << "'s notice is not kept whole";
+    }
+}
+
 } // namespace
