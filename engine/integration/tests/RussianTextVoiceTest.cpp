@@ -71,6 +71,16 @@ protected:
     fs::path dir_, voice_;
 };
 
+TEST_F(RussianText, TheInstalledResourceNamesTheCopysOwnDataFolder) {
+    std::ifstream in(voice_ / "rsrc.dsc");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\nSyc.Russkij.DataDir : " + (voice_ / "russian").string() + "\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(BUILD_DIR), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists(voice_ / "NOTICE.russian-data"));
+}
+
 TEST_F(RussianText, WordsAreAudibleWithTheirPhonesInOrderAndTheDictionarysStress) {
     // молоко: the rule would stress the second vowel, the dictionary the
     // third; the words around it are clitics and stem-stressed words.
