@@ -42,6 +42,14 @@ std::string SortKey(std::string s) {
     return s;
 }
 
+std::u32string FoldYo(std::u32string w) {
+    for (char32_t& c : w) {
+        if (c == U'ё') c = U'е';
+        else if (c == U'Ё') c = U'Е';
+    }
+    return w;
+}
+
 } // namespace
 
 std::u32string Lower(const std::u32string& w) {
@@ -108,19 +116,22 @@ std::vector<Entry> ChooseEntries(
     DictionaryCounts& c = counts ? *counts : local;
     std::vector<Entry> out;
     std::set<std::u32string> seen, stored;
+    std::vector<Entry> ruleGiven;
     // Leave a little of the last blocks for the packing.
     const size_t budget = (kMaxBlocks - 1) * kBlock;
     size_t used = 0;
     const auto add = [&](Entry e) {
-        if (!stored.insert(e.word).second) return; // е read as ё: the ё form is there
+        if (stored.count(e.word)) return false; // е read as ё: the ё form is there
         const size_t bytes = EntryBytes(Cp866(e.word), e.data);
         if (used + bytes > budget) {
             ++c.full;
-            return;
+            return false;
         }
+        stored.insert(e.word);
         used += bytes;
         out.push_back(std::move(e));
         ++c.entries;
+        return true;
     };
     for (const ClosedWord& w : ClosedClassWords()) {
         const std::u32string word = FromUtf8(w.word);
@@ -135,6 +146,7 @@ std::vector<Entry> ChooseEntries(
             ++c.noStress;
         }
     }
+    const size_t closedCount = out.size();
     c.firstLeftOut = candidates.size();
     for (size_t i = 0; i < candidates.size(); ++i) {
         const std::u32string& word = candidates[i];
@@ -158,10 +170,41 @@ std::vector<Entry> ChooseEntries(
         auto e = StressedEntry(word, *s, false);
         if (!e) {
             ++c.ruleGivesIt;
+            ruleGiven.push_back(*StressedEntry(word, *s, true));
             continue;
         }
         add(*e);
     }
+    // The lookup reads ё as е: a word the rule stresses right still needs
+    // its entry when a ё word of the same letters is there (сел beside
+    // сёл), or it would be read as that one. Room for them is made by
+    // leaving out the last words taken.
+    std::vector<Entry> twins;
+    for (;;) {
+        std::set<std::u32string> yoKeys;
+        for (const Entry& e : out)
+            if (e.word.find_first_of(U"ёЁ") != std::u32string::npos) yoKeys.insert(FoldYo(e.word));
+        twins.clear();
+        size_t twinBytes = 0;
+        for (const Entry& e : ruleGiven)
+            if (yoKeys.count(FoldYo(e.word))) {
+                twins.push_back(e);
+                twinBytes += EntryBytes(Cp866(e.word), e.data);
+            }
+        if (used + twinBytes <= budget || out.size() <= closedCount) break;
+        while (used + twinBytes > budget && out.size() > closedCount) {
+            used -= EntryBytes(Cp866(out.back().word), out.back().data);
+            stored.erase(out.back().word);
+            out.pop_back();
+            --c.entries;
+            ++c.full;
+        }
+    }
+    for (Entry& e : twins)
+        if (add(std::move(e))) {
+            --c.ruleGivesIt;
+            ++c.yoTwins;
+        }
     return out;
 }
 

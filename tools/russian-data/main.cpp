@@ -144,11 +144,13 @@ int main(int argc, char** argv) {
     if (!rudata::DescribeDictionary(entries, &d, &blocks, &error)) return fail(error);
     std::ofstream(outDir + "/russian-data.txt", std::ios::binary) << d;
     if (!rus_data::WriteRussianData(d, outDir, &error)) return fail(error);
-    std::printf("russian-data: %zu lemmas, %zu forms looked at; %zu entries in %d blocks; left out: "
+    std::printf("russian-data: %zu lemmas, %zu forms looked at; %zu entries in %d blocks (%zu of them е "
+                "twins of ё words); left out: "
                 "%zu the rule stresses right, %zu without a matching transcription, %zu not plain "
                 "Cyrillic or too long, %zu for want of room; on %zu held-out forms the rule's stress "
                 "is the transcriber's for %.1f %%\n",
-                list->size(), counts.candidates, counts.entries, blocks, counts.ruleGivesIt,
+                list->size(), counts.candidates, counts.entries, blocks, counts.yoTwins,
+                counts.ruleGivesIt,
                 counts.noStress, counts.unfit, counts.full, heldOut,
                 heldOut ? 100.0 * static_cast<double>(ruleRight) / static_cast<double>(heldOut) : 0.0);
     return 0;
