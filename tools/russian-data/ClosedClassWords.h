@@ -19,10 +19,14 @@ enum class ClosedClass {
 };
 
 struct ClosedWord {
-    const char* word; // UTF-8, lower case
+    const char* word; // UTF-8, lower case; a stressed one with '+' before its stressed vowel
     ClosedClass kind;
 };
 
 const std::vector<ClosedWord>& ClosedClassWords();
+
+// The word without its mark, and the 1-based vowel after the '+' (0: none).
+std::u32string ClosedWordText(const ClosedWord& w);
+int ClosedWordStress(const ClosedWord& w);
 
 } // namespace rudata

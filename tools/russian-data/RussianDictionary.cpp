@@ -134,16 +134,14 @@ std::vector<Entry> ChooseEntries(
         return true;
     };
     for (const ClosedWord& w : ClosedClassWords()) {
-        const std::u32string word = FromUtf8(w.word);
+        const std::u32string word = ClosedWordText(w);
         if (!seen.insert(word).second) continue;
         if (w.kind == ClosedClass::Clitic) {
             add({word, ""});
         } else if (w.kind == ClosedClass::Negation) {
             add({word, std::string(4, '\0')});
-        } else if (const auto s = stress(word)) {
-            if (auto e = StressedEntry(word, *s, true)) add(*e);
-        } else {
-            ++c.noStress;
+        } else if (auto e = StressedEntry(word, {ClosedWordStress(w), 0, false}, true)) {
+            add(*e);
         }
     }
     const size_t closedCount = out.size();

@@ -195,19 +195,13 @@ TEST_F(RussianText, SentencesAreNearestToFestivalsRenderingOfTheSameText) {
         ours.push_back(voicecheck::Mfcc(Samples(piece)));
         ASSERT_GT(ours.back().size(), 50u) << "barely spoken";
     }
-    // Each sentence a tenth nearer its own rendering than any other, and
-    // a quarter nearer on the mean (festival chooses other units and its
-    // own durations and melody, so a sentence or two stays nearer 0.9).
+    // Each sentence a fifth nearer its own rendering than any other.
     const auto near = speechcompare::CompareSentences(ours, festival);
-    double mean = 0;
     for (size_t i = 0; i < near.size(); ++i) {
-        const double ratio = near[i].same / near[i].nearestOther;
-        mean += ratio / static_cast<double>(near.size());
         std::printf("Nsh text: sentence %zu: to festival %.2f/%.2f = %.2f\n", i, near[i].same,
-                    near[i].nearestOther, ratio);
-        EXPECT_LT(ratio, 0.9) << kSentences[i];
+                    near[i].nearestOther, near[i].same / near[i].nearestOther);
+        EXPECT_LT(near[i].same, 0.8 * near[i].nearestOther) << kSentences[i];
     }
-    EXPECT_LT(mean, 0.75);
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST_F(RussianDataFiles, ClosedClassWordsReadAsTheirKind) {
         const char32_t* word;
         int cls, stress;
     } cases[] = {{U"в", 8, 0}, {U"через", 9, 1}, {U"не", 10, 0}, {U"меня", 9, 2}, {U"и", 8, 0},
-                 {U"Под", 8, 0}};
+                 {U"Под", 8, 0}, {U"моя", 9, 2}, {U"оно", 9, 2}};
     for (const Case& c : cases) {
         const rus::WordAnalysis& a = LookUp(c.word);
         ASSERT_GE(a.count, 1) << rudata::ToUtf8(c.word);
@@ -87,7 +87,7 @@ TEST_F(RussianDataFiles, PromptWordsHaveTheTranscribersStress) {
     size_t found = 0, rule = 0, other = 0, transcribed = 0;
     std::set<std::u32string> closed;
     for (const auto& c : rudata::ClosedClassWords())
-        closed.insert(rudata::FromUtf8(c.word));
+        closed.insert(rudata::ClosedWordText(c));
     for (const std::u32string& word : words) {
         if (closed.count(word)) continue;
         const auto s = rudata::StressFromPhonemes(word, espeak.Phonemes(rudata::ToUtf8(word)));

@@ -60,6 +60,21 @@ std::optional<rudata::Stress> Fixed(const std::u32string& w) {
     return rudata::Stress{vowels, 0, false}; // last vowel
 }
 
+TEST(RussianDictionary, ClosedWordsCarryTheirStressMark) {
+    for (const auto& w : rudata::ClosedClassWords()) {
+        const std::u32string t = rudata::ClosedWordText(w);
+        int vowels = 0;
+        for (char32_t c : t)
+            vowels += rudata::IsVowelLetter(c);
+        if (w.kind == rudata::ClosedClass::Stressed)
+            EXPECT_TRUE(rudata::ClosedWordStress(w) >= 1 && rudata::ClosedWordStress(w) <= vowels) << w.word;
+        else
+            EXPECT_EQ(rudata::ClosedWordStress(w), 0) << w.word;
+    }
+    EXPECT_EQ(rudata::ClosedWordStress({"мо+я", rudata::ClosedClass::Stressed}), 2);
+    EXPECT_EQ(rudata::ToUtf8(rudata::ClosedWordText({"мо+я", rudata::ClosedClass::Stressed})), "моя");
+}
+
 TEST(RussianDictionary, ChoosesClosedClassWordsFirstAndCountsWhatItLeftOut) {
     rudata::DictionaryCounts counts;
     const auto entries = rudata::ChooseEntries(
