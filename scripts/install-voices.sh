@@ -16,6 +16,9 @@ for voice in "$build"/voices/*/; do
   name=$(basename "$voice")
   rm -rf "${dest:?}/$name"
   cp -r "$voice" "$dest/$name"
+  # A data folder the resource file names by the build's path: the copy's.
+  [ -f "$dest/$name/rsrc.dsc" ] &&
+    sed -i "s|^\(Syc\.Russkij\.DataDir *: *\).*|\1$dest/$name/russian|" "$dest/$name/rsrc.dsc"
 done
 
 ini="$engine/Orvane TTS Tools.ini"

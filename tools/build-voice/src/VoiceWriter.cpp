@@ -95,10 +95,19 @@ std::string PhonemeText(const std::string& head, const PhoneMap& map) {
     return s;
 }
 
+// The rules' reader takes lines of at most 127 characters and reads a
+// group over several lines: a long vowel group is written 16 codes a line.
 std::string RulesText(const PhoneMap& map) {
     std::string vowels;
+    int onLine = 0;
     for (const PhoneRow& r : map.rows)
-        if (r.type == "VO") vowels += " " + r.code;
+        if (r.type == "VO") {
+            if (onLine++ == 16) {
+                vowels += "\n ";
+                onLine = 1;
+            }
+            vowels += " " + r.code;
+        }
     return "// Concatenation rules: groups only, no rewriting\nGROUPES\nV {" + vowels +
            " }\nPHONEMES\nUNITES\n";
 }
