@@ -1,7 +1,8 @@
 # The Russian voice Nsh, made at build time from the Debian package
 # festvox-ru (festival's msu_ru_nsh cluster-unit corpus) by the clunits
 # front end into build/voices/Nsh/ (never committed) in the small form
-# (8-bit mu-law, packed segmentation), target voices-russian;
+# (8-bit mu-law, packed segmentation) with its 8 and 11 kHz modes
+# (VoiceRates.cmake), target voices-russian;
 # the corpus reader's tests and fuzz target, and the voice's read-back test.
 # Included by tools/build-voice/CMakeLists.txt.
 set(nsh_corpus /usr/share/festival/voices/russian/msu_ru_nsh_clunits)
