@@ -10,9 +10,9 @@ vantor_packages=(
   fonts-liberation poppler-utils xvfb xauth python3-openpyxl
   libespeak-ng-dev espeak-ng-data
   festvox-kallpc16k festvox-kdlpc16k festvox-italp16k festvox-itapc16k
-  festvox-ru
+  festvox-ru hunspell-ru
   festival festlex-cmu pocketsphinx pocketsphinx-en-us espeak-ng wordnet-base
-  wfrench
+  wngerman wfrench
   clang libfuzzer-14-dev
 )
 

@@ -16,6 +16,9 @@ for voice in "$build"/voices/*/; do
   name=$(basename "$voice")
   rm -rf "${dest:?}/$name"
   cp -r "$voice" "$dest/$name"
+  # A data folder the resource file names by the build's path: the copy's.
+  [ -f "$dest/$name/rsrc.dsc" ] &&
+    sed -i "s|^\(Syc\.Russkij\.DataDir *: *\).*|\1$dest/$name/russian|" "$dest/$name/rsrc.dsc"
 done
 
 ini="$engine/Orvane TTS Tools.ini"
@@ -26,16 +29,22 @@ ini="$engine/Orvane TTS Tools.ini"
 for row in "LUIZA16CT Luiza brz" "TIAGO16CT Tiago brz" "CHIARA16CT Chiara ita" \
            "MARCO16CT Marco ita" "IRINA16 Nsh rus" "LUCIA16CT Lucia spa" \
            "MATEO16CT Mateo spa" "ZOFIA16CT Zofia pol" "DANA16CT Kal eng" \
-           "MEGAN16CT Ked eng" \
+           "MEGAN16CT Ked eng" "GRETA16CT Greta ger" "LUKAS16CT Lukas ger" \
            "MARGAUX16CT Margaux fra" "BASTIEN16CT Bastien fra"; do
   set -- $row
   [ -d "$dest/$2" ] || continue
-  grep -qi "^\[$1\]" "$ini" && continue
-  v="$dest/$2"
-  # Data names the folder the reader checks for a voice; the command line
-  # gives the engine the voice's resource list as well.
-  printf '[%s]\nData=%s\nCustomCmdLine=/c "%s/canaux.dsc" /v "%s/voix.dsc" /r "%s/rsrc.dsc" /P %s /m\n' \
-    "$1" "$v" "$v" "$v" "$v" "$3" >> "$ini"
+  # The 16 kHz section, then the voice's 8 and 11 kHz modes (their folders
+  # 08/ and 11/ beside its data): "LUIZA16CT" gives LUIZA08 and LUIZA11.
+  for mode in "$1:" "${1%16*}08:/08" "${1%16*}11:/11"; do
+    section=${mode%%:*}
+    v="$dest/$2${mode#*:}"
+    [ -e "$v/voix.dsc" ] || continue
+    grep -qi "^\[$section\]" "$ini" && continue
+    # Data names the folder the reader checks for a voice; the command line
+    # gives the engine the voice's resource list (in the 16 kHz folder) as well.
+    printf '[%s]\nData=%s\nCustomCmdLine=/c "%s/canaux.dsc" /v "%s/voix.dsc" /r "%s/rsrc.dsc" /P %s /m\n' \
+      "$section" "$v" "$v" "$v" "$dest/$2" "$3" >> "$ini"
+  done
 done
 
 reader="$config/Clipora.ini"

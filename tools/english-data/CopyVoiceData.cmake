@@ -1,7 +1,7 @@
 # Copies the English data that exist (the duration models only once their
 # writer is built) into a voice folder, and the data's NOTICE as
-# NOTICE.english-data (or NAME). Also used by tools/french-data.
-#   cmake -DFILES=a|b -DINTO=voice-folder [-DNAME=notice-name] -P CopyVoiceData.cmake
+# NOTICE.english-data (NOTICE_NAME names it for another data set).
+#   cmake -DFILES=a|b -DINTO=voice-folder [-DNOTICE_NAME=name] -P CopyVoiceData.cmake
 if(NOT IS_DIRECTORY ${INTO})
   return()
 endif()
@@ -10,8 +10,8 @@ foreach(f ${files})
   if(EXISTS ${f})
     get_filename_component(name ${f} NAME)
     if(name STREQUAL "NOTICE")
-      if(NAME)
-        set(name ${NAME})
+      if(DEFINED NOTICE_NAME)
+        set(name ${NOTICE_NAME})
       else()
         set(name NOTICE.english-data)
       endif()

@@ -1,7 +1,7 @@
-# Writes the NOTICE of data made from Debian packages: what was converted
-# from what (the English data's text, or the file HEAD), then each source's
-# own copyright file whole. Also used by tools/french-data.
+# Writes the NOTICE of the English data made from Debian packages: what
+# was converted from what, then each source's own copyright file whole.
 #   cmake -DOUT=file "-DNOTICES=copyright;files" [-DHEAD=file] -P WriteNotice.cmake
+# HEAD gives another data set's own first part (what it converted).
 set(text "The English data in this folder (lexicon_range.all, total.all, adr_fin_groupe.all,\n"
   "offset_fin_grp.all and their source english-lexicon.txt) were converted at build time\n"
   "by this project's tools/english-data from: the pronouncing dictionary cmudict-en-us.dict\n"
@@ -10,7 +10,7 @@ set(text "The English data in this folder (lexicon_range.all, total.all, adr_fin
   "mapped from ARPAbet to MRPA and syllabified; the entries are otherwise unchanged.\n"
   "The notices of the sources follow.\n")
 string(JOIN "" text ${text})
-if(HEAD)
+if(DEFINED HEAD)
   file(READ ${HEAD} text)
 endif()
 foreach(n ${NOTICES})

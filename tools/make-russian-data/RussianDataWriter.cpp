@@ -348,15 +348,30 @@ Bytes Transfers(const Description& d) {
     return out;
 }
 
+// The lookup compares stems with ё read as е: entries are kept in that
+// order (the spelling itself breaks ties).
+Bytes SortKey(Bytes s) {
+    for (char& c : s)
+        if (c == '\xF1') c = '\xA5';
+    return s;
+}
+
+bool StemBefore(const std::pair<Bytes, Bytes>& a, const std::pair<Bytes, Bytes>& b) {
+    const Bytes ka = SortKey(a.first), kb = SortKey(b.first);
+    return ka != kb ? ka < kb : a < b;
+}
+
+// The blocks of d.dat or s.dat; empty with `error` set when a block's
+// entries do not fit its 16384 bytes.
 Bytes Blocks(const std::map<int, std::vector<std::pair<Bytes, Bytes>>>& stems,
-             std::vector<std::pair<Bytes, int>>* index) {
+             std::vector<std::pair<Bytes, int>>* index, std::string* error) {
     std::map<int, std::vector<std::pair<Bytes, Bytes>>> all = stems;
     if (all.empty()) all[0] = {{"\xA0", ""}};
     const int blocks = all.rbegin()->first + 1;
     Bytes out;
     for (int b = 0; b < blocks; ++b) {
         auto list = all.count(b) ? all.at(b) : std::vector<std::pair<Bytes, Bytes>>{};
-        std::sort(list.begin(), list.end());
+        std::sort(list.begin(), list.end(), StemBefore);
         Bytes table, entries;
         const int tableSize = 2 * static_cast<int>(list.size());
         for (const auto& [stem, data] : list) {
@@ -366,6 +381,11 @@ Bytes Blocks(const std::map<int, std::vector<std::pair<Bytes, Bytes>>>& stems,
             entries += stem + data;
         }
         Bytes block = table + entries;
+        if (block.size() > rus::kDictionaryBlock) {
+            if (error) *error = "dictionary block " + std::to_string(b) + " holds " +
+                                std::to_string(block.size()) + " bytes, more than a block";
+            return Bytes();
+        }
         block.resize(rus::kDictionaryBlock, '\0');
         out += block;
         if (index) index->push_back({list.empty() ? Bytes() : list.back().first,
@@ -441,9 +461,22 @@ bool WriteRussianData(const std::string& description, const std::string& folder,
     files["physical.int"] = Physical(d);
     files["tr_file1.lst"] = Transfers(d);
     files["tr_file2.lst"] = Transfers(d);
-    files["d.dat"] = Blocks(d.stems[0], &index);
+    files["d.dat"] = Blocks(d.stems[0], &index, error);
+    files["s.dat"] = Blocks(d.stems[1], nullptr, error);
+    if (files["d.dat"].empty() || files["s.dat"].empty()) return false;
     files["d.ind"] = Index(index, d.indexEnd >= 0 ? d.indexEnd : static_cast<int>(index.size()));
-    files["s.dat"] = Blocks(d.stems[1], nullptr);
+    // What the loader would cut silently is refused here.
+    for (const auto& [key, count] : index)
+        if (key.size() >= static_cast<size_t>(rus::kIndexKeySize)) {
+            if (error) *error = "a block's last stem is longer than an index key";
+            return false;
+        }
+    if (index.size() > static_cast<size_t>(rus::kIndexMaxEntries) ||
+        files["d.ind"].size() > rus::kIndexFileMax || files["d.dat"].size() > rus::kDictionarySize ||
+        files["s.dat"].size() > rus::kDictionarySize) {
+        if (error) *error = "the dictionary passes its limits (79 blocks, 2048 index bytes)";
+        return false;
+    }
     files["pitch.par"] = "pitch=" + std::to_string(d.pitch) + "\n";
     for (const std::string& f : d.rawFiles) {
         if (!files.count(f)) {

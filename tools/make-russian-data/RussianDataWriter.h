@@ -16,6 +16,10 @@
 //   tune ROW NAME N...             a physical.int row (1..13)
 //   transfer A B C D               tr_file1 rows (A, B), tr_file2 (C, D)
 //   stem BLOCK STEM [HEX]          a d.dat entry; "form" likewise for s.dat
+//                                  (a block's entries are kept in the
+//                                  lookup's order, ё read as е; a block
+//                                  over 16384 bytes, more than 79 blocks or
+//                                  an index past 2048 bytes is refused)
 //   indexend N                     d.ind's final number (default: blocks)
 //   pitch N                        pitch.par's number
 //   line FILE TEXT                 a raw line: FILE is then written only

@@ -2,7 +2,7 @@
 // festvox-itapc16k (Marco), through the engine process on in-text phone
 // sequences (the Italian codes with durations and pitch, written here as
 // the prosody would send them): each phrase comes out as audible speech at
-// the client, about as long as its phones' durations (0.8 to 1.4 times
+// the client, about as long as its phones' durations (0.8 to 1.1 times
 // their sum), with the client told
 // of every phone in order; Italian text through the whole installed channel
 // is spoken, and ten sentences so spoken are each nearer (DTW over MFCCs) to
@@ -112,8 +112,10 @@ TEST_P(ItalianRealVoice, PhonesBecomeAudibleSpeechOfTheirLength) {
         EXPECT_GT(PeakOf(one), 3000) << kPhrases[i].text;
         std::printf("%s: %s: %.0f ms for %d\n", GetParam().name, kPhrases[i].text, ms, totals[i]);
         EXPECT_GT(ms, 0.8 * totals[i]) << kPhrases[i].text;
-        // Measured 0.9-1.05 (Chiara) and 1.05-1.3 (Marco) of the phones' sum.
-        EXPECT_LT(ms, 1.4 * totals[i]) << kPhrases[i].text;
+        // Measured 0.88-1.0 for both voices: a phrase's edge pauses are the
+        // recording's, at most 100 ms. Marco's set records pauses of about
+        // 400 ms, which made its phrases start late (up to 1.31 here).
+        EXPECT_LT(ms, 1.1 * totals[i]) << kPhrases[i].text;
     }
     // Every phone was announced, in order.
     std::string expected;

@@ -1,11 +1,11 @@
 // The Russian voice Nsh (made from festvox-ru) through the engine process,
-// against festival's own Russian rendering: Russian text cannot go through
-// the engine here (the analysis needs data with no free source), so each of
-// ten sentences goes in as phones, festival's own segments and durations for
+// against festival's own Russian rendering with festival's own timing: each
+// of ten sentences goes in as phones, festival's own segments and durations for
 // it mapped back onto the engine's codes through the voice's map (the first
 // code cut from each corpus phone), through the Russian channel without its
 // text modules. Each rendering is nearer (DTW over MFCCs) to festival's
-// rendering of the same sentence than to its rendering of any other.
+// rendering of the same sentence than to its rendering of any other. (The
+// same sentences as text, through the Russian data: RussianTextVoiceTest.)
 #include <gtest/gtest.h>
 
 #include <unistd.h>

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
+#include <string>
+#include <vector>
 
 namespace buildvoice {
 
@@ -26,6 +29,8 @@ constexpr int kLevels[128] = {
 
 // Half-width of the resampling kernel, in periods of the lower rate.
 constexpr int kKernelZeros = 16;
+// The highest source rate a set may be resampled from.
+constexpr int kMaxSourceRate = 192000;
 
 } // namespace
 
@@ -53,34 +58,81 @@ uint8_t EncodeALaw(int16_t sample) {
     return static_cast<uint8_t>(a ^ mask);
 }
 
+namespace {
+
+// The resampling kernel: a windowed sinc with its cut-off at `cutoff` of
+// the source rate, `half` source samples each side. Integer rates make
+// the output's source positions repeat in a cycle of to / gcd(from, to)
+// fractions, so the weights are computed once per fraction (the phase
+// table) instead of once per output sample. The table holds about 32 x
+// the source rate weights at most (cycle x taps), hence the bound on the
+// source rate.
+class Kernel {
+  public:
+    Kernel(int from, int to, double cutoff, double half) : from_(from), to_(to), cutoff_(cutoff), half_(half) {
+        const int g = std::gcd(from, to);
+        phases_ = to / g;
+        step_ = g;
+        reach_ = static_cast<long>(std::ceil(half)) + 1;
+        const auto taps = static_cast<size_t>(2 * reach_ + 1);
+        table_.resize(static_cast<size_t>(phases_) * taps);
+        for (int p = 0; p < phases_; ++p)
+            for (long d = -reach_; d <= reach_; ++d)
+                table_[static_cast<size_t>(p) * taps + static_cast<size_t>(d + reach_)] =
+                    Weight(static_cast<double>(d) - static_cast<double>(p) * step_ / to_);
+    }
+
+    // Output sample j of the n source samples x.
+    float At(const std::vector<float>& x, long j) const {
+        const auto n = static_cast<long>(x.size());
+        const long long pos = static_cast<long long>(j) * from_;
+        const long base = static_cast<long>(pos / to_);
+        const int phase = static_cast<int>((pos % to_) / step_);
+        const long lo = std::max(0L, base - reach_), hi = std::min(n - 1, base + reach_);
+        const double* w = &table_[static_cast<size_t>(phase) * static_cast<size_t>(2 * reach_ + 1)];
+        double s = 0;
+        for (long k = lo; k <= hi; ++k)
+            s += x[static_cast<size_t>(k)] * w[k - base + reach_];
+        return static_cast<float>(s);
+    }
+
+  private:
+    double Weight(double x) const {
+        if (std::fabs(x) >= half_) return 0;
+        const double sinc = x == 0 ? 2 * cutoff_
+                                   : std::sin(2 * std::numbers::pi * cutoff_ * x) / (std::numbers::pi * x);
+        return sinc * (0.5 + 0.5 * std::cos(std::numbers::pi * x / half_));
+    }
+
+    int from_, to_;
+    double cutoff_, half_;
+    int phases_ = 1, step_ = 1;
+    long reach_ = 0;
+    std::vector<double> table_; // phases x taps
+};
+
+} // namespace
+
 bool ResampleSet(DiphoneSet* set, int rate, std::string* error) {
     if (rate == set->rate) return true;
-    if (rate < 4000 || rate > 48000 || set->rate <= 0) {
+    if (rate < 4000 || rate > 48000) {
         if (error) *error = "voice rate out of range";
+        return false;
+    }
+    if (set->rate < 4000 || set->rate > kMaxSourceRate) {
+        if (error) *error = "source rate " + std::to_string(set->rate) + " Hz out of range";
         return false;
     }
     const double ratio = static_cast<double>(rate) / set->rate;
     const double cutoff = 0.5 * std::min(1.0, ratio) * 0.92; // of the source rate
     const double half = kKernelZeros / std::min(1.0, ratio);  // source samples each side
+    const Kernel kernel(set->rate, rate, cutoff, half);
     for (DiphoneUnit& u : set->units) {
         const auto n = static_cast<long>(u.samples.size());
         const auto out = static_cast<long>(std::ceil(static_cast<double>(n) * ratio));
         std::vector<float> y(static_cast<size_t>(out));
-        for (long j = 0; j < out; ++j) {
-            const double t = static_cast<double>(j) / ratio;
-            const long from = std::max(0L, static_cast<long>(std::ceil(t - half)));
-            const long to = std::min(n - 1, static_cast<long>(std::floor(t + half)));
-            double s = 0;
-            for (long k = from; k <= to; ++k) {
-                const double x = static_cast<double>(k) - t;
-                const double sinc = x == 0 ? 2 * cutoff
-                                           : std::sin(2 * std::numbers::pi * cutoff * x) /
-                                                 (std::numbers::pi * x);
-                const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * x / half);
-                s += u.samples[static_cast<size_t>(k)] * sinc * window;
-            }
-            y[static_cast<size_t>(j)] = static_cast<float>(s);
-        }
+        for (long j = 0; j < out; ++j)
+            y[static_cast<size_t>(j)] = kernel.At(u.samples, j);
         std::vector<int32_t> marks;
         std::vector<uint8_t> voiced;
         int32_t boundary = -1;

@@ -11,6 +11,15 @@ namespace buildvoice {
 
 namespace {
 
+// A rate of 4000 to 48000 Hz, all digits.
+bool Rate(const std::string& v, int* rate) {
+    char* end = nullptr;
+    const long r = std::strtol(v.c_str(), &end, 10);
+    if (end == v.c_str() || *end != '\0' || r < 4000 || r > 48000) return false;
+    *rate = static_cast<int>(r);
+    return true;
+}
+
 bool Triple(const std::string& v, int* a, int* b, int* c) {
     return std::sscanf(v.c_str(), "%d,%d,%d", a, b, c) == 3 && *a >= 0 && *b >= *a && *c >= *b;
 }
@@ -57,10 +66,15 @@ bool ParseCommonOptions(std::span<char* const> args, CommonOptions* o, std::stri
             if (v != "fixed" && v != "packed") return fail("--segmentation fixed or packed");
             s.packed = v == "packed";
         } else if (a == "--rate") {
-            char* end = nullptr;
-            const long r = std::strtol(v.c_str(), &end, 10);
-            if (*end != '\0' || r < 4000 || r > 48000) return fail("--rate 4000 to 48000");
-            s.rate = static_cast<int>(r);
+            if (!Rate(v, &s.rate)) return fail("--rate 4000 to 48000");
+        } else if (a == "--also-rate") {
+            const size_t colon = v.find(':');
+            ExtraRate e;
+            if (colon == std::string::npos || !Rate(v.substr(0, colon), &e.rate) ||
+                colon + 1 == v.size())
+                return fail("--also-rate HZ:DIR, HZ from 4000 to 48000");
+            e.outDir = v.substr(colon + 1);
+            o->alsoRates.push_back(e);
         }
         else if (a == "--notice") {
             std::ifstream f(v, std::ios::binary);
@@ -82,16 +96,23 @@ bool ParseCommonOptions(std::span<char* const> args, CommonOptions* o, std::stri
 }
 
 int FinishVoice(const CommonOptions& o, const PhoneMap& map, const DiphoneSet& set) {
-    WriteReport rep;
-    std::string error;
-    if (!WriteVoice(o.outDir, o.spec, map, set, &rep, &error)) {
-        std::fprintf(stderr, "build-voice: %s\n", error.c_str());
-        return 1;
+    std::vector<ExtraRate> all{{o.spec.rate, o.outDir}};
+    all.insert(all.end(), o.alsoRates.begin(), o.alsoRates.end());
+    for (const ExtraRate& e : all) {
+        VoiceSpec spec = o.spec;
+        spec.rate = e.rate;
+        WriteReport rep;
+        std::string error;
+        if (!WriteVoice(e.outDir, spec, map, set, &rep, &error)) {
+            std::fprintf(stderr, "build-voice: %s\n", error.c_str());
+            return 1;
+        }
+        std::fprintf(stderr,
+                     "build-voice: %s at %d Hz: %d units, %d cells through shares or fallbacks, "
+                     "%d cells without a unit, gain %.4f\n",
+                     o.spec.name.c_str(), e.rate != 0 ? e.rate : set.rate, rep.units,
+                     rep.sharedCells, rep.emptyCells, rep.gain);
     }
-    std::fprintf(stderr,
-                 "build-voice: %s: %d units, %d cells through shares or fallbacks, %d cells "
-                 "without a unit, gain %.4f\n",
-                 o.spec.name.c_str(), rep.units, rep.sharedCells, rep.emptyCells, rep.gain);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // unit cut to its first..last pitch mark and coded in the form the options choose. All
 // records little-endian at explicit offsets.
 #include "buildvoice/VoiceWriter.h"
+#include "buildvoice/SilenceTrim.h"
 
 #include <algorithm>
 #include <cctype>
@@ -95,10 +96,19 @@ std::string PhonemeText(const std::string& head, const PhoneMap& map) {
     return s;
 }
 
+// The rules' reader takes lines of at most 127 characters and reads a
+// group over several lines: a long vowel group is written 16 codes a line.
 std::string RulesText(const PhoneMap& map) {
     std::string vowels;
+    int onLine = 0;
     for (const PhoneRow& r : map.rows)
-        if (r.type == "VO") vowels += " " + r.code;
+        if (r.type == "VO") {
+            if (onLine++ == 16) {
+                vowels += "\n ";
+                onLine = 1;
+            }
+            vowels += " " + r.code;
+        }
     // "VX": a group may not take a phone's name, and V is a French phone.
     return "// Concatenation rules: groups only, no rewriting\nGROUPES\nVX {" + vowels +
            " }\nPHONEMES\nUNITES\n";
@@ -194,7 +204,20 @@ bool WriteVoice(const std::filesystem::path& dir, const VoiceSpec& spec, const P
         resampled = source;
         if (!ResampleSet(&resampled, spec.rate, error)) return false;
     }
-    const DiphoneSet& set = resampled.units.empty() ? source : resampled;
+    const DiphoneSet& rated = resampled.units.empty() ? source : resampled;
+    // Units with a silence side get it bounded (a copy: the caller's set stays).
+    DiphoneSet trimmed;
+    if (const int si = map.silence(); si >= 0) {
+        const std::string& code = map.rows[static_cast<size_t>(si)].code;
+        const int most = rated.rate * kMaxSilenceMs / 1000;
+        trimmed = rated;
+        for (DiphoneUnit& u : trimmed.units) {
+            if (const std::string why = CheckUnit(u); !why.empty())
+                return fail("unit " + u.left + "-" + u.right + ": " + why);
+            TrimSilenceSides(&u, code, most);
+        }
+    }
+    const DiphoneSet& set = trimmed.units.empty() ? rated : trimmed;
     const int b = static_cast<int>(map.rows.size());
     if (b < kMinPhonemes || b > kMaxPhonemes)
         return fail("a voice needs 25 to 128 phonemes, the map has " + std::to_string(b));

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
                          "--lang FIELD --dict-lang WORD --notice FILE [--sex M|F] "
                          "[--pitch MIN,MED,MAX] [--voice-pitch MIN,MED,MAX] [--prosody WORD] "
                          "[--source TEXT] [--stem STEM] [--coding linear|mulaw|alaw] "
-                         "[--segmentation fixed|packed] [--rate HZ]\nfront ends:\n");
+                         "[--segmentation fixed|packed] [--rate HZ] [--also-rate HZ:DIR ...]\nfront ends:\n");
     for (const buildvoice::FrontEnd& f : buildvoice::FrontEnds())
         std::fprintf(stderr, "  %s %s\n", f.name, f.help);
     return 2;

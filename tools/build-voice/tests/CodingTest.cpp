@@ -1,7 +1,8 @@
 // The smaller codings as the engine reads them: 8-bit codes decoded by the
 // synthesis's own tables, packed segmentation records unpacked by the
 // regulator's reader and found through 8-byte access cells, and a set
-// resampled to a lower rate with its marks and pitch kept.
+// resampled to a lower rate with its marks and pitch kept, also as copies
+// of a voice at further rates (--also-rate).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,10 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "buildvoice/Coding.h"
+#include "buildvoice/Options.h"
 #include "buildvoice/VoiceWriter.h"
 #include "rgl/Rgl.h"
 #include "syndico/SynDict.h"
@@ -203,3 +207,76 @@ TEST(Resample, VoiceWrittenAtTheLowerRateSaysSo) {
 }
 
 } // namespace
+
+namespace {
+
+std::optional<CommonOptions> Parse(std::vector<std::string> args, std::string* error) {
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    CommonOptions o;
+    if (!ParseCommonOptions(argv, &o, error)) return std::nullopt;
+    return o;
+}
+
+std::vector<std::string> BaseArgs(const fs::path& dir, const fs::path& notice) {
+    return {"source", "--map", "m.tsv", "--out", dir.string(), "--name", "Small", "--lang",
+            "en.USA.iso8859-1", "--dict-lang", "en", "--notice", notice.string()};
+}
+
+} // namespace
+
+// One analysis, several voices: the copies at the further rates are the
+// voices a --rate run of each would write.
+TEST(AlsoRate, WritesTheVoiceAtEachRateFromTheOneSet) {
+    const fs::path dir = fs::temp_directory_path() / ("buildvoice_rates_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "notice.txt") << "Notice.";
+    std::vector<std::string> args = BaseArgs(dir / "v", dir / "notice.txt");
+    for (const char* extra : {"--coding", "mulaw", "--segmentation", "packed", "--also-rate"})
+        args.emplace_back(extra);
+    args.push_back("8000:" + (dir / "v" / "08").string());
+    args.emplace_back("--also-rate");
+    args.push_back("11025:" + (dir / "v" / "11").string());
+    std::string error;
+    const auto o = Parse(args, &error);
+    ASSERT_TRUE(o) << error;
+    DiphoneSet set;
+    set.units = {Unit("#", "a", 300), Unit("a", "#", 420)};
+    ASSERT_EQ(FinishVoice(*o, Map(), set), 0);
+    EXPECT_NE(ReadAll(dir / "v" / "small.voix").find("  mu.16000\n"), std::string::npos);
+    for (int rate : {8000, 11025}) {
+        const fs::path copy = dir / "v" / (rate == 8000 ? "08" : "11");
+        SCOPED_TRACE(rate);
+        EXPECT_NE(ReadAll(copy / "small.voix").find("  mu." + std::to_string(rate) + "\n"),
+                  std::string::npos);
+        VoiceSpec spec = o->spec;
+        spec.rate = rate;
+        ASSERT_TRUE(WriteVoice(dir / "direct", spec, Map(), set, nullptr, &error)) << error;
+        for (const char* f : {"small.dsc", "small.axm", "small1.seg", "small1.ana", "small.voix"})
+            EXPECT_EQ(ReadAll(copy / f), ReadAll(dir / "direct" / f)) << f;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(AlsoRate, BadValuesAreRefused) {
+    for (const char* v : {"8000", "8000:", "3999:d", "48001:d", "8k:d", ":d"}) {
+        std::vector<std::string> args = BaseArgs("out", "/dev/null");
+        args.emplace_back("--also-rate");
+        args.emplace_back(v);
+        std::string error;
+        EXPECT_FALSE(Parse(args, &error)) << v;
+        EXPECT_NE(error.find("--also-rate HZ:DIR"), std::string::npos) << v;
+    }
+}
+
+TEST(Resample, SourceRateOutsideTheBoundsIsRefused) {
+    for (int rate : {0, 3999, 192001}) {
+        DiphoneSet set;
+        set.rate = rate;
+        set.units = {Unit("#", "a", 300)};
+        std::string error;
+        EXPECT_FALSE(ResampleSet(&set, 8000, &error)) << rate;
+        EXPECT_NE(error.find("source rate"), std::string::npos) << error;
+    }
+}

@@ -213,6 +213,30 @@ TEST_F(RussianVoice, UnitsHaveIncreasingMarksPlausiblePeriodsAndSound) {
     }
 }
 
+// The rules file in lines the engine's reader takes (127 characters at
+// most; a longer one ends its reading), its vowel group holding every
+// vowel code.
+TEST(RussianVoiceRules, LinesFitTheReaderAndTheVowelGroupIsWhole) {
+    std::string error;
+    const auto map = buildvoice::ReadPhoneMap(RU_MAP_PATH, &error);
+    ASSERT_TRUE(map) << error;
+    std::ifstream in(fs::path(VOICE_DIR) / "nsh.rgl");
+    std::string group;
+    bool inGroup = false;
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_LT(line.size(), 128u) << line;
+        if (line.rfind("VX {", 0) == 0) inGroup = true;
+        if (inGroup) group += line + " ";
+        if (line.find('}') != std::string::npos) inGroup = false;
+    }
+    std::istringstream words(group);
+    std::set<std::string> members;
+    for (std::string w; words >> w;)
+        members.insert(w);
+    for (const auto& r : map->rows)
+        if (r.type == "VO") EXPECT_TRUE(members.count(r.code)) << r.code;
+}
+
 // The install script copies the voice and gives it the Russian section,
 // with the Russian channel's process.
 TEST(RussianVoiceInstall, TheScriptRegistersTheVoice) {

@@ -1,7 +1,8 @@
 // A built voice's files read back through the engine's own record and
 // sample readers, for the voice read-back tests (VoiceFilesTest,
-// RussianVoiceFilesTest): the phoneme file's codes and features, the
-// coding and segmentation words of its descriptor, and each cell's unit
+// RussianVoiceFilesTest, tools/espeak-voices' voicecheck): the phoneme
+// file's codes and features, the coding and segmentation words of its
+// descriptor, and each cell's unit
 // (fixed 2112-byte records with 4-byte cells, or packed records with 8-byte
 // cells through RglUnpackRecord), its samples decoded as the synthesis
 // decodes them (linear, mu-law, A-law).
@@ -106,7 +107,9 @@ inline bool CellUnit(const Voice& v, size_t c, int64_t* key, Unit* u) {
     *key = static_cast<int64_t>(r);
     u->start = I32(v.seg, r + 16);
     u->end = I32(v.seg, r + 20);
-    for (int32_t m = 0; m <= I32(v.seg, r + 44); ++m) {
+    const int32_t last = I32(v.seg, r + 44);
+    if (last < 0 || last >= 256) return false; // the marks must lie inside the record
+    for (int32_t m = 0; m <= last; ++m) {
         u->marks.push_back(I32(v.seg, r + 64 + 8 * static_cast<size_t>(m)));
         u->voiced.push_back(I16(v.seg, r + 68 + 8 * static_cast<size_t>(m)));
     }

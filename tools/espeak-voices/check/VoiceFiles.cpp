@@ -1,64 +1,58 @@
 // Reads back a voice build-voice wrote (see VoiceFiles.h).
 #include "VoiceFiles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "VoiceFileReader.h"
 
 namespace voicecheck {
-
-namespace {
-
-constexpr size_t kSegRecord = 2112;
-constexpr size_t kSegStartAt = 16, kSegEndAt = 20, kSegLastAt = 44, kSegMarksAt = 64;
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-uint32_t U32(const std::string& s, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
-}
-
-int Sample(const std::string& ana, size_t at) {
-    return static_cast<int16_t>(static_cast<uint8_t>(ana[at]) |
-                                static_cast<uint8_t>(ana[at + 1]) << 8);
-}
-
-} // namespace
 
 VoiceFiles LoadVoiceFiles(const std::filesystem::path& dir, const std::string& stem,
                           const buildvoice::PhoneMap* map) {
     VoiceFiles v;
-    std::istringstream pho(ReadAll(dir / (stem + ".dsc.pho")));
-    std::string line;
-    for (bool on = false; std::getline(pho, line);) {
-        if (!on) {
-            on = line == "PHONEMES";
-            continue;
-        }
-        std::istringstream in(line);
-        std::string code;
-        if (in >> code) {
-            v.index[code] = v.phonemes.size();
-            v.phonemes.push_back(code);
-        }
-    }
-    const std::string axm = ReadAll(dir / (stem + ".axm"));
-    v.seg = ReadAll(dir / (stem + "1.seg"));
-    v.ana = ReadAll(dir / (stem + "1.ana"));
-    const size_t b = v.phonemes.size();
-    if (b == 0 || axm.size() != 4 * b * b || v.seg.empty() || v.seg.size() % kSegRecord != 0) {
+    const voice_files::Voice files = voice_files::Load(dir, stem);
+    v.phonemes = files.phonemes;
+    for (size_t i = 0; i < v.phonemes.size(); ++i)
+        v.index[v.phonemes[i]] = i;
+    const size_t b = v.phonemes.size(), cell = files.packed ? 8 : 4;
+    if (b == 0 || files.axm.size() != cell * b * b || files.seg.empty() ||
+        (!files.packed && files.seg.size() % voice_files::kSegRecord != 0)) {
         v.error = "phoneme file, access table or segmentation missing or of the wrong size in " +
                   dir.string();
         return v;
+    }
+    // Each cell's record (its key: where it lies in the segmentation), in
+    // the writer's order the unit numbers; a cell that names a record the
+    // readers refuse keeps it as a unit outside the files.
+    const int bytes = files.coding == 3 ? 2 : 1;
+    std::vector<int64_t> keys(b * b, -1);
+    std::map<int64_t, UnitSignal> byKey;
+    for (size_t c = 0; c < b * b; ++c) {
+        const bool none = files.packed ? voice_files::I16(files.axm, 8 * c + 6) == -1
+                                       : voice_files::I16(files.axm, 4 * c) == -1;
+        if (none) continue;
+        int64_t key = files.packed ? voice_files::I32(files.axm, 8 * c)
+                                   : (voice_files::I16(files.axm, 4 * c + 2) - int64_t{1}) *
+                                         static_cast<int64_t>(voice_files::kSegRecord);
+        voice_files::Unit u;
+        UnitSignal s;
+        if (voice_files::CellUnit(files, c, &key, &u) && u.start >= 0 && u.start < u.end &&
+            static_cast<size_t>(u.end) <= files.ana.size() && (u.end - u.start) % bytes == 0) {
+            s.inside = true;
+            s.marks = u.marks;
+            s.voiced = u.voiced;
+            for (int32_t at = u.start; at < u.end; at += bytes)
+                s.samples.push_back(voice_files::Sample(files, at));
+        }
+        keys[c] = key;
+        byKey.emplace(key, std::move(s));
+    }
+    std::map<int64_t, int> numberOf;
+    for (auto& [key, unit] : byKey) {
+        numberOf[key] = static_cast<int>(v.units.size()) + 1;
+        v.units.push_back(std::move(unit));
     }
     auto shares = [&](size_t row) {
         const int r = map ? map->find(v.phonemes[row]) : -1;
@@ -68,12 +62,9 @@ VoiceFiles LoadVoiceFiles(const std::filesystem::path& dir, const std::string& s
     // number not yet seen in a cell of two codes with units of their own.
     int next = 1;
     for (size_t c = 0; c < b * b; ++c) {
-        const auto type = static_cast<uint16_t>(static_cast<uint8_t>(axm[4 * c]) |
-                                                static_cast<uint8_t>(axm[4 * c + 1]) << 8);
-        const int n = static_cast<int16_t>(static_cast<uint8_t>(axm[4 * c + 2]) |
-                                           static_cast<uint8_t>(axm[4 * c + 3]) << 8);
-        v.number.push_back(type == 0xFFFF ? -1 : n);
-        v.own.push_back(type != 0xFFFF && n == next && !shares(c / b) && !shares(c % b));
+        const int n = keys[c] < 0 ? -1 : numberOf[keys[c]];
+        v.number.push_back(n);
+        v.own.push_back(n > 0 && n == next && !shares(c / b) && !shares(c % b));
         if (v.own.back()) ++next;
     }
     return v;
@@ -96,36 +87,29 @@ bool HasCutUnit(const VoiceFiles& v, const buildvoice::PhoneMap& map, const std:
 
 std::vector<std::string> UnitProblems(const VoiceFiles& v, int rate) {
     std::vector<std::string> out;
-    const size_t units = v.seg.size() / kSegRecord;
-    for (size_t u = 0; u < units; ++u) {
-        const size_t r = u * kSegRecord;
-        const std::string name = "unit " + std::to_string(u + 1);
-        const uint32_t from = U32(v.seg, r + kSegStartAt), to = U32(v.seg, r + kSegEndAt);
-        const uint32_t last = U32(v.seg, r + kSegLastAt);
-        if (from >= to || to > v.ana.size() || (to - from) % 2 != 0 ||
-            kSegMarksAt + 8 * (static_cast<size_t>(last) + 1) > kSegRecord) {
+    for (size_t n = 0; n < v.units.size(); ++n) {
+        const UnitSignal& u = v.units[n];
+        const std::string name = "unit " + std::to_string(n + 1);
+        if (!u.inside) {
             out.push_back(name + ": signal or marks out of bounds");
             continue;
         }
-        const uint32_t samples = (to - from) / 2;
         int64_t before = -1;
-        for (uint32_t m = 0; m <= last; ++m) {
-            const size_t e = r + kSegMarksAt + 8 * m;
-            const auto at = static_cast<int32_t>(U32(v.seg, e));
-            if (at <= before || static_cast<uint32_t>(at) >= samples)
+        for (size_t m = 0; m < u.marks.size(); ++m) {
+            const int32_t at = u.marks[m];
+            if (at <= before || static_cast<size_t>(at) >= u.samples.size())
                 out.push_back(name + ": mark " + std::to_string(m) + " not increasing inside");
-            const bool voiced = v.seg[e + 4] != 0, voicedBefore = m > 0 && v.seg[e - 4] != 0;
-            if (m > 0 && voiced && voicedBefore &&
+            if (m > 0 && u.voiced[m] != 0 && u.voiced[m - 1] != 0 &&
                 (at - before < rate / 400 || at - before > rate / 50))
                 out.push_back(name + ": voiced period of " + std::to_string(at - before) +
                               " samples at mark " + std::to_string(m));
             before = at;
         }
         int peak = 0;
-        for (uint32_t i = from; i + 1 < to; i += 2)
-            peak = std::max(peak, std::abs(Sample(v.ana, i)));
-        if (u == 0 && peak >= 100) out.push_back("the pause's unit is not silent");
-        if (u > 0 && peak <= 300) out.push_back(name + " is silent");
+        for (int s : u.samples)
+            peak = std::max(peak, std::abs(s));
+        if (n == 0 && peak >= 100) out.push_back("the pause's unit is not silent");
+        if (n > 0 && peak <= 300) out.push_back(name + " is silent");
     }
     return out;
 }

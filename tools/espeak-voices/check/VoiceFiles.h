@@ -2,11 +2,14 @@
 // phonemes in phoneme-file order, the unit number of every access-table
 // cell and whether the cell holds a unit of its own, and the sanity of
 // every unit's marks and signal. Used by the tests of the espeak-ng voices
-// (tools/espeak-voices/tests); reads the files the writer made, offsets
-// checked against the file sizes.
+// (tools/espeak-voices/tests); reads the files the writer made in either
+// form (fixed records, or packed ones with 8-bit codes) through the
+// engine's record and sample readers (tools/build-voice/tests/
+// VoiceFileReader.h), offsets checked against the file sizes.
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,12 +18,22 @@
 
 namespace voicecheck {
 
+// One unit of the voice: its marks (samples from its first sample) with
+// their voicing, and its samples decoded; inside false when its record
+// names signal or marks outside the files.
+struct UnitSignal {
+    bool inside = false;
+    std::vector<int32_t> marks;
+    std::vector<int16_t> voiced;
+    std::vector<int> samples;
+};
+
 struct VoiceFiles {
     std::vector<std::string> phonemes;   // of the phoneme file, in order
     std::map<std::string, size_t> index; // code -> row
     std::vector<int> number;             // per cell (left * n + right): its unit, -1 none
     std::vector<bool> own;               // per cell: the unit was cut for this cell
-    std::string seg, ana;                // segmentation records and signal
+    std::vector<UnitSignal> units;       // by unit number - 1 (the writer's order)
     std::string error;                   // empty when the files were read whole
 
     size_t cell(const std::string& l, const std::string& r) const {

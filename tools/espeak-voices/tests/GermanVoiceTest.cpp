@@ -4,13 +4,26 @@
 // unit cut for it (the syllabic consonants through the units they share),
 // but for the voiced obstruents before the pause, which the synthesiser
 // devoices as German does, and which still have a unit; and every unit's
-// marks and signal are sane.
+// marks and signal are sane. With the German data the build makes
+// (german-data) in the voice's folder, as installed: German text spoken by
+// the engine process is audible and the engine reports the phones the
+// chain gives its words, in order; every pair of phones the chain gives a
+// word list has a unit cut for it; and ten sentences are each closer (DTW
+// over MFCCs) to espeak-ng's rendering of the same sentence than to its
+// rendering of any other, by a clear margin.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "EngineSpeech.h"
+#include "SpeechCompare.h"
 #include "VoiceFiles.h"
 #include "buildvoice/PhoneMap.h"
 #include "dpro/PhonemeInventory.h"
@@ -22,10 +35,51 @@ namespace {
 // Spoken devoiced at the utterance's end.
 const std::set<std::string> kDevoiced = {"b.", "d.", "g.", "v.", "z.", "jj"};
 
+constexpr const char* kChain = "predoc ini abrev except gppg dmor dpar dpro";
+
+// Windows-1252.
+const std::vector<std::string> kSentences = {
+    "Der Hund meines Nachbarn bellt jeden Morgen.",
+    "Morgen fahren wir mit dem Zug nach Berlin.",
+    "Die Rechnung betr\xE4gt zw\xF6lfhundert Euro.",
+    "Heute ist das Wetter sehr sch\xF6n.",
+    "Ich bezahle den Scheck am Montag.",
+    "Meine Schwester arbeitet in einem Krankenhaus.",
+    "Die Kinder spielen im Garten.",
+    "Ich m\xF6" "chte einen Kaffee mit Milch, bitte.",
+    "Der Zug f\xE4hrt um halb neun ab.",
+    "Der Schl\xFCssel liegt unter der T\xFCr.",
+};
+
 struct VoiceCase {
     const char* name;
     const char* stem;
+    const char* source; // the espeak-ng voice it was made from
 };
+
+fs::path Scratch(const std::string& what) {
+    return fs::temp_directory_path() / ("devoice_" + std::to_string(::getpid()) + "_" + what);
+}
+
+// The word list's words, as texts of twenty sentences each.
+std::vector<std::string> WordTexts() {
+    std::ifstream f(std::string(DATA_DIR) + "/german_words.txt", std::ios::binary);
+    std::vector<std::string> texts;
+    int n = 0;
+    for (std::string w; std::getline(f, w);) {
+        if (w.empty() || w[0] == '#') continue;
+        if (n++ % 20 == 0) texts.emplace_back();
+        texts.back() += w + ". ";
+    }
+    return texts;
+}
+
+double Rms(const std::vector<float>& s) {
+    double sum = 0;
+    for (float x : s)
+        sum += static_cast<double>(x) * x;
+    return s.empty() ? 0 : std::sqrt(sum / s.size());
+}
 
 class GermanVoice : public ::testing::TestWithParam<VoiceCase> {
   protected:
@@ -61,9 +115,91 @@ TEST_P(GermanVoice, UnitsHaveSaneMarksAndSignal) {
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << problems[0];
 }
 
+TEST_P(GermanVoice, CoversTheChainsPhonesOverAWordListWithRealUnits) {
+    std::string error;
+    const auto map = buildvoice::ReadPhoneMap(std::string(MAPS_DIR) + "/de.tsv", &error);
+    ASSERT_TRUE(map) << error;
+    const voicecheck::VoiceFiles v = voicecheck::LoadVoiceFiles(Dir(), GetParam().stem, &*map);
+    ASSERT_TRUE(v.error.empty()) << v.error;
+    const fs::path scratch = Scratch(std::string("words_") + GetParam().name);
+    const auto texts = WordTexts();
+    ASSERT_GT(texts.size(), 15u);
+    const auto phrases = voicecheck::ChainPhones(SONARO_RUN_PATH, Dir(), "ger", kChain, texts, ":",
+                                                 scratch);
+    std::set<std::string> codes;
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (size_t t = 0; t < phrases.size(); ++t) {
+        ASSERT_GT(phrases[t].size(), 40u) << "the chain failed on: " << texts[t];
+        for (size_t k = 0; k < phrases[t].size(); ++k) {
+            const std::string& c = phrases[t][k];
+            ASSERT_TRUE(v.index.count(c) && map->find(c) >= 0) << "no phoneme " << c;
+            codes.insert(c);
+            if (k + 1 < phrases[t].size()) pairs.insert({c, phrases[t][k + 1]});
+        }
+    }
+    std::printf("%zu codes, %zu pairs\n", codes.size(), pairs.size());
+    // The list reaches most of the inventory and many pairs.
+    EXPECT_GE(codes.size(), 45u);
+    EXPECT_GT(pairs.size(), 400u);
+    for (const auto& [l, r] : pairs)
+        EXPECT_TRUE(voicecheck::HasCutUnit(v, *map, l, r) || (r == ":" && kDevoiced.count(l)))
+            << l << "-" << r << " has no unit of its own (unit " << v.number[v.cell(l, r)] << ")";
+    if (!HasFailure()) fs::remove_all(scratch);
+}
+
+TEST_P(GermanVoice, SpeaksTextAudiblyWithItsWordsPhonesInOrder) {
+    const std::vector<std::string> texts = {kSentences[0], kSentences[3]};
+    const fs::path scratch = Scratch(std::string("order_") + GetParam().name);
+    const auto phrases = voicecheck::ChainPhones(SONARO_RUN_PATH, Dir(), "ger", kChain, texts, ":",
+                                                 scratch);
+    const auto spoken = voicecheck::SpeakTexts(SONARO_PATH, Dir(), "ger", texts, scratch);
+    ASSERT_EQ(spoken.size(), texts.size());
+    ASSERT_EQ(phrases.size(), texts.size());
+    for (size_t t = 0; t < texts.size(); ++t) {
+        ASSERT_TRUE(spoken[t].error.empty()) << texts[t] << ": " << spoken[t].error;
+        EXPECT_GT(spoken[t].samples.size(), 16000u) << texts[t]; // over a second
+        EXPECT_GT(Rms(spoken[t].samples), 0.02) << texts[t];
+        std::vector<std::string> expected, reported;
+        for (const std::string& c : phrases[t])
+            if (c != ":") expected.push_back(c);
+        uint32_t last = 0;
+        for (const auto& [code, at] : spoken[t].positions) {
+            EXPECT_GE(at, last) << texts[t];
+            last = at;
+            if (code != ":" && code != ": ") reported.push_back(code);
+        }
+        EXPECT_EQ(reported, expected) << texts[t];
+    }
+    if (!HasFailure()) fs::remove_all(scratch);
+}
+
+TEST_P(GermanVoice, EachSentenceIsClosestToTheSourcesRenderingOfIt) {
+    const fs::path scratch = Scratch(std::string("speak_") + GetParam().name);
+    const auto spoken = voicecheck::SpeakTexts(SONARO_PATH, Dir(), "ger", kSentences, scratch);
+    ASSERT_EQ(spoken.size(), kSentences.size());
+    std::vector<voicecheck::Frames> reference, ours;
+    for (size_t p = 0; p < kSentences.size(); ++p) {
+        ASSERT_TRUE(spoken[p].error.empty()) << kSentences[p] << ": " << spoken[p].error;
+        reference.push_back(voicecheck::Mfcc(
+            voicecheck::EspeakRendering(voicecheck::Utf8(kSentences[p]), GetParam().source)));
+        ours.push_back(voicecheck::Mfcc(spoken[p].samples));
+        ASSERT_GT(ours.back().size(), 50u) << "sentence " << p << " barely spoken";
+    }
+    for (size_t p = 0; p < kSentences.size(); ++p) {
+        const double same = voicecheck::Dtw(ours[p], reference[p]);
+        double other = 1e300;
+        for (size_t q = 0; q < kSentences.size(); ++q)
+            if (q != p) other = std::min(other, voicecheck::Dtw(ours[p], reference[q]));
+        std::printf("sentence %zu: same %.2f, nearest other %.2f (%.2f)\n", p, same, other,
+                    same / other);
+        EXPECT_LT(same, 0.85 * other) << "sentence " << p << ": " << kSentences[p];
+    }
+    if (!HasFailure()) fs::remove_all(scratch);
+}
+
 INSTANTIATE_TEST_SUITE_P(Voices, GermanVoice,
-                         ::testing::Values(VoiceCase{"Greta", "greta"},
-                                           VoiceCase{"Lukas", "lukas"}),
+                         ::testing::Values(VoiceCase{"Greta", "greta", "de+f3"},
+                                           VoiceCase{"Lukas", "lukas", "de"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,21 +2,28 @@
 // into a fresh configuration folder: each gets its engine section with its
 // channel's process, the engine library offers its mode (its data are
 // there), and the installed-voice list shows it with its language and sex;
-// a voice the build did not make is offered by nobody.
+// a voice the build did not make is offered by nobody; the German and
+// French voices, with their language's data in their installed folders,
+// speak text of their language through sonaro-say.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "InstalledVoices.h"
 #include "ModeInfo.h"
+#include "speechcompare/ReferenceRendering.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -37,15 +44,19 @@ const InstalledCase kVoices[] = {
     {"LUCIA16CT", "{1B9AC54B-526D-11d4-9AFA-00105A40EA60}", "Lucia", "es.ESP.iso8859-1", 'F', "spa"},
     {"MATEO16CT", "{1B9AC54F-526D-11d4-9AFA-00105A40EA60}", "Mateo", "es.ESP.iso8859-1", 'M', "spa"},
     {"ZOFIA16CT", "{8C824CC3-1AE5-4037-858C-63CF91C80591}", "Zofia", "pl.POL.iso8859-2", 'F', "pol"},
+    {"GRETA16CT", "{1B9AC551-526D-11d4-9AFA-00105A40EA60}", "Greta", "de.DEU.iso8859-1", 'F', "ger"},
+    {"LUKAS16CT", "{1B9AC555-526D-11d4-9AFA-00105A40EA60}", "Lukas", "de.DEU.iso8859-1", 'M', "ger"},
     {"MARGAUX16CT", "{1B9AC531-526D-11d4-9AFA-00105A40EA60}", "Margaux", "fr.FRA.iso8859-1", 'F', "fra"},
     {"BASTIEN16CT", "{1B9AC535-526D-11d4-9AFA-00105A40EA60}", "Bastien", "fr.FRA.iso8859-1", 'M', "fra"},
 };
 
-int RunScript(const std::string& script, const std::string& build) {
-    std::string bash = "/bin/bash", s = script, b = build;
-    char* argv[] = {bash.data(), s.data(), b.data(), nullptr};
+// Runs a program with its arguments; its exit status.
+int RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, bash.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -59,7 +70,7 @@ class InstalledVoices : public ::testing::Test {
         fs::create_directories(config_);
         ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
         ::setenv("SONARO_CONFIG_DIR", (config_ / "Sonaro").c_str(), 1);
-        status_ = RunScript(INSTALL_SCRIPT, BUILD_DIR);
+        status_ = RunProgram({"/bin/bash", INSTALL_SCRIPT, BUILD_DIR});
     }
     static void TearDownTestSuite() {
         ::unsetenv("SONARO_CONFIG_DIR");
@@ -109,6 +120,29 @@ TEST_F(InstalledVoices, AVoiceTheBuildDidNotMakeIsNotOffered) {
     // The British Harriet: no voice folder, no section.
     EXPECT_FALSE(sonaro::tts::mode_has_data(
         sonaro::tts::mode_row(guid("{1B9AC537-526D-11d4-9AFA-00105A40EA60}"))));
+}
+
+TEST_F(InstalledVoices, VoicesSpeakTheirLanguagesTextThroughSonaroSay) {
+    ASSERT_EQ(status_, 0);
+    const std::pair<const char*, const char*> voices[] = {
+        {"GRETA16CT", "Guten Morgen, wie geht es Ihnen heute?"},
+        {"LUKAS16CT", "Guten Morgen, wie geht es Ihnen heute?"},
+        {"MARGAUX16CT", "Bonjour, comment allez-vous aujourd'hui ?"},
+        {"BASTIEN16CT", "Bonjour, comment allez-vous aujourd'hui ?"},
+    };
+    for (const auto& [section, text] : voices) {
+        SCOPED_TRACE(section);
+        const fs::path wav = config_ / (std::string(section) + ".wav");
+        ASSERT_EQ(RunProgram({SONARO_SAY_PATH, "-v", section, "-w", wav.string(), text}), 0);
+        std::string error;
+        const std::vector<float> samples = speechcompare::ReadWav16(wav.string(), &error);
+        ASSERT_TRUE(error.empty()) << error;
+        EXPECT_GT(samples.size(), 16000u); // over a second at 16 kHz
+        double sum = 0;
+        for (float x : samples)
+            sum += static_cast<double>(x) * x;
+        EXPECT_GT(std::sqrt(sum / std::max<size_t>(samples.size(), 1)), 0.02);
+    }
 }
 
 } // namespace

@@ -18,7 +18,9 @@ uint8_t EncodeALaw(int16_t sample);
 
 // The set at `rate` (a band-limited resampling of every unit; marks moved
 // to the nearest new sample and kept strictly increasing, the boundary
-// with its mark). False with a reason when a unit cannot keep 3 marks.
+// with its mark). False with a reason when a unit cannot keep 3 marks, or
+// when `rate` is not 4000 to 48000 Hz or the set's own rate not 4000 to
+// 192000 Hz.
 bool ResampleSet(DiphoneSet* set, int rate, std::string* error);
 
 } // namespace buildvoice

@@ -5,8 +5,10 @@
 //                 [--pitch MIN,MED,MAX] [--voice-pitch MIN,MED,MAX]
 //                 [--prosody WORD] [--notice FILE] [--source TEXT] [--stem STEM]
 //                 [--coding linear|mulaw|alaw] [--segmentation fixed|packed]
-//                 [--rate HZ]
+//                 [--rate HZ] [--also-rate HZ:DIR ...]
 // SOURCE is the front end's input (a group file, a language name, ...).
+// --also-rate writes the same voice once more at HZ into DIR, resampled
+// from the front end's units (the analysis runs once for every rate).
 #pragma once
 
 #include <span>
@@ -18,12 +20,18 @@
 
 namespace buildvoice {
 
+struct ExtraRate {
+    int rate = 0;
+    std::string outDir;
+};
+
 struct CommonOptions {
     std::string input;   // the front end's SOURCE
     std::string mapFile; // the phone map
     std::vector<std::string> moreMaps; // rows read after it (--map given again)
     std::string outDir;  // the voice folder
     VoiceSpec spec;
+    std::vector<ExtraRate> alsoRates; // further copies of the voice at other rates
     std::vector<std::string> rest; // arguments the common parser did not take
 };
 
@@ -31,8 +39,8 @@ struct CommonOptions {
 // Unknown "--x VALUE" pairs go to rest for the front end.
 bool ParseCommonOptions(std::span<char* const> args, CommonOptions* out, std::string* error);
 
-// Reads the map and the notice file named by the options; writes the voice;
-// prints the report's summary on stderr. The exit status of a front end.
+// Writes the voice, then its copies at the further rates; prints each
+// one's summary on stderr. The exit status of a front end.
 int FinishVoice(const CommonOptions& o, const PhoneMap& map, const DiphoneSet& set);
 
 struct FrontEnd {

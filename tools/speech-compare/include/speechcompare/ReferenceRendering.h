@@ -9,7 +9,7 @@
 
 namespace speechcompare {
 
-// `text` (in the voice's own coding: ISO 8859-1 for Italian, KOI8-R for
+// `text` (in the voice's own coding: ISO 8859-1 for Italian, UTF-8 for
 // Russian) spoken by festival's text2wave with the voice chosen by the
 // Scheme call `voice` (e.g. "(voice_lp_diphone)"), resampled to 16 kHz; the
 // text and the WAV are written into `dir`. Empty (and `error` set) when

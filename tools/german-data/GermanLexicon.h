@@ -1,0 +1,42 @@
+// The German morphology's description (the sections make-german-data's
+// writer turns into the eleven files) made from the word list and the
+// words' pronunciations: the closed classes as function words, the most
+// useful list words and verb stems as morphemes (as many as the
+// morphology's fixed tables hold), the affixes, the letter clusters, the
+// phonetic pairs and the word grammar. Called by german-data and its tests.
+//
+// Usefulness: a word counts 1 and the list words it helps split into
+// known parts (word + word, word + linking element + word, word +
+// ending), since the grammar joins morphemes that way; equal counts go
+// shorter first. The tables are filled in a real
+// MorphData block as the engine fills them, stopping a margin short of
+// each limit.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WordList.h"
+
+namespace germanwords {
+
+// A word (UTF-8) to its lexicon form; false when it has none.
+using Pronounce = std::function<bool(const std::string& utf8, std::string& form)>;
+
+struct LexiconFigures {
+    size_t listWords = 0;     // usable words of the list
+    size_t pronounced = 0;    // with a form
+    size_t candidates = 0;    // morpheme candidates (words and stems)
+    size_t functionWords = 0; // closed-class entries
+    size_t morphemes = 0;     // morpheme entries taken
+    size_t stems = 0;         // of them verb stems
+    size_t clusters = 0;      // cluster entries
+    int entries = 0, nodes = 0, stringBytes = 0; // the block's use
+    std::vector<std::string> lastTaken; // the last few morphemes taken
+};
+
+std::string BuildDescription(const std::vector<ListWord>& words, const Pronounce& pronounce,
+                             LexiconFigures& figures);
+
+} // namespace germanwords

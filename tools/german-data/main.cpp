@@ -1,0 +1,49 @@
+// german-data: makes the German morphology data at build time.
+//   german-data WORDLIST OUT-DIR
+// reads the word list (Debian wngerman), pronounces its words with
+// libespeak-ng, writes the description (german-morphology.txt) and from it
+// the eleven morphology files into OUT-DIR, and prints what it took.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "EspeakPronouncer.h"
+#include "GermanLexicon.h"
+#include "GermanMorphWriter.h"
+#include "WordList.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: german-data WORDLIST OUT-DIR\n";
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::cerr << "german-data: cannot read " << argv[1] << "\n";
+        return 1;
+    }
+    const std::vector<germanwords::ListWord> words = germanwords::ReadWordList(in);
+    const germanwords::EspeakPronouncer espeak;
+    if (!espeak.ok()) {
+        std::cerr << "german-data: espeak-ng has no German voice\n";
+        return 1;
+    }
+    germanwords::LexiconFigures f;
+    const std::string description = germanwords::BuildDescription(
+        words, [&](const std::string& w, std::string& form) { return espeak.Pronounce(w, form); }, f);
+    const std::string dir = argv[2];
+    std::ofstream(dir + "/german-morphology.txt", std::ios::binary) << description;
+    std::string resources, error;
+    if (!germandata::WriteMorphFiles(description, dir, resources, error)) {
+        std::cerr << "german-data: " << error << "\n";
+        return 1;
+    }
+    std::cout << "german-data: " << f.listWords << " list words, " << f.pronounced << " pronounced, "
+              << f.functionWords << " function words, " << f.morphemes << " of " << f.candidates
+              << " morpheme candidates taken (" << f.stems << " verb stems), " << f.clusters
+              << " clusters; block use: " << f.entries << " entries, " << f.nodes << " tree nodes, "
+              << f.stringBytes << " string bytes; last taken:";
+    for (const std::string& k : f.lastTaken) std::cout << " " << k;
+    std::cout << "\n";
+    return 0;
+}

@@ -1,0 +1,157 @@
+// russian-data: makes the Russian main task's 27 data files at build time
+// from the installed Debian packages, through the Russian data writer.
+//   russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR
+// DIC/AFF the hunspell-ru word list and its suffix rules, CORPUS the
+// festvox-ru corpus folder (its labels give the durations, its text the
+// words read first), MAP the voice's phone map, PROSODY the stated
+// prosodic values (prosody.txt). Writes OUT-DIR/russian-data.txt (the
+// description) and the 27 files beside it, and says what it left out.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CorpusDurations.h"
+#include "EspeakStress.h"
+#include "HunspellForms.h"
+#include "NumberWords.h"
+#include "RussianDataWriter.h"
+#include "RussianDictionary.h"
+#include "russian/RusAllophones.h"
+
+namespace {
+
+int fail(const std::string& why) {
+    std::fprintf(stderr, "russian-data: %s\n", why.c_str());
+    return 1;
+}
+
+bool read(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    *out = s.str();
+    return static_cast<bool>(in);
+}
+
+// The words of the corpus's prompts, lower case.
+std::set<std::u32string> CorpusWords(const std::string& text) {
+    std::set<std::u32string> out;
+    std::u32string w;
+    for (char32_t c : rudata::FromUtf8(text + " ")) {
+        if (c == U'+') continue; // the prompts' own stress marks
+        if (rudata::PlainCyrillic(std::u32string(1, c))) {
+            w += c;
+        } else if (!w.empty()) {
+            out.insert(rudata::Lower(w));
+            w.clear();
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR\n");
+        return 2;
+    }
+    const std::string corpusDir = argv[3], outDir = argv[6];
+    std::string dicText, affText, prosody, prompts, error;
+    if (!read(argv[1], &dicText)) return fail(std::string("cannot read ") + argv[1]);
+    if (!read(argv[2], &affText)) return fail(std::string("cannot read ") + argv[2]);
+    if (!read(argv[5], &prosody)) return fail(std::string("cannot read ") + argv[5]);
+    if (!read(corpusDir + "/etc/txt.done.data", &prompts)) return fail("cannot read the corpus's prompts");
+    const auto affixes = rudata::ParseAffixes(affText, &error);
+    if (!affixes) return fail(std::string(argv[2]) + ": " + error);
+    const auto list = rudata::ParseWordList(dicText, &error);
+    if (!list) return fail(std::string(argv[1]) + ": " + error);
+
+    // Candidates: every form of the lemmas the corpus's text uses, then the
+    // other lemmas' forms, common words before names, shorter lemmas first
+    // (the short words of a language are its frequent ones).
+    const std::set<std::u32string> corpus = CorpusWords(prompts);
+    std::vector<std::vector<std::u32string>> forms(list->size());
+    std::vector<size_t> order(list->size());
+    std::vector<int> group(list->size());
+    for (size_t i = 0; i < list->size(); ++i) {
+        forms[i] = rudata::Forms((*list)[i], *affixes);
+        order[i] = i;
+        const char32_t first = (*list)[i].word[0];
+        group[i] = 2;
+        if (rudata::Lower(std::u32string(1, first))[0] == first) group[i] = 1;
+        for (const std::u32string& f : forms[i])
+            if (corpus.count(rudata::Lower(f))) group[i] = 0;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (group[a] != group[b]) return group[a] < group[b];
+        return (*list)[a].word.size() < (*list)[b].word.size();
+    });
+    std::vector<std::u32string> candidates;
+    for (size_t i : order)
+        for (std::u32string& f : forms[i])
+            candidates.push_back(std::move(f));
+    forms.clear();
+
+    rudata::Transcriber espeak;
+    if (!espeak.ok()) return fail("libespeak-ng has no Russian voice (espeak-ng-data missing?)");
+    const auto stress = [&espeak](const std::u32string& w) {
+        return rudata::StressFromPhonemes(w, espeak.Phonemes(rudata::ToUtf8(rudata::Lower(w))));
+    };
+    rudata::DictionaryCounts counts;
+    const auto entries = rudata::ChooseEntries(candidates, stress, &counts);
+
+    // How often the engine's rule stresses a word outside the dictionary as
+    // the transcriber does (a sample of the forms there was no room for).
+    size_t heldOut = 0, ruleRight = 0;
+    for (size_t i = counts.firstLeftOut; i < candidates.size() && heldOut < 5000; i += 7) {
+        const std::u32string& w = candidates[i];
+        if (!rudata::PlainCyrillic(w)) continue;
+        const auto s = stress(w);
+        if (!s) continue;
+        int vowels = 0;
+        for (char32_t c : w)
+            vowels += rudata::IsVowelLetter(c);
+        if (vowels < 2) continue;
+        ++heldOut;
+        ruleRight += s->primary == rudata::RuleStressVowel(vowels) && !s->yo;
+    }
+
+    const auto labels = rudata::ReadCorpusLabels(corpusDir, &error);
+    if (!labels) return fail(error);
+    const buildvoice::CorpusIndex index(*labels);
+    const auto map = buildvoice::ReadPhoneMap(argv[4], &error);
+    if (!map) return fail(std::string(argv[4]) + ": " + error);
+    std::vector<std::string> codes;
+    for (const std::string& c : rus::AllophoneCodes())
+        if (c != "# ") codes.push_back(c);
+    const auto durations = rudata::CodeDurations(index, *map, codes, &error);
+    if (!durations) return fail(error);
+
+    std::string d = "# Made by tools/russian-data from hunspell-ru, festvox-ru and libespeak-ng.\n"
+                    "ending #\n";
+    for (const auto& [code, ms] : *durations) {
+        std::string name = code;
+        if (name[1] == ' ') name[1] = '_';
+        d += "duration " + name + " " + std::to_string(ms) + "\n";
+    }
+    d += prosody + "\n" + rudata::NumberWordStatements();
+    int blocks = 0;
+    if (!rudata::DescribeDictionary(entries, &d, &blocks, &error)) return fail(error);
+    std::ofstream(outDir + "/russian-data.txt", std::ios::binary) << d;
+    if (!rus_data::WriteRussianData(d, outDir, &error)) return fail(error);
+    std::printf("russian-data: %zu lemmas, %zu forms looked at; %zu entries in %d blocks (%zu of them е "
+                "twins of ё words); left out: "
+                "%zu the rule stresses right, %zu without a matching transcription, %zu not plain "
+                "Cyrillic or too long, %zu for want of room; on %zu held-out forms the rule's stress "
+                "is the transcriber's for %.1f %%\n",
+                list->size(), counts.candidates, counts.entries, blocks, counts.yoTwins,
+                counts.ruleGivesIt,
+                counts.noStress, counts.unfit, counts.full, heldOut,
+                heldOut ? 100.0 * static_cast<double>(ruleRight) / static_cast<double>(heldOut) : 0.0);
+    return 0;
+}

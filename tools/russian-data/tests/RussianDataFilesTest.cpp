@@ -1,0 +1,132 @@
+// The Russian data the build made (RUSSIAN_DATA_DIR), through the module's
+// own loader and lookup: every table loads; the closed-class words read as
+// clitics, negations or stressed words; over the words of festvox-ru's
+// prompts a word the dictionary holds has the transcriber's stress (and ё),
+// and a word it left out is one the engine's rule stresses as the
+// transcriber does, or one it had no room for (the share is printed).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "EspeakStress.h"
+#include "HunspellForms.h"
+#include "RussianDataWriter.h"
+#include "RussianDictionary.h"
+#include "russian/RusCan.h"
+#include "russian/RusData.h"
+#include "russian/RusLookup.h"
+#include "sonaro_test/ReportCapture.h"
+#include "rus_codepages.h"
+#include "stad/SycStatic.h"
+
+namespace {
+
+class RussianDataFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        words_.assign(rus::kWordSlots * rus::kWordTextSize, 0);
+        analyses_.resize(rus::kWordSlots);
+        can_.words = reinterpret_cast<char(*)[rus::kWordTextSize]>(words_.data());
+        can_.analyses = analyses_.data();
+        can_.current = 1;
+        ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+        sonaro_test::ReportCapture trace;
+        ASSERT_EQ(rus::LoadRussianDataFrom(RUSSIAN_DATA_DIR, ""), 1) << trace.text();
+        EXPECT_EQ(trace.text().find("Cannot find"), std::string::npos) << trace.text();
+    }
+    void TearDown() override {
+        rus::FreeRussianData();
+        SycFreeInitStatic();
+        SycFreeExecStatic();
+    }
+    // The readings of a word (UTF-8).
+    const rus::WordAnalysis& LookUp(const std::u32string& w) {
+        rus::LookUpWord(&can_, rus_data::ToCp866(rudata::ToUtf8(w)).c_str());
+        return can_.analyses[1];
+    }
+    std::vector<char> words_;
+    std::vector<rus::WordAnalysis> analyses_;
+    rus::RusCan can_{};
+};
+
+TEST_F(RussianDataFiles, ClosedClassWordsReadAsTheirKind) {
+    struct Case {
+        const char32_t* word;
+        int cls, stress;
+    } cases[] = {{U"в", 8, 0}, {U"через", 9, 1}, {U"не", 10, 0}, {U"меня", 9, 2}, {U"и", 8, 0},
+                 {U"Под", 8, 0}, {U"моя", 9, 2}, {U"оно", 9, 2}};
+    for (const Case& c : cases) {
+        const rus::WordAnalysis& a = LookUp(c.word);
+        ASSERT_GE(a.count, 1) << rudata::ToUtf8(c.word);
+        EXPECT_EQ(a.entries[1].cls, c.cls) << rudata::ToUtf8(c.word);
+        EXPECT_EQ(a.entries[1].stress, c.stress) << rudata::ToUtf8(c.word);
+    }
+}
+
+TEST_F(RussianDataFiles, PromptWordsHaveTheTranscribersStress) {
+    std::ifstream in(CORPUS_PROMPTS);
+    const std::u32string text = rudata::FromUtf8(
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    std::set<std::u32string> words;
+    std::u32string w;
+    for (char32_t c : text + U" ") {
+        if (c == U'+') continue;
+        if (rudata::PlainCyrillic(std::u32string(1, c))) {
+            w += c;
+        } else {
+            if (!w.empty()) words.insert(rudata::Lower(w));
+            w.clear();
+        }
+    }
+    ASSERT_GT(words.size(), 3000u);
+    rudata::Transcriber espeak;
+    ASSERT_TRUE(espeak.ok());
+    size_t found = 0, rule = 0, other = 0, transcribed = 0;
+    std::set<std::u32string> closed;
+    for (const auto& c : rudata::ClosedClassWords())
+        closed.insert(rudata::ClosedWordText(c));
+    for (const std::u32string& word : words) {
+        if (closed.count(word)) continue;
+        const auto s = rudata::StressFromPhonemes(word, espeak.Phonemes(rudata::ToUtf8(word)));
+        if (!s) continue;
+        ++transcribed;
+        int vowels = 0;
+        for (char32_t c : word)
+            vowels += rudata::IsVowelLetter(c);
+        const rus::WordAnalysis& a = LookUp(word);
+        if (a.count == 0) {
+            if (s->primary == rudata::RuleStressVowel(vowels) && !s->yo) ++rule;
+            else ++other;
+            continue;
+        }
+        ++found;
+        // A reading of the word as the dictionary spells it (with its ё,
+        // which the text may leave out) has the transcriber's stress of that
+        // spelling.
+        bool same = false;
+        for (int e = 1; e <= a.count; ++e) {
+            char form[rus::kWordTextSize];
+            if (a.entries[e].cls != 9 ||
+                !rus::DictionaryForm(a.entries[e].block, a.entries[e].entry, form, sizeof form))
+                continue;
+            const std::u32string spelled = rudata::FromUtf8(rus_test::FromDos(form));
+            const auto t = rudata::StressFromPhonemes(spelled, espeak.Phonemes(rudata::ToUtf8(spelled)));
+            const bool yo = spelled.find(U'ё') != std::u32string::npos;
+            same = same || (t && a.entries[e].stress == rudata::CountedNumber(spelled, t->primary) &&
+                            (a.entries[e].yo != 0) == yo);
+        }
+        EXPECT_TRUE(same) << rudata::ToUtf8(word) << " " << espeak.Phonemes(rudata::ToUtf8(word));
+    }
+    std::printf("prompt words: %zu transcribed, %zu in the dictionary, %zu left to the rule, which "
+                "stresses them as the transcriber does; %zu the rule stresses otherwise (%.1f %% of "
+                "the words stressed as the transcriber does)\n",
+                transcribed, found, rule, other,
+                100.0 * static_cast<double>(found + rule) / static_cast<double>(transcribed));
+        // The prompts' lemmas are taken first: nearly all their words are there.
+    EXPECT_GT(static_cast<double>(found + rule), 0.95 * static_cast<double>(transcribed));
+}
+
+} // namespace
