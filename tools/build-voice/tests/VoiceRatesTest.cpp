@@ -95,7 +95,7 @@ Wav ReadWav(const fs::path& p) {
 const std::pair<const char*, const char*> kVoices[] = {
     {"LUIZA", "Luiza"}, {"TIAGO", "Tiago"}, {"CHIARA", "Chiara"}, {"MARCO", "Marco"},
     {"IRINA", "Nsh"},   {"LUCIA", "Lucia"}, {"MATEO", "Mateo"},   {"ZOFIA", "Zofia"},
-    {"DANA", "Kal"},    {"MEGAN", "Ked"},
+    {"DANA", "Kal"},    {"MEGAN", "Ked"},   {"MARGAUX", "Margaux"}, {"BASTIEN", "Bastien"},
 };
 
 class VoiceRates : public ::testing::Test {
@@ -199,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Spoken{"MARCO", "Marco", "Buongiorno, il treno parte alle otto."},
                       Spoken{"LUCIA", "Lucia", "Buenos días, el tren sale a las ocho."},
                       Spoken{"ZOFIA", "Zofia", "Dzień dobry, pociąg odjeżdża o ósmej."},
+                      Spoken{"MARGAUX", "Margaux", "Bonjour, le train part à huit heures."},
                       Spoken{"DANA", "Kal", "Pay to the order of John Smith one hundred dollars."},
                       Spoken{"MEGAN", "Ked", "The train leaves at eight in the morning."}),
     [](const auto& i) { return std::string(i.param.folder); });
