@@ -7,7 +7,8 @@
 // prosodic parameters of the male and the female voice (the rule model's
 // plain declination, which needs no trained weights), a small F0 pattern
 // file and a network without weights for the models that would read them,
-// the abbreviations, the channel and the resource list. Deterministic.
+// the channel and the resource list (which names the abbreviation file
+// tools/abbreviations writes beside them). Deterministic.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -52,11 +53,6 @@ std::string Resources() {
            "Syc.Morenda.Prosod.NNSinapses : sinapses\n"
            "Syc.Morenda.Prosod.Parameters.Female : prosfem\n"
            "Syc.Morenda.Prosod.Parameters.Male : prosmasc\n";
-}
-
-std::string Abbreviations() {
-    return "// iso8859-1\n// Abbreviations of the Brazilian voices\nSr.\tsenhor\nSra.\tsenhora\n"
-           "Dr.\tdoutor\nDra.\tdoutora\nn\xBA\tn\xFAmero\n***\n";
 }
 
 std::string PhonemeDescription() {
@@ -129,7 +125,6 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     const bool ok = Write(dir / "canaux.dsc", Channel()) && Write(dir / "rsrc.dsc", Resources()) &&
-                    Write(dir / "abb_bra.txt", Abbreviations()) &&
                     Write(dir / "lexico", bdata::LexiconFile()) &&
                     Write(dir / "fonemas", PhonemeDescription()) &&
                     Write(dir / "f0", F0Patterns()) && Write(dir / "sinapses", Synapses()) &&
