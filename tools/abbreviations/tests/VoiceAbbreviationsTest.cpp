@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         VoiceCase{"TIAGO08", "A Cia. fechou.", {"Companhia"}},
         VoiceCase{"DANA16CT", "The Dept. is here.", {"Department"}},
         VoiceCase{"MEGAN11", "See e.g. this.", {"for", "example"}},
-        VoiceCase{"LUCIA16CT", "La Sra. Garc\xEDa lleg\xF3.", {"se\xF1ora"}},
+        VoiceCase{"LUCIA16CT", "La Sra. Garc\xED" "a lleg\xF3.", {"se\xF1ora"}},
         VoiceCase{"CHIARA16CT", "Avv. Rossi arriva.", {"avvocato"}},
         VoiceCase{"ZOFIA16CT", "Jest np. dom.", {"na", "przyk\xB3" "ad"}},
         VoiceCase{"GRETA16CT", "Hr. Meier kommt.", {"Herr"}},
