@@ -171,7 +171,6 @@ TEST_P(FrenchVoice, TheChainsPhonesOverAWordListHaveRealUnits) {
     ASSERT_NO_FATAL_FAILURE(voicetest::Reach(phrases, texts, v, &*map, &reach));
     const auto& [codes, pairs] = reach;
     // The word list reaches nearly the whole alphabet and many pairs.
-    std::printf("%zu codes, %zu pairs\n", codes.size(), pairs.size());
     EXPECT_GE(codes.size(), 33u);
     EXPECT_GT(pairs.size(), 300u);
     for (const auto& [l, r] : pairs)
