@@ -26,6 +26,7 @@
 #include "SpeechCompare.h"
 #include "VoiceFiles.h"
 #include "buildvoice/PhoneMap.h"
+#include "VoiceTestSteps.h"
 #include "dpro/PhonemeInventory.h"
 
 namespace fs = std::filesystem;
@@ -59,19 +60,6 @@ struct VoiceCase {
 
 fs::path Scratch(const std::string& what) {
     return fs::temp_directory_path() / ("devoice_" + std::to_string(::getpid()) + "_" + what);
-}
-
-// The word list's words, as texts of twenty sentences each.
-std::vector<std::string> WordTexts() {
-    std::ifstream f(std::string(DATA_DIR) + "/german_words.txt", std::ios::binary);
-    std::vector<std::string> texts;
-    int n = 0;
-    for (std::string w; std::getline(f, w);) {
-        if (w.empty() || w[0] == '#') continue;
-        if (n++ % 20 == 0) texts.emplace_back();
-        texts.back() += w + ". ";
-    }
-    return texts;
 }
 
 double Rms(const std::vector<float>& s) {
@@ -122,22 +110,13 @@ TEST_P(GermanVoice, CoversTheChainsPhonesOverAWordListWithRealUnits) {
     const voicecheck::VoiceFiles v = voicecheck::LoadVoiceFiles(Dir(), GetParam().stem, &*map);
     ASSERT_TRUE(v.error.empty()) << v.error;
     const fs::path scratch = Scratch(std::string("words_") + GetParam().name);
-    const auto texts = WordTexts();
+    const auto texts = voicetest::WordTexts(fs::path(DATA_DIR) / "german_words.txt");
     ASSERT_GT(texts.size(), 15u);
     const auto phrases = voicecheck::ChainPhones(SONARO_RUN_PATH, Dir(), "ger", kChain, texts, ":",
                                                  scratch);
-    std::set<std::string> codes;
-    std::set<std::pair<std::string, std::string>> pairs;
-    for (size_t t = 0; t < phrases.size(); ++t) {
-        ASSERT_GT(phrases[t].size(), 40u) << "the chain failed on: " << texts[t];
-        for (size_t k = 0; k < phrases[t].size(); ++k) {
-            const std::string& c = phrases[t][k];
-            ASSERT_TRUE(v.index.count(c) && map->find(c) >= 0) << "no phoneme " << c;
-            codes.insert(c);
-            if (k + 1 < phrases[t].size()) pairs.insert({c, phrases[t][k + 1]});
-        }
-    }
-    std::printf("%zu codes, %zu pairs\n", codes.size(), pairs.size());
+    voicetest::ChainReach reach;
+    ASSERT_NO_FATAL_FAILURE(voicetest::Reach(phrases, texts, v, &*map, &reach, 41));
+    const auto& [codes, pairs] = reach;
     // The list reaches most of the inventory and many pairs.
     EXPECT_GE(codes.size(), 45u);
     EXPECT_GT(pairs.size(), 400u);
@@ -177,23 +156,10 @@ TEST_P(GermanVoice, EachSentenceIsClosestToTheSourcesRenderingOfIt) {
     const fs::path scratch = Scratch(std::string("speak_") + GetParam().name);
     const auto spoken = voicecheck::SpeakTexts(SONARO_PATH, Dir(), "ger", kSentences, scratch);
     ASSERT_EQ(spoken.size(), kSentences.size());
-    std::vector<voicecheck::Frames> reference, ours;
-    for (size_t p = 0; p < kSentences.size(); ++p) {
-        ASSERT_TRUE(spoken[p].error.empty()) << kSentences[p] << ": " << spoken[p].error;
-        reference.push_back(voicecheck::Mfcc(
-            voicecheck::EspeakRendering(voicecheck::Utf8(kSentences[p]), GetParam().source)));
-        ours.push_back(voicecheck::Mfcc(spoken[p].samples));
-        ASSERT_GT(ours.back().size(), 50u) << "sentence " << p << " barely spoken";
-    }
-    for (size_t p = 0; p < kSentences.size(); ++p) {
-        const double same = voicecheck::Dtw(ours[p], reference[p]);
-        double other = 1e300;
-        for (size_t q = 0; q < kSentences.size(); ++q)
-            if (q != p) other = std::min(other, voicecheck::Dtw(ours[p], reference[q]));
-        std::printf("sentence %zu: same %.2f, nearest other %.2f (%.2f)\n", p, same, other,
-                    same / other);
-        EXPECT_LT(same, 0.85 * other) << "sentence " << p << ": " << kSentences[p];
-    }
+    std::vector<std::vector<float>> references;
+    for (const std::string& s : kSentences)
+        references.push_back(voicecheck::EspeakRendering(voicecheck::Utf8(s), GetParam().source));
+    voicetest::ExpectEachNearestItsReference(spoken, references, kSentences);
     if (!HasFailure()) fs::remove_all(scratch);
 }
 

@@ -25,6 +25,7 @@
 #include "SpeechCompare.h"
 #include "VoiceFiles.h"
 #include "buildvoice/PhoneMap.h"
+#include "VoiceTestSteps.h"
 #include "polish/PrpModel.h"
 
 namespace fs = std::filesystem;
@@ -85,19 +86,6 @@ TEST_P(PolishVoice, EveryPairOfTheOutputCodesHasAUnitMostTheirOwn) {
     std::printf("%d pairs through a fallback\n", assimilated);
 }
 
-// The word list's words, as texts of twenty sentences each.
-std::vector<std::string> WordTexts() {
-    std::ifstream f(std::string(DATA_DIR) + "/polish_words.txt", std::ios::binary);
-    std::vector<std::string> texts;
-    int n = 0;
-    for (std::string w; std::getline(f, w);) {
-        if (w.empty() || w[0] == '#') continue;
-        if (n++ % 20 == 0) texts.emplace_back();
-        texts.back() += w + ". ";
-    }
-    return texts;
-}
-
 TEST_P(PolishVoice, CoversTheModulesPhonesOverAWordList) {
     std::string error;
     const auto map = buildvoice::ReadPhoneMap(std::string(MAPS_DIR) + "/pl.tsv", &error);
@@ -106,21 +94,14 @@ TEST_P(PolishVoice, CoversTheModulesPhonesOverAWordList) {
     ASSERT_TRUE(v.error.empty()) << v.error;
     const fs::path scratch =
         fs::temp_directory_path() / ("plvoice_" + std::to_string(::getpid()));
-    const auto texts = WordTexts();
+    const auto texts = voicetest::WordTexts(fs::path(DATA_DIR) / "polish_words.txt");
     ASSERT_GT(texts.size(), 8u);
     const auto phrases = voicecheck::ChainPhones(SONARO_RUN_PATH, Dir(), "pol",
                                                  "predoc ini abrev except pppp pphp pprp", texts,
                                                  "#", scratch);
-    std::set<std::string> codes;
-    std::set<std::pair<std::string, std::string>> pairs;
-    for (size_t t = 0; t < phrases.size(); ++t) {
-        ASSERT_FALSE(phrases[t].empty()) << "the chain failed on: " << texts[t];
-        for (size_t k = 0; k < phrases[t].size(); ++k) {
-            ASSERT_TRUE(v.index.count(phrases[t][k])) << "no phoneme " << phrases[t][k];
-            codes.insert(phrases[t][k]);
-            if (k + 1 < phrases[t].size()) pairs.insert({phrases[t][k], phrases[t][k + 1]});
-        }
-    }
+    voicetest::ChainReach reach;
+    ASSERT_NO_FATAL_FAILURE(voicetest::Reach(phrases, texts, v, nullptr, &reach));
+    const auto& [codes, pairs] = reach;
     EXPECT_GE(codes.size(), 34u);
     EXPECT_GT(pairs.size(), 300u);
     // Pairs across a word boundary may keep unlike voicing (the t of "kot
@@ -181,22 +162,10 @@ TEST_P(PolishVoice, EachSentenceIsClosestToTheSourcesRenderingOfIt) {
     const auto spoken = voicecheck::SpeakTexts(SONARO_PATH, Dir(), "pol", texts, scratch,
                                                "iso8859-2");
     ASSERT_EQ(spoken.size(), kSentences.size());
-    std::vector<voicecheck::Frames> reference, ours;
-    for (size_t p = 0; p < kSentences.size(); ++p) {
-        ASSERT_TRUE(spoken[p].error.empty()) << kSentences[p] << ": " << spoken[p].error;
-        reference.push_back(voicecheck::Mfcc(voicecheck::EspeakRendering(kSentences[p], "pl+f3")));
-        ours.push_back(voicecheck::Mfcc(spoken[p].samples));
-        ASSERT_GT(ours.back().size(), 50u) << "sentence " << p << " barely spoken";
-    }
-    for (size_t p = 0; p < kSentences.size(); ++p) {
-        const double same = voicecheck::Dtw(ours[p], reference[p]);
-        double other = 1e300;
-        for (size_t q = 0; q < kSentences.size(); ++q)
-            if (q != p) other = std::min(other, voicecheck::Dtw(ours[p], reference[q]));
-        std::printf("sentence %zu: same %.2f, nearest other %.2f (%.2f)\n", p, same, other,
-                    same / other);
-        EXPECT_LT(same, 0.85 * other) << "sentence " << p << ": " << kSentences[p];
-    }
+    std::vector<std::vector<float>> references;
+    for (const std::string& s : kSentences)
+        references.push_back(voicecheck::EspeakRendering(s, "pl+f3"));
+    voicetest::ExpectEachNearestItsReference(spoken, references, kSentences);
     if (!HasFailure()) fs::remove_all(scratch);
 }
 
