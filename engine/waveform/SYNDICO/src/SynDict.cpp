@@ -28,18 +28,39 @@ constexpr int16_t kMuLaw[128] = {
     245,   228,   212,   196,   180,   164,   148,   132,   120,   112,   104,   96,    88,
     80,    72,    64,    56,    48,    40,    32,    24,    16,    8,     0};
 
-} // namespace
-
-int16_t SynMuLawSample(uint8_t code) {
-    return code < 128 ? static_cast<int16_t>(-kMuLaw[code]) : kMuLaw[code - 128];
-}
-
-int16_t SynALawSample(uint8_t code) {
+constexpr int16_t ALawValue(uint8_t code) {
     const int a = code ^ 0x55;
     const int exponent = (a >> 4) & 7;
     const int mantissa = a & 0x0F;
     const int t = exponent == 0 ? (mantissa << 4) + 8 : ((mantissa << 4) + 0x108) << (exponent - 1);
     return static_cast<int16_t>((a & 0x80) ? t : -t);
+}
+
+// Every code's sample, so that a unit decodes by one look-up a byte.
+struct CodeTables {
+    int16_t mu[256];
+    int16_t a[256];
+};
+
+constexpr CodeTables MakeCodeTables() {
+    CodeTables t{};
+    for (int c = 0; c < 256; ++c) {
+        t.mu[c] = c < 128 ? static_cast<int16_t>(-kMuLaw[c]) : kMuLaw[c - 128];
+        t.a[c] = ALawValue(static_cast<uint8_t>(c));
+    }
+    return t;
+}
+
+constexpr CodeTables kCodes = MakeCodeTables();
+
+} // namespace
+
+int16_t SynMuLawSample(uint8_t code) {
+    return kCodes.mu[code];
+}
+
+int16_t SynALawSample(uint8_t code) {
+    return kCodes.a[code];
 }
 
 bool SynFindDescriptor(const char* name, const char* dataArg, const char* taskName,
@@ -161,9 +182,10 @@ int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, in
     case DICO_CODING_ALAW: {
         const size_t have =
             raw.size() < static_cast<size_t>(e) ? raw.size() : static_cast<size_t>(e);
+        const int16_t* table = coding == DICO_CODING_MULAW ? kCodes.mu : kCodes.a;
+        int16_t* to = out->data();
         for (size_t j = 0; j < have; ++j)
-            (*out)[j] =
-                coding == DICO_CODING_MULAW ? SynMuLawSample(raw[j]) : SynALawSample(raw[j]);
+            to[j] = table[raw[j]];
         return 0;
     }
     default:
