@@ -7,7 +7,9 @@
 //   engine_speak_bench TEXT [WORDS] [ESPEAK]
 //
 // BENCH_WAVEOUT="Name=value" in the environment adds one line to the
-// engine's WAVEOUT settings (to compare tunings).
+// engine's WAVEOUT settings (to compare tunings). BENCH_VOICE=DIR speaks
+// with a 16 kHz Brazilian voice folder the build made (build/release/voices/
+// Luiza) instead of the synthetic voice.
 //
 // Run it on one core (taskset -c N); scripts/bench-engine does.
 #include <spawn.h>
@@ -175,10 +177,14 @@ bool speakAndWait(EngineClient& c, Window& w, const std::string& text, double* l
 }
 
 bool runEngine(const std::string& text, const fs::path& dir, EngineRun& out) {
-    if (run({MAKE_TEST_VOICE_PATH, dir.string(), "--prosody", "regr"}, nullptr) != 0) return false;
+    const char* chosen = std::getenv("BENCH_VOICE");
+    const fs::path voice = chosen != nullptr ? fs::path(chosen) : dir;
+    if (chosen == nullptr &&
+        run({MAKE_TEST_VOICE_PATH, dir.string(), "--prosody", "regr"}, nullptr) != 0)
+        return false;
     std::ofstream(dir / "Orvane TTS Tools.ini")
-        << "[KestraPath]\nError=null\n[Brazilian]\nCustomCmdLine=/c " << (dir / "canaux.dsc").string()
-        << " /v " << (dir / "voix.dsc").string() << " /r " << (dir / "rsrc.dsc").string()
+        << "[KestraPath]\nError=null\n[Brazilian]\nCustomCmdLine=/c " << (voice / "canaux.dsc").string()
+        << " /v " << (voice / "voix.dsc").string() << " /r " << (voice / "rsrc.dsc").string()
         << " /P brz /e null /m\n";
     if (const char* tuning = std::getenv("BENCH_WAVEOUT"); tuning != nullptr)
         std::ofstream(dir / "Orvane TTS SAPI Engine.ini") << "[WAVEOUT]\n" << tuning << "\n";
@@ -216,7 +222,7 @@ bool runEngine(const std::string& text, const fs::path& dir, EngineRun& out) {
     out.cpuEngineS = cpuOfProcessS(c.process().pid()) - engineBefore;
     out.peakKb = statusKb(c.process().pid(), "VmHWM");
     out.privateKb = statusKb(c.process().pid(), "RssAnon");
-    out.soundBytes = soundDataBytes(dir);
+    out.soundBytes = soundDataBytes(voice);
     out.cpuClientS = cpuOfSelfS() - clientBefore;
     out.audioS = static_cast<double>(w.bytes - before) / (2.0 * kRate);
     {
