@@ -30,7 +30,8 @@ for row in "LUIZA16CT Luiza brz" "TIAGO16CT Tiago brz" "CHIARA16CT Chiara ita" \
            "MARCO16CT Marco ita" "IRINA16 Nsh rus" "LUCIA16CT Lucia spa" \
            "MATEO16CT Mateo spa" "ZOFIA16CT Zofia pol" "DANA16CT Kal eng" \
            "MEGAN16CT Ked eng" "GRETA16CT Greta ger" "LUKAS16CT Lukas ger" \
-           "MARGAUX16CT Margaux fra" "BASTIEN16CT Bastien fra"; do
+           "MARGAUX16CT Margaux fra" "BASTIEN16CT Bastien fra" \
+           "HARRIET16CT Harriet eng" "OLIVER16CT Oliver eng"; do
   set -- $row
   [ -d "$dest/$2" ] || continue
   # The 16 kHz section, then the voice's 8 and 11 kHz modes (their folders

@@ -7,7 +7,8 @@
 // digital silence. A carrier the synthesiser speaks otherwise than asked
 // (an allophone of its own beside the context vowel) is tried again with
 // the consonant at the utterance edge, then with a syllable break between
-// the sides, then all of these with the context vowel i. A side of two source phones is one
+// the sides, then all of these with the context vowel i, then with a
+// side's further sources in the map's order. A side of two source phones is one
 // segment over both. SOURCE is the espeak-ng voice ("pt-br", "pt-br+f3").
 #include <espeak-ng/speak_lib.h>
 
@@ -49,17 +50,19 @@ int OnSynth(short* wav, int n, espeak_EVENT* ev) {
     return 0;
 }
 
-CarrierSide Side(const PhoneRow& r) {
+// The side of a row spoken as its source k (0: the preferred one).
+CarrierSide Side(const PhoneRow& r, size_t k) {
     const CarrierRole role = r.type == "SI"   ? CarrierRole::Silence
                              : r.type == "VO" ? CarrierRole::Vowel
                                               : CarrierRole::Consonant;
-    return {r.sources.empty() ? std::string() : r.sources.front(), role};
+    return {k < r.sources.size() ? r.sources[k] : std::string(), role};
 }
 
 // The unit of (l, r) from one carrier; false with the reason.
-bool CutUnit(const PhoneRow& l, const PhoneRow& r, int sourceRate, CarrierEdges edges,
-             const std::string& contextVowel, DiphoneUnit* u, std::string* why, int* glides) {
-    const CarrierSide ls = Side(l), rs = Side(r);
+bool CutUnit(const PhoneRow& l, const PhoneRow& r, size_t lk, size_t rk, int sourceRate,
+             CarrierEdges edges, const std::string& contextVowel, DiphoneUnit* u,
+             std::string* why, int* glides) {
+    const CarrierSide ls = Side(l, lk), rs = Side(r, rk);
     const long pad = sourceRate / 25; // 40 ms of silence at each edge
     Capture cap;
     Carrier c = MakeCarrier(ls, rs, contextVowel, "t", edges);
@@ -209,14 +212,19 @@ int RunEspeak(std::span<char* const> args) {
             DiphoneUnit u;
             std::string why;
             // A carrier the synthesiser did not speak as asked is tried
-            // again with a consonant side at the utterance edge.
+            // again with a consonant side at the utterance edge, and so
+            // on; then with a side's further sources (an English schwa
+            // before a vowel gets a linking r, its near twin a# none).
             bool cut = false;
-            for (const char* vowel : kContextVowels)
-                for (CarrierEdges e : kEdgeTries) {
-                    if (cut) break;
-                    u = DiphoneUnit();
-                    cut = CutUnit(l, r, sourceRate, e, vowel, &u, &why, &glides);
-                }
+            for (size_t lk = 0; lk < l.sources.size() && !cut; ++lk)
+                for (size_t rk = 0; rk < r.sources.size() && !cut; ++rk)
+                    for (const char* vowel : kContextVowels)
+                        for (CarrierEdges e : kEdgeTries) {
+                            if (cut) break;
+                            u = DiphoneUnit();
+                            cut = CutUnit(l, r, lk, rk, sourceRate, e, vowel, &u, &why,
+                                          &glides);
+                        }
             if (!cut) {
                 if (refused++ < 20) std::fprintf(stderr, "build-voice: refused %s\n", why.c_str());
                 continue;

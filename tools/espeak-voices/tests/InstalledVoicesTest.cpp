@@ -2,9 +2,9 @@
 // into a fresh configuration folder: each gets its engine section with its
 // channel's process, the engine library offers its mode (its data are
 // there), and the installed-voice list shows it with its language and sex;
-// a voice the build did not make is offered by nobody; the German and
-// French voices, with their language's data in their installed folders,
-// speak text of their language through sonaro-say.
+// a voice the build did not make is offered by nobody; the German,
+// French and British English voices, with their language's data in their
+// installed folders, speak text of their language through sonaro-say.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -48,6 +48,8 @@ const InstalledCase kVoices[] = {
     {"LUKAS16CT", "{1B9AC555-526D-11d4-9AFA-00105A40EA60}", "Lukas", "de.DEU.iso8859-1", 'M', "ger"},
     {"MARGAUX16CT", "{1B9AC531-526D-11d4-9AFA-00105A40EA60}", "Margaux", "fr.FRA.iso8859-1", 'F', "fra"},
     {"BASTIEN16CT", "{1B9AC535-526D-11d4-9AFA-00105A40EA60}", "Bastien", "fr.FRA.iso8859-1", 'M', "fra"},
+    {"HARRIET16CT", "{1B9AC537-526D-11d4-9AFA-00105A40EA60}", "Harriet", "en.GBR.iso8859-1", 'F', "eng"},
+    {"OLIVER16CT", "{1B9AC53B-526D-11d4-9AFA-00105A40EA60}", "Oliver", "en.GBR.iso8859-1", 'M', "eng"},
 };
 
 // Runs a program with its arguments; its exit status.
@@ -117,9 +119,9 @@ TEST_F(InstalledVoices, EachVoiceHasItsSectionAndIsOfferedAndListed) {
 
 TEST_F(InstalledVoices, AVoiceTheBuildDidNotMakeIsNotOffered) {
     ASSERT_EQ(status_, 0);
-    // The British Harriet: no voice folder, no section.
+    // The US Grant: no voice folder, no section.
     EXPECT_FALSE(sonaro::tts::mode_has_data(
-        sonaro::tts::mode_row(guid("{1B9AC537-526D-11d4-9AFA-00105A40EA60}"))));
+        sonaro::tts::mode_row(guid("{1B9AC543-526D-11d4-9AFA-00105A40EA60}"))));
 }
 
 TEST_F(InstalledVoices, VoicesSpeakTheirLanguagesTextThroughSonaroSay) {
@@ -129,6 +131,8 @@ TEST_F(InstalledVoices, VoicesSpeakTheirLanguagesTextThroughSonaroSay) {
         {"LUKAS16CT", "Guten Morgen, wie geht es Ihnen heute?"},
         {"MARGAUX16CT", "Bonjour, comment allez-vous aujourd'hui ?"},
         {"BASTIEN16CT", "Bonjour, comment allez-vous aujourd'hui ?"},
+        {"HARRIET16CT", "Good morning, how are you today?"},
+        {"OLIVER16CT", "Good morning, how are you today?"},
     };
     for (const auto& [section, text] : voices) {
         SCOPED_TRACE(section);
