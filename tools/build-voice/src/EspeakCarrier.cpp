@@ -13,10 +13,16 @@ bool IsPause(const std::string& name) {
     return name == "_" || name == "_:" || name == "_!";
 }
 
-// The synthesiser's inserted glides and the phones after which it inserts them.
-bool InsertedGlide(const std::string& name, const std::string& before) {
-    return (name == ";" && (before == "i" || before == "i~" || before == "i:" || before == "I")) ||
-           (name == "w" && (before == "u" || before == "u~" || before == "u:" || before == "U"));
+// The synthesiser's inserted glides and the phones after which it inserts
+// them; British English links its r-vowels (nurse, start, square, near,
+// cure) to a vowel after them by an r, as the words they come from are said
+// (an r the carrier asks for next is its own phone).
+bool InsertedGlide(const std::string& name, const std::string& before, const std::string& asked) {
+    return (name == ";" && (before == "i" || before == "i~" || before == "i:" || before == "I" ||
+                            before == "aI")) ||
+           (name == "w" && (before == "u" || before == "u~" || before == "u:" || before == "U")) ||
+           ((name == "r" || name == "r-") && asked != name &&
+            (before == "3:" || before == "A:" || before == "e@" || before == "i@" || before == "U@"));
 }
 
 } // namespace
@@ -74,7 +80,9 @@ EventMatch MatchEvents(const Carrier& c, const std::vector<PhonemeEvent>& events
             if (k > 0 && pauseAfter < 0) pauseAfter = e.sample;
             continue;
         }
-        if (k > 0 && pauseAfter < 0 && InsertedGlide(e.name, Bare(c.phones[k - 1]))) {
+        if (k > 0 && pauseAfter < 0 &&
+            InsertedGlide(e.name, Bare(c.phones[k - 1]),
+                          k < c.phones.size() ? Bare(c.phones[k]) : std::string())) {
             ++m.glidesAbsorbed;
             continue;
         }

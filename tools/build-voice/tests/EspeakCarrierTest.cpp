@@ -82,6 +82,31 @@ TEST(MatchEvents, ATwoPhoneSideHasOneSpanPerSourcePhone) {
     EXPECT_EQ(m.spans[static_cast<size_t>(c.left + c.leftCount - 1)].end, 400);
 }
 
+TEST(MatchEvents, ALinkingRAfterAnRVowelGoesToThatVowelAndNoOtherPhonesR) {
+    const Carrier nurse = buildvoice::MakeCarrier({"'3:", CarrierRole::Vowel},
+                                                  {"'a", CarrierRole::Vowel});
+    const std::vector<PhonemeEvent> linked = {
+        {"t", 0}, {"3:", 100}, {"r", 300}, {"a", 400}, {"t", 600}, {"_:", 700}};
+    const auto m = buildvoice::MatchEvents(nurse, linked, 800);
+    ASSERT_TRUE(m.error.empty()) << m.error;
+    EXPECT_EQ(m.glidesAbsorbed, 1);
+    EXPECT_EQ(m.spans[static_cast<size_t>(nurse.left)].end, 400);
+    // A schwa is not linked so: the r is a phone nobody asked for.
+    const Carrier schwa = buildvoice::MakeCarrier({"@", CarrierRole::Vowel},
+                                                  {"'a", CarrierRole::Vowel});
+    const std::vector<PhonemeEvent> intrusive = {
+        {"t", 0}, {"@", 100}, {"r-", 300}, {"a", 400}, {"t", 600}, {"_:", 700}};
+    EXPECT_FALSE(buildvoice::MatchEvents(schwa, intrusive, 800).error.empty());
+    // An r asked for after an r-vowel is the pair's own phone.
+    const Carrier asked = buildvoice::MakeCarrier({"'A:", CarrierRole::Vowel},
+                                                  {"r", CarrierRole::Consonant});
+    const std::vector<PhonemeEvent> own = {
+        {"t", 0}, {"A:", 100}, {"r", 300}, {"a", 400}, {"_:", 700}};
+    const auto r = buildvoice::MatchEvents(asked, own, 800);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.glidesAbsorbed, 0);
+}
+
 TEST(MatchEvents, AGlideOfNoLengthInsideATwoPhoneSideIsKept) {
     const Carrier c = buildvoice::MakeCarrier({"l", CarrierRole::Consonant},
                                               {"w+a", CarrierRole::Vowel});

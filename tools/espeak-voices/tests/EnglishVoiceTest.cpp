@@ -2,7 +2,7 @@
 // Oliver from en, espeak-ng's Great Britain voice), with the English data
 // the build makes (english-data) in their folders, as installed: their
 // phonemes are the codes of maps/en-gb.tsv then the allophones of
-// maps/en-units.tsv; every unit's marks and signal are sane; every pair of
+// maps/en-gb-units.tsv; every unit's marks and signal are sane; every pair of
 // phones the British chain gives a word list has a unit cut for it (or
 // shared), never a fallback's or the wildcard; English text spoken by the
 // engine process is audible and the engine reports the phones the chain
@@ -65,7 +65,7 @@ double Rms(const std::vector<float>& s) {
 
 std::optional<buildvoice::PhoneMap> BritishMap(std::string* error) {
     return buildvoice::ReadPhoneMap(std::string(MAPS_DIR) + "/en-gb.tsv",
-                                    {std::string(MAPS_DIR) + "/en-units.tsv"}, error);
+                                    {std::string(MAPS_DIR) + "/en-gb-units.tsv"}, error);
 }
 
 class EnglishVoice : public ::testing::TestWithParam<VoiceCase> {
@@ -82,7 +82,7 @@ TEST_P(EnglishVoice, HasTheModulesCodesAndItsCountry) {
     std::vector<std::string> codes;
     for (const buildvoice::PhoneRow& r : map->rows)
         codes.push_back(r.code);
-    EXPECT_EQ(codes.size(), 111u);
+    EXPECT_EQ(codes.size(), 47u + 41u);
     EXPECT_EQ(v.phonemes, codes);
     // The module takes its British variety from the voice line's country.
     std::ifstream f(Dir() / "voix.dsc");
@@ -112,7 +112,7 @@ TEST_P(EnglishVoice, CoversTheChainsPhonesOverAWordListWithRealUnits) {
     ASSERT_NO_FATAL_FAILURE(voicetest::Reach(phrases, texts, v, &*map, &reach, 41));
     const auto& [codes, pairs] = reach;
     // The list reaches most of the codes and many pairs.
-    EXPECT_GE(codes.size(), 60u);
+    EXPECT_GE(codes.size(), 55u);
     EXPECT_GT(pairs.size(), 400u);
     for (const auto& [l, r] : pairs)
         EXPECT_TRUE(voicecheck::HasCutUnit(v, *map, l, r))

@@ -3,8 +3,9 @@
 // check of the events the synthesiser reported against it. The synthesiser
 // does not always say what it was given: it merges some pairs into one
 // phoneme (t+s into "ts") and inserts glides (";" after "i" before a
-// vowel); the check absorbs an inserted glide into the phone before it and
-// refuses any other difference, so a pair is never cut from the wrong sound.
+// vowel, a British linking r after its r-vowels); the check absorbs an
+// inserted glide into the phone before it and refuses any other
+// difference, so a pair is never cut from the wrong sound.
 // A side may stand for two source phones ("w+a"): it is spoken as both and
 // cut as one segment over both events.
 #pragma once
