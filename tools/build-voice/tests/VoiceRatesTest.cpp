@@ -96,6 +96,7 @@ const std::pair<const char*, const char*> kVoices[] = {
     {"LUIZA", "Luiza"}, {"TIAGO", "Tiago"}, {"CHIARA", "Chiara"}, {"MARCO", "Marco"},
     {"IRINA", "Nsh"},   {"LUCIA", "Lucia"}, {"MATEO", "Mateo"},   {"ZOFIA", "Zofia"},
     {"DANA", "Kal"},    {"MEGAN", "Ked"},   {"MARGAUX", "Margaux"}, {"BASTIEN", "Bastien"},
+    {"HARRIET", "Harriet"}, {"OLIVER", "Oliver"},
 };
 
 class VoiceRates : public ::testing::Test {
@@ -201,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Spoken{"ZOFIA", "Zofia", "Dzień dobry, pociąg odjeżdża o ósmej."},
                       Spoken{"MARGAUX", "Margaux", "Bonjour, le train part à huit heures."},
                       Spoken{"DANA", "Kal", "Pay to the order of John Smith one hundred dollars."},
-                      Spoken{"MEGAN", "Ked", "The train leaves at eight in the morning."}),
+                      Spoken{"MEGAN", "Ked", "The train leaves at eight in the morning."},
+                      Spoken{"HARRIET", "Harriet", "The train leaves at half past eight."}),
     [](const auto& i) { return std::string(i.param.folder); });
 
 // The phones of "мама моет раму" as in-text phones in the Russian
