@@ -46,22 +46,13 @@ const std::vector<std::string> kSentences = {
     "The key is under the door.",
 };
 
-struct VoiceCase {
-    const char* name;
-    const char* stem;
-    const char* source; // the espeak-ng voice it was made from
-};
+using voicetest::VoiceCase;
 
 fs::path Scratch(const std::string& what) {
-    return fs::temp_directory_path() / ("envoice_" + std::to_string(::getpid()) + "_" + what);
+    return voicetest::Scratch("envoice", what);
 }
 
-double Rms(const std::vector<float>& s) {
-    double sum = 0;
-    for (float x : s)
-        sum += static_cast<double>(x) * x;
-    return s.empty() ? 0 : std::sqrt(sum / s.size());
-}
+using voicetest::Rms;
 
 std::optional<buildvoice::PhoneMap> BritishMap(std::string* error) {
     return buildvoice::ReadPhoneMap(std::string(MAPS_DIR) + "/en-gb.tsv",

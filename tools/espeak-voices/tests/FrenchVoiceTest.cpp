@@ -37,11 +37,7 @@ namespace {
 
 extern "C" char** environ;
 
-struct VoiceCase {
-    const char* name;
-    const char* stem;
-    const char* source; // the espeak-ng voice it was made from
-};
+using voicetest::VoiceCase;
 
 // The French chain from the text to the prosody's phones.
 constexpr const char* kChain = "predoc ini abrev except fppf file2sp prosodial";
@@ -61,7 +57,7 @@ const std::vector<std::string> kSentences = {
 };
 
 fs::path Scratch(const std::string& what) {
-    return fs::temp_directory_path() / ("frvoice_" + std::to_string(::getpid()) + "_" + what);
+    return voicetest::Scratch("frvoice", what);
 }
 
 // The voices installed as ./run installs them, into a fresh configuration

@@ -52,22 +52,13 @@ const std::vector<std::string> kSentences = {
     "Der Schl\xFCssel liegt unter der T\xFCr.",
 };
 
-struct VoiceCase {
-    const char* name;
-    const char* stem;
-    const char* source; // the espeak-ng voice it was made from
-};
+using voicetest::VoiceCase;
 
 fs::path Scratch(const std::string& what) {
-    return fs::temp_directory_path() / ("devoice_" + std::to_string(::getpid()) + "_" + what);
+    return voicetest::Scratch("devoice", what);
 }
 
-double Rms(const std::vector<float>& s) {
-    double sum = 0;
-    for (float x : s)
-        sum += static_cast<double>(x) * x;
-    return s.empty() ? 0 : std::sqrt(sum / s.size());
-}
+using voicetest::Rms;
 
 class GermanVoice : public ::testing::TestWithParam<VoiceCase> {
   protected:

@@ -43,15 +43,10 @@ const std::vector<std::string> kSentences = {
     "La llave est\xE1 debajo de la puerta.",
 };
 
-struct VoiceCase {
-    const char* name;
-    const char* stem;
-    const char* source; // the espeak-ng voice it was made from
-};
+using voicetest::VoiceCase;
 
 fs::path Scratch(const std::string& what) {
-    return fs::temp_directory_path() /
-           ("esvoice_" + std::to_string(::getpid()) + "_" + what);
+    return voicetest::Scratch("esvoice", what);
 }
 
 class SpanishVoice : public ::testing::TestWithParam<VoiceCase> {

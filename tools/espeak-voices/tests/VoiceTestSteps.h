@@ -1,13 +1,17 @@
-// Steps the espeak-ng voices' tests (Spanish, Polish, French, German) share:
-// the word list as texts, what the language's chain says over them, and
-// each spoken sentence's nearness to espeak-ng's renderings. Each step
+// Steps the espeak-ng voices' tests (Spanish, Polish, French, German,
+// English) share: the voice cases, scratch paths, the word list as texts,
+// what the language's chain says over them, and each spoken sentence's
+// nearness to espeak-ng's renderings. Each step
 // reports through gtest; call it with ASSERT_NO_FATAL_FAILURE where later
 // steps need what it gives.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +28,27 @@
 namespace voicetest {
 
 namespace fs = std::filesystem;
+
+// A voice under test: its folder, its files' stem, and the espeak-ng voice
+// it was made from.
+struct VoiceCase {
+    const char* name;
+    const char* stem;
+    const char* source;
+};
+
+// A scratch path of this test process: <tmp>/<prefix>_<pid>_<what>.
+inline fs::path Scratch(const std::string& prefix, const std::string& what) {
+    return fs::temp_directory_path() / (prefix + "_" + std::to_string(::getpid()) + "_" + what);
+}
+
+// Root mean square of samples (0 for none).
+inline double Rms(const std::vector<float>& s) {
+    double sum = 0;
+    for (float x : s)
+        sum += static_cast<double>(x) * x;
+    return s.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.size()));
+}
 
 // The words of a list (one a line, "#" lines are comments), as texts of
 // twenty one-word sentences each.
