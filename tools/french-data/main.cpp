@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "EspeakPhones.h"
-#include "EspeakTranscriber.h"
+#include "espeakphonemes/Transcriber.h"
 #include "FrenchDataWriter.h"
 #include "FrenchDescription.h"
 #include "FrenchWords.h"
@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     }
     size_t unkeyed = 0;
     const std::vector<frenchdata::ListWord> words = frenchdata::ReadWordList(list, &unkeyed);
-    frenchdata::EspeakTranscriber espeak;
+    // "fr" names its phoneme events right ("fr-fr" does not).
+    const espeakphonemes::Transcriber espeak("fr", '_', ' ');
     if (!espeak.ok()) {
         std::fprintf(stderr, "french-data: espeak-ng's voice fr cannot be started\n");
         return 1;

@@ -6,23 +6,20 @@
 
 #include <string>
 
+#include "espeakphonemes/Transcriber.h"
+
 namespace germanwords {
 
 class EspeakPronouncer {
   public:
-    EspeakPronouncer();
-    ~EspeakPronouncer();
-    EspeakPronouncer(const EspeakPronouncer&) = delete;
-    EspeakPronouncer& operator=(const EspeakPronouncer&) = delete;
-
-    bool ok() const { return ok_; }
+    bool ok() const { return espeak_.ok(); }
     // The phoneme names of a UTF-8 text, separated by blanks.
     std::string Phonemes(const std::string& utf8) const;
     // The lexicon form of a word; false when a phoneme has no code.
     bool Pronounce(const std::string& utf8, std::string& form) const;
 
   private:
-    bool ok_ = false;
+    espeakphonemes::Transcriber espeak_{"de", ' ', ' '};
 };
 
 } // namespace germanwords

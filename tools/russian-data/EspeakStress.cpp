@@ -1,8 +1,6 @@
 // Stress from libespeak-ng's Russian transcription (EspeakStress.h).
 #include "EspeakStress.h"
 
-#include <espeak-ng/speak_lib.h>
-
 #include <cstring>
 #include <vector>
 
@@ -13,28 +11,9 @@ bool IsVowelLetter(char32_t c) {
     return kVowels.find(c) != std::u32string::npos;
 }
 
-Transcriber::Transcriber() {
-    ok_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) > 0 &&
-          espeak_SetVoiceByName("ru") == EE_OK;
-}
-
-Transcriber::~Transcriber() {
-    espeak_Terminate();
-}
-
-std::string Transcriber::Phonemes(const std::string& utf8) {
-    if (!ok_) return std::string();
-    std::string out;
-    const std::string text = utf8 + "\n";
-    const void* p = text.c_str();
-    // Clauses come back one at a time.
-    while (p) {
-        const char* r = espeak_TextToPhonemes(&p, espeakCHARS_UTF8, '|' << 8);
-        if (!r) break;
-        if (!out.empty() && *r) out += '|';
-        out += r;
-    }
-    return out;
+std::string Transcriber::Phonemes(const std::string& utf8) const {
+    // The line end closes the last clause.
+    return espeak_.Phonemes(utf8 + "\n");
 }
 
 std::optional<Stress> StressFromPhonemes(const std::u32string& word, const std::string& phonemes) {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "espeakphonemes/Transcriber.h"
+
 namespace rudata {
 
 struct Stress {
@@ -20,16 +22,12 @@ struct Stress {
 
 class Transcriber {
 public:
-    Transcriber();
-    ~Transcriber();
-    Transcriber(const Transcriber&) = delete;
-    Transcriber& operator=(const Transcriber&) = delete;
-    bool ok() const { return ok_; }
+    bool ok() const { return espeak_.ok(); }
     // The transcription's phonemes, '|' between them (UTF-8 word in).
-    std::string Phonemes(const std::string& utf8);
+    std::string Phonemes(const std::string& utf8) const;
 
 private:
-    bool ok_ = false;
+    espeakphonemes::Transcriber espeak_{"ru", '|', '|'};
 };
 
 // The stress of `word` (UTF-8, letters only) from its phonemes as
