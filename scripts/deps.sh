@@ -13,7 +13,7 @@ vantor_packages=(
   festvox-ru hunspell-ru
   festival festlex-cmu pocketsphinx pocketsphinx-en-us espeak-ng wordnet-base
   wngerman wfrench
-  clang libfuzzer-14-dev
+  clang libfuzzer-14-dev ccache
 )
 
 vantor_install_deps() {
