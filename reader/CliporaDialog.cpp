@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
+#include <QTimer>
 
 #include "AboutBox.h"
 #include "Pictures.h"
@@ -22,7 +24,9 @@ CCliporaDlg::CCliporaDlg(Setup setup, QWidget* parent)
     setWindowIcon(QIcon(picture(234)));
     m_trayTimer.setInterval(kTrayTimerMs);
     connect(&m_trayTimer, &QTimer::timeout, this, &CCliporaDlg::OnTrayTimer);
+    starting_ = true;
     OnInitDialog();
+    starting_ = false;
 }
 
 CCliporaDlg::~CCliporaDlg() {
@@ -93,6 +97,27 @@ void CCliporaDlg::OnInitDialog() {
 
     LoadSettings();
     m_bCloseAfterStop = false;
+    move(openingPosition());
+}
+
+QPoint CCliporaDlg::openingPosition() const {
+    constexpr int kMargin = 24; // room for the window's frame
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return pos();
+    const QRect free = screen->availableGeometry();
+    return {free.right() - width() - kMargin, free.top() + kMargin};
+}
+
+void CCliporaDlg::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (pendingMessages_.empty()) return;
+    // After the window is painted, and outside the show that is under way.
+    QTimer::singleShot(0, this, [this] {
+        const std::vector<QString> pending = std::move(pendingMessages_);
+        pendingMessages_.clear();
+        for (const QString& text : pending)
+            message(text);
+    });
 }
 
 void CCliporaDlg::setBusy(bool busy) {
@@ -114,8 +139,12 @@ void CCliporaDlg::showFlag(int bitmap) {
 
 void CCliporaDlg::setTopMost(bool on) {
     const bool visible = isVisible();
+    const QPoint where = pos();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible) show(); // changing the flags hides the window
+    if (visible) { // changing the flags hides the window
+        move(where);
+        show();
+    }
 }
 
 bool CCliporaDlg::event(QEvent* e) {
@@ -273,6 +302,7 @@ void CCliporaDlg::OnSecondInstance() {
 }
 
 void CCliporaDlg::restoreFromTray() {
+    move(trayPosition_);
     show();
     m_trayIcon.RemoveIcon();
     m_bInTray = false;
@@ -355,6 +385,10 @@ void checkOne(bool& a, bool& b, bool& c, int which) {
 } // namespace
 
 void CCliporaDlg::message(const QString& text) {
+    if (starting_) {
+        pendingMessages_.push_back(text);
+        return;
+    }
     if (messageBox_)
         messageBox_(text);
     else
@@ -402,6 +436,7 @@ void CCliporaDlg::CreateTrayIcon() {
         return;
     }
     m_trayIcon.SetIcon(QIcon(picture(234)));
+    trayPosition_ = pos();
     hide();
     m_bInTray = true;
 }

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "ReaderCore.h"
 #include "ReaderSettings.h"
@@ -97,8 +98,14 @@ class CCliporaDlg : public QDialog, private ReaderListener {
     int m_nShownFlag = 0;   // the picture on the voice button now
     bool m_bClosed = false; // the dialog has closed
 
+    // Where the window opens: the top right corner of the screen's free
+    // area, clear of the centred log-in and message boxes of the cheque
+    // program beside it.
+    QPoint openingPosition() const;
+
   protected:
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override; // Escape
     void accept() override; // Enter: nothing
@@ -127,6 +134,10 @@ class CCliporaDlg : public QDialog, private ReaderListener {
 
     std::function<void(const QString&)> messageBox_;
     std::function<void()> showAbout_;
+    // Messages of the start-up wait until the window is on the screen.
+    bool starting_ = false;
+    std::vector<QString> pendingMessages_;
+    QPoint trayPosition_; // where the window was when it went to the tray
 };
 
 } // namespace clipora

@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 #include "VoiceTable.h"
 
 namespace clipora {
@@ -93,8 +95,43 @@ void ReaderCore::AudioStopped() {
 
 // Voices, levels and settings.
 
+bool ReaderCore::takeAnotherVoice() {
+    const QString wanted = m_strSpeaker.isEmpty() ? QStringLiteral("?") : m_strSpeaker;
+    const QString why = m_lastFailure == NotInstalled
+                            ? QStringLiteral("this voice is not installed")
+                            : QStringLiteral("the engine could not load this voice");
+    const int wantedFlag = m_nFlagBitmap;
+    // The voices of the same language first, then the others in table order.
+    std::vector<int> candidates;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int id = 1; id <= kMaxVoiceId; ++id)
+            if (auto v = findVoiceId(id); v && v->row >= 0 && voiceEntries()[v->row].installed &&
+                                          (v->flagBitmap == wantedFlag) == (pass == 0))
+                candidates.push_back(id);
+    const int storedId = m_nVoiceId;
+    for (int id : candidates) {
+        if (id == storedId) continue;
+        m_nVoiceId = id;
+        if (selectVoice(false)) {
+            listener_.message(QStringLiteral("Can't select :%1 (%2). Reading with %3.")
+                                  .arg(wanted, why, m_strSpeaker));
+            return true;
+        }
+    }
+    m_nVoiceId = storedId;
+    m_bNoVoice = true;
+    listener_.message(QStringLiteral("Can't select :%1 (%2), and no other voice can be loaded.")
+                          .arg(wanted, why));
+    return false;
+}
+
 bool ReaderCore::SelectVoice() {
+    return selectVoice(true);
+}
+
+bool ReaderCore::selectVoice(bool chosen) {
     m_bVoiceKept = false;
+    m_lastFailure = NoFailure;
     const QString previousSpeaker = m_strSpeaker;
     const int previousFlag = m_nFlagBitmap;
     const int previousRow = m_nVoiceRow;
@@ -111,6 +148,7 @@ bool ReaderCore::SelectVoice() {
             found = row;
     if (found < 0) {
         // No installed row offers it: the voice in force stays, as it was.
+        m_lastFailure = NotInstalled;
         if (previousMode != nullptr) {
             m_strSpeaker = previousSpeaker;
             m_nFlagBitmap = previousFlag;
@@ -120,7 +158,8 @@ bool ReaderCore::SelectVoice() {
     }
     m_nVoiceRow = found;
     if (!engine_.SelectMode(&voiceEntries()[found].modeInfo)) {
-        listener_.message(QStringLiteral("Can't select :") + m_strSpeaker);
+        m_lastFailure = Refused;
+        if (chosen) listener_.message(QStringLiteral("Can't select :") + m_strSpeaker);
         // The refused selection released the voice in force; it is taken
         // again with its levels, so the reader does not fall mute.
         if (previousMode != nullptr && engine_.SelectMode(previousMode)) {
@@ -144,10 +183,14 @@ bool ReaderCore::SelectVoice() {
     m_bNoVoice = false;
     applyLevels();
     listener_.voiceShown(m_nFlagBitmap);
-    settings_.write(kFlag, "IDflag", m_nFlagBitmap);
-    settings_.write(kFlag, "IDSpeaker", m_nVoiceRow);
-    settings_.write(kFlag, "IDVoice", m_nVoiceId);
-    settings_.write(kFlag, "Enabled", "1");
+    // A voice taken in place of the stored one leaves the stored choice
+    // alone: it is tried again at the next start.
+    if (chosen) {
+        settings_.write(kFlag, "IDflag", m_nFlagBitmap);
+        settings_.write(kFlag, "IDSpeaker", m_nVoiceRow);
+        settings_.write(kFlag, "IDVoice", m_nVoiceId);
+        settings_.write(kFlag, "Enabled", "1");
+    }
     listener_.voiceChosen(m_nVoiceId);
     return true;
 }
@@ -200,9 +243,7 @@ void ReaderCore::LoadSettings() {
         if (m_nVoiceRow < 0 || m_nVoiceRow >= kVoiceRows) m_nVoiceRow = 0;
         if (settings_.read(kFlag, "Enabled") == 1) {
             listener_.voiceShown(bitmap);
-            SelectVoice();
-            m_bNoVoice = false;
-            restored = true;
+            restored = selectVoice(false) || takeAnotherVoice();
         }
     }
     if (!restored) listener_.voiceShown(kNoVoiceFlag);

@@ -25,7 +25,9 @@
 //
 // Voices: SelectVoice takes the voice m_nVoiceId names. When the engine
 // refuses it, the voice in force before is selected again with its levels
-// (m_bVoiceKept), so the reader never falls mute.
+// (m_bVoiceKept), so the reader never falls mute. At start-up a stored
+// voice that cannot be had is reported once and another installed voice
+// speaks in its place (the stored choice stays for the next start).
 #pragma once
 
 #include <QString>
@@ -99,6 +101,13 @@ class ReaderCore {
     std::uint32_t m_nPitch = 0, m_nSpeed = 0;
 
   private:
+    enum Failure { NoFailure, NotInstalled, Refused };
+    // `chosen`: the user's choice, stored and reported when refused; else
+    // a voice taken at start-up, neither stored nor reported here.
+    bool selectVoice(bool chosen);
+    // The stored voice failed at start-up: one message naming it and why,
+    // and the first voice that loads (its own language first) speaks.
+    bool takeAnotherVoice();
     void setState(State s);
     void applyLevels();
 
@@ -106,6 +115,7 @@ class ReaderCore {
     ReaderSettings settings_;
     ReaderListener& listener_;
     State state_ = Idle;
+    Failure m_lastFailure = NoFailure;
 };
 
 } // namespace clipora

@@ -38,9 +38,14 @@ bool CTrayIcon::Create(QObject* window, std::function<void(int, int)> notify,
     for (const auto& [caption, cmd] : items) {
         QAction* a = popup->addAction(QString::fromLatin1(caption));
         const int c = cmd;
-        connect(a, &QAction::triggered, this, [this, c] {
-            if (command_) command_(c);
-        });
+        // Queued: a command may remove the icon, and with it this menu,
+        // which must first finish the mouse release that triggered it.
+        connect(
+            a, &QAction::triggered, this,
+            [this, c] {
+                if (command_) command_(c);
+            },
+            Qt::QueuedConnection);
     }
     connect(icon_.get(), &QSystemTrayIcon::activated, this, &CTrayIcon::onActivated);
     icon_->show();

@@ -40,6 +40,15 @@ constexpr VoiceId kVoiceIds[] = {
     {17, "Irina", 262, 13}, {19, "Camila", 260, 17}, {21, "Ines", 0, -1},
 };
 
+static_assert(
+    [] {
+        int top = 0;
+        for (const VoiceId& v : kVoiceIds)
+            top = v.id > top ? v.id : top;
+        return top;
+    }() == kMaxVoiceId,
+    "kMaxVoiceId is the highest voice id");
+
 constexpr std::array<VoiceMenuItem, kVoiceMenuItems> kMenu = {{
     {"French Margaux", 32815, 1, 0},
     {"French Bastien", 32832, 2, 1},

@@ -40,6 +40,8 @@ struct VoiceId {
 
 // The entry of a voice id, none for ids without one (0, 16, 18, 20, 22...).
 std::optional<VoiceId> findVoiceId(int id);
+// The highest id with an entry.
+inline constexpr int kMaxVoiceId = 21;
 
 inline constexpr int kNoVoiceFlag = 265;
 

@@ -247,15 +247,67 @@ TEST_F(Dialog, StoredLevelsApplyToTheRestoredVoiceAndAreChecked) {
     EXPECT_NE(File().find("IDSpeaker=12"), std::string::npos);
 }
 
-TEST_F(Dialog, AStoredVoiceWithoutAnIdLooksForTheEmptySpeaker) {
+TEST_F(Dialog, AStoredVoiceWithoutAnIdIsReportedOnceAndAnInstalledOneSpeaks) {
     fake::state().modes = {fake::mode(kLuiza, "Luiza")};
     Settings("[Flag]\nIDflag=255\nIDSpeaker=11\nIDVoice=16\nEnabled=1\n");
     CCliporaDlg& d = Open();
     // Row 0 is not offered: its empty speaker matches, its zero mode fails.
-    EXPECT_EQ(messages_, std::vector<QString>{QStringLiteral("Can't select :")});
+    EXPECT_TRUE(messages_.empty()); // not before the window is there
+    d.show();
+    pump();
+    EXPECT_EQ(messages_,
+              std::vector<QString>{QStringLiteral(
+                  "Can't select :? (the engine could not load this voice). Reading with Luiza.")});
     EXPECT_FALSE(d.m_core.m_bNoVoice);
-    EXPECT_EQ(d.m_core.m_nVoiceRow, 0);
+    EXPECT_EQ(d.m_core.m_nVoiceId, 13);
+    EXPECT_EQ(fake::state().selected, platform::sapi::guid(kLuiza));
+    EXPECT_NE(File().find("IDVoice=16"), std::string::npos); // the choice stays stored
 }
+
+// A start-up voice that cannot be had: one message naming it and why, when
+// the window shows, then the installed voice speaks every copied text.
+struct StartupVoiceCase {
+    const char* name;
+    bool installed; // Luiza offered, but the engine refuses her
+    const char* message;
+};
+
+class StartupVoice : public Dialog, public ::testing::WithParamInterface<StartupVoiceCase> {};
+
+TEST_P(StartupVoice, IsReportedOnceAndTheVoiceThatWorksSpeaks) {
+    const StartupVoiceCase c = GetParam();
+    fake::state().modes = {fake::mode(kZofia, "Zofia")};
+    if (c.installed) {
+        fake::state().modes.push_back(fake::mode(kLuiza, "Luiza"));
+        fake::state().refusedModes = {platform::sapi::guid(kLuiza)};
+    }
+    Settings(kRestoreLuiza);
+    CCliporaDlg& d = Open();
+    d.show();
+    pump();
+    EXPECT_EQ(messages_, std::vector<QString>{QString::fromUtf8(c.message)});
+    EXPECT_FALSE(d.m_core.m_bNoVoice);
+    EXPECT_EQ(d.m_nShownFlag, 259); // the flag of the voice that speaks
+    for (const char* text : {"Conta 1", "Conta 2", "Conta 3"}) {
+        Copy(QString::fromLatin1(text));
+        fake::audioStop();
+        pump();
+    }
+    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(fake::state().texts.size(), 3u);
+    EXPECT_EQ(fake::state().selected, platform::sapi::guid(kZofia));
+    EXPECT_NE(File().find("IDVoice=13"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupVoice,
+    ::testing::Values(
+        StartupVoiceCase{"NotInstalled", false,
+                         "Can't select :Luiza (this voice is not installed). Reading with Zofia."},
+        StartupVoiceCase{"Refused", true,
+                         "Can't select :Luiza (the engine could not load this voice). Reading "
+                         "with Zofia."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dialog, AVoiceTheEngineRefusesKeepsTheVoiceInForceSpeaking) {
     fake::state().refusedModes = {platform::sapi::guid(kZofia)};
@@ -277,21 +329,6 @@ TEST_F(Dialog, AVoiceTheEngineRefusesKeepsTheVoiceInForceSpeaking) {
     Copy(QStringLiteral("Conta 12"));
     ASSERT_EQ(fake::state().texts.size(), 1u);
     EXPECT_EQ(Spoken(0), "Conta 12");
-}
-
-TEST_F(Dialog, AStoredVoiceThatIsNotInstalledRestoresNothingSilently) {
-    fake::state().modes = {fake::mode(kZofia, "Zofia")};
-    Settings(kRestoreLuiza);
-    CCliporaDlg& d = Open();
-    EXPECT_TRUE(messages_.empty());
-    EXPECT_FALSE(d.m_core.m_bNoVoice);
-    EXPECT_EQ(fake::state().selects, 0);
-    EXPECT_FALSE(d.m_voiceButton().m_bAvailable[11]);
-    EXPECT_TRUE(d.m_voiceButton().m_bAvailable[16]);
-    // Readings now fail silently in the selection.
-    d.OnSpeakButton();
-    EXPECT_TRUE(messages_.empty());
-    EXPECT_TRUE(fake::state().texts.empty());
 }
 
 TEST_F(Dialog, OptionsToggleAndAreWrittenAtOnce) {

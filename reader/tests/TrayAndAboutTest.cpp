@@ -4,6 +4,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
 
 #include "AboutBox.h"
 #include "CliporaDialog.h"
@@ -67,9 +71,83 @@ TEST_F(Tray, MinimisingHidesTheDialogBehindTheIcon) {
     EXPECT_EQ(dlg_->m_trayIcon.OnTrayNotification(kTrayIconId, WM_LBUTTONDOWN), 1);
 
     dlg_->m_trayIcon.menu()->actions().at(2)->trigger(); // Maximise
+    pump(); // the command runs after the menu's own event
     EXPECT_FALSE(dlg_->m_bInTray);
     EXPECT_TRUE(dlg_->isVisible());
     EXPECT_FALSE(dlg_->m_trayIcon.enabled());
+}
+
+// The tray menu as a user meets it: shown by a right click on the icon and
+// clicked with the mouse. Maximise and Exit remove the icon and its menu;
+// they must wait until the menu has finished with the click.
+struct MenuClick {
+    const char* caption;
+    bool speakingBefore;
+};
+
+class TrayMenuClick : public Tray, public ::testing::WithParamInterface<MenuClick> {};
+
+TEST_P(TrayMenuClick, TheCommandRunsAndTheMenuSurvivesItsOwnClick) {
+    const MenuClick c = GetParam();
+    if (c.speakingBefore) dlg_->OnMenuCode(' ');
+    ASSERT_EQ(dlg_->m_core.speaking(), c.speakingBefore);
+    const std::size_t texts = fake::state().texts.size();
+    const int resets = fake::state().resets;
+    dlg_->OnMenuCode('+');
+    ASSERT_TRUE(dlg_->m_bInTray);
+    ASSERT_EQ(dlg_->m_trayIcon.OnTrayNotification(kTrayIconId, WM_RBUTTONUP), 1);
+    QMenu* menu = dlg_->m_trayIcon.menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction* action = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QLatin1String(c.caption)) action = a;
+    ASSERT_NE(action, nullptr);
+    const QPointer<QMenu> alive(menu);
+    const bool wasInTray = dlg_->m_bInTray;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    // The click is over, the command not yet run: the menu is still there.
+    EXPECT_FALSE(alive.isNull());
+    EXPECT_EQ(dlg_->m_bInTray, wasInTray);
+    EXPECT_EQ(fake::state().texts.size(), texts);
+    EXPECT_EQ(fake::state().resets, resets);
+    pump(50);
+
+    const std::string caption = c.caption;
+    if (caption == "Maximise") {
+        EXPECT_FALSE(dlg_->m_bInTray);
+        EXPECT_TRUE(dlg_->isVisible());
+        EXPECT_FALSE(dlg_->m_trayIcon.enabled());
+    } else if (caption == "Exit") {
+        EXPECT_TRUE(dlg_->m_bClosed);
+        EXPECT_FALSE(dlg_->m_trayIcon.enabled());
+    } else if (caption == "Read") {
+        EXPECT_EQ(fake::state().texts.size(), texts + 1);
+        EXPECT_TRUE(dlg_->m_trayIcon.enabled());
+    } else if (caption == "Stop") {
+        EXPECT_EQ(fake::state().resets, resets + 1);
+        EXPECT_TRUE(dlg_->m_trayIcon.enabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, TrayMenuClick,
+                         ::testing::Values(MenuClick{"Maximise", false}, MenuClick{"Exit", false},
+                                           MenuClick{"Read", false}, MenuClick{"Stop", true}),
+                         [](const auto& info) { return std::string(info.param.caption); });
+
+TEST_F(Tray, OpensInTheScreensCornerAndComesBackFromTheTrayWhereItWas) {
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(dlg_->pos(), dlg_->openingPosition());
+    EXPECT_TRUE(free.contains(dlg_->frameGeometry()));
+    EXPECT_GT(dlg_->x(), free.center().x()); // clear of the centred boxes
+    EXPECT_LT(dlg_->y(), free.center().y());
+    for (int round = 0; round < 3; ++round) {
+        dlg_->move(120, 90);
+        dlg_->OnMenuCode('+');
+        dlg_->OnTrayCommand(ID_TRAY_MAXIMISE);
+        pump();
+        EXPECT_EQ(dlg_->pos(), QPoint(120, 90)) << "round " << round;
+    }
 }
 
 TEST_F(Tray, ASingleClickReadsOnTheTwentyFourthTickAndStopsWhileSpeaking) {

@@ -177,6 +177,13 @@ void DropText() {
     if (purged) Post(LINK_MSG_PURGED, 1, 1);
 }
 
+bool PurgePending() {
+    const int locked = LockShared();
+    const bool purge = gLink.purge;
+    UnlockShared(locked);
+    return purge;
+}
+
 void WaitForClient() {
     const int locked = LockShared();
     const int poll = gLink.pollFlag;

@@ -101,6 +101,8 @@ void DropText();
 // sent from there would let the client's next text arrive before text input
 // is cleared, which would then drop it.
 void ForgetText();
+// Whether the client's purge waits to be carried out (takes the lock).
+bool PurgePending();
 // Waits at most 5,000 ms for the client, unless a command waits.
 void WaitForClient();
 // Reports a parameter change or a notification from the master.

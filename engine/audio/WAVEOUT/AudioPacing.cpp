@@ -73,6 +73,23 @@ void AudioPacing::setClockSource(const PacingClockSource* source) {
     source_ = source != nullptr ? *source : kWallClock;
 }
 
+void AudioPacing::setBreak(bool (*stop)(void*), void* ctx) {
+    stop_ = stop;
+    stopCtx_ = ctx;
+}
+
+void AudioPacing::sleep(int64_t ms) {
+    if (stop_ == nullptr) {
+        source_.sleepMs(source_.ctx, ms);
+        return;
+    }
+    while (ms > 0 && !stop_(stopCtx_)) {
+        const int64_t slice = ms < kBreakSliceMs ? ms : kBreakSliceMs;
+        source_.sleepMs(source_.ctx, slice);
+        ms -= slice;
+    }
+}
+
 void AudioPacing::now(SycTimeStamp* out) const {
     source_.now(source_.ctx, out);
 }
@@ -134,7 +151,7 @@ int AudioPacing::pace(int64_t ms, int channel) {
     const int64_t sleepMs = AdvancePacingClock(clock, t, ms);
     wire::encode_pacing_clock(clock, clockBytes(*clock_));
     if (mutex_->unlock() != Status::Ok) return -1;
-    if (sleepMs > 0) source_.sleepMs(source_.ctx, sleepMs);
+    if (sleepMs > 0) sleep(sleepMs);
     return 0;
 }
 
@@ -143,7 +160,7 @@ void AudioPacing::paceOwn(int64_t ms) {
     SycTimeStamp t{};
     now(&t);
     const int64_t sleepMs = AdvancePacingClock(ownClock_, t, ms);
-    if (sleepMs > 0) source_.sleepMs(source_.ctx, sleepMs);
+    if (sleepMs > 0) sleep(sleepMs);
 }
 
 AudioPacing& ProcessPacing() {

@@ -67,6 +67,11 @@ class AudioPacing {
     AudioPacing& operator=(const AudioPacing&) = delete;
 
     void setClockSource(const PacingClockSource* source); // null: the wall clock
+    // A sleep ends early, and none begins, while `stop(ctx)` holds: a purge
+    // the client asked for must not wait out the audio already ahead of
+    // real time. The sleep then looks every kBreakSliceMs. Null: none.
+    void setBreak(bool (*stop)(void* ctx), void* ctx);
+    static constexpr int64_t kBreakSliceMs = 10;
 
     // 0: the block may be sent (after any sleep); -1: it must not be.
     int pace(int64_t ms, int channel);
@@ -81,10 +86,13 @@ class AudioPacing {
   private:
     int open(int channel);
     void now(SycTimeStamp* out) const;
+    void sleep(int64_t ms);
 
     char mutexFormat_[64];
     char mappingFormat_[64];
     PacingClockSource source_{};
+    bool (*stop_)(void*) = nullptr;
+    void* stopCtx_ = nullptr;
     bool open_ = false;
     bool unpaced_ = false;
     int channel_ = -1;

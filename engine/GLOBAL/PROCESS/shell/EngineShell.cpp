@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "AudioOut.h"
+#include "AudioPacing.h"
 #include "ClientLink.h"
 #include "EngineStart.h"
 #include "SycMaster.h"
@@ -275,6 +276,8 @@ int EngineMain() {
     BindAudioOutToClientLink(audio);
     SetAudioOutHost(&audio);
     AudioOutUseChannel(&channel);
+    // After a Stop the next text must not wait for the audio paced ahead.
+    ProcessPacing().setBreak([](void*) { return PurgePending(); }, nullptr);
     ClientLinkSetAudioPump(PopSigToWaveOut);
     MasterSetClientSink([](const SycMasterMessage* m) { NotifyParam(m); });
     MasterSetCommandSource(TakeCommand);

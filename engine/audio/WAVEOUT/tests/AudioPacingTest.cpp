@@ -178,3 +178,40 @@ TEST_F(Pacing, OwnClocksDoNotAddUp) {
 }
 
 } // namespace
+
+namespace {
+
+// A Stop's purge must not wait out the audio paced ahead of real time: the
+// sleep under way ends at the next slice once the purge is asked, and no
+// sleep begins while it waits.
+TEST_F(Pacing, APendingPurgeEndsTheSleepAtTheNextSlice) {
+    struct Stop {
+        TestPacing* tp;
+        size_t afterSleeps; // the purge is asked after this many slices
+    } stop{&tp, 3};
+    tp.pacing->setBreak(
+        [](void* ctx) {
+            auto* s = static_cast<Stop*>(ctx);
+            return s->tp->sleeps.size() >= s->afterSleeps;
+        },
+        &stop);
+    EXPECT_EQ(tp.pacing->pace(4000, 0), 0);
+    EXPECT_EQ(tp.pacing->pace(2000, 0), 0); // 2000 ms past the lead
+    ASSERT_EQ(tp.sleeps.size(), 3u);
+    for (int64_t ms : tp.sleeps)
+        EXPECT_EQ(ms, AudioPacing::kBreakSliceMs);
+    // While the purge waits, blocks go at once.
+    EXPECT_EQ(tp.pacing->pace(2000, 0), 0);
+    EXPECT_EQ(tp.sleeps.size(), 3u);
+    // Without a purge the whole sleep is taken, slice by slice.
+    stop.afterSleeps = 1000;
+    tp.sleeps.clear();
+    tp.pacing->paceOwn(4000);
+    tp.pacing->paceOwn(100);
+    int64_t slept = 0;
+    for (int64_t ms : tp.sleeps)
+        slept += ms;
+    EXPECT_EQ(slept, 100);
+}
+
+} // namespace
