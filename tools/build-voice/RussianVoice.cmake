@@ -13,7 +13,7 @@ if(EXISTS ${nsh_corpus}/lab AND EXISTS ${nsh_notice})
   add_custom_command(OUTPUT ${nsh_dir}/nsh1.ana ${nsh_dir}/voix.dsc ${voice_rates_outputs}
     COMMAND build-voice clunits ${nsh_corpus} --map ${CMAKE_CURRENT_SOURCE_DIR}/maps/ru.tsv
       --out ${nsh_dir} --name Nsh --lang ru.RUS.cp1251 --dict-lang ru --sex M
-      --pitch 90,130,200 --coding mulaw --segmentation packed --notice ${nsh_notice}
+      --pitch 90,130,200 --coding mulaw --segmentation packed --notice ${nsh_notice} --level-db 1
       ${voice_rates_args}
       --source "the Debian package festvox-ru (festival's msu_ru_nsh cluster-unit corpus)"
     COMMAND ${CMAKE_COMMAND} -DDIR=${nsh_dir} -DSTEM=nsh

@@ -55,6 +55,14 @@ bool ParseCommonOptions(std::span<char* const> args, CommonOptions* o, std::stri
         } else if (a == "--voice-pitch") {
             if (!Triple(v, &s.voiceMin, &s.voiceMed, &s.voiceMax))
                 return fail("--voice-pitch MIN,MED,MAX");
+        } else if (a == "--prosody-pitch") {
+            if (!Triple(v, &s.prosodyMin, &s.prosodyMed, &s.prosodyMax))
+                return fail("--prosody-pitch MIN,MED,MAX");
+        } else if (a == "--level-db") {
+            char* end = nullptr;
+            s.levelDb = std::strtod(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || s.levelDb < -20 || s.levelDb > 20)
+                return fail("--level-db -20 to 20");
         } else if (a == "--prosody") s.prosody = v;
         else if (a == "--source") s.source = v;
         else if (a == "--coding") {

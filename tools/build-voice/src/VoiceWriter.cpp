@@ -1,12 +1,13 @@
 // The back end: a DiphoneSet and its phone map written as an engine voice.
 // Units go out in phone-map order (left code, then right code), every sample
-// scaled by one factor so the set peaks at kPeakFraction of full scale, each
+// scaled by one factor so the set speaks at kTargetRms of full scale, each
 // unit cut to its first..last pitch mark and coded in the form the options choose. All
 // records little-endian at explicit offsets.
 #include "buildvoice/VoiceWriter.h"
 #include "buildvoice/SilenceTrim.h"
 
 #include <algorithm>
+#include <vector>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -64,7 +65,9 @@ std::string DescriptorText(const VoiceSpec& spec, const std::string& stem, int r
                   "version Avril 92\n%s\n%s\n%d\n%d\n%d\n100\n3\ndiphone\n%s\n%d\n"
                   "%s\nINTEL\n%s.rgl\n%s.axm\n%s1.seg\n%s1.ana\n",
                   spec.name.c_str(), spec.dictLanguage.c_str(), spec.sex == 'F' ? "FEM" : "MASC",
-                  spec.minPitch, spec.medPitch, spec.maxPitch,
+                  spec.prosodyMed ? spec.prosodyMin : spec.minPitch,
+                  spec.prosodyMed ? spec.prosodyMed : spec.medPitch,
+                  spec.prosodyMed ? spec.prosodyMax : spec.maxPitch,
                   spec.packed ? "COMPRESSE" : "NON_COMPRESSE", rate, CodingWord(spec.coding),
                   stem.c_str(), stem.c_str(), stem.c_str(), stem.c_str());
     return b;
@@ -134,6 +137,34 @@ std::string NoticeText(const VoiceSpec& spec) {
            ": resynthesised, cut into diphones at their pitch marks, gain-normalised and "
            "stored in this engine's own formats. The source's notice follows unchanged.\n\n" +
            spec.notice + (spec.notice.empty() || spec.notice.back() == '\n' ? "" : "\n");
+}
+
+// One factor for the whole set: its loudness (the RMS of the voiced
+// periods the units keep, what a listener hears as the voice's level) at
+// kTargetRms of full scale, so every voice speaks at one level, unless that
+// would clip more than the loudest kClipShare of the samples beyond
+// kPeakFraction.
+template <class Units> double SetGain(const Units& byPair, double levelDb) {
+    std::vector<float> magnitudes;
+    double energy = 0;
+    size_t voicedSamples = 0;
+    for (const auto& [key, u] : byPair)
+        for (size_t m = 0; m + 1 < u->marks.size(); ++m)
+            for (int32_t i = u->marks[m]; i < u->marks[m + 1]; ++i) {
+                const float x = u->samples[static_cast<size_t>(i)];
+                magnitudes.push_back(std::fabs(x));
+                if (m < u->voiced.size() && u->voiced[m] != 0) {
+                    energy += static_cast<double>(x) * x;
+                    ++voicedSamples;
+                }
+            }
+    if (magnitudes.empty() || energy <= 0) return 1.0;
+    const double rms = std::sqrt(energy / static_cast<double>(voicedSamples));
+    const auto at = static_cast<size_t>(static_cast<double>(magnitudes.size() - 1) * (1 - kClipShare));
+    std::nth_element(magnitudes.begin(), magnitudes.begin() + static_cast<long>(at), magnitudes.end());
+    const double loud = magnitudes[at];
+    const double gain = kTargetRms * std::pow(10.0, levelDb / 20) * 32767.0 / rms;
+    return loud > 0 ? std::min(gain, kPeakFraction * 32767.0 / loud) : gain;
 }
 
 int16_t ToSample(float v, double gain) {
@@ -240,11 +271,7 @@ bool WriteVoice(const std::filesystem::path& dir, const VoiceSpec& spec, const P
     }
     if (byPair.size() > 32767) return fail("more than 32767 units");
 
-    double peak = 0;
-    for (const auto& [key, u] : byPair)
-        for (int32_t i = u->marks.front(); i <= u->marks.back(); ++i)
-            peak = std::max(peak, std::fabs(static_cast<double>(u->samples[static_cast<size_t>(i)])));
-    const double gain = peak > 0 ? kPeakFraction * 32767.0 / peak : 1.0;
+    const double gain = SetGain(byPair, spec.levelDb);
 
     // Segmentation records and signal, numbered 1.. in map order; packed
     // records back to back, their offsets and sizes kept for the cells.

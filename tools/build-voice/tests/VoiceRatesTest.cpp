@@ -9,47 +9,23 @@
 // in-text phones through its channel cut to the synthesis.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "APPL/EXCEPT/Except.h"
 #include "APPL/VOX/Voice.h"
+#include "InstalledVoiceRun.h"
 #include "InstalledVoices.h"
 #include "ModeInfo.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
+using namespace installedvoices;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-int Spawn(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The voice-mode table's row of a voice id, -1 for none.
 int RowOf(const std::string& voiceId) {
@@ -65,62 +41,22 @@ uint32_t ChannelRate(const fs::path& channel) {
     return at == std::string::npos ? 0 : static_cast<uint32_t>(std::atoi(text.c_str() + at + 3));
 }
 
-struct Wav {
-    uint32_t rate = 0;
-    std::vector<int16_t> samples;
-    double seconds() const { return rate ? static_cast<double>(samples.size()) / rate : 0; }
-    int peak() const {
-        int p = 0;
-        for (int16_t s : samples)
-            p = std::max(p, std::abs(static_cast<int>(s)));
-        return p;
-    }
-};
-
-// A 16-bit mono WAV as sonaro-say writes it (a 44-byte header).
-Wav ReadWav(const fs::path& p) {
-    const std::string b = ReadAll(p);
-    Wav w;
-    if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return w;
-    for (int i = 0; i < 4; ++i)
-        w.rate |= static_cast<uint32_t>(static_cast<uint8_t>(b[24 + static_cast<size_t>(i)])) << (8 * i);
-    for (size_t i = 44; i + 1 < b.size(); i += 2)
-        w.samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(b[i]) |
-                                                 static_cast<uint8_t>(b[i + 1]) << 8));
-    return w;
-}
-
-// The short names of the voices the build installs, as the voice-mode
-// table spells them, and the folder each is made in.
-const std::pair<const char*, const char*> kVoices[] = {
-    {"LUIZA", "Luiza"}, {"TIAGO", "Tiago"}, {"CHIARA", "Chiara"}, {"MARCO", "Marco"},
-    {"IRINA", "Nsh"},   {"LUCIA", "Lucia"}, {"MATEO", "Mateo"},   {"ZOFIA", "Zofia"},
-    {"DANA", "Kal"},    {"MEGAN", "Ked"},   {"MARGAUX", "Margaux"}, {"BASTIEN", "Bastien"},
-    {"HARRIET", "Harriet"}, {"OLIVER", "Oliver"},
-};
-
 class VoiceRates : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        config_ = fs::temp_directory_path() / ("voicerates_" + std::to_string(::getpid()));
-        fs::remove_all(config_);
-        fs::create_directories(config_);
-        ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-        ::setenv("SONARO_CONFIG_DIR", (config_ / "Sonaro").c_str(), 1);
-        status_ = Spawn({"/bin/bash", INSTALL_SCRIPT, BUILD_DIR});
+        voices_ = new InstalledVoices("voicerates");
+        config_ = voices_->config();
+        status_ = voices_->status();
     }
     static void TearDownTestSuite() {
-        ::unsetenv("SONARO_CONFIG_DIR");
-        ::unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(config_);
+        delete voices_;
+        voices_ = nullptr;
     }
-    static fs::path Engine() { return config_ / "Sonaro"; }
-    // sonaro-say speaks `text` with the voice of `section` into name.wav.
+    static fs::path Engine() { return voices_->engine(); }
     static Wav Say(const std::string& section, const std::string& text, const std::string& name) {
-        const fs::path wav = config_ / (name + ".wav");
-        if (Spawn({SONARO_SAY_PATH, "-v", section, "-w", wav.string(), text}) != 0) return {};
-        return ReadWav(wav);
+        return voices_->Say(section, text, name);
     }
+    static inline InstalledVoices* voices_ = nullptr;
     static inline fs::path config_;
     static inline int status_ = -1;
 };

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,33 @@ TEST(VoiceWriter, SameBytesWhateverTheUnitOrder) {
     fs::remove_all(Dir("two"));
 }
 
+// Without outliers the voiced periods speak at the target loudness,
+// whatever the level of the source; the unvoiced ones do not count.
+TEST(VoiceWriter, TheSetsVoicedPeriodsAreBroughtToTheTargetLoudness) {
+    const PhoneMap map = Map();
+    for (const float scale : {0.01f, 1.0f, 50.0f}) {
+        SCOPED_TRACE(scale);
+        DiphoneSet set;
+        set.units = {Unit("a", "a", 4), Unit("#", "a", 4)};
+        for (DiphoneUnit& u : set.units)
+            for (size_t i = 0; i < u.samples.size(); ++i)
+                u.samples[i] *= i >= 20 ? 3 * scale : scale; // periods 2 and 3 unvoiced
+        WriteReport rep;
+        std::string error;
+        const fs::path dir = Dir("loudness");
+        ASSERT_TRUE(WriteVoice(dir, Spec(), map, set, &rep, &error)) << error;
+        // Voiced samples 5..19 of each unit: i % 5, a mean square of 6.
+        EXPECT_NEAR(rep.gain * scale * std::sqrt(6.0), kTargetRms * 32767.0, 1e-3);
+        // A louder voice in the same chain is made louder by its level.
+        VoiceSpec louder = Spec();
+        louder.levelDb = 6;
+        WriteReport rep6;
+        ASSERT_TRUE(WriteVoice(dir, louder, map, set, &rep6, &error)) << error;
+        EXPECT_NEAR(rep6.gain / rep.gain, std::pow(10.0, 6.0 / 20), 1e-9);
+        fs::remove_all(dir);
+    }
+}
+
 TEST(VoiceWriter, OneGainSegmentationAtOffsetsAndAccessCells) {
     const PhoneMap map = Map();
     DiphoneSet set;
@@ -119,10 +147,12 @@ TEST(VoiceWriter, OneGainSegmentationAtOffsetsAndAccessCells) {
         EXPECT_EQ(I32(seg, 64 + 8 * m), kMarks[m]);
         EXPECT_EQ(I16(seg, 68 + 8 * m), m < 2 ? 1 : 0);
     }
-    // The loudest sample of the set is 0.9 of full scale; the other unit
-    // keeps its relative level.
-    EXPECT_EQ(I16(ana, 52 + 2 * 15), 29490);
-    EXPECT_EQ(I16(ana, 2 * 15), 14745);
+    // Two loud samples in a quiet set: the gain that would bring its voiced
+    // periods to the target loudness is capped so that only the loudest
+    // (beyond the clip share) passes 0.9 of full scale, and it is clipped.
+    EXPECT_DOUBLE_EQ(rep.gain, kPeakFraction * 32767.0 / 200);
+    EXPECT_EQ(I16(ana, 2 * 15), 29490);
+    EXPECT_EQ(I16(ana, 52 + 2 * 15), 32767);
 
     // Cells: (a,a) own; (b,b) through b's share; (c,a) through c's fallback;
     // (#,#) none.

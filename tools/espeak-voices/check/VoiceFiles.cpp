@@ -87,6 +87,13 @@ bool HasCutUnit(const VoiceFiles& v, const buildvoice::PhoneMap& map, const std:
 
 std::vector<std::string> UnitProblems(const VoiceFiles& v, int rate) {
     std::vector<std::string> out;
+    // Silent is next to nothing beside the voice's loudest unit (46 dB
+    // down): the voice's level is set by its loudness, not its peak.
+    int loudest = 0;
+    for (const UnitSignal& u : v.units)
+        for (int s : u.samples)
+            loudest = std::max(loudest, std::abs(s));
+    const int silent = loudest / 200;
     for (size_t n = 0; n < v.units.size(); ++n) {
         const UnitSignal& u = v.units[n];
         const std::string name = "unit " + std::to_string(n + 1);
@@ -109,7 +116,7 @@ std::vector<std::string> UnitProblems(const VoiceFiles& v, int rate) {
         for (int s : u.samples)
             peak = std::max(peak, std::abs(s));
         if (n == 0 && peak >= 100) out.push_back("the pause's unit is not silent");
-        if (n > 0 && peak <= 300) out.push_back(name + " is silent");
+        if (n > 0 && peak <= silent) out.push_back(name + " is silent");
     }
     return out;
 }

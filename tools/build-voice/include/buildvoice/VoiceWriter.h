@@ -25,6 +25,13 @@ struct VoiceSpec {
     char sex = 'M';           // 'M' or 'F'
     int minPitch = 70, medPitch = 110, maxPitch = 200; // the recorded speaker's range
     int voiceMin = 0, voiceMed = 0, voiceMax = 0;      // voice-file targets; 0: the same
+    // The range the language's prosody gives, written to the descriptor, so
+    // the regulator maps the prosody's pitch onto the speaker's; 0: the
+    // speaker's range (the prosody already speaks in it).
+    int prosodyMin = 0, prosodyMed = 0, prosodyMax = 0;
+    // Decibels the set is made louder than kTargetRms: what the language's
+    // chain gives below the level of the units it joins.
+    double levelDb = 0;
     std::string prosody = "-";                         // voice-file prosody model word
     std::string notice;       // the source's copyright notice, kept whole
     std::string source;       // what the data were converted from
@@ -42,8 +49,12 @@ struct WriteReport {
     double gain = 1.0;    // the one factor applied to every sample
 };
 
-// Peak of the normalised set, as a fraction of full scale.
+// Loudness of the normalised set (RMS of its samples), as a fraction of
+// full scale; no more than the loudest kClipShare of its samples beyond
+// kPeakFraction of full scale.
+constexpr double kTargetRms = 0.08;
 constexpr double kPeakFraction = 0.9;
+constexpr double kClipShare = 0.0005;
 
 bool WriteVoice(const std::filesystem::path& dir, const VoiceSpec& spec, const PhoneMap& map,
                 const DiphoneSet& set, WriteReport* report, std::string* error);
