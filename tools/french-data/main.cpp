@@ -1,12 +1,15 @@
 // french-data: the French analysis data made at build time from the
 // Debian word list wfrench and espeak-ng's French transcriptions, through
 // the file2sp data writer (tools/make-french-data):
-//   french-data WORDLIST CLOSED-CLASSES BASE OUTDIR
-// writes OUTDIR/french-data.txt (the description) and the five files
+//   french-data WORDLIST CLOSED-CLASSES BASE OUTDIR [WORDS [STATEMENTS]]
+// (WORDS: more words in the closed classes' form, the analysis's internal
+// spellings; STATEMENTS: more of the base's, the fixed expressions) writes OUTDIR/french-data.txt (the description) and the five files
 // OUTDIR/a*.rdm, and says how many words it took and left out.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "EspeakPhones.h"
 #include "espeakphonemes/Transcriber.h"
@@ -28,16 +31,22 @@ bool ReadAll(const char* path, std::string* out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: french-data WORDLIST CLOSED-CLASSES BASE OUTDIR\n");
+    if (argc < 5 || argc > 7) {
+        std::fprintf(stderr, "usage: french-data WORDLIST CLOSED-CLASSES BASE OUTDIR [WORDS [STATEMENTS]]\n");
         return 2;
     }
-    std::string list, closedText, base, error;
-    for (const auto& [path, text] : {std::pair{argv[1], &list}, {argv[2], &closedText}, {argv[3], &base}})
+    std::string list, closedText, base, moreWords, moreBase, error;
+    std::vector<std::pair<const char*, std::string*>> inputs = {
+        {argv[1], &list}, {argv[2], &closedText}, {argv[3], &base}};
+    if (argc > 5) inputs.push_back({argv[5], &moreWords});
+    if (argc > 6) inputs.push_back({argv[6], &moreBase});
+    for (const auto& [path, text] : inputs)
         if (!ReadAll(path, text)) {
             std::fprintf(stderr, "french-data: cannot read %s\n", path);
             return 1;
         }
+    closedText += "\n" + moreWords;
+    base += "\n" + moreBase;
     std::vector<frenchdata::ClosedWord> closed;
     if (!frenchdata::ReadClosedClasses(closedText, &closed, &error)) {
         std::fprintf(stderr, "french-data: %s\n", error.c_str());

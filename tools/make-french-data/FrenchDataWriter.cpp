@@ -198,12 +198,17 @@ bool Statement(Builder& b, const std::vector<std::string>& f, std::string* why) 
         auto& rec = table[k];
         rec.resize(static_cast<size_t>(bits / 8));
         for (size_t i = 2; i < n; ++i) {
+            const size_t dots = f[i].find("..");
             if (cats) {
-                if (!Int(f[i], &v) || v < 0 || v >= bits) return *why = "bad category", false;
-                SetBit(rec, v);
+                int hi = 0;
+                const bool range = dots != std::string::npos;
+                if (!Int(range ? f[i].substr(0, dots) : f[i], &v) || v < 0 ||
+                    !Int(range ? f[i].substr(dots + 2) : f[i], &hi) || hi < v || hi >= bits)
+                    return *why = "bad category", false;
+                for (; v <= hi; ++v)
+                    SetBit(rec, v);
                 continue;
             }
-            const size_t dots = f[i].find("..");
             if (dots != std::string::npos && dots > 0) {
                 Bytes lo, hi;
                 if (!Field(f[i].substr(0, dots), &lo) || !Field(f[i].substr(dots + 2), &hi) ||

@@ -16,6 +16,7 @@
 //   set N MEMBERS...                      Sets record N: every code of the
 //                                         fields (X..Y a range)
 //   condset N CAT... | second K CAT...    CondSet / SecondConditions records
+//                                         (LO..HI a range of categories)
 //   raw INDEX HEX...                      one record of a table given raw
 //                                         (3, 4, 15, 16 = ambirl, 17, 19)
 //   lb1 W-4 W-3 W-2 W-1 W W+1 W+2 W+3 CAT    LB1 rule (999: no more)

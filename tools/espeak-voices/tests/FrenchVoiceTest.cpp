@@ -10,7 +10,9 @@
 // process is audible, with its words' phones in order; and ten sentences
 // spoken through the engine are each closer (DTW over MFCCs) to espeak-ng's
 // rendering of the same sentence than to its rendering of any other, by a
-// clear margin (the same-sentence distance under 0.85 of the nearest other).
+// clear margin (the same-sentence distance under 0.85 of the nearest other);
+// a long sentence is spoken in breath groups, with a pause and a rising
+// pitch (measured on the sound) before each.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -28,6 +30,7 @@
 #include "SpeechCompare.h"
 #include "VoiceFiles.h"
 #include "buildvoice/PhoneMap.h"
+#include "buildvoice/PitchMarks.h"
 #include "VoiceTestSteps.h"
 #include "prosodial/PrsTables.h"
 
@@ -198,11 +201,11 @@ TEST_P(FrenchVoice, TextIsSpokenAudiblyWithItsWordsPhonesInOrder) {
         peak = std::max(peak, std::abs(x));
     EXPECT_GT(peak, 500.0f);
     // The words as the lexicon has them, one after the other. The unstable
-    // e of le and de goes; a group without a vowel (le, de alone) gets the
-    // prosody's EU, "dans le" keeps one group and no vowel for le.
+    // e of a one-consonant word (le, de) is kept, as the unstable-e rules
+    // keep it after any consonant.
     const std::vector<std::string> expected = {"B", "ON", "J", "OU", "R", "L", "EU", "CH", "A", "D", "EU",
                                                "M", "A", "V", "W", "A", "Z", "I", "N", "D", "O", "R",
-                                               "D", "AN", "L", "J", "A", "R", "D", "IN"};
+                                               "D", "AN", "L", "EU", "J", "A", "R", "D", "IN"};
     std::vector<std::string> heard = SpokenPhones(spoken[0]);
     // The prosody may take W A as the one phone OI.
     for (size_t i = 0; i < heard.size(); ++i)
@@ -230,6 +233,64 @@ TEST_P(FrenchVoice, EachSentenceIsClosestToTheSourcesRenderingOfIt) {
     for (const std::string& s : kSentences)
         references.push_back(voicecheck::EspeakRendering(voicecheck::Utf8(s), GetParam().source));
     voicetest::ExpectEachNearestItsReference(spoken, references, kSentences);
+    if (!HasFailure()) fs::remove_all(scratch);
+}
+
+// The median pitch (Hz) of the voiced periods whose mark lies in [from, to).
+double MedianPitch(const buildvoice::PitchMarks& pm, size_t from, size_t to) {
+    std::vector<double> f0;
+    for (size_t i = 0; i + 1 < pm.marks.size(); ++i) {
+        const auto m = static_cast<size_t>(pm.marks[i]);
+        if (m < from || m >= to || !pm.voiced[i] || !pm.voiced[i + 1]) continue;
+        f0.push_back(16000.0 / (pm.marks[i + 1] - pm.marks[i]));
+    }
+    if (f0.empty()) return 0;
+    std::nth_element(f0.begin(), f0.begin() + static_cast<long>(f0.size() / 2), f0.end());
+    return f0[f0.size() / 2];
+}
+
+// A long sentence with a conjunction is cut into breath groups: the engine
+// pauses between them, the group before the pause ends on a rise (its last
+// 150 ms above the 350 ms before them) and the sentence on a fall.
+TEST_P(FrenchVoice, LongSentenceIsCutIntoBreathGroupsWithContinuationRises) {
+    ASSERT_TRUE(Installed::ok());
+    const fs::path scratch = Scratch(std::string("groups_") + GetParam().name);
+    const std::string text = "Le client a pay\xE9 la facture du mois dernier et le fournisseur a livr\xE9 "
+                             "toute la marchandise.";
+    const auto spoken = voicecheck::SpeakTexts(SONARO_PATH, InstalledDir(), "fra", {text}, scratch);
+    ASSERT_EQ(spoken.size(), 1u);
+    ASSERT_TRUE(spoken[0].error.empty()) << spoken[0].error;
+    const std::vector<float>& x = spoken[0].samples;
+    const buildvoice::PitchMarks pm = buildvoice::FindPitchMarks(x, 16000);
+    float peak = 0;
+    for (const float v : x)
+        peak = std::max(peak, std::abs(v));
+    const float floor = peak * 0.02f;
+    size_t first = x.size(), last = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (std::abs(x[i]) > floor) first = std::min(first, i), last = i;
+    ASSERT_GT(last, first + 32000); // over two seconds of speech
+    // Pauses: 150 ms or more of near silence between the first and last sound.
+    constexpr size_t kTail = 2400, kBefore = 5600;
+    std::vector<size_t> pauses; // where each starts
+    size_t quiet = 0;
+    for (size_t i = first; i <= last; ++i) {
+        if (std::abs(x[i]) < floor) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= kTail) pauses.push_back(i - quiet);
+        quiet = 0;
+    }
+    ASSERT_GE(pauses.size(), 1u) << "one breath group";
+    for (const size_t p : pauses) {
+        ASSERT_GT(p, first + kTail + kBefore);
+        const double end = MedianPitch(pm, p - kTail, p), before = MedianPitch(pm, p - kTail - kBefore, p - kTail);
+        EXPECT_GT(end, before * 1.1) << "no rise before the pause at " << p;
+    }
+    const double end = MedianPitch(pm, last - kTail, last),
+                 before = MedianPitch(pm, last - kTail - kBefore, last - kTail);
+    EXPECT_LT(end, before) << "the sentence does not end on a fall";
     if (!HasFailure()) fs::remove_all(scratch);
 }
 

@@ -55,6 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingCase{"12-", "12/_CARDINAL_"}, ReadingCase{"1er", "1er/_ORDINAL_"},
                       ReadingCase{"km/h", "km/h/_KM_H_"}));
 
+// Thousands grouped by blanks (or no-break spaces) are one number, as with
+// group dots; a year before another number stays apart.
+INSTANTIATE_TEST_SUITE_P(
+    BlankGroupedNumbers, FppfReadings,
+    ::testing::Values(
+        ReadingCase{"1 250,75 \x80", "1250/_MONEY_ euros/_MONEY_ et/_MONEY_ 75/_MONEY_ c\x8Antss/_MONEY_"},
+        ReadingCase{"1.250,75 \x80", "1250/_MONEY_ euros/_MONEY_ et/_MONEY_ 75/_MONEY_ c\x8Antss/_MONEY_"},
+        ReadingCase{"2 500 \x80", "2500/_MONEY_ euros/_MONEY_"},
+        ReadingCase{"\x80 1\xA0" "250", "1250/_MONEY_ euros/_MONEY_"},
+        ReadingCase{"12 345", "12345/_CARDINAL_"}, ReadingCase{"1 234 567", "1234567/_CARDINAL_"},
+        ReadingCase{"1 250,75", "1250,75/_CARDINAL_"},
+        ReadingCase{"2 500,5 kg", "2500,5/_CARDINAL_ kilogrammes/_NUMBER_UNIT_"},
+        ReadingCase{"3 000", "3/_CARDINAL_ mille/_CARDINAL_"},
+        ReadingCase{"2024 500", "2024/_CARDINAL_ 500/_CARDINAL_"}));
+
 INSTANTIATE_TEST_SUITE_P(
     TitlesWordsPunctuation, FppfReadings,
     ::testing::Values(

@@ -186,7 +186,9 @@ void ApplyNumeralRules(F2sContext* c) {
                     Edit(w, t);
                 }
             }
-            if (e == Ph("n{oe}f") && (TIs(next, "{oe}r{e?}") || TextIs(c->words[i + 1], "an"))) {
+            // «neuf ans» as well as «neuf an»: the plural is the form met.
+            if (e == Ph("n{oe}f") && (TIs(next, "{oe}r{e?}") || TextIs(c->words[i + 1], "an") ||
+                                      TextIs(c->words[i + 1], "ans"))) {
                 t.back() = 'v';
                 Edit(w, t);
             }

@@ -43,6 +43,8 @@ TEST_F(Phonetics, NumeralFinalConsonantBeforeConsonantAndVowel) {
         {{"huit", "{hu}it", 88}, {"ans", "{an}", 21}, "{hu}it"},
         {{"neuf", "n{oe}f", 86}, {"heures", "{oe}r{e?}", 10}, "n{oe}v"},
         {{"neuf", "n{oe}f", 86}, {"an", "{an}", 0}, "n{oe}v"},
+        {{"neuf", "n{oe}f", 86}, {"ans", "{an}", 0}, "n{oe}v"}, // the plural, the form met
+        {{"neuf", "n{oe}f", 86}, {"amis", "ami", 0}, "n{oe}f"},
         {{"dix", "dis", 88}, {"points", "pw{in}", 20}, "dis"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,263 @@
+// Office sentences through the French channel as the voices run it
+// (predoc ini abrev except fppf file2sp, by the sonaro-run driver) with the
+// French data and abbreviation file the build made: each sentence's phone
+// codes, prosodic group by prosodic group, are the ones a French listener
+// expects: amounts grouped by blanks or dots, decimals, dates, times,
+// liaisons, «Est-ce que», «Il y a», «M. Dupont», questions.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sonaro_test/SonaroRun.h"
+#include "sonaro_test/TestData.h"
+
+namespace {
+
+struct Row {
+    const char* text;   // Windows-1252
+    const char* phones; // the prosody's phone codes (a two-letter one ends in a quote),
+                        // "/" between the words of a group, " # " between groups
+};
+
+// clang-format off
+const Row kRows[] = {
+    {"Le montant est de 1 250,75 \x80.",
+     "LEU\" # MON\"TAN\" # AI\" # DEU\" # MIL # DEU\"SAN\"SIN\"KAN\"T # EU\"RAU\" # EI\" # SWASAN\"TKIN\"Z # SAI\"NT"},
+    {"Le montant est de 1.250,75 \x80.",
+     "LEU\" # MON\"TAN\" # AI\" # DEU\" # MIL # DEU\"SAN\"SIN\"KAN\"T # EU\"RAU\" # EI\" # SWASAN\"TKIN\"Z # SAI\"NT"},
+    {"Le ch\xE8que de 2 500 \x80 est arriv\xE9.",
+     "LEU\" # CH\"AI\"K # DEU\" # DEU\"MIL # SIN\"SAN\" # ZEU\"RAU\" # AI\" # TARIVEI\""},
+    {"Le ch\xE8que de 2.500 \x80 est arriv\xE9.",
+     "LEU\" # CH\"AI\"K # DEU\" # DEU\"MIL # SIN\"SAN\" # ZEU\"RAU\" # AI\" # TARIVEI\""},
+    {"Le taux est de 2,5 %.",
+     "LEU\" # TAU\" # AI\" # DEU\" # DEU\" # VIRGUL # SIN\"K # POU\"RSAN\""},
+    {"La facture s'\xE9l\xE8ve \xE0 12 345 euros.",
+     "LA # FAKTUR # SEI\"LAI\"V # A # DOU\"ZMIL # TRWASAN\"KARAN\"TSIN\"K # EU\"RAU\""},
+    {"Il reste 3,75 euros sur le compte.",
+     "IL # RAI\"ST # TRWA # VIRGUL # SWASAN\"TKIN\"Z # EU\"RAU\" # SUR/LEU\" # KON\"T"},
+    {"Le virement de 10 000 \x80 est parti.",
+     "LEU\" # VIRMAN\" # DEU\" # DIMIL # EU\"RAU\" # AI\" # PARTI"},
+    {"Le solde est de 250 euros.",
+     "LEU\" # SOLD # AI\" # DEU\" # DEU\"SAN\"SIN\"KAN\"T # EU\"RAU\""},
+    {"Le total est de 99,99 \x80.",
+     "LEU\" # TAU\"TAL # AI\" # DEU\" # KATREU\"VIN\"DIZNOE\"F # EU\"RAU\" # EI\" # KATREU\"VIN\"DIZNOE\"F # SAI\"NT"},
+    {"Nous avons pay\xE9 1 000 euros.",
+     "NOU\" # ZAVON\" # PAI\"YEI\" # MIL # EU\"RAU\""},
+    {"Le capital atteint 1 500 000 euros.",
+     "LEU\" # KAPITAL # ATIN\" # UN\"MILYON\" # SIN\"SAN\"MIL # EU\"RAU\""},
+    {"Le prix passe de 4,20 \x80 \xE0 5,10 \x80.",
+     "LEU\" # PRI # PAS # DEU\" # KATR # EU\"RAU\" # EI\" # VIN\" # SAI\"NT # A # SIN\"K # EU\"RAU\" # EI\" # DI/SAI\"NT"},
+    {"Est-ce que le ch\xE8que est sign\xE9 ?",
+     "AI\"S # KEU\" # LEU\" # CH\"AI\"K # AI\" # SINYEI\""},
+    {"Qu'est-ce que vous voulez ?",
+     "K # AI\"S # KEU\" # VOU\" # VOU\"LEI\""},
+    {"Est-ce que vous avez re\xE7u la facture ?",
+     "AI\"S # KEU\" # VOU\" # ZAVEI\" # REU\"SU # LA # FAKTUR"},
+    {"Il y a trois ch\xE8ques sur le bureau.",
+     "IL/I # A # TRWA # CH\"AI\"K # SUR/LEU\" # BURAU\""},
+    {"Il y a un probl\xE8me avec le compte.",
+     "IL/I # A # UN\" # PROBLAI\"M # AVAI\"K/LEU\" # KON\"T"},
+    {"M. Dupont arrive demain.",
+     "MEU\"SYEU\" # DUPON\" # ARIV # DEU\"MIN\""},
+    {"Mme Martin a sign\xE9 le contrat.",
+     "MADAM # MARTIN\" # A # SINYEI\" # LEU\" # KON\"TRA"},
+    {"La r\xE9union aura lieu le 1er avril.",
+     "LA # REI\"UNYON\" # AU\"RA # LYEU\" # LEU\" # PREU\"MYEI\" # RAVRIL"},
+    {"Le paiement est pr\xE9vu le 15 mars 2024.",
+     "LEU\" # PAI\"MAN\" # AI\" # PREI\"VU # LEU\" # KIN\"Z # MARS # DEU\"MIL # VIN\"TKATR"},
+    {"Le rendez-vous est \xE0 14 h 30.",
+     "LEU\" # RAN\"DEI\"VOU\" # AI\" # TA # KATORZ # OE\"R/TRAN\"T"},
+    {"La banque ferme \xE0 17h00.",
+     "LA # BAN\"K # FAI\"RM # A # DISSAI\"T # OE\"R"},
+    {"Les enfants sont \xE0 l'\xE9" "cole.",
+     "LEI\" # ZAN\"FAN\" # SON\" # TA # LEI\"KOL"},
+    {"Vous avez trois cents euros.",
+     "VOU\" # ZAVEI\" # TRWA # SAN\" # ZEU\"RAU\""},
+    {"Il a neuf ans.",
+     "IL # A # NOE\"V/AN\""},
+    {"C'est un grand ami.",
+     "SAI\" # TUN\" # GRAN\" # TAMI"},
+    {"Vous en avez besoin.",
+     "VOU\"/ZAN\" # NAVEI\" # BEU\"ZWIN\""},
+    {"Puis-je vous aider ?",
+     "PUI\"/JVOU\" # ZAI\"DEI\""},
+    {"Le bureau de Paris-Est est ferm\xE9.",
+     "LEU\" # BURAU\" # DEU\" # PARI/AI\"ST # AI\" # FAI\"RMEI\""},
+    {"Nous avons des stylos, des cahiers, etc.",
+     "NOU\" # ZAVON\" # DEI\" # STILAU\" # DEI\" # KAYEI\" # AI\"TSAI\"TAI\"RA"},
+    {"La vitesse est limit\xE9" "e \xE0 50 km/h.",
+     "LA # VITAI\"S # AI\" # LIMITEI\" # A # SIN\"KAN\"T # KILAU\"MAI\"TR # PAR # OE\"R"},
+    {"Il a achet\xE9 six livres.",
+     "IL # A # ACH\"TEI\" # SI/LIVR"},
+    {"Elle a command\xE9 dix livres.",
+     "AI\"L # A # KOMAN\"DEI\" # DI/LIVR"},
+    {"Tu as raison.",
+     "TU # A # RAI\"ZON\""},
+    {"Le ch\xE8que est sign\xE9.",
+     "LEU\" # CH\"AI\"K # AI\" # SINYEI\""},
+    {"Pourquoi le virement est-il bloqu\xE9 ?",
+     "POU\"RKWA # LEU\" # VIRMAN\"/AI\"TIL # BLAU\"KEI\""},
+    {"Combien co\xFBte ce contrat ?",
+     "KON\"BYIN\" # KOU\"T # SEU\" # KON\"TRA"},
+    {"Les employ\xE9s arrivent \xE0 huit heures.",
+     "LEI\" # ZAN\"PLWAYEI\" # ARIV # A # UI\"T/OE\"R"},
+    {"Nous attendons vos instructions.",
+     "NOU\" # ZATAN\"DON\" # VAU\" # ZIN\"STRUKSYON\""},
+    {"Le directeur a-t-il r\xE9pondu ?",
+     "LEU\" # DIRAI\"KTOE\"R # ATIL # REI\"PON\"DU"},
+    {"Mon adresse a chang\xE9.",
+     "MON\" # NADRAI\"S # A # CH\"AN\"JEI\""},
+    {"Que dit-il ?",
+     "KEU\"/DITIL"},
+    {"O\xF9 est le dossier ?",
+     "OU\" # AI\" # LEU\" # DOSYEI\""},
+    {"Quand arrive le courrier ?",
+     "KAN\" # TARIV # LEU\" # KOU\"RYEI\""},
+    {"Le compte courant est \xE0 d\xE9" "couvert.",
+     "LEU\" # KON\"T # KOU\"RAN\" # AI\" # TA # DEI\"KOU\"VAI\"R"},
+    {"Veuillez trouver ci-joint la facture.",
+     "VOE\"YEI\" # TROU\"VEI\" # SI/JWIN\" # LA # FAKTUR"},
+    {"Les int\xE9r\xEAts sont calcul\xE9s chaque mois.",
+     "LEI\" # ZIN\"TEI\"RAI\" # SON\" # KALKULEI\" # CH\"AK/MWA"},
+    {"Nous vous remercions de votre confiance.",
+     "NOU\"/VOU\" # REU\"MAI\"RSYON\" # DEU\"/VAU\"TR # KON\"FYAN\"S"},
+    {"Le relev\xE9 de compte est disponible.",
+     "LEU\" # REU\"LVEI\" # DEU\" # KON\"T # AI\" # DISPAU\"NIBL"},
+    {"Votre carte bancaire expire en juin.",
+     "VAU\"TR # KART # BAN\"KAI\"R # AI\"KSPIR # AN\" # JWIN\""},
+    {"Le rendez-vous est fix\xE9 au 3 mai.",
+     "LEU\" # RAN\"DEI\"VOU\" # AI\" # FIKSEI\" # AU\" # TRWA/MAI\""},
+    {"Je vous prie d'agr\xE9" "er mes salutations distingu\xE9" "es.",
+     "JEU\"/VOU\" # PRI # DAGREI\"EI\" # MEI\" # SALUTASYON\" # DISTIN\"GEI\""},
+    {"Le client a deux enfants.",
+     "LEU\" # KLIAN\" # A # DEU\" # ZAN\"FAN\""},
+    {"La r\xE9union commence \xE0 9 h 15.",
+     "LA # REI\"UNYON\" # KOMAN\"S # A # NOE\"V # OE\"R/KIN\"Z"},
+    {"Le contrat est sign\xE9 depuis le 2 janvier 2023.",
+     "LEU\" # KON\"TRA # AI\" # SINYEI\" # DEU\"PUI\"/LEU\" # DEU\" # JAN\"VYEI\" # DEU\"MIL # VIN\"TTRWA"},
+    {"Le taux d'int\xE9r\xEAt passe \xE0 3,5 %.",
+     "LEU\" # TAU\" # DIN\"TEI\"RAI\" # PAS # A # TRWA # VIRGUL # SIN\"K # POU\"RSAN\""},
+    {"Il faut envoyer le dossier aujourd'hui.",
+     "IL # FAU\" # AN\"VWAYEI\" # LEU\" # DOSYEI\" # AU\"JOU\"RDUI\""},
+    {"Pouvez-vous confirmer le montant ?",
+     "POU\"VEI\"/VOU\" # KON\"FIRMEI\" # LEU\" # MON\"TAN\""},
+    {"Nous avons re\xE7u votre lettre du 12 f\xE9vrier.",
+     "NOU\" # ZAVON\" # REU\"SU # VAU\"TR # LAI\"TR # DU # DOU\"Z # FEI\"VRIEI\""},
+    {"Le ch\xE8que num\xE9ro 45 est annul\xE9.",
+     "LEU\" # CH\"AI\"K # NUMEI\"RAU\" # KARAN\"TSIN\"K # AI\" # TANULEI\""},
+    {"Le pr\xE9l\xE8vement de 35,50 \x80 est refus\xE9.",
+     "LEU\" # PREI\"LAI\"VMAN\" # DEU\" # TRAN\"TSIN\"K # EU\"RAU\" # EI\" # SIN\"KAN\"T # SAI\"NT # AI\" # REU\"FUZEI\""},
+    {"La banque est ferm\xE9" "e le samedi.",
+     "LA # BAN\"K # AI\" # FAI\"RMEI\" # LEU\" # SAMDI"},
+    {"Le premier versement est de 800 euros.",
+     "LEU\" # PREU\"MYEI\" # VAI\"RSEU\"MAN\" # AI\" # DEU\" # UI\"SAN\" # ZEU\"RAU\""},
+    {"Ils ont un petit appartement.",
+     "IL # ZON\" # TUN\" # PEU\"TI # TAPARTEU\"MAN\""},
+    {"Ils sont arriv\xE9s hier.",
+     "IL # SON\" # TARIVEI\" # YAI\"R"},
+    {"Vous \xEAtes en retard.",
+     "VOU\" # ZAI\"T # AN\" # REU\"TAR"},
+    {"Les anciens employ\xE9s sont partis.",
+     "LEI\" # ZAN\"SYIN\" # ZAN\"PLWAYEI\" # SON\" # PARTI"},
+    {"Elle est \xE0 la banque.",
+     "AI\"L # AI\" # TA/LA # BAN\"K"},
+    {"Le virement du 15/03/2024 est confirm\xE9.",
+     "LEU\" # VIRMAN\" # DU # KIN\"Z # MARS # DEU\"MIL # VIN\"TKATR # AI\" # KON\"FIRMEI\""},
+    {"Le magasin ouvre \xE0 8h30.",
+     "LEU\" # MAGAZIN\" # OU\"VR # A # UI\"T # OE\"R # EI\" # DEU\"MI"},
+    {"Le montant s'\xE9l\xE8ve \xE0 1 234 567,89 \x80.",
+     "LEU\" # MON\"TAN\" # SEI\"LAI\"V # A # UN\"MILYON\" # DEU\"SAN\"TRAN\"TKATREU\"MIL # SIN\"SAN\"SWASAN\"TSAI\"T # EU\"RAU\" # EI\" # KATREU\"VIN\"NOE\"F # SAI\"NT"},
+    {"La remise est de 0,5 %.",
+     "LA # REU\"MIZ # AI\" # DEU\" # ZEI\"RAU\" # VIRGUL # SIN\"K # POU\"RSAN\""},
+    {"Est-ce qu'il a pay\xE9 ?",
+     "AI\"S # K # IL # A # PAI\"YEI\""},
+    {"M. Dupont est-il l\xE0 ?",
+     "MEU\"SYEU\" # DUPON\"/AI\"TIL # LA"},
+    {"Six employ\xE9s sont absents.",
+     "SIZ # AN\"PLWAYEI\" # SON\" # TAPSAN\""},
+    {"Dix euros suffisent.",
+     "DIZ # EU\"RAU\" # SUFIZ"},
+    {"Les frais sont de 12,50 \x80 par mois.",
+     "LEI\" # FRAI\" # SON\" # DEU\" # DOU\"Z # EU\"RAU\" # EI\" # SIN\"KAN\"T # SAI\"NT # PAR # MWA"},
+    {"Le ch\xE8que de 1 000,00 \x80 a \xE9t\xE9 encaiss\xE9.",
+     "LEU\" # CH\"AI\"K # DEU\" # MIL # EU\"RAU\" # A # EI\"TEI\" # AN\"KAI\"SEI\""},
+    // Homographs read by their neighbours.
+    {"Mon fils travaille \xE0 la banque.",
+     "MON\" # FIS # TRAVAY # ALA # BAN\"K"},
+    {"Ils pr\xE9sident la s\xE9" "ance.",
+     "ILPREI\"ZID/LA # SEI\"AN\"S"},
+    {"Le pr\xE9sident signe le contrat.",
+     "LEU\" # PREI\"ZIDAN\" # SINY # LEU\" # KON\"TRA"},
+    {"Le couvent est ferm\xE9.",
+     "LEU\" # KOU\"VAN\" # AI\" # FAI\"RMEI\""},
+    {"Il a un as dans sa manche.",
+     "IL # A # UN\"NAS/DAN\"/SA # MAN\"CH\""},
+    {"Tu as re\xE7u la lettre.",
+     "TU # A # REU\"SU # LA # LAI\"TR"},
+    {"Le vent vient de l'est.",
+     "LEU\" # VAN\" # VYIN\" # DEU\" # LAI\"ST"},
+    {"Tous les clients sont l\xE0.",
+     "TOU\"LEI\" # KLIAN\" # SON\"/LA"},
+    {"Ils sont tous l\xE0.",
+     "IL # SON\" # TOU\"S/LA"},
+    {"En plus, le taux baisse.",
+     "AN\"PLUS # LEU\" # TAU\"/BAI\"S"},
+    {"Il y a de plus en plus de clients.",
+     "IL/I # A # DEU\"PLUZAN\"PLU # DEU\" # KLIAN\""},
+    {"Les os sont solides.",
+     "LEI\"ZAU\" # SON\" # SAU\"LID"},
+    {"Il n'a plus de ch\xE8ques.",
+     "IL # N # A # PLU # DEU\" # CH\"AI\"K"},
+};
+// clang-format on
+
+// The phone field of every SYC_PRO line of each sentence (sentences end at
+// their SYC_FLUSH).
+std::vector<std::string> PhonesBySentence(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (const std::string& l : lines) {
+        if (l.rfind("SYC_PRO", 0) == 0) {
+            std::string payload = l.substr(17);
+            for (int commas = 0; commas < 2; ++commas)
+                payload = payload.substr(0, payload.rfind(','));
+            cur += (cur.empty() ? "" : " # ") + payload;
+        } else if (l.rfind("SYC_FLUSH", 0) == 0) {
+            out.push_back(cur);
+            cur.clear();
+        }
+    }
+    return out;
+}
+
+TEST(FrenchSentences, OfficeSentencesGiveTheirPhones) {
+    char tmpl[] = "/tmp/fr_sentencesXXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string rsrc = dir + "/rsrc.dsc";
+    std::ofstream(rsrc) << "Syc.File2sp.RdmDir : " << FRENCH_DATA_DIR << "\n"
+                        << "Syc.Marlane.Abrev.Abreviations : " << FRENCH_ABBREVIATIONS << "\n";
+    std::string items;
+    for (const Row& r : kRows)
+        items += std::string("SYC_TXT          {") + r.text + "}\nSYC_FLUSH        3\n";
+    const std::vector<std::string> got =
+        PhonesBySentence(sonaro_test::RunSonaroRun(SONARO_RUN_EXE, sonaro_test::TestData("canaux_fra.dsc"),
+                                                   sonaro_test::TestData("voix.dsc"), "fra", items, {"/r", rsrc}));
+    std::remove(rsrc.c_str());
+    rmdir(dir.c_str());
+    const size_t n = sizeof kRows / sizeof kRows[0];
+    ASSERT_GE(n, 60u);
+    ASSERT_EQ(got.size(), n);
+    size_t right = 0;
+    for (size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(got[i], kRows[i].phones) << kRows[i].text;
+        right += got[i] == kRows[i].phones;
+    }
+    std::printf("French office sentences: %zu of %zu read right\n", right, n);
+}
+
+} // namespace
