@@ -47,7 +47,7 @@ constexpr Group kGroups[] = {
             "ag\xEAncia n\xFAmero"},
     {kNumeral, "zero um uma dois duas tr\xEAs quatro cinco seis sete oito nove dez onze doze "
                "treze catorze quatorze quinze dezesseis dezessete dezoito dezenove vinte "
-               "trinta quarenta cinquenta sessenta setenta oitenta noventa cem cento duzentos "
+               "trinta quarenta cinquenta cinq\xFC" "enta sessenta setenta oitenta noventa cem cento duzentos "
                "duzentas trezentos trezentas quatrocentos quinhentos seiscentos setecentos "
                "oitocentos novecentos mil milh\xE3o milh\xF5es bilh\xE3o bilh\xF5es"},
 };

@@ -82,4 +82,43 @@ std::string JoinWords(const std::vector<std::string>& lines,
     return s;
 }
 
+std::vector<std::string> ChainPhones(const char* exe, const std::string& voiceDir, const char* prefix,
+                                     const std::string& modules, const std::vector<std::string>& texts) {
+    char dir[] = "/tmp/sonaro_chainXXXXXX";
+    if (!mkdtemp(dir)) return {};
+    const std::string channels = std::string(dir) + "/canaux.dsc";
+    std::ofstream(channels) << "// A text chain between plain item files\nPROCES  " << prefix
+                            << "\nIN  standard\nmdl  null\ni/o  plain  -\nSYN  standard\nmdl  " << modules
+                            << "\nOUT  pass\nmdl  null\ni/o  plain  -\n";
+    std::string items;
+    for (const std::string& t : texts)
+        items += "SYC_TXT          {" + t + "}\nSYC_FLUSH        3\n";
+    const std::vector<std::string> lines = RunSonaroRun(
+        exe, channels, voiceDir + "/voix.dsc", prefix, items, {"/r", voiceDir + "/rsrc.dsc"});
+    std::remove(channels.c_str());
+    rmdir(dir);
+    // A flush closes each text's segment.
+    std::vector<std::string> out(1);
+    for (const std::string& l : lines) {
+        if (l.rfind("SYC_FLUSH", 0) == 0) {
+            out.emplace_back();
+            continue;
+        }
+        std::string w;
+        if (l.rfind("SYC_SGM", 0) == 0) {
+            w = "|";
+        } else if (l.rfind("SYC_PHO", 0) == 0) {
+            size_t a = 7;
+            while (a < l.size() && l[a] == ' ')
+                ++a;
+            w = l.substr(a, l.find(' ', a) - a);
+        } else {
+            continue;
+        }
+        out.back() += (out.back().empty() ? "" : " ") + w;
+    }
+    out.resize(texts.size());
+    return out;
+}
+
 } // namespace sonaro_test

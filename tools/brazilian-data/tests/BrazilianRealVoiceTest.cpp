@@ -183,7 +183,7 @@ TEST_P(BrazilianRealVoice, PhonePositionsFollowTheProsodysDurations) {
             engineMs += ours[k].second;
             prosodyMs += phones[k].second;
         }
-        EXPECT_NEAR(engineMs, prosodyMs, 0.03 * prosodyMs) << "phrase " << p;
+        EXPECT_NEAR(engineMs, prosodyMs, 0.03 * prosodyMs) << "phrase " << p << "\n" << a << "\n" << b;
         std::printf("phrase %zu: %.1f ms spoken, %.1f ms by the prosody\n", p, engineMs, prosodyMs);
     }
     if (!HasFailure()) fs::remove_all(dir);

@@ -31,22 +31,31 @@ struct Runs {
 struct Currency {
     int code;
     const char *one, *many, *subOne, *subMany;
+    bool feminine; // the currency word: "una libra", "veintiuna pesetas"
 };
 
+// The cents are masculine in every row: "un c\xE9ntimo", "veinti\xFAn c\xE9ntimos".
 const Currency kCurrencies[] = {
-    {36, "dol\xE1r ", "dolares ", "cintt ", "cintss "},
-    {100, "deutchmark ", "deutchmarks ", "cintt ", "cintss "},
-    {128, "euro ", "euros ", "cintt ", "cintss "},
-    {131, "florin ", "florines ", "cintt ", "cintss "},
-    {162, "cent ", "cents ", "cintt ", "cintss "},
-    {165, "yeno ", "yenos ", "cintt ", "cintss "},
-    {70, "franco franc\xE9s ", "francos franceses ", "centime ", "centimes "},
-    {102, "franco ", "francos ", "centime ", "centimes "},
-    {80, "Pfennig ", "Pfennige ", "pfennig ", "pfennige "},
-    {112, "peceta ", "pecetas ", "cent\xE9simo-de-peceta ", "cent\xE9simos-de-peceta "},
-    {114, "real ", "reais ", "centavos ", "centavos "},
-    {163, "libra ", "libras ", "penny ", "pennce "},
+    {36, "d\xF3lar ", "d\xF3lares ", "centavo ", "centavos ", false},
+    {100, "marco ", "marcos ", "pfennig ", "pfennigs ", false},
+    {128, "euro ", "euros ", "c\xE9ntimo ", "c\xE9ntimos ", false},
+    {131, "flor\xEDn ", "florines ", "c\xE9ntimo ", "c\xE9ntimos ", false},
+    {162, "centavo ", "centavos ", "c\xE9ntimo ", "c\xE9ntimos ", false},
+    {165, "yen ", "yenes ", "sen ", "sen ", false},
+    {70, "franco franc\xE9s ", "francos franceses ", "c\xE9ntimo ", "c\xE9ntimos ", false},
+    {102, "franco ", "francos ", "c\xE9ntimo ", "c\xE9ntimos ", false},
+    {80, "pfennig ", "pfennigs ", "pfennig ", "pfennigs ", false},
+    {112, "peseta ", "pesetas ", "c\xE9ntimo ", "c\xE9ntimos ", true},
+    {114, "real ", "reales ", "centavo ", "centavos ", false},
+    {163, "libra ", "libras ", "penique ", "peniques ", true},
 };
+
+// The form of the number before a currency's word ("un euro", "una libra").
+int CurrencyForm(int code, bool subUnit) {
+    for (const Currency& c : kCurrencies)
+        if (c.code == code) return c.feminine && !subUnit ? SPA_FEMININE : SPA_MASCULINE;
+    return SPA_PLAIN;
+}
 
 enum Class { kNone, kLetters, kDigits, kSymbols, kEscape };
 
@@ -239,9 +248,11 @@ int SpaMoney(char* out, char* work, const char* text, char decimal) {
     int words = 0;
     auto cents = [&]() {
         if (std::strcmp(fraction, "01") == 0)
-            return SpaAppend(out, "uno ") + SpaCurrencyName(out, code, false, true);
+            return SpaCardinal(out, "1", CurrencyForm(code, true), false) +
+                   SpaCurrencyName(out, code, false, true);
         const char* f = fraction[0] == '0' ? fraction + 1 : fraction;
-        return SpaCardinal(out, f, SPA_PLAIN, false) + SpaCurrencyName(out, code, true, true);
+        return SpaCardinal(out, f, CurrencyForm(code, true), false) +
+               SpaCurrencyName(out, code, true, true);
     };
     auto decimals = [&]() {
         int w = SpaAppend(out, "coma ");
@@ -253,11 +264,14 @@ int SpaMoney(char* out, char* work, const char* text, char decimal) {
     };
     (void)work;
     if (integer[0]) {
+        // Before the currency word the number takes its form ("un euro",
+        // "veinti\xFAn d\xF3lares"); a decimal read figure by figure ends plain.
+        const int form = noFraction || two ? CurrencyForm(code, false) : SPA_PLAIN;
         if (std::strcmp(integer, "1") == 0 && !big) {
-            words += SpaAppend(out, "uno ");
+            words += SpaCardinal(out, "1", form, false);
             if (noFraction || two) words += SpaCurrencyName(out, code, false, false);
         } else {
-            words += SpaCardinal(out, integer, SPA_PLAIN, false);
+            words += SpaCardinal(out, integer, big ? SPA_MASCULINE : form, false);
             if (noFraction || two) {
                 if (big) words += SpaAppend(out, large);
                 words += SpaCurrencyName(out, code, true, false);

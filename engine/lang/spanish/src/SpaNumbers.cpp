@@ -1,7 +1,8 @@
 // Spanish cardinal and ordinal number words and the noun-form guess (see
-// SpaNumbers.h). Digits are read in groups of three from the right; the
-// group-word tables end at group 7, so a number of more than 24
-// significant digits is read figure by figure.
+// SpaNumbers.h). Digits are read in groups of three from the right on the
+// long scale Spanish counts by: mil, millón (10^6), mil millones (10^9),
+// billón (10^12), mil billones, trillón (10^18), mil trillones; a number of
+// more than 24 significant digits is read figure by figure.
 #include "spanish/SpaNumbers.h"
 
 #include <cstdio>
@@ -17,27 +18,20 @@ namespace {
 const char* const kUnits[20] = {
     "",        "uno ",   "dos ",     "tres ",      "cuatro ",     "cinco ",     "seis ",
     "siete ",  "ocho ",  "nueve ",   "diez ",      "once ",       "doce ",      "trece ",
-    "catorce ", "quince ", "dieciseis ", "diecisiete ", "dieciocho ", "diecinueve "};
+    "catorce ", "quince ", "diecis\xE9is ", "diecisiete ", "dieciocho ", "diecinueve "};
+// The units after "veinti", where the joined word takes its accent.
+const char* const kTwentyUnits[10] = {"", "uno ", "d\xF3s ", "tr\xE9s ", "cuatro ", "cinco ",
+                                      "s\xE9is ", "siete ", "ocho ", "nueve "};
 const char* const kTens[10] = {"",          "",          "veinte ",  "treinta ", "cuarenta ",
                                "cincuenta ", "sesenta ", "setenta ", "ochenta ", "noventa "};
 const char* const kHundredStems[10] = {"", "", "dos", "tres", "cuatro", "", "seis", "sete", "ocho",
                                        "nove"};
-const char* const kGroupPlural[8] = {"",
-                                     "mil ",
-                                     "millones ",
-                                     "billones ",
-                                     "trillones ",
-                                     "mil-trillones ",
-                                     "millones-de-trillones ",
-                                     "trillones-de-trillones "};
-const char* const kGroupSingular[8] = {"",
-                                       "mil ",
-                                       "mill\xF3n ",
-                                       "bill\xF3n ",
-                                       "trill\xF3n ",
-                                       "mil-trill\xF3n ",
-                                       "mill\xF3n-de-trillones ",
-                                       "trill\xF3n-de-trillones "};
+// The word after each group: "mil" after the odd groups, the scale word
+// after the even ones (said once for the thousands group above it too).
+const char* const kGroupPlural[8] = {"",           "mil ", "millones ", "mil ",
+                                     "billones ", "mil ", "trillones ", "mil "};
+const char* const kGroupSingular[8] = {"",          "mil ", "mill\xF3n ", "mil ",
+                                       "bill\xF3n ", "mil ", "trill\xF3n ", "mil "};
 const char* const kFigures[10] = {"cero ", "uno ",  "dos ",  "tres ", "cuatro ",
                                   "cinco ", "seis ", "siete ", "ocho ", "nueve "};
 
@@ -50,23 +44,31 @@ const char* const kOrdTens[10] = {"",           "",          "vig\xE9sim",     "
 const char* const kOrdGroupPlural[8] = {"",
                                         "mil\xE9sim",
                                         "millon\xE9sim",
+                                        "milmillon\xE9sim",
                                         "billon\xE9sim",
+                                        "milbillon\xE9sim",
                                         "trillon\xE9sim",
-                                        "mil-trillon\xE9sim",
-                                        "millones-de-trillon\xE9sim",
-                                        "trillones-de-trillon\xE9sim"};
+                                        "miltrillon\xE9sim"};
 const char* const kOrdGroupSingular[8] = {"",
                                           "mil\xE9sim",
                                           "millon\xE9sim",
+                                          "milmillon\xE9sim",
                                           "billon\xE9sim",
+                                          "milbillon\xE9sim",
                                           "trillon\xE9sim",
-                                          "mil-trillon\xE9sim",
-                                          "mill\xF3n-de-trillon\xE9sim",
-                                          "trill\xF3n-de-trillon\xE9sim"};
+                                          "miltrillon\xE9sim"};
 
+// Words after which a number stands alone ("uno"): conjunctions, adverbs,
+// prepositions, verbs of being ("p\xE1gina 1 de 3", "son 21 y 22").
 const char* const kNoNoun[] = {"pero",  "d\xF3nde",    "donde",  "y",      "pues",
                                "pu\xE9s",  "luego",    "tanto",  "entonces", "cuando",
-                               "depu\xE9s", "despues", "muy",    "m\xE1s",    ""};
+                               "depu\xE9s", "despues", "muy",    "m\xE1s",    "menos",
+                               "de",    "del",      "a",      "al",       "en",
+                               "con",   "por",      "para",   "sin",      "sobre",
+                               "entre", "hasta",    "desde",  "o",        "u",
+                               "e",     "ni",       "que",    "es",       "son",
+                               "fue",   "era",      "est\xE1",  "est\xE1n",    "como",
+                               "si",    "no",       "ya",     ""};
 const char* const kMasculineA[] = {"problema", "poeta", "poema", "clima", "programa",
                                    "dia",      "d\xED" "a",   "artista", ""};
 const char* const kMasculineD[] = {"sud", "hu\xE9sped", "huesped", ""};
@@ -152,8 +154,10 @@ int SpaAppend(char* out, const char* text) {
     return SpaWordCount(out + have);
 }
 
-int SpaCardinalGroup(char* out, int h, int t, int u, int g, int form) {
-    if (h == 0 && t == 0 && u == 0) return 0;
+namespace {
+
+// The words of one group of three without the word after it.
+int group_words(char* out, int h, int t, int u, int g, int form) {
     int words = 0;
     const bool round = t == 0 && u == 0;
     if (h == 1 && !round) {
@@ -173,7 +177,9 @@ int SpaCardinalGroup(char* out, int h, int t, int u, int g, int form) {
     if (t == 1) {
         words += SpaAppend(out, kUnits[10 + u]);
     } else if (t == 2) {
-        words += u == 0 ? SpaAppend(out, "veinte ") : add_joined(out, "veinti", unit_word(u));
+        // veintiún: the shortened one keeps the stress on its last syllable.
+        const char* unit = u != 1 ? kTwentyUnits[u] : g > 0 || form == SPA_MASCULINE ? "\xFAn " : unit_word(1);
+        words += u == 0 ? SpaAppend(out, "veinte ") : add_joined(out, "veinti", unit);
     } else if (t >= 3) {
         words += SpaAppend(out, kTens[t]);
         if (u != 0) {
@@ -182,8 +188,17 @@ int SpaCardinalGroup(char* out, int h, int t, int u, int g, int form) {
         }
     } else if (u != 0) {
         const bool lone = h == 0 && u == 1;
-        if (!(lone && g == 1)) words += SpaAppend(out, lone && g >= 2 ? "un " : unit_word(u));
+        // "mil", "mil millones": a thousands group of one says no "un".
+        if (!(lone && g % 2 == 1)) words += SpaAppend(out, lone && g >= 2 ? "un " : unit_word(u));
     }
+    return words;
+}
+
+} // namespace
+
+int SpaCardinalGroup(char* out, int h, int t, int u, int g, int form) {
+    if (h == 0 && t == 0 && u == 0) return 0;
+    int words = group_words(out, h, t, u, g, form);
     if (g >= 1 && g <= 7) {
         const bool one = h == 0 && t == 0 && u == 1;
         words += SpaAppend(out, one ? kGroupSingular[g] : kGroupPlural[g]);
@@ -200,8 +215,21 @@ int SpaCardinal(char* out, const char* text, int form, bool withDe) {
         for (char c : d)
             words += SpaAppend(out, kFigures[c - '0']);
     } else {
+        // A scale word follows its group of three and the thousands group
+        // above it: 2.000.000.000 "dos mil millones", 1.001.000.000 "mil un
+        // millones".
+        bool thousandsAbove = false;
         words += by_groups(d, [&](int h, int t, int u, int g) {
-            return SpaCardinalGroup(out, h, t, u, g, form);
+            const bool zero = h == 0 && t == 0 && u == 0;
+            int w = 0;
+            if (g % 2 == 1 || g == 0 || !thousandsAbove) {
+                w = SpaCardinalGroup(out, h, t, u, g, form);
+            } else {
+                if (!zero) w = group_words(out, h, t, u, g, form);
+                w += SpaAppend(out, kGroupPlural[g]);
+            }
+            thousandsAbove = g % 2 == 1 && !zero;
+            return w;
         });
     }
     if (withDe) words += SpaAppend(out, "de ");
@@ -278,18 +306,19 @@ int SpaNounForm(char* work, const char* word) {
     case 'n':
         if (w.size() >= 3 && (ends_with(w, "ion") || ends_with(w, "i\xF3n")))
             return in(kMasculineIon) ? SPA_MASCULINE : SPA_FEMININE;
-        return SPA_PLAIN;
+        return SPA_MASCULINE;
     case 'o':
         return in(kFeminineO) ? SPA_FEMININE : SPA_MASCULINE;
     case 'r':
         if (w.size() >= 2 && ends_with(w, "or")) return in(kFeminineOr) ? SPA_FEMININE : SPA_MASCULINE;
-        return SPA_PLAIN;
+        return SPA_MASCULINE;
     case 'u':
         return in(kFeminineU) ? SPA_FEMININE : SPA_MASCULINE;
     case 'z':
         return in(kMasculineZ) ? SPA_MASCULINE : SPA_FEMININE;
     default:
-        return SPA_PLAIN;
+        // Any other noun ("clientes", "kg", "d\xF3lar") takes "un", not "uno".
+        return SPA_MASCULINE;
     }
 }
 

@@ -9,9 +9,9 @@ namespace spa {
 const char* const SpaFigureNames[10] = {"cero ",   "uno ",  "dos ",   "tres ", "cuatro ",
                                         "cinco ", "seis ", "siete ", "ocho ", "nueve "};
 
-const char* const SpaMonthNames[12] = {"enero ",   "fevrero ", "marzo ",     "abril ",
+const char* const SpaMonthNames[12] = {"enero ",   "febrero ", "marzo ",     "abril ",
                                        "mayo ",    "junio ",   "julio ",     "agosto ",
-                                       "septiembre ", "octubre ", "noviembre ", "deciembre "};
+                                       "septiembre ", "octubre ", "noviembre ", "diciembre "};
 
 const char* const SpaLetterNames[61] = {
     "a ", "a con acento grave ", "a con acento agudo ", "a con acento circunflejo ", "a con tilde ", "a con di\xE9resis ", "a c\xEDrculo ", "ligadura A E ", "be ", "ce ", "ce con cedilla ", "de ", "e ", "e con acento grave ", "e con acento agudo ", "e con acento circunflejo ", "e con di\xE9resis ", "efe ", "ge ", "hache ", "i ", "i con acento grave ", "i con acento agudo ", "i con acento circunflejo ", "i con di\xE9resis ", "jota ", "ka ", "ele ", "emme ", "ene ", "ene con tilde ", "o ", "o con acento grave ", "o con acento agudo ", "o con acento circunflejo ", "o con tilde ", "o con di\xE9resis ", "ligadura o e ", "pe ", "cu ", "erre ", "ese ", "te ", "u ", "uve con acento grave ", "uve con acento agudo ", "uve con acento circunflejo ", "uve con di\xE9resis ", "uve ", "uve doble ", "equis ", "i griega ", "i griega con acento agudo ", "i griega con di\xE9resis ", "zeta ", "che ", "zeta  chech ", "eth ", "o con barra ", "thorn ", "ess-zed "};

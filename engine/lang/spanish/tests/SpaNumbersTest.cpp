@@ -35,19 +35,26 @@ INSTANTIATE_TEST_SUITE_P(
         CardinalCase{"", 1, "cero ", 1}, CardinalCase{"-0", 1, "menos cero ", 2},
         CardinalCase{"1", 0, "una ", 1}, CardinalCase{"1", 1, "uno ", 1},
         CardinalCase{"1", 2, "un ", 1}, CardinalCase{"21", 0, "veintiuna ", 1},
-        CardinalCase{"21", 1, "veintiuno ", 1}, CardinalCase{"21", 2, "veintiun ", 1},
-        CardinalCase{"22", 1, "veintidos ", 1}, CardinalCase{"35", 1, "treinta y cinco ", 3},
+        CardinalCase{"21", 1, "veintiuno ", 1}, CardinalCase{"21", 2, "veinti\xFAn ", 1},
+        CardinalCase{"22", 1, "veintid\xF3s ", 1}, CardinalCase{"23", 0, "veintitr\xE9s ", 1},
+        CardinalCase{"26", 2, "veintis\xE9is ", 1}, CardinalCase{"16", 1, "diecis\xE9is ", 1}, CardinalCase{"35", 1, "treinta y cinco ", 3},
         CardinalCase{"100", 1, "cien ", 1}, CardinalCase{"101", 1, "ciento uno ", 2},
-        CardinalCase{"116", 1, "ciento dieciseis ", 2},
+        CardinalCase{"116", 1, "ciento diecis\xE9is ", 2},
         CardinalCase{"200", 0, "doscientas ", 1},
         CardinalCase{"201", 0, "doscientos una ", 2},
         CardinalCase{"500", 0, "quinientas ", 1}, CardinalCase{"700", 1, "setecientos ", 1},
         CardinalCase{"1000", 1, "mil ", 1}, CardinalCase{"1001", 1, "mil uno ", 2},
-        CardinalCase{"21000", 1, "veintiun mil ", 2},
+        CardinalCase{"21000", 1, "veinti\xFAn mil ", 2},
         CardinalCase{"31000000", 1, "treinta y un millones ", 4},
         CardinalCase{"1000000", 1, "un mill\xF3n ", 2},
         CardinalCase{"2000000", 1, "dos millones ", 2},
-        CardinalCase{"1000000000", 1, "un bill\xF3n ", 2},
+        // The long scale: 10^9 is "mil millones", 10^12 "un bill\xF3n".
+        CardinalCase{"1000000000", 1, "mil millones ", 2},
+        CardinalCase{"2500000000", 1, "dos mil quinientos millones ", 4},
+        CardinalCase{"1001000000", 1, "mil un millones ", 3},
+        CardinalCase{"3000200000", 1, "tres mil millones doscientos mil ", 5},
+        CardinalCase{"1000000000000", 1, "un bill\xF3n ", 2},
+        CardinalCase{"5000000000000000", 1, "cinco mil billones ", 3},
         CardinalCase{"2.345.678", 1,
                      "dos millones trescientos cuarenta y cinco mil seiscientos setenta y ocho ",
                      11},
@@ -69,7 +76,7 @@ TEST(Cardinal, WithDeAddsOneWord) {
 TEST(Cardinal, TwentyFourDigitsUseTheLastGroupWord) {
     char out[SPA_LINE_SIZE] = "";
     SpaCardinal(out, "1000000000000000000000", 1, false);
-    EXPECT_STREQ(out, "un trill\xF3n-de-trillones ");
+    EXPECT_STREQ(out, "mil trillones ");
     out[0] = 0;
     SpaCardinal(out, "1000000000000000000000000", 1, false); // 25 digits: figure by figure
     EXPECT_EQ(std::string(out).rfind("uno cero", 0), 0u);
@@ -131,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"mano", 0}, FormCase{"cami\xF3n", 2}, FormCase{"canci\xF3n", 0},
                       FormCase{"flor", 0}, FormCase{"motor", 2}, FormCase{"luz", 0},
                       FormCase{"arroz", 2}, FormCase{"crisis", 0}, FormCase{"cutis", 2},
-                      FormCase{"pan", 1}, FormCase{"y", 1}, FormCase{"CASAS", 0},
-                      FormCase{"kg", 1}, FormCase{"meses", 1}));
+                      // A noun of any other ending takes "un" ("veinti\xFAn clientes").
+                      FormCase{"pan", 2}, FormCase{"y", 1}, FormCase{"CASAS", 0},
+                      FormCase{"kg", 2}, FormCase{"meses", 2}, FormCase{"clientes", 2},
+                      FormCase{"de", 1}, FormCase{"es", 1}));
 
 } // namespace

@@ -53,9 +53,9 @@ TEST_P(SppsChannel, PhraseBecomesOneItemPerWord) {
 INSTANTIATE_TEST_SUITE_P(
     Phrases, SppsChannel,
     ::testing::Values(
-        PhraseCase{"Tengo 21 libros. Sr. Garc\xED" "a", "Tengo veintiun libros . | se\xA4or Garc\xA1" "a"},
+        PhraseCase{"Tengo 21 libros. Sr. Garc\xED" "a", "Tengo veinti\xA3n libros . | se\xA4or Garc\xA1" "a"},
         PhraseCase{"Son las 13:30.", "Son las trece y media . |"},
-        PhraseCase{"Cuesta 5,50 \x80.", "Cuesta cinco euros y cincuenta cintss . |"},
+        PhraseCase{"Cuesta 5,50 \x80.", "Cuesta cinco euros y cincuenta c\x82ntimos . |"},
         PhraseCase{"Hola, amigo", "Hola , amigo"}));
 
 TEST(SppsChannelVoices, OtherLanguageWordsPassUnchanged) {

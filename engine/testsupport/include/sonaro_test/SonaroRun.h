@@ -30,4 +30,12 @@ std::string ItemAttr(const std::string& line, const std::string& name);
 std::string JoinWords(const std::vector<std::string>& lines,
                       const std::function<bool(const std::string&, std::string*)>& word);
 
+// The phone codes a language's chain makes of each text with an installed
+// voice's own data: one sonaro-run over a channel of `modules` (the text
+// tasks up to the prosody) with the folder's voix.dsc and rsrc.dsc, each
+// text a segment of its own. Per text the codes of its SYC_PHO items joined
+// by blanks (pauses as their code), "|" for each sentence mark.
+std::vector<std::string> ChainPhones(const char* exe, const std::string& voiceDir, const char* prefix,
+                                     const std::string& modules, const std::vector<std::string>& texts);
+
 } // namespace sonaro_test

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "BrzGlideWords.h"
 #include "syk/SycMessage.h"
 
 namespace brz {
@@ -153,7 +154,8 @@ Rule rule_at(const Reader& r) {
     case 'a':
         return letter_a(r);
     case '\xE0':
-        return {"'aa AA", 1};
+        // The crase is one open a ("\xE0 ordem", "\xE0s"), not two.
+        return {"'AA", 1};
     case '\xE1':
         return {"'AA", 1};
     case '\xE2':
@@ -192,7 +194,8 @@ Rule rule_at(const Reader& r) {
     case 'g':
         if (r.at(1) == 'u' && in("e\xE9\xEAi\xED", r.at(2))) return {"gg", 2};
         if (r.endAt(1)) return {"gg ii", 1};
-        if (r.at(1) == '\xFC') return {"gg UU", 2};
+        // The trema's u is the glide, as after q (agu\xEAntar, lingu\xED\xE7a).
+        if (r.at(1) == '\xFC') return {"gg uu", 2};
         if (in("e\xE9\xEAi\xED", r.at(1))) return {"ZZ", 1};
         return {"gg", 1};
     case 'h':
@@ -331,6 +334,11 @@ std::string LowerWord(const std::string& word) {
     return s;
 }
 
+std::string GlideForm(const std::string& word) {
+    const char* trema = GlideSpelling(word);
+    return trema ? std::string(trema) : word;
+}
+
 std::string ApplyLetterRules(const std::string& word, bool* truncated) {
     std::string out;
     Reader r{word};
@@ -389,6 +397,10 @@ int PlaceStress(std::vector<std::string>& ph) {
         const std::string& c = ph[static_cast<size_t>(k)];
         if (!is_vowelish(c)) continue;
         if (c == "uu" && k > 0 && ph[static_cast<size_t>(k - 1)] == "a~") continue;
+        // The glide of qu/gu before a vowel is no syllable of its own (tranquilo).
+        if (c == "uu" && k > 0 && class_of(ph[static_cast<size_t>(k - 1)]) == kVelar &&
+            k + 1 < static_cast<int>(ph.size()) && is_vowelish(ph[static_cast<size_t>(k + 1)]))
+            continue;
         found[count++] = k;
     }
     if (count < 2) return -1;
@@ -424,7 +436,7 @@ int Syllabify(const std::vector<std::string>& ph, std::vector<std::vector<std::s
     for (int k = n - 1; k >= 0; --k) {
         const PhoneClass c = cls(k);
         if (c == kVelar && k + 2 < n && ph[static_cast<size_t>(k + 1)] == "uu" &&
-            cls(k + 2) == kVowel && !breaks.empty())
+            (cls(k + 2) == kVowel || cls(k + 2) == kGlide) && !breaks.empty())
             breaks.pop_back();
         switch (state) {
         case 1:
@@ -514,7 +526,7 @@ int TranscribeWords(std::vector<BrzWordEntry>& words) try {
         std::vector<std::string> outputs;
         outputs.reserve(end - start);
         for (size_t k = start; k < end; ++k)
-            outputs.push_back(ApplyLetterRules(LowerWord(words[k].text.substr(0, 50)), &truncated));
+            outputs.push_back(ApplyLetterRules(GlideForm(LowerWord(words[k].text.substr(0, 50))), &truncated));
         ApplyBoundaryRules(outputs);
         for (size_t k = start; k < end; ++k) {
             BrzWordEntry& w = words[k];

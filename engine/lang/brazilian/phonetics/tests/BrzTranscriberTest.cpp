@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BrzGlideWords.h"
 #include "brazilian/BrzTranscriber.h"
 
 using namespace brz;
@@ -57,7 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{"p\xE3o", "pp 'a~ uu", "pp 'a~ uu", 0},
                       WordCase{"sol", "ss 'oo uu", "ss 'oo uu", 0},
                       WordCase{"de", "dZ ii", "dZ ii", 3}, // one vowel: no stress
-                      WordCase{"caf\xE9", "kk aa ff 'EE", "kk aa - ff 'EE", 0}));
+                      WordCase{"caf\xE9", "kk aa ff 'EE", "kk aa - ff 'EE", 0},
+                      // qu/gu before e and i: glide in the words that say it, else none.
+                      WordCase{"cinquenta", "ss i~ kk uu 'e~ tt aa", "ss i~ - kk uu 'e~ - tt aa", 1},
+                      WordCase{"Cinq\xFC" "enta", "ss i~ kk uu 'e~ tt aa", "ss i~ - kk uu 'e~ - tt aa", 1},
+                      WordCase{"frequente", "ff r^ ee kk uu 'e~ tS ii", "ff r^ ee - kk uu 'e~ - tS ii", 1},
+                      WordCase{"tranquilo", "tt r^ a~ kk uu 'II ll uu", "tt r^ a~ - kk uu 'II - ll uu", 1},
+                      WordCase{"aguentar", "aa gg uu e~ tt 'AA rr", "aa - gg uu e~ - tt 'AA rr", 0},
+                      WordCase{"quero", "kk 'ee r^ uu", "kk 'ee - r^ uu", 1},
+                      WordCase{"guerra", "gg 'EE RR aa", "gg 'EE - RR aa", 1},
+                      WordCase{"quinze", "kk 'i~ zz ii", "kk 'i~ - zz ii", 1},
+                      // The crase is one open a, not two.
+                      WordCase{"\xC0", "'AA", "'AA", 0}, WordCase{"\xE0s", "'AA ss", "'AA ss", 0}));
 
 TEST(Transcribe, FinalSBecomesZBeforeAVowel) {
     std::vector<BrzWordEntry> words(2);
@@ -105,6 +117,29 @@ TEST(Transcribe, SentenceOfMoreThan400WordsIsTranscribedWhole) {
         w.text = "casa";
     ASSERT_EQ(TranscribeWords(words), 0);
     EXPECT_EQ(joined(words[449].phonemes), "kk 'AA zz aa");
+}
+
+} // namespace
+
+namespace {
+
+// The glide table made from the word list: sorted for the look-up, each
+// entry its key with the trema on a u after q or g, and holding the words
+// the cheque phrases and office letters use.
+TEST(GlideWords, SortedTremaFormsOfTheirKeys) {
+    ASSERT_GT(kGlideWordCount, 500u) << "made without the wbrazilian list";
+    for (size_t k = 0; k < kGlideWordCount; ++k) {
+        std::string plain = kGlideWords[k].trema;
+        for (size_t i = 1; i < plain.size(); ++i)
+            if (plain[i] == '\xFC' && (plain[i - 1] == 'q' || plain[i - 1] == 'g')) plain[i] = 'u';
+        EXPECT_EQ(plain, kGlideWords[k].plain);
+        if (k > 0) EXPECT_LT(std::string(kGlideWords[k - 1].plain), std::string(kGlideWords[k].plain));
+    }
+    for (const char* w : {"cinquenta", "frequente", "tranquilo", "consequ\xEAncia", "sequ\xEAncia",
+                          "aguentar", "lingui\xE7" "a", "eloquente", "delinquente"})
+        EXPECT_NE(GlideSpelling(w), nullptr) << w;
+    for (const char* w : {"quero", "guerra", "quinze", "quilo", "seguinte", "aqui"})
+        EXPECT_EQ(GlideSpelling(w), nullptr) << w;
 }
 
 } // namespace

@@ -367,13 +367,25 @@ int SayDuration(char* line, size_t size, const char* text) {
     return n;
 }
 
+namespace {
+
+// The day of a date: "primeiro" for the first, as Brazilians date, else
+// the cardinal.
+int say_day(char* line, size_t size, const std::string& digits) {
+    if (value_of(digits) == 1) return AppendWords(line, size, "primeiro");
+    return SayCardinal(line, size, digits.c_str(), false, false);
+}
+
+} // namespace
+
 int SayNumericDate(char* line, size_t size, const char* text) {
     const std::vector<std::string> runs = digit_runs(text);
     if (runs.size() < 2) return 0;
     const int month = value_of(runs[1]);
     if (month < 1 || month > 12) return 0;
-    int n = SayCardinal(line, size, runs[0].c_str(), false, false);
-    n += AppendWords(line, size, "do");
+    int n = say_day(line, size, runs[0]);
+    // "quinze de mar\xE7o": the month's name takes "de" as in a written date.
+    n += AppendWords(line, size, "de");
     n += AppendWords(line, size, kMonthNames[month - 1]);
     if (runs.size() > 2) {
         std::string year = runs[2];
@@ -435,7 +447,7 @@ int SayWordDate(char* line, size_t size, const char* text, int form) {
     }
     if (form == 0 || form == 1) {
         if (i >= words.size()) goto fail;
-        n += SayCardinal(line, size, words[i].c_str(), false, false);
+        n += say_day(line, size, words[i]);
         ++i;
         if (i < words.size() && lowered(words[i].c_str()) == "de") {
             n += AppendWords(line, size, "de");

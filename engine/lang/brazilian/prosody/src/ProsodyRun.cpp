@@ -264,6 +264,23 @@ bool ValidateWords(const std::vector<BrzWord>& words) {
     return true;
 }
 
+namespace {
+
+// A numeral of the lexicon, or "um"/"uma", which it files as articles.
+bool IsNumberWord(const BrzWord& w) {
+    return w.gramClass == 5 || (w.gramClass == 3 && (w.text == "um" || w.text == "uma"));
+}
+
+// Whether word k continues a number: a number word or "e" after a number
+// word, with a number word after the "e".
+bool InsideNumber(const std::vector<BrzWord>& ws, size_t k) {
+    if (k == 0 || k >= ws.size()) return false;
+    if (ws[k].text == "e") return IsNumberWord(ws[k - 1]) && k + 1 < ws.size() && IsNumberWord(ws[k + 1]);
+    return IsNumberWord(ws[k]) && (IsNumberWord(ws[k - 1]) || InsideNumber(ws, k - 1));
+}
+
+} // namespace
+
 void PhraseMarks(std::vector<BrzWord>& ws) {
     const size_t n = ws.size();
     // Pass 1: marks from each word's class and the next word's.
@@ -285,6 +302,9 @@ void PhraseMarks(std::vector<BrzWord>& ws) {
                 ++i;
             }
         };
+        // A number's words ("quinhentos e oitenta", "vinte e um") are one
+        // phrase: no boundary at the "e" or the number word after it.
+        if (InsideNumber(ws, i)) continue;
         if ((c == 8 || c == 10) && nc == 7) {
             w.mark = "&", ++i;
         } else if ((c == 1 || c == 6) && nc == 7) {

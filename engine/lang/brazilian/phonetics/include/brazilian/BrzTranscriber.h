@@ -40,5 +40,8 @@ int Syllabify(const std::vector<std::string>& phonemes,
               std::vector<std::vector<std::string>>& syllables);
 // Lower-cases with the transcriber's letter pairs.
 std::string LowerWord(const std::string& word);
+// A lower-case word said with the qu/gu glide spelled with its trema
+// ("cinquenta" -> "cinq\xFC" "enta"); any other word as it is.
+std::string GlideForm(const std::string& word);
 
 } // namespace brz

@@ -1,0 +1,97 @@
+// Each language's chain over an installed voice's own data: a table of
+// office sentences (amounts, dates, times, questions, the words its number
+// and unit readings make) through the voice's text tasks up to the prosody,
+// run by the sonaro-run driver, against the phone codes they must give.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sonaro_test/SonaroRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// UTF-8 to the voice's one-byte code page: Windows-1252 for Latin-1
+// letters; ISO 8859-2 for the Polish ones.
+std::string ToCodePage(const std::string& utf8, bool latin2) {
+    static const struct {
+        unsigned code;
+        unsigned char byte;
+    } kLatin2[] = {{0x104, 0xA1}, {0x105, 0xB1}, {0x106, 0xC6}, {0x107, 0xE6}, {0x118, 0xCA},
+                   {0x119, 0xEA}, {0x141, 0xA3}, {0x142, 0xB3}, {0x143, 0xD1}, {0x144, 0xF1},
+                   {0xD3, 0xD3},  {0xF3, 0xF3},  {0x15A, 0xA6}, {0x15B, 0xB6}, {0x179, 0xAC},
+                   {0x17A, 0xBC}, {0x17B, 0xAF}, {0x17C, 0xBF}};
+    std::string s;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (utf8.compare(i, 3, "\xE2\x82\xAC") == 0) { // the euro sign
+            s += latin2 ? "EUR" : "\x80";
+            i += 2;
+            continue;
+        }
+        if ((c & 0xE0) != 0xC0 || i + 1 >= utf8.size()) {
+            s += static_cast<char>(c);
+            continue;
+        }
+        const unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
+        char byte = '?';
+        if (!latin2 && code <= 0xFF) byte = static_cast<char>(code);
+        if (latin2)
+            for (const auto& m : kLatin2)
+                if (m.code == code) byte = static_cast<char>(m.byte);
+        s += byte;
+    }
+    return s;
+}
+
+struct Language {
+    const char* name;
+    const char* voice;   // the installed voice whose data the chain reads
+    const char* prefix;  // the channel's process prefix
+    const char* modules; // the text tasks up to the prosody
+    const char* table;   // tests/data/<table>
+    bool latin2;
+};
+
+class ChainTable : public ::testing::TestWithParam<Language> {};
+
+TEST_P(ChainTable, OfficeSentencesGiveTheirPhones) {
+    const Language& l = GetParam();
+    std::ifstream in(fs::path(DATA_DIR) / l.table);
+    ASSERT_TRUE(in) << l.table;
+    std::vector<std::string> texts, phones;
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+        texts.push_back(ToCodePage(line.substr(0, tab), l.latin2));
+        phones.push_back(line.substr(tab + 1));
+    }
+    ASSERT_GE(texts.size(), 40u);
+    const std::vector<std::string> got = sonaro_test::ChainPhones(
+        SONARO_RUN_PATH, (fs::path(VOICES_DIR) / l.voice).string(), l.prefix, l.modules, texts);
+    ASSERT_EQ(got.size(), texts.size());
+    if (const char* probe = std::getenv("CHAIN_TABLE_PROBE")) {
+        std::ofstream out(probe);
+        for (size_t i = 0; i < texts.size(); ++i)
+            out << texts[i] << "\t" << got[i] << "\n";
+    }
+    int right = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(got[i], phones[i]) << texts[i];
+        right += got[i] == phones[i];
+    }
+    std::printf("%s: %d of %zu sentences right\n", l.name, right, texts.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ChainTable,
+    ::testing::Values(Language{"spanish", "Lucia", "spa", "predoc ini abrev except spps sorb",
+                               "spanish_chain.tsv", false}),
+    [](const ::testing::TestParamInfo<Language>& i) { return std::string(i.param.name); });
+
+} // namespace

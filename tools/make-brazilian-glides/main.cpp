@@ -1,0 +1,103 @@
+// make-brazilian-glides LIST OUT.cpp: the Brazilian transcriber's table of
+// words whose "qu"/"gu" before e or i is said with its /w/ glide. They are
+// the words a word list in the spelling before 2009 writes with the trema
+// (cinqüenta, freqüente, tranqüilo, agüentar); each is keyed by its present
+// spelling without the trema and maps to the trema form, which the letter
+// rules read with the glide. The list is UTF-8; the table is the engine's
+// Windows-1252, lower case.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+
+namespace {
+
+// UTF-8 to Windows-1252 for the Latin-1 letters a Portuguese list holds;
+// false for anything else.
+bool ToLatin1(const std::string& in, std::string* out) {
+    out->clear();
+    for (size_t i = 0; i < in.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(in[i]);
+        if (c < 0x80) {
+            *out += static_cast<char>(c);
+        } else if ((c & 0xE0) == 0xC0 && i + 1 < in.size()) {
+            const unsigned v = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(in[++i]) & 0x3Fu);
+            if (v < 0xC0 || v > 0xFF) return false;
+            *out += static_cast<char>(v);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+char Lower(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
+    if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
+    return c;
+}
+
+// The word as a C string literal, every byte outside ASCII letters escaped.
+std::string Literal(const std::string& w) {
+    std::string s = "\"";
+    for (char c : w) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x80 && u != '"' && u != '\\') {
+            s += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X\"\"", u);
+            s += hex;
+        }
+    }
+    return s + "\"";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: make-brazilian-glides WORD_LIST OUT.cpp\n";
+        return 2;
+    }
+    std::map<std::string, std::string> glides; // plain spelling -> trema spelling
+    if (std::string(argv[1]) != "-") {
+        std::ifstream in(argv[1]);
+        if (!in) {
+            std::cerr << "make-brazilian-glides: cannot read " << argv[1] << "\n";
+            return 1;
+        }
+        std::string line, word;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!ToLatin1(line, &word)) continue;
+            for (char& c : word)
+                c = Lower(c);
+            std::string plain = word;
+            bool glide = false;
+            for (size_t i = 1; i < plain.size(); ++i)
+                if (plain[i] == '\xFC' && (plain[i - 1] == 'q' || plain[i - 1] == 'g')) {
+                    plain[i] = 'u';
+                    glide = true;
+                }
+            if (glide && plain.find('\xFC') == std::string::npos) glides.emplace(plain, word);
+        }
+    }
+    std::ofstream out(argv[2]);
+    out << "// Made at build time by make-brazilian-glides from " << argv[1]
+        << "; not to be edited.\n#include \"BrzGlideWords.h\"\n\nnamespace brz {\n\n"
+           "const GlideWord kGlideWords[] = {\n";
+    for (const auto& [plain, trema] : glides)
+        out << "    {" << Literal(plain) << ", " << Literal(trema) << "},\n";
+    if (glides.empty()) out << "    {\"\", \"\"},\n";
+    out << "};\nconst size_t kGlideWordCount = " << glides.size() << ";\n\n} // namespace brz\n";
+    out.close();
+    if (!out) {
+        std::cerr << "make-brazilian-glides: cannot write " << argv[2] << "\n";
+        return 1;
+    }
+    std::cout << "make-brazilian-glides: " << glides.size() << " words\n";
+    return 0;
+}
