@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "CountedNouns.h"
 #include "HunspellForms.h"
 #include "RussianDataWriter.h"
 #include "russian/RusData.h"
@@ -142,6 +143,31 @@ std::vector<Entry> ChooseEntries(
             add({word, std::string(4, '\0')});
         } else if (auto e = StressedEntry(word, {ClosedWordStress(w), 0, false}, true)) {
             add(*e);
+        }
+    }
+    // The counted nouns: one entry per grammatical code, with the gender,
+    // so that a number before them agrees.
+    for (const CountedForm& f : CountedNounForms()) {
+        const ClosedWord marked{f.word, ClosedClass::Stressed};
+        const std::u32string word = ClosedWordText(marked);
+        if (!seen.insert(word).second) continue;
+        const int stress = CountedNumber(word, ClosedWordStress(marked));
+        for (int code : f.codes) {
+            Entry e{word, std::string()};
+            e.data += static_cast<char>(code);
+            e.data += static_cast<char>(stress);
+            e.data += '\0';
+            e.data += static_cast<char>(f.gender);
+            e.data += '\0';
+            const size_t bytes = EntryBytes(Cp866(e.word), e.data);
+            if (used + bytes > budget) {
+                ++c.full;
+                continue;
+            }
+            used += bytes;
+            stored.insert(word);
+            out.push_back(std::move(e));
+            ++c.entries;
         }
     }
     const size_t closedCount = out.size();

@@ -1,7 +1,9 @@
 // The Russian stem dictionary (d.dat, d.ind, s.dat) made from a word list:
 // each chosen word form one uninflected entry (the lookup takes 0, 3 or 4
 // data bytes for it) with its stress and ё from the transcriber, the
-// closed-class words first. The dictionary holds at most 79 blocks of
+// closed-class words first, then the counted nouns of CountedNouns.h (one
+// 5-byte entry per grammatical code: code, stress, 0, gender, 0). The
+// dictionary holds at most 79 blocks of
 // 16384 bytes, about a twentieth of the list's forms, so words are taken in
 // a priority order and those the engine's own rule (stress on the middle
 // vowel) already stresses right are left out. Called by the russian-data

@@ -1,14 +1,18 @@
 // russian-data: makes the Russian main task's 27 data files at build time
 // from the installed Debian packages, through the Russian data writer.
-//   russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR
+//   russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR [CATALOGUE-DIR]
 // DIC/AFF the hunspell-ru word list and its suffix rules, CORPUS the
 // festvox-ru corpus folder (its labels give the durations, its text the
 // words read first), MAP the voice's phone map, PROSODY the stated
-// prosodic values (prosody.txt). Writes OUT-DIR/russian-data.txt (the
-// description) and the 27 files beside it, and says what it left out.
+// prosodic values (prosody.txt), CATALOGUE-DIR a folder of Russian .mo
+// message catalogues (the forms met most in them and in the prompts are
+// taken first). Writes OUT-DIR/russian-data.txt (the description) and the
+// 27 files beside it, and says what it left out.
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,6 +20,7 @@
 
 #include "CorpusDurations.h"
 #include "EspeakStress.h"
+#include "FormFrequencies.h"
 #include "HunspellForms.h"
 #include "NumberWords.h"
 #include "RussianDataWriter.h"
@@ -56,8 +61,8 @@ std::set<std::u32string> CorpusWords(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR\n");
+    if (argc != 7 && argc != 8) {
+        std::fprintf(stderr, "usage: russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR [CATALOGUE-DIR]\n");
         return 2;
     }
     const std::string corpusDir = argv[3], outDir = argv[6];
@@ -91,7 +96,26 @@ int main(int argc, char** argv) {
         if (group[a] != group[b]) return group[a] < group[b];
         return (*list)[a].word.size() < (*list)[b].word.size();
     });
-    std::vector<std::u32string> candidates;
+    // The forms met in free text come first, most met first: the prompts'
+    // words and the translations of the installed Russian catalogues.
+    std::map<std::u32string, size_t> met;
+    rudata::CountForms(prompts, &met);
+    size_t catalogues = 0;
+    if (argc == 8 && std::filesystem::is_directory(argv[7])) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(argv[7]))
+            if (e.path().extension() == ".mo") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) {
+            std::string bytes;
+            if (!read(f.string(), &bytes)) continue;
+            ++catalogues;
+            for (const std::string& t : rudata::MoTranslations(bytes))
+                rudata::CountForms(t, &met);
+        }
+    }
+    const std::vector<std::u32string> frequent = rudata::ByFrequency(met);
+    std::vector<std::u32string> candidates = frequent;
     for (size_t i : order)
         for (std::u32string& f : forms[i])
             candidates.push_back(std::move(f));
@@ -104,6 +128,24 @@ int main(int argc, char** argv) {
     };
     rudata::DictionaryCounts counts;
     const auto entries = rudata::ChooseEntries(candidates, stress, &counts);
+    // The most met forms: stored, or stressed right by the rule.
+    std::set<std::u32string> storedForms;
+    for (const auto& e : entries)
+        storedForms.insert(e.word);
+    size_t top = 0, topStored = 0, topRule = 0;
+    for (const std::u32string& w : frequent) {
+        if (top == 5000) break;
+        ++top;
+        if (storedForms.count(w)) {
+            ++topStored;
+            continue;
+        }
+        const auto st = stress(w);
+        int vowels = 0;
+        for (char32_t c : w)
+            vowels += rudata::IsVowelLetter(c);
+        if (!st || (st->primary == rudata::RuleStressVowel(vowels) && !st->yo)) ++topRule;
+    }
 
     // How often the engine's rule stresses a word outside the dictionary as
     // the transcriber does (a sample of the forms there was no room for).
@@ -153,5 +195,8 @@ int main(int argc, char** argv) {
                 counts.ruleGivesIt,
                 counts.noStress, counts.unfit, counts.full, heldOut,
                 heldOut ? 100.0 * static_cast<double>(ruleRight) / static_cast<double>(heldOut) : 0.0);
+    std::printf("russian-data: %zu forms counted over %zu catalogues and the prompts; of the %zu most "
+                "met, %zu stored and %zu stressed right by the rule (or without a transcription)\n",
+                frequent.size(), catalogues, top, topStored, topRule);
     return 0;
 }

@@ -22,54 +22,14 @@
 
 #include "EngineSpeech.h"
 #include "RealVoiceSession.h"
+#include "RussianTextVoice.h"
 #include "buildvoice/PhoneMap.h"
 #include "speechcompare/ReferenceRendering.h"
 #include "speechcompare/SpeechDistance.h"
 
 namespace {
 
-using namespace synthetic_voice;
-
-// The in-text sequence that tells the engine the text's code page.
-const std::string kCp1251 = "\\alpha{cp1251}";
-
-std::string Recode(const std::string& utf8, const char* to) {
-    iconv_t cd = iconv_open(to, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
-    std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-    char* ip = in.data();
-    char* op = out.data();
-    size_t il = in.size(), ol = out.size();
-    const size_t r = iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    if (r == static_cast<size_t>(-1)) return std::string();
-    out.resize(out.size() - ol);
-    return out;
-}
-
-// Nsh installed by the install script into `dir`; its folder.
-fs::path Install(const fs::path& dir) {
-    const std::string cmd = "SONARO_CONFIG_DIR='" + dir.string() + "' XDG_CONFIG_HOME='" +
-                            (dir / "xdg").string() + "' bash '" INSTALL_SCRIPT "' '" BUILD_DIR
-                            "' >/dev/null";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    return dir / "voices" / "Nsh";
-}
-
-class RussianText : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("rutext_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        voice_ = Install(dir_);
-        ASSERT_TRUE(fs::exists(voice_ / "russian" / "d.dat")) << "Nsh has no Russian data";
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
-    fs::path dir_, voice_;
-};
+using namespace russian_text;
 
 TEST_F(RussianText, TheInstalledResourceNamesTheCopysOwnDataFolder) {
     std::ifstream in(voice_ / "rsrc.dsc");
@@ -143,7 +103,7 @@ TEST_F(RussianText, EveryCodeTheChainGivesOverAWordListIsOneOfTheVoicesCodes) {
     ASSERT_GE(texts.size(), 15u);
     const auto phones = voicecheck::ChainPhones(SONARO_RUN_PATH, voice_, "rus",
                                                 "predoc ini abrev except rppr daravel", texts, "#",
-                                                dir_ / "chain");
+                                                dir_ / "chain", true);
     ASSERT_EQ(phones.size(), texts.size());
     std::set<std::string> said, missing;
     for (size_t i = 0; i < phones.size(); ++i) {

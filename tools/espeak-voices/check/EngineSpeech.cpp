@@ -106,7 +106,7 @@ std::vector<std::vector<std::string>> ChainPhones(const std::string& sonaroRunPa
                                                   const std::string& tasks,
                                                   const std::vector<std::string>& texts,
                                                   const std::string& silence,
-                                                  const fs::path& scratch) {
+                                                  const fs::path& scratch, bool oneRun) {
     fs::create_directories(scratch);
     const fs::path channel = scratch / "canaux_phones.dsc", in = scratch / "in.txt",
                    out = scratch / "out.txt", trace = scratch / "phones_trace.txt";
@@ -114,29 +114,52 @@ std::vector<std::vector<std::string>> ChainPhones(const std::string& sonaroRunPa
                            << in.string() << "\nSYN  standard\nmdl  " << tasks
                            << "\nprm  /n 16000\nOUT  pass\nmdl  null\ni/o  plain  "
                            << out.string() << "\n";
-    std::vector<std::vector<std::string>> all;
-    for (const std::string& text : texts) {
-        std::ofstream(in, std::ios::binary) << "SYC_TXT {" << text << "}\nSYC_FLUSH 0\n";
+    // One run over `batch`: the codes of each text; in a batch of several,
+    // a text ends at the flush item that follows it.
+    const auto run = [&](const std::vector<std::string>& batch) {
+        std::ofstream input(in, std::ios::binary);
+        for (const std::string& text : batch)
+            input << "SYC_TXT {" << text << "}\nSYC_FLUSH 0\n";
+        input.close();
         fs::remove(out);
         const std::string cmd = "'" + sonaroRunPath + "' /c '" + channel.string() + "' /v '" +
                                 (voiceDir / "voix.dsc").string() + "' /r '" +
                                 (voiceDir / "rsrc.dsc").string() + "' /P " + process + " /e '" +
                                 trace.string() + "' /i '" + in.string() + "' /o '" +
                                 out.string() + "'";
-        std::vector<std::string> codes;
-        if (std::system(cmd.c_str()) == 0) {
-            codes.push_back(silence);
-            std::istringstream items(ReadAll(out));
-            for (std::string line; std::getline(items, line);) {
-                std::istringstream f(line);
-                std::string kind, code;
-                f >> kind;
-                if (kind == "SYC_PHO" && f >> code) codes.push_back(code);
-                else if (kind == "SYC_SIL" && codes.back() != silence) codes.push_back(silence);
+        std::vector<std::vector<std::string>> lists;
+        if (std::system(cmd.c_str()) != 0) return lists;
+        std::vector<std::string> codes{silence};
+        std::istringstream items(ReadAll(out));
+        for (std::string line; std::getline(items, line);) {
+            std::istringstream f(line);
+            std::string kind, code;
+            f >> kind;
+            if (kind == "SYC_PHO" && f >> code) {
+                codes.push_back(code);
+            } else if (kind == "SYC_SIL" && codes.back() != silence) {
+                codes.push_back(silence);
+            } else if (kind == "SYC_FLUSH" && batch.size() > 1 && lists.size() < batch.size()) {
+                if (codes.back() != silence) codes.push_back(silence);
+                lists.push_back(codes.size() > 1 ? codes : std::vector<std::string>{});
+                codes = {silence};
             }
-            if (codes.back() != silence) codes.push_back(silence);
         }
-        all.push_back(codes.size() > 1 ? codes : std::vector<std::string>{});
+        if (lists.size() < batch.size() && codes.size() > 1) {
+            if (codes.back() != silence) codes.push_back(silence);
+            lists.push_back(codes);
+        }
+        return lists;
+    };
+    std::vector<std::vector<std::string>> all;
+    if (oneRun) {
+        all = run(texts);
+        all.resize(texts.size());
+        return all;
+    }
+    for (const std::string& text : texts) {
+        auto one = run({text});
+        all.push_back(one.empty() ? std::vector<std::string>{} : one.front());
     }
     return all;
 }

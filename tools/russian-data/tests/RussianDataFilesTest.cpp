@@ -3,15 +3,20 @@
 // clitics, negations or stressed words; over the words of festvox-ru's
 // prompts a word the dictionary holds has the transcriber's stress (and ё),
 // and a word it left out is one the engine's rule stresses as the
-// transcriber does, or one it had no room for (the share is printed).
+// transcriber does, or one it had no room for (the share is printed); and
+// so for the forms met most in text the dictionary was not counted on.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "EspeakStress.h"
+#include "FormFrequencies.h"
 #include "HunspellForms.h"
 #include "RussianDataWriter.h"
 #include "RussianDictionary.h"
@@ -23,6 +28,13 @@
 #include "stad/SycStatic.h"
 
 namespace {
+
+// One transcriber for the whole run: libespeak-ng hangs terminating a
+// second one in a process.
+rudata::Transcriber& Espeak() {
+    static rudata::Transcriber* t = new rudata::Transcriber;
+    return *t;
+}
 
 class RussianDataFiles : public ::testing::Test {
 protected:
@@ -82,7 +94,7 @@ TEST_F(RussianDataFiles, PromptWordsHaveTheTranscribersStress) {
         }
     }
     ASSERT_GT(words.size(), 3000u);
-    rudata::Transcriber espeak;
+    rudata::Transcriber& espeak = Espeak();
     ASSERT_TRUE(espeak.ok());
     size_t found = 0, rule = 0, other = 0, transcribed = 0;
     std::set<std::u32string> closed;
@@ -109,7 +121,8 @@ TEST_F(RussianDataFiles, PromptWordsHaveTheTranscribersStress) {
         bool same = false;
         for (int e = 1; e <= a.count; ++e) {
             char form[rus::kWordTextSize];
-            if (a.entries[e].cls != 9 ||
+            const int cls = a.entries[e].cls;
+            if ((cls != 9 && cls != 1 && cls != 2) ||
                 !rus::DictionaryForm(a.entries[e].block, a.entries[e].entry, form, sizeof form))
                 continue;
             const std::u32string spelled = rudata::FromUtf8(rus_test::FromDos(form));
@@ -127,6 +140,71 @@ TEST_F(RussianDataFiles, PromptWordsHaveTheTranscribersStress) {
                 100.0 * static_cast<double>(found + rule) / static_cast<double>(transcribed));
         // The prompts' lemmas are taken first: nearly all their words are there.
     EXPECT_GT(static_cast<double>(found + rule), 0.95 * static_cast<double>(transcribed));
+}
+
+// The forms met most in text the dictionary was not counted on (the
+// Russian manual pages Debian packages install): the share the dictionary
+// or the rule stresses as the transcriber does.
+TEST_F(RussianDataFiles, HeldOutFrequentFormsAreStressedAsTheTranscriberDoes) {
+    std::map<std::u32string, size_t> met;
+    std::error_code ec;
+    for (const char* dir : {"/usr/share/man/ru/man1", "/usr/share/man/ru/man5", "/usr/share/man/ru/man8"}) {
+        for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+            const std::string cmd = "gzip -dcf '" + e.path().string() + "' 2>/dev/null";
+            FILE* p = ::popen(cmd.c_str(), "r");
+            if (!p) continue;
+            std::string text;
+            char buf[4096];
+            for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+                text.append(buf, n);
+            ::pclose(p);
+            rudata::CountForms(text, &met);
+        }
+    }
+    if (met.size() < 500) GTEST_SKIP() << "no Russian manual pages installed";
+    rudata::Transcriber& espeak = Espeak();
+    ASSERT_TRUE(espeak.ok());
+    std::set<std::u32string> closed;
+    for (const auto& c : rudata::ClosedClassWords())
+        closed.insert(rudata::ClosedWordText(c));
+    size_t held = 0, right = 0, inDictionary = 0;
+    std::string wrong;
+    for (const std::u32string& word : rudata::ByFrequency(met)) {
+        if (held == 1000) break;
+        if (closed.count(word)) continue;
+        int vowels = 0;
+        for (char32_t c : word)
+            vowels += rudata::IsVowelLetter(c);
+        if (vowels < 2) continue;
+        const auto s = rudata::StressFromPhonemes(word, espeak.Phonemes(rudata::ToUtf8(word)));
+        if (!s) continue;
+        ++held;
+        const rus::WordAnalysis& a = LookUp(word);
+        bool ok = false;
+        if (a.count > 0) {
+            // As the dictionary spells it (its ё, which the text may leave
+            // out), with the transcriber's stress of that spelling.
+            ++inDictionary;
+            for (int e = 1; e <= a.count; ++e) {
+                char form[rus::kWordTextSize];
+                if (!rus::DictionaryForm(a.entries[e].block, a.entries[e].entry, form, sizeof form))
+                    continue;
+                const std::u32string spelled = rudata::FromUtf8(rus_test::FromDos(form));
+                const auto t = rudata::StressFromPhonemes(spelled, espeak.Phonemes(rudata::ToUtf8(spelled)));
+                ok = ok || (t && a.entries[e].stress == rudata::CountedNumber(spelled, t->primary));
+            }
+        } else {
+            ok = s->primary == rudata::RuleStressVowel(vowels) && !s->yo;
+        }
+        right += ok;
+        if (!ok && wrong.size() < 400) wrong += rudata::ToUtf8(word) + " ";
+    }
+    ASSERT_GT(held, 300u);
+    const double share = 100.0 * static_cast<double>(right) / static_cast<double>(held);
+    std::printf("held-out manual-page forms: %zu of the most met, %zu in the dictionary, %.1f %% "
+                "stressed as the transcriber does; some others: %s\n",
+                held, inDictionary, share, wrong.c_str());
+    EXPECT_GT(share, 90.0);
 }
 
 } // namespace

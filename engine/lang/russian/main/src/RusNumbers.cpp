@@ -62,6 +62,13 @@ constexpr const char* kCase10 =
 
 constexpr int kGroups = 5;
 
+// Case 10 is also what a noun after five gives, and the digit files store
+// it with the nominative of five to nine, the tens, teens and hundreds
+// ("пять минут"); so "без 5 минут" would keep the nominative. The genitive
+// a preposition asks for is read from case 12, which no noun reading
+// reaches (every number class excludes it).
+constexpr int kPrepositionGenitive = 12;
+
 int case_column(int c) {
     static const int kColumn[15] = {0, 0, 0, 0, 1, 2, 3, 4, 4, 5, 5, 6, 7, 8, 9};
     return c >= 0 && c <= 14 ? kColumn[c] : -1;
@@ -134,16 +141,22 @@ NumberClass ClassOfNumber(const char* digits) {
 }
 
 std::string GroupWords(std::string& accumulated, const std::string& digits, int variant, int c,
-                       int scale) {
+                       int scale, bool genitive) {
     const size_t n = digits.size();
     if (n == 0 || n > 3) return std::string();
     const char last = digits[n - 1];
     const char mid = n >= 2 ? digits[n - 2] : '0';
+    // The genitive a preposition asks for: the tables hold it under case 12,
+    // one's gender forms under case 2.
+    if (genitive) c = kPrepositionGenitive;
     std::string words;
     int used = c;
     const auto unit = [&](char d) {
-        used = units_case(c, last, scale);
-        return slot(UnitWord(d, used, variant));
+        used = genitive ? (d == '1' && mid != '1' ? 2 : c) : units_case(c, last, scale);
+        // The files keep one "два" for cases 0 and 1 of every gender; case
+        // 2 is the same nominative by gender, so две тысячи without a noun.
+        const int lookup = d == '2' && (used == 0 || used == 1) ? 2 : used;
+        return slot(UnitWord(d, lookup, variant));
     };
     if (n == 1) {
         words = unit(last);
@@ -175,11 +188,14 @@ std::string GroupWords(std::string& accumulated, const std::string& digits, int 
     const int set = last == '1' && mid != '1'                                      ? 0
                     : (last >= '2' && last <= '4' && mid != '1') ? 1
                                                                  : 2;
-    if (const char* w = ScaleWord(scale, set, used)) words += std::string(" ") + w;
+    // In the genitive: one тысячи, other counts тысяч (the nominatives of
+    // the few and many sets).
+    const char* w = genitive ? ScaleWord(scale, set == 0 ? 1 : 2, 0) : ScaleWord(scale, set, used);
+    if (w) words += std::string(" ") + w;
     return words;
 }
 
-std::string NumberWords(const char* digits, int variant, int c) {
+std::string NumberWords(const char* digits, int variant, int c, bool genitive) {
     std::string text;
     const std::string d = digits;
     static const int kVariant[kGroups] = {-1, 2, 1, 1, 1};
@@ -188,7 +204,8 @@ std::string NumberWords(const char* digits, int variant, int c) {
         if (end <= 0) break;
         const long start = end - 3 > 0 ? end - 3 : 0;
         const std::string group = d.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-        const std::string words = GroupWords(text, group, g == 0 ? variant : kVariant[g], c, g);
+        const std::string words =
+            GroupWords(text, group, g == 0 ? variant : kVariant[g], c, g, genitive);
         text = words + " " + text;
     }
     return text;
@@ -258,6 +275,7 @@ void ExpandNumbers(RusCan* can) {
                 if (k != NumberClass::Other) variant = x.subCode;
             }
         }
+        bool genitive = false;
         if (!accepted || c == 1 || c == 2 || c == 3 || c == 5 || c == 10) {
             for (int j = i; j >= i - 5 && j >= 1; --j) {
                 if (in_list(can->words[j], kCase11)) {
@@ -266,12 +284,13 @@ void ExpandNumbers(RusCan* can) {
                 }
                 if (in_list(can->words[j], kCase10)) {
                     c = 10;
+                    genitive = true;
                     break;
                 }
             }
         }
         if (variant < 0 || variant >= kDigitVariants) variant = 0;
-        InsertNumberWords(can, NumberWords(can->words[i], variant, c), i);
+        InsertNumberWords(can, NumberWords(can->words[i], variant, c, genitive), i);
     }
 }
 

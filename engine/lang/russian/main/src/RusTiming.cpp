@@ -2,7 +2,6 @@
 // products in double precision of the stored floats; trunc is toward zero.
 #include "russian/RusTiming.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "russian/RusAllophones.h"
@@ -13,6 +12,14 @@
 
 namespace rus {
 namespace {
+
+// A word's punctuation; the last word's is the sentence end, which the
+// sentence keeps apart (so "Да!" alone is an exclamation).
+const char* WordPunct(const RusCan* can, int w) {
+    const char* p = can->analyses[w].punct;
+    if (w == can->wordCount && p[0] == ' ' && can->endPunct[0]) return can->endPunct;
+    return p;
+}
 
 // да нет ох ух эх ах о хо а эй ага ну ура ой ай
 constexpr const char* kInterjections =
@@ -121,7 +128,7 @@ void TimePhones(RusCan* can) {
                     const double base = AllophoneDuration(pg.code[i], bare);
                     x = static_cast<int>(base + base * 0.01 * pg.duration[i]);
                     if (f & 0x08) x *= pp(21);
-                    if (can->analyses[w].punct[0] != ' ' && ContainsText(kInterjections, bare) &&
+                    if (WordPunct(can, w)[0] != ' ' && ContainsText(kInterjections, bare) &&
                         !(w == can->wordCount && can->wordCount >= 2))
                         x *= 2.5;
                 } else {

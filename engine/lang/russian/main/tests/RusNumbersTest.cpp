@@ -25,8 +25,14 @@ constexpr const char* kDigits =
     "digit 0 1 0 2 одна<\n"
     "digit 0 1 4 2 одно<й\n"
     "digit 0 2 0 0 два<\n"
+    "digit 0 2 2 0 два<\n"
+    "digit 0 2 2 2 две<\n"
     "digit 0 3 0 0 три<\n"
     "digit 0 3 10 0 трёх\n"
+    "digit 0 3 12 0 трёх<\n"
+    "digit 0 5 12 0 пяти<\n"
+    "digit 0 1 2 2 одно<й\n"
+    "digit 1 2 12 0 двадцати<\n"
     "digit 0 5 0 0 пять\n"
     "digit 0 5 11 0 пяти<\n"
     "digit 1 2 0 0 два<дцать\n"
@@ -70,11 +76,23 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"ExcludedCodeIsPassedBy",
                    {{"21", " ", {}}, {"книги", " ", {{1, 1, 9, 2}}}},
                    {"два<дцать", "оди<н", "книги"}},
-        NumberCase{"PrepositionBefore", {{"без", " ", {}}, {"3", " ", {}}}, {"без", "трёх"}},
+        // A preposition's genitive is read from case 12: case 10 holds the
+        // nominative five takes before a genitive plural.
+        NumberCase{"PrepositionBefore", {{"без", " ", {}}, {"3", " ", {}}}, {"без", "трёх<"}},
+        NumberCase{"PrepositionGenitiveOfFive",
+                   {{"без", " ", {}}, {"5", " ", {}}, {"минут", " ", {{1, 2, 10, 2}}}},
+                   {"без", "пяти<", "минут"}},
+        NumberCase{"PrepositionGenitiveScaleWords", {{"от", " ", {}}, {"5000", " ", {}}},
+                   {"от", "пяти<", "ты<сяч", "", ""}},
+        NumberCase{"PrepositionGenitiveOfOneKeepsTheGender",
+                   {{"до", " ", {}}, {"21", " ", {}}, {"минуты", " ", {{1, 1, 2, 2}}}},
+                   {"до", "двадцати<", "одно<й", "минуты"}},
         NumberCase{"PrepositionK", {{"к", " ", {}}, {"5000", " ", {}}},
                    {"к", "пяти<", "ты<сячам", "", ""}},
         NumberCase{"Teen", {{"112", " ", {}}}, {"сто<", "двена<дцать"}},
-        NumberCase{"ThousandsFew", {{"2000", " ", {}}}, {"два<", "ты<сячи", "", ""}},
+        // Thousands are feminine: две even with no noun after.
+        NumberCase{"ThousandsFew", {{"2000", " ", {}}}, {"две<", "ты<сячи", "", ""}},
+        NumberCase{"TwoAloneIsMasculine", {{"2", " ", {}}}, {"два<"}},
         NumberCase{"ThousandOne", {{"1000", " ", {}}}, {"одна<", "ты<сяча", "", ""}},
         // No thousands word for a group of zeros.
         NumberCase{"MillionWithoutThousands", {{"1000000", " ", {}}},

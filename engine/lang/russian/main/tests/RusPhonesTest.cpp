@@ -34,6 +34,7 @@ constexpr const char* kVoiceData =
     "duration t' 50\nduration i0 100\nduration SC 90\nduration sc 90\nduration ch 80\n"
     "duration A0 120\nduration e1 70\nduration t 50\nduration e4 60\nduration d 50\n"
     "duration l' 50\nduration C 60\nduration c 60\nduration a3 60\nduration l 50\n"
+    "duration o0 80\nduration j 50\nduration n 50\nduration u0 100\n"
     "param 19 2\nparam 20 0.5\nparam 28 1\nparam 29 1\nparam 30 100\nparam 31 200\n"
     "param 32 300\nparam 34 0\nparam 24 3\n";
 
@@ -123,6 +124,24 @@ TEST_F(RussianPhones, CommaGivesAMediumPause) {
     const std::vector<std::string> expected{"m ", "a0", "m ", "a4", "#50", "SIL 180",
                                             "m ", "a0", "m ", "a4", "#50", "SIL 270"};
     EXPECT_EQ(out, expected);
+}
+
+// An interjection before punctuation is lengthened 2.5 times, the
+// sentence end counting as the last word's punctuation; not as the last
+// word of a sentence of two or more words.
+TEST_F(RussianPhones, InterjectionBeforePunctuationIsLengthened) {
+    const auto vowel = [this](const std::string& text) {
+        Speak(text);
+        int ms = 0;
+        for (const Pho& p : phones_)
+            if (p.code == "o0")
+                for (int d : p.durations)
+                    ms += d;
+        return ms;
+    };
+    const int alone = vowel("ой!"), last = vowel("ну, ой!");
+    ASSERT_GT(last, 0);
+    EXPECT_NEAR(static_cast<double>(alone) / last, 2.5, 0.1) << alone << " " << last;
 }
 
 TEST_F(RussianPhones, PendingSilenceComesFirst) {

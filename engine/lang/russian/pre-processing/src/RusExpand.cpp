@@ -73,19 +73,6 @@ void add_symbol_name(Appender& a, uchar c) {
     if (int i = index_in(kRusSymbols, c); i >= 0) a.add(kRusSymbolNames[i]);
 }
 
-// Digits from p on as one run, copied into out (at most size - 1).
-const char* take_digit_run(const char* p, char* out, size_t size) {
-    size_t n = 0;
-    while (*p && !is_digit(static_cast<uchar>(*p)))
-        ++p;
-    while (is_digit(static_cast<uchar>(*p))) {
-        if (n + 1 < size) out[n++] = *p;
-        ++p;
-    }
-    out[n] = 0;
-    return p;
-}
-
 } // namespace
 
 int AppendDigits(char* line, const char* text) {
@@ -108,24 +95,6 @@ int AppendWord(char* line, const char* text) {
     }
     a.add(" ");
     return 1;
-}
-
-int ReadDecimal(char* line, const char* number) {
-    Appender a(line);
-    char run[kRusLineSize];
-    const char* rest = take_digit_run(number, run, sizeof run);
-    AppendDigits(line, run);
-    a.add(" \xE8 "); // и
-    take_digit_run(rest, run, sizeof run);
-    const size_t n = std::strlen(run);
-    if (n > 2) {
-        ucstext::SpellDigits(line, run, kRusDigitNames);
-    } else if (n > 0) {
-        AppendDigits(line, run);
-        a.add(" ");
-        a.add(n == 1 ? "\xE4\xE5\xF1\xFF\xF2\xFB\xF5 " : "\xF1\xEE\xF2\xFB\xF5 "); // десятых, сотых
-    }
-    return a.words();
 }
 
 int ReadExponent(char* line, const char* number) {

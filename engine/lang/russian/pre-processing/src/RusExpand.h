@@ -17,9 +17,30 @@ inline constexpr size_t kRusLineSize = 1024;
 int AppendDigits(char* line, const char* text);
 // The text with Ю and Я made small, then a blank; 1.
 int AppendWord(char* line, const char* text);
-// Integer digits, "и", then the fraction: one or two digits with "десятых"
-// or "сотых", more digits one by one.
+// A number as the main task declines it: the integer's digits (longer than
+// fifteen digits: in groups of three from the left); a fraction of up to
+// three digits as "целая/целых" and the fraction with "десятых", "сотых" or
+// "тысячных" agreeing with it; a longer one as "запятая" and its digits.
 int ReadDecimal(char* line, const char* number);
+// H:MM as hours and minutes ("9 часов 30 минут"), the nouns agreeing with
+// the numbers; no minutes word for :00.
+int ReadClockTime(char* line, const char* time);
+// H:MM with H up to 24 and MM two digits up to 59.
+bool IsClockTime(const char* text);
+// The forms of an ordinal: masculine or neuter genitive (пятнадцатого),
+// prepositional (шестом), nominative masculine (шестой) and neuter.
+enum class OrdinalForm { Genitive, Prepositional, Masculine, Neuter };
+// A number up to 9999 as an ordinal: the fixed words of its cardinal part
+// and its last word in the form; a longer one as its digits.
+int AppendOrdinal(char* line, const char* number, OrdinalForm form);
+// DD.MM or DD.MM.YYYY: the day's ordinal, the month's name, the year's
+// ordinal and "года" (all genitive, as a date is read in office text);
+// a month outside 1-12 gives the numbers as they stand.
+int ReadDate(char* line, const char* date);
+// The word an amount asks for after "р."/"руб." (kind 0), "к."/"коп."
+// (kind 1) and "%" (kind 2): рубль, рубля, рублей; копейка, копейки,
+// копеек; процент, процента, процентов (a fraction: рубля, копейки, процента).
+const char* CurrencyWord(int kind, const char* amount);
 // A number with an exponent: mantissa, "умноженное на 10 степень", sign
 // and exponent digits.
 int ReadExponent(char* line, const char* number);

@@ -39,10 +39,14 @@ TEST_P(RusDecimal, Reads) {
     EXPECT_EQ(n, GetParam().words);
 }
 INSTANTIATE_TEST_SUITE_P(Table, RusDecimal,
-                         ::testing::Values(ExpandCase{"3,14", "3 и 14 сотых ", 4},
-                                           ExpandCase{"2.5", "2 и 5 десятых ", 4},
-                                           ExpandCase{"1,2468", "1 и 2 4 6 8 ", 6},
-                                           ExpandCase{"2345678", "2345678 и ", 2}));
+                         ::testing::Values(ExpandCase{"3,14", "3 це<лых 14 со<тых ", 4},
+                                           ExpandCase{"2.5", "2 це<лых 5 деся<тых ", 4},
+                                           ExpandCase{"1,1", "1 це<лая 1 деся<тая ", 4},
+                                           ExpandCase{"0,05", "0 це<лых 5 со<тых ", 4},
+                                           ExpandCase{"12,002", "12 це<лых 2 ты<сячных ", 4},
+                                           ExpandCase{"1,2468", "1 запята<я 2 4 6 8 ", 6},
+                                           ExpandCase{"2345678", "2345678 ", 1},
+                                           ExpandCase{"1234567890123456", "123 456 789 0 12 345 6 ", 7}));
 
 class RusExponent : public ::testing::TestWithParam<ExpandCase> {};
 TEST_P(RusExponent, Reads) {
@@ -53,7 +57,7 @@ TEST_P(RusExponent, Reads) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RusExponent,
     ::testing::Values(
-        ExpandCase{"1,5e-3", "1 и 5 десятых умноженное на 10 степень минус 3 ", 10},
+        ExpandCase{"1,5e-3", "1 це<лая 5 деся<тых умноженное на 10 степень минус 3 ", 10},
         ExpandCase{"-2E+7", "минус 2 умноженное на 10 степень 7 ", 7}));
 
 class RusTransliterate : public ::testing::TestWithParam<ExpandCase> {};

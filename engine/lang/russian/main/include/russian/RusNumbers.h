@@ -19,10 +19,11 @@ NumberClass ClassOfNumber(const char* digits);
 const char* ScaleWord(int scale, int set, int c);
 // The words of one group of up to three digits with its scale word; the
 // text built so far for the lower groups loses a group of zeros' scale word.
+// `genitive`: the genitive a preposition (без, до, от ...) asks for.
 std::string GroupWords(std::string& accumulated, const std::string& digits, int variant, int c,
-                       int scale);
+                       int scale, bool genitive = false);
 // The spoken text of a number, every word followed by a blank.
-std::string NumberWords(const char* digits, int variant, int c);
+std::string NumberWords(const char* digits, int variant, int c, bool genitive = false);
 // Replaces word i by the blank-separated words of `spoken`.
 void InsertNumberWords(RusCan* can, const std::string& spoken, int i);
 void ExpandNumbers(RusCan* can);
