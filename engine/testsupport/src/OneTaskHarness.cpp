@@ -14,6 +14,7 @@ OneTaskHarness::OneTaskHarness(TaskHooks hooks, std::vector<std::string> args, b
     EXPECT_EQ(SycOpenInput(&sink_, ""), 1);
     SykWireRing(&frame_, &sink_);
     SykWireRing(&feeder_, &frame_);
+    sink_.privateData = this;
     args_ = std::move(args);
     args_.insert(args_.begin(), hooks_.name);
     for (auto& a : args_)
@@ -75,8 +76,25 @@ void OneTaskHarness::feed_inline(int kind, uint32_t value) {
     feed(it);
 }
 
+void OneTaskHarness::drain_when_full() {
+    frame_.next = &sink_;
+    frame_.nextGo = drainSink;
+}
+
+int OneTaskHarness::drainSink(SykTask* sink) {
+    auto* self = static_cast<OneTaskHarness*>(sink->privateData);
+    self->collect(self->early_);
+    return 0;
+}
+
 std::vector<TaskOut> OneTaskHarness::take() {
-    std::vector<TaskOut> out;
+    std::vector<TaskOut> out = std::move(early_);
+    early_.clear();
+    collect(out);
+    return out;
+}
+
+void OneTaskHarness::collect(std::vector<TaskOut>& out) {
     for (;;) {
         SycItem it = SycGet(&sink_);
         if (it.kind == SYC_NULL) break;
@@ -88,7 +106,6 @@ std::vector<TaskOut> OneTaskHarness::take() {
         }
         out.push_back(std::move(o));
     }
-    return out;
 }
 
 std::string OneTaskHarness::speak(const std::string& text) {

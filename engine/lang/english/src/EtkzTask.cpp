@@ -34,8 +34,6 @@ constexpr const char* kWhereExec = "lang/english/ppx_exec";
 constexpr const char* kWhereIntr = "lang/english/ppx_intr";
 constexpr int kExitStream = 2048;
 constexpr int kEmotionParam = 22;
-constexpr int kFlushHeld = 98;
-constexpr int kFlushCells = 749; // three times the cell count above this ends a sentence
 const char kOrthoKey[] = "ortho";
 const char kExceptCat[] = "_EXCEPT_";
 
@@ -192,8 +190,7 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         break;
     }
     if (!ctx->wordsPending) pass_held(task, ctx);
-    if (ctx->heldCount > kFlushHeld || 3 * ctx->cellCount > kFlushCells)
-        etkz_end_sentence(task, ctx);
+    if (ppx_note_full(ctx)) etkz_end_sentence(task, ctx);
 }
 
 void flush(SykTask* task, PpxContext* ctx) {
@@ -274,8 +271,7 @@ void fold_accents(char* text, int length, int codePage) {
 }
 
 void etkz_end_sentence(SykTask* task, PpxContext* ctx) {
-    ppx_scan_words(ctx);
-    flush(task, ctx);
+    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{flush});
 }
 
 void etkz_reset(SykTask* task, PpxContext* ctx, int voice) {

@@ -2,6 +2,7 @@
 // held control items in their places, user exceptions sent whole once,
 // the SYC_LNGST payload and its limits, pauses, interrupts, and items of
 // voices that are not English passing unchanged.
+#include <algorithm>
 #include <cstring>
 
 #include "APPL/EXCEPT/Except.h"
@@ -290,18 +291,36 @@ TEST(EtkzComment, UnitAfterANumberIsAUnit) {
 
 namespace {
 
-TEST(EtkzLimits, LongSentenceIsCutAtTheCellLimit) {
+TEST(EtkzLimits, LongSentenceIsCutIntoSentencesAndKeepsEveryWord) {
+    auto lngst = [](const std::vector<EngOut>& out) {
+        return std::count_if(out.begin(), out.end(),
+                             [](const EngOut& o) { return o.kind == SYC_LNGST; });
+    };
+    EtkzHarness one;
+    one.feed_word("12/25/1999");
+    one.feed_inline(SYC_FLUSH, 0);
+    const long perDate = lngst(one.take());
+    ASSERT_GT(perDate, 3);
     EtkzHarness h;
-    for (int i = 0; i < 600; ++i)
+    h.drain_when_full();
+    std::vector<EngOut> out;
+    auto take = [&] {
+        for (EngOut& o : h.take())
+            out.push_back(std::move(o));
+    };
+    constexpr int kDates = 260; // the first 250 force the sentence
+    for (int i = 0; i < kDates; ++i) {
         h.feed_word("12/25/1999");
+        take(); // as the downstream task would
+    }
     h.feed_inline(SYC_FLUSH, 0);
-    const auto out = h.take();
-    int items = 0;
-    for (const EngOut& o : out)
-        items += o.kind == SYC_LNGST;
-    // Sentences are forced every 250 words; each keeps at most 748 cells.
-    EXPECT_GT(items, 0);
-    EXPECT_LE(items, 3 * PPX_CELL_LIMIT);
+    take();
+    const long marks = std::count_if(out.begin(), out.end(),
+                                     [](const EngOut& o) { return o.kind == SYC_SGM; });
+    // Every date's words; sentences cut where the cells are full, each
+    // ended by a mark.
+    EXPECT_EQ(lngst(out), perDate * kDates);
+    EXPECT_GE(marks, 2);
     EXPECT_EQ(out.back().kind, SYC_FLUSH);
     EXPECT_EQ(h.ctx()->cellCount, 0);
 }

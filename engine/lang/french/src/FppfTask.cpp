@@ -35,8 +35,6 @@ constexpr const char* kWhereRead = "lang/french/ppx_read";
 constexpr const char* kWhereExec = "lang/french/ppx_exec";
 constexpr const char* kWhereSend = "send_hlp";
 constexpr int kExitStream = 2096;
-constexpr int kFlushHeld = 98;
-constexpr int kFlushCells = 750;
 constexpr char kUnknownCat[] = "_UNKNOWN_";
 constexpr char kExceptCat[] = "_EXCEPT_";
 
@@ -200,8 +198,7 @@ void flush(SykTask* task, PpxContext* ctx) {
 }
 
 void end_sentence(SykTask* task, PpxContext* ctx) {
-    ppx_scan_words(ctx);
-    flush(task, ctx);
+    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{flush});
 }
 
 void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
@@ -234,7 +231,7 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         ctx->heldCount = 0;
     }
     const bool held = HeldException(ctx).kind == SYC_EXCEPT;
-    if (ctx->heldCount > kFlushHeld || 3 * ctx->cellCount >= kFlushCells || held ||
+    if (ppx_note_full(ctx) || held ||
         (ExceptOpen(ctx) && ClauseEnd(ctx))) {
         end_sentence(task, ctx);
         ExceptOpen(ctx) = 0;

@@ -38,8 +38,6 @@ constexpr const char* kWhereSend = "lang/italian/send_hlp";
 constexpr const char* kWhereCommon = "COMMON/ITALIANO";
 constexpr int kExitStream = 2160;
 constexpr int kEmotionParam = 22;
-constexpr int kFlushHeld = 98;
-constexpr int kFlushCells = 750;
 constexpr char kUnknownCat[] = "_UNKNOWN_";
 constexpr char kExceptCat[] = "_EXCEPT_";
 
@@ -176,7 +174,7 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         ctx->cellCount = 0;
         ctx->heldCount = 0;
     }
-    if (ctx->heldCount > kFlushHeld || 3 * ctx->cellCount >= kFlushCells) end_sentence(task, ctx);
+    if (ppx_note_full(ctx)) end_sentence(task, ctx);
 }
 
 void flush(SykTask* task, PpxContext* ctx) {
@@ -217,30 +215,7 @@ void flush(SykTask* task, PpxContext* ctx) {
 }
 
 void end_sentence(SykTask* task, PpxContext* ctx) {
-    // The frame's join: word cells into the scan buffer, marker cells kept.
-    const char* wordKey = ctx->build->keys.word;
-    size_t len = 0;
-    for (int i = 0; i < ctx->cellCount; ++i) {
-        cell* c = ctx->cells[i];
-        if (ppx_is_marker(c)) continue;
-        const char* w = cell_pget(wordKey, c);
-        const size_t wl = w ? std::strlen(w) : 0;
-        if (w && len + wl + 3 <= PPX_SCAN_SIZE) {
-            std::memcpy(ctx->scan + len, w, wl);
-            len += wl;
-            ctx->scan[len++] = ' ';
-        }
-        cell_clear(c);
-    }
-    ctx->scan[len] = 0;
-    ctx->scan[len + 1] = 0;
-    ctx->scanLength = static_cast<int32_t>(len);
-    ctx->runCount = 0;
-    ctx->runs[0] = 0;
-    ctx->inputCells = ctx->cellCount;
-    ctx->wordsPending = 0;
-    if (len > 0) ppx_scan(ctx);
-    flush(task, ctx);
+    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{flush, false, false});
 }
 
 } // namespace

@@ -259,8 +259,9 @@ TEST(IppiTask, FullSentenceIsForcedOutAt250Cells) {
     EXPECT_TRUE(h.take().empty());
     h.feed_word("casa");
     auto out = h.take();
-    EXPECT_EQ(out.size(), 250u);
-    EXPECT_EQ(out.back().word(), "casa");
+    ASSERT_EQ(out.size(), 251u);
+    EXPECT_EQ(out[249].word(), "casa");
+    EXPECT_EQ(out.back().kind, SYC_SGM); // the later tasks end their sentence too
 }
 
 TEST(IppiTask, FinEndsTheRunWithItsCode) {

@@ -22,6 +22,8 @@ namespace spa {
 namespace {
 
 constexpr const char* kWhereExec = "GLOBAL/LIB_UCS/SYC_PPX/ppx_exec";
+constexpr const char* kWhereRead = "GLOBAL/LIB_UCS/SYC_PPX/ppx_read";
+constexpr int kExitStream = 2080;
 
 constexpr PpxBuild spanish_build() {
     PpxBuild b = kPpxSpanish;
@@ -83,8 +85,13 @@ void spps_flush(SykTask* task, PpxContext* ctx) {
 }
 
 void spps_end_sentence(SykTask* task, PpxContext* ctx) {
-    ppx_scan_words(ctx);
-    spps_flush(task, ctx);
+    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{spps_flush});
+}
+
+// The frame's reader, a full sentence ended by the Spanish flush.
+void spps_read(SykTask* task, PpxContext* ctx, SycItem& item) {
+    static const PpxReader kReader{kWhereRead, kExitStream, true, spps_end_sentence};
+    ppx_read_as(task, ctx, item, kReader);
 }
 
 void spps_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
@@ -118,7 +125,7 @@ void spps_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
     default:
         break;
     }
-    ppx_handle_item(task, ctx, item);
+    ppx_handle_item_with(task, ctx, item, spps_end_sentence, spps_read);
 }
 
 int SppsExec(SykTask* task) {

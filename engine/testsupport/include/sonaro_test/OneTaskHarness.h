@@ -54,6 +54,10 @@ class OneTaskHarness {
     void drain();
     // Everything the task has put downstream since the last call.
     std::vector<TaskOut> take();
+    // The sink becomes the task's downstream task: a step that fills the
+    // ring has it read (kept for take()), as a channel's next task would.
+    // The task's exit then no longer sets its status (it has a next task).
+    void drain_when_full();
     std::string summary(const std::vector<TaskOut>& out) const {
         return Summary(out, *hooks_.style);
     }
@@ -61,8 +65,14 @@ class OneTaskHarness {
     std::string speak(const std::string& text);
 
   private:
+    // The sink's ring read into `out`; also run as the task's downstream
+    // when one step fills the ring, as the next task of a channel would be.
+    void collect(std::vector<TaskOut>& out);
+    static int drainSink(SykTask* sink);
+
     TaskHooks hooks_;
     SykTask feeder_, frame_, sink_;
+    std::vector<TaskOut> early_; // taken from the ring before take()
     std::vector<std::string> args_;
     std::vector<char*> argv_;
     int opened_ = 0;

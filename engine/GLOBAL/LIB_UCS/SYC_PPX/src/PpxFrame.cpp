@@ -8,6 +8,7 @@
 // their word is in the scan buffer) and marker cells ("unknown" = index of a
 // held item, "type" = its kind). The scanner files its output cells after
 // them, grouped in runs, one run per input word position.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@ namespace {
 constexpr const char* kWhereRead = "GLOBAL/LIB_UCS/SYC_PPX/ppx_read";
 constexpr const char* kWhereExec = "GLOBAL/LIB_UCS/SYC_PPX/ppx_exec";
 constexpr const char* kWhereIntr = "GLOBAL/LIB_UCS/SYC_PPX/ppx_intr";
+constexpr const char* kWhereCut = "GLOBAL/LIB_UCS/SYC_PPX/ppx_end_sentence";
 constexpr int kExitStream = 2080;
 constexpr int kEmotionParam = 22;
 
@@ -123,6 +125,189 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item, const PpxRead
     }
     if (reglo && reglo[0]) file_word(ctx, reglo);
     SycRelease(task, &item);
+}
+
+
+// What a main scanner may change in the record: saved before a scan that
+// may be retried on fewer words, put back before the retry.
+struct ScanState {
+    PpxScannerState scanner;
+    int32_t exceptWord, resetWord, sentenceStart, sentenceState, openWord;
+    int32_t scannerWord, newRun, scannerWords[3], scannerSpare[2];
+    int32_t titleFlag, singular, bracketDepth, bracketTagDepth;
+    char lastText[PPX_LAST_TEXT_SIZE];
+    char bracketTag[PPX_TOKEN_MAX + 1];
+};
+
+void save_scan_state(const PpxContext* ctx, ScanState& s) {
+    s.scanner = ctx->scanner;
+    s.exceptWord = ctx->exceptWord;
+    s.resetWord = ctx->resetWord;
+    s.sentenceStart = ctx->sentenceStart;
+    s.sentenceState = ctx->sentenceState;
+    s.openWord = ctx->openWord;
+    s.scannerWord = ctx->scannerWord;
+    s.newRun = ctx->newRun;
+    std::memcpy(s.scannerWords, ctx->scannerWords, sizeof s.scannerWords);
+    std::memcpy(s.scannerSpare, ctx->scannerSpare, sizeof s.scannerSpare);
+    s.titleFlag = ctx->titleFlag;
+    s.singular = ctx->singular;
+    s.bracketDepth = ctx->bracketDepth;
+    s.bracketTagDepth = ctx->bracketTagDepth;
+    std::memcpy(s.lastText, ctx->lastText, sizeof s.lastText);
+    std::memcpy(s.bracketTag, ctx->bracketTag, sizeof s.bracketTag);
+}
+
+void restore_scan_state(PpxContext* ctx, const ScanState& s) {
+    ctx->scanner = s.scanner;
+    ctx->exceptWord = s.exceptWord;
+    ctx->resetWord = s.resetWord;
+    ctx->sentenceStart = s.sentenceStart;
+    ctx->sentenceState = s.sentenceState;
+    ctx->openWord = s.openWord;
+    ctx->scannerWord = s.scannerWord;
+    ctx->newRun = s.newRun;
+    std::memcpy(ctx->scannerWords, s.scannerWords, sizeof s.scannerWords);
+    std::memcpy(ctx->scannerSpare, s.scannerSpare, sizeof s.scannerSpare);
+    ctx->titleFlag = s.titleFlag;
+    ctx->singular = s.singular;
+    ctx->bracketDepth = s.bracketDepth;
+    ctx->bracketTagDepth = s.bracketTagDepth;
+    std::memcpy(ctx->lastText, s.lastText, sizeof s.lastText);
+    std::memcpy(ctx->bracketTag, s.bracketTag, sizeof s.bracketTag);
+}
+
+const char* word_of(const PpxContext* ctx, int i) {
+    cell* c = ctx->cells[i];
+    if (cell_get_value_type(ctx->build->keys.word, c) == TARCH_ABSENT) return nullptr;
+    return cell_pget(ctx->build->keys.word, c);
+}
+
+// Joins the words of cells [0, n) into the scan buffer, a blank after each
+// (with closeWithStop the last blank becomes "." unless the words end in
+// punctuation), and makes [0, n) the sentence's input. Every word fits:
+// the caller measured the part with fitting_cells.
+size_t join_words(PpxContext* ctx, int n, bool closeWithStop) {
+    size_t len = 0;
+    for (int i = 0; i < n; ++i) {
+        const char* w = word_of(ctx, i);
+        if (!w) continue;
+        const size_t wl = std::strlen(w);
+        if (len + wl + 3 > static_cast<size_t>(ctx->build->scanSize)) continue;
+        std::memcpy(ctx->scan + len, w, wl);
+        len += wl;
+        ctx->scan[len++] = ' ';
+    }
+    if (closeWithStop) {
+        if (len > 0) --len;
+        if (len > 0 && !std::strchr(",;:.!?", ctx->scan[len - 1])) ctx->scan[len++] = '.';
+    }
+    ctx->scan[len] = 0;
+    ctx->scan[len + 1] = 0;
+    ctx->scanLength = static_cast<int32_t>(len);
+    ctx->runCount = 0;
+    ctx->runs[0] = 0;
+    ctx->inputCells = n;
+    ctx->wordsPending = 0;
+    return len;
+}
+
+void clear_words(PpxContext* ctx, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!ppx_is_marker(ctx->cells[i])) cell_clear(ctx->cells[i]);
+}
+
+// The number of leading cells of [0, n) whose words fit the scan buffer.
+int fitting_cells(const PpxContext* ctx, int n) {
+    size_t len = 0;
+    for (int i = 0; i < n; ++i) {
+        const char* w = word_of(ctx, i);
+        if (!w) continue;
+        const size_t wl = std::strlen(w);
+        if (len + wl + 3 > static_cast<size_t>(ctx->build->scanSize)) return i;
+        len += wl + 1;
+    }
+    return n;
+}
+
+bool ends_clause(const char* w) {
+    const size_t n = w ? std::strlen(w) : 0;
+    return n > 0 && std::strchr(".!?;:,", w[n - 1]) != nullptr;
+}
+
+// Where to cut a sentence whose first `limit` cells at most may be taken:
+// after the last word ending in punctuation in the second half, else after
+// the last word before the limit; never before the first word.
+int cut_before(const PpxContext* ctx, int limit) {
+    if (limit < 1) limit = 1;
+    int lastWord = -1, firstWord = -1;
+    for (int i = 0; i < limit; ++i)
+        if (word_of(ctx, i)) {
+            if (firstWord < 0) firstWord = i;
+            lastWord = i;
+        }
+    if (lastWord < 0) return limit;
+    for (int i = lastWord; i >= limit / 2 && i > firstWord; --i)
+        if (ends_clause(word_of(ctx, i))) return i + 1;
+    return limit;
+}
+
+int words_in(const PpxContext* ctx, int n) {
+    int words = 0;
+    for (int i = 0; i < n; ++i)
+        if (word_of(ctx, i)) ++words;
+    return words;
+}
+
+// The cell after the `k`-th word of [0, n).
+int after_word(const PpxContext* ctx, int n, int k) {
+    for (int i = 0; i < n; ++i)
+        if (word_of(ctx, i) && --k <= 0) return i + 1;
+    return n;
+}
+
+// Cells [m, n) to the top of the cell array, out of the scanner's reach,
+// and back to the front once [0, m) is flushed (every other cell is clear).
+void park(PpxContext* ctx, int m, int n) {
+    cell** all = ctx->cells;
+    const int top = ctx->build->cellCount;
+    std::rotate(all + m, all + n, all + top);
+    ctx->parkedCells = n - m;
+    ctx->cellCount = m;
+}
+
+void unpark(PpxContext* ctx) {
+    cell** all = ctx->cells;
+    const int top = ctx->build->cellCount;
+    const int rest = ctx->parkedCells;
+    std::rotate(all + ctx->cellCount, all + top - rest, all + top);
+    ctx->cellCount += rest;
+    ctx->parkedCells = 0;
+}
+
+// The held items of the cells kept after a cut, renumbered from 0 so that
+// the next holds do not take their slots.
+void compact_held(PpxContext* ctx) {
+    int next = 0;
+    for (int i = 0; i < ctx->cellCount; ++i) {
+        cell* c = ctx->cells[i];
+        if (!ppx_is_marker(c)) continue;
+        const int h = cell_iget(kPpxUnknownKey, c);
+        if (h != next) {
+            ctx->held[next] = ctx->held[h];
+            ctx->held[h] = SycItem{};
+            cell_iset(kPpxUnknownKey, next, c);
+        }
+        ++next;
+    }
+    ctx->heldCount = next;
+}
+
+// True when the last output cell ends a sentence (its mark then follows).
+bool output_ends_sentence(const PpxContext* ctx) {
+    if (ctx->cellCount <= ctx->inputCells) return false;
+    const char* e = cell_pget(ctx->build->keys.eos, ctx->cells[ctx->cellCount - 1]);
+    return e && std::strcmp(e, "no") != 0;
 }
 
 } // namespace
@@ -443,36 +628,13 @@ void ppx_read_as(SykTask* task, PpxContext* ctx, SycItem& item, const PpxReader&
         }
         ctx->cellCount = 0;
     }
-    // Ended early two items short of the held limit and when a third of the
-    // cells is filled with input (the scanner's output needs the rest).
-    if (ctx->heldCount > ctx->build->heldLimit - 2 || 3 * ctx->cellCount >= ctx->build->cellCount)
-        r.endSentence(task, ctx);
+    if (ppx_note_full(ctx)) r.endSentence(task, ctx);
 }
 
 void ppx_scan_words(PpxContext* ctx) {
     if (ctx->cellCount == 0) return;
-    const char* wordKey = ctx->build->keys.word;
-    size_t len = 0;
-    ctx->scan[0] = 0;
-    for (int i = 0; i < ctx->cellCount; ++i) {
-        cell* c = ctx->cells[i];
-        if (cell_get_value_type(wordKey, c) == TARCH_ABSENT) continue;
-        const char* w = cell_pget(wordKey, c);
-        const size_t wl = w ? std::strlen(w) : 0;
-        if (w && len + wl + 3 <= static_cast<size_t>(ctx->build->scanSize)) {
-            std::memcpy(ctx->scan + len, w, wl);
-            len += wl;
-            ctx->scan[len++] = ' ';
-        }
-        cell_clear(c);
-    }
-    ctx->scan[len] = 0;
-    ctx->scan[len + 1] = 0;
-    ctx->scanLength = static_cast<int32_t>(len);
-    ctx->runCount = 0;
-    ctx->runs[0] = 0;
-    ctx->inputCells = ctx->cellCount;
-    ctx->wordsPending = 0;
+    join_words(ctx, ctx->cellCount, false);
+    clear_words(ctx, ctx->cellCount);
     ppx_scan(ctx);
 }
 
@@ -527,8 +689,83 @@ void ppx_flush(SykTask* task, PpxContext* ctx) {
 }
 
 void ppx_end_sentence(SykTask* task, PpxContext* ctx) {
-    ppx_scan_words(ctx);
-    ppx_flush(task, ctx);
+    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{ppx_flush});
+}
+
+bool ppx_sentence_full(const PpxContext* ctx) {
+    return ctx->heldCount > ctx->build->heldLimit - 2 || 3 * ctx->cellCount >= ctx->build->cellCount;
+}
+
+bool ppx_note_full(PpxContext* ctx) {
+    if (!ppx_sentence_full(ctx)) return false;
+    ctx->fullEnd = 1;
+    return true;
+}
+
+// Each pass scans the longest first part whose words fit the scan buffer;
+// when the scanner runs out of cells, fewer words are tried (the state it
+// changed put back) until the output fits or one word is left, which then
+// keeps the scanner's own "too complex" end. A full sentence (ppx_note_full)
+// is cut after its last clause in the second half where it has one, and
+// once at most half of it is left, the rest goes on collecting.
+void ppx_end_sentence_as(SykTask* task, PpxContext* ctx, const PpxSentenceEnd& end) {
+    const char* fullBound = nullptr;
+    if (ctx->fullEnd)
+        fullBound = ctx->heldCount > ctx->build->heldLimit - 2 ? "held items" : "input cells";
+    ctx->fullEnd = 0;
+    if (ctx->cellCount == 0) {
+        end.flush(task, ctx);
+        return;
+    }
+    const int entered = ctx->cellCount;
+    for (;;) {
+        const int n = ctx->cellCount;
+        int m = fitting_cells(ctx, n);
+        const char* bound = fullBound;
+        if (m < n) {
+            m = cut_before(ctx, m);
+            bound = "scan buffer";
+        } else if (fullBound) {
+            m = cut_before(ctx, n);
+        }
+        ScanState saved;
+        save_scan_state(ctx, saved);
+        for (;;) {
+            park(ctx, m, n);
+            const int words = words_in(ctx, m);
+            const size_t len = join_words(ctx, m, end.closeWithStop);
+            ctx->cellsFull = 0;
+            ctx->mayCut = words > 1;
+            if (len > 0 || end.scanEmpty) ppx_scan(ctx);
+            ctx->mayCut = 0;
+            if (!ctx->cellsFull || words <= 1) break;
+            for (int i = m; i < ctx->cellCount; ++i)
+                cell_clear(ctx->cells[i]);
+            ctx->cellCount = m;
+            restore_scan_state(ctx, saved);
+            unpark(ctx);
+            m = cut_before(ctx, after_word(ctx, m, words * 2 / 3));
+            bound = "output cells";
+        }
+        const int cutWords = words_in(ctx, m);
+        clear_words(ctx, m);
+        const bool marked = output_ends_sentence(ctx);
+        const int rest = ctx->parkedCells;
+        end.flush(task, ctx);
+        if (!bound) return;
+        if (!marked) SycPutSgm(task, &ctx->markCounter);
+        SycMessageWhere(task, kWhereCut, __LINE__);
+        SycMessage(SYC_TRACE, "sentence cut after %d words: %s full\n", cutWords, bound);
+        if (rest == 0) return;
+        ctx->sentenceStart = 1;
+        unpark(ctx);
+        if (fullBound && 2 * ctx->cellCount <= entered && words_in(ctx, ctx->cellCount) > 0) {
+            compact_held(ctx);
+            ctx->wordsPending = 1;
+            return;
+        }
+        fullBound = nullptr;
+    }
 }
 
 void ppx_handle_item_with(SykTask* task, PpxContext* ctx, SycItem& item, PpxStep endSentence,

@@ -4,7 +4,8 @@
 // positions (one run per position). The new-run flag in the context tells
 // the next filed cell to start a run. Filing stops at the build's cell
 // limit (748; Brazilian 1,022), and a scanner result above it cuts the
-// sentence as too complex.
+// sentence as too complex; each refusal is noted in cellsFull, by which the
+// frame cuts the sentence into parts that fit.
 // Called from the frame (ppx_scan) and from scanner rule actions.
 #include <cstdio>
 #include <cstring>
@@ -31,7 +32,10 @@ void set_comment(const char* key, const char* value, cell* c) {
 }
 
 cell* next_cell(PpxContext* ctx) {
-    if (ctx->cellCount >= ctx->build->cellCount) return nullptr;
+    if (ctx->cellCount >= ctx->build->cellCount - ctx->parkedCells) {
+        ctx->cellsFull = 1;
+        return nullptr;
+    }
     return ctx->cells[ctx->cellCount++];
 }
 
@@ -46,7 +50,7 @@ void copy_trimmed(char* out, size_t size, const char* text) {
 void file_single(PpxContext* ctx, const char* key, const char* value, const char* commentKey,
                  const char* comment) {
     ctx->runs[ctx->runCount] = 0;
-    if (ctx->cellCount >= ppx_cell_limit(ctx)) return;
+    if (ppx_cells_full(ctx)) return;
     cell* c = next_cell(ctx);
     if (!c) return;
     if (value) cell_pset(key, value, c);
@@ -92,8 +96,12 @@ void ppx_scan(PpxContext* ctx) {
     }
 }
 
+// While the frame may still cut the sentence (ppx_end_sentence_as), a full
+// output is only noted: the scan is tried again on fewer words.
 void ppx_check_complexity(const char* token, PpxContext* ctx, int n) {
     if (n <= ppx_cell_limit(ctx)) return;
+    ctx->cellsFull = 1;
+    if (ctx->mayCut) return;
     SycMessage(SYC_ATTENTION, "%s (%d): warning - input too complex\n", "GLOBAL/LIB_UCS/yyppxdef",
                29);
     cell* c = next_cell(ctx);
@@ -111,7 +119,7 @@ int put_hlp_punct(const char* punct, const char* comment, PpxContext* ctx) {
 int put_hlp_eos(const char* punct, const char* eos, PpxContext* ctx) {
     const PpxKeys& k = ctx->build->keys;
     ctx->runs[ctx->runCount] = 0;
-    if (ctx->cellCount < ppx_cell_limit(ctx)) {
+    if (!ppx_cells_full(ctx)) {
         if (cell* c = next_cell(ctx)) {
             if (punct) cell_pset(k.punct, punct, c);
             if (eos) cell_pset(k.eos, eos, c);
@@ -175,7 +183,7 @@ int put_hlp_words_cut(const char* category, PpxContext* ctx, char* token, char* 
                     c = open;
                     open = nullptr;
                 } else {
-                    if (ctx->cellCount >= ppx_cell_limit(ctx)) return 1;
+                    if (ppx_cells_full(ctx)) return 1;
                     c = next_cell(ctx);
                     if (!c) return 1;
                 }

@@ -48,9 +48,10 @@ TEST(PpxFrame, SentenceOf250WordsIsFlushedBeforeThe251stIsRead) {
     EXPECT_TRUE(h.take().empty());
     h.feed_word("w249");
     auto out = h.take();
-    ASSERT_EQ(out.size(), 250u);
+    ASSERT_EQ(out.size(), 251u);
     EXPECT_EQ(decode_hlp(out[0]).word, "w0");
     EXPECT_EQ(decode_hlp(out[249]).word, "w249");
+    EXPECT_EQ(out[250].kind, SYC_SGM); // a sentence for the later tasks too
     h.feed_word("next");
     EXPECT_TRUE(h.take().empty());
     EXPECT_EQ(h.ctx()->cellCount, 1);
@@ -76,23 +77,33 @@ TEST_P(PpxSentenceLimits, HeldItemsEndTheSentenceTwoShortOfTheBuildsLimit) {
     h.feed_inline(SYC_PRO, static_cast<uint32_t>(held - 2));
     auto out = h.take();
     const size_t items = static_cast<size_t>(held - 1);
-    ASSERT_EQ(out.size(), 1u + 2u * items);
+    ASSERT_EQ(out.size(), 2u + 2u * items);
     EXPECT_EQ(decode_hlp(out[0]).word, "w");
     EXPECT_EQ(out[1].kind, SYC_PRO);
     EXPECT_EQ(out[2 * items - 1].value, static_cast<uint32_t>(held - 2)); // in arrival order
+    EXPECT_EQ(out.back().kind, SYC_SGM);
     EXPECT_EQ(h.ctx()->heldCount, 0);
 }
 
-TEST_P(PpxSentenceLimits, WordsPastTheBuildsScanBufferAreSkipped) {
+TEST_P(PpxSentenceLimits, WordsPastTheBuildsScanBufferBeginANewSentence) {
+    ReportCapture r;
     Harness h(*GetParam().build, PpxTestScanA);
     for (int i = 0; i < 15; ++i) // 3,015 bytes joined
         h.feed_word(std::string(1, static_cast<char>('a' + i)) + std::string(199, 'x'));
     h.feed_inline(SYC_FLUSH, 0);
     auto out = h.take();
-    ASSERT_EQ(out.size(), static_cast<size_t>(GetParam().scanWords) + 1u);
-    EXPECT_EQ(decode_hlp(out[0]).word[0], 'a');
-    EXPECT_EQ(decode_hlp(out[out.size() - 2]).word[0], 'a' + GetParam().scanWords - 1);
+    const int fit = GetParam().scanWords;
+    const bool cut = fit < 15;
+    ASSERT_EQ(out.size(), 15u + (cut ? 1u : 0u) + 1u);
+    for (int i = 0, w = 0; i < static_cast<int>(out.size()) - 1; ++i) {
+        if (cut && i == fit) {
+            EXPECT_EQ(out[i].kind, SYC_SGM); // the first sentence's end
+            continue;
+        }
+        EXPECT_EQ(decode_hlp(out[i]).word[0], 'a' + w++); // every word, in order
+    }
     EXPECT_EQ(out.back().kind, SYC_FLUSH);
+    EXPECT_EQ(r.text().find("scan buffer full") != std::string::npos, cut);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -380,7 +391,7 @@ struct ComplexCase {
 
 class PpxComplexity : public ::testing::TestWithParam<ComplexCase> {};
 
-TEST_P(PpxComplexity, SentencePastTheBuildsCellLimitIsCutWithAReport) {
+TEST_P(PpxComplexity, SentencePastTheBuildsCellLimitIsCutIntoSentencesThatFit) {
     const ComplexCase& p = GetParam();
     ReportCapture r;
     Harness h(*p.build, PpxTestScanA);
@@ -388,24 +399,33 @@ TEST_P(PpxComplexity, SentencePastTheBuildsCellLimitIsCutWithAReport) {
         h.feed_word("km/h");
     h.feed_inline(SYC_FLUSH, 0);
     auto out = h.take();
-    const bool reported =
-        r.text().find("GLOBAL/LIB_UCS/yyppxdef (29): warning - input too complex\n") !=
-        std::string::npos;
-    EXPECT_EQ(reported, p.cut);
+    EXPECT_EQ(r.text().find("input too complex"), std::string::npos);
+    EXPECT_EQ(r.text().find("output cells full") != std::string::npos, p.cut);
     ASSERT_GE(out.size(), 2u);
     Hlp last = decode_hlp(out[out.size() - 2]);
     EXPECT_EQ(out.back().kind, SYC_FLUSH);
-    int cells = 0; // HLP items: one per output cell
-    for (const OutItem& o : out)
+    int cells = 0, marks = 0; // HLP items: one per output cell
+    for (const OutItem& o : out) {
         cells += o.kind == p.build->hlpKind;
-    if (p.cut) {
-        EXPECT_EQ(last.comment, "_TOO_COMPLEX_");
-        EXPECT_EQ(last.word, "km/h");
-        EXPECT_EQ(cells, p.build->cellLimit - p.words + 1); // the limit, then the cut token
-    } else {
-        EXPECT_EQ(last.word, "hour");
-        EXPECT_EQ(cells, 3 * p.words);
+        marks += o.kind == SYC_SGM;
     }
+    // Every word's expansion, the parts divided by sentence marks.
+    EXPECT_EQ(last.word, "hour");
+    EXPECT_EQ(cells, 3 * p.words);
+    EXPECT_EQ(marks > 0, p.cut);
+}
+
+// One word whose expansion alone passes the cells keeps the scanner's end.
+TEST(PpxFrame, OneWordPastTheCellLimitIsCutAsTooComplex) {
+    ReportCapture r;
+    PpxBuild small = kPpxGerman;
+    small.cellCount = 4;
+    small.cellLimit = 3;
+    Harness h(small, PpxTestScanA);
+    h.feed_word("km/h");
+    h.feed_inline(SYC_FLUSH, 0);
+    h.take();
+    EXPECT_NE(r.text().find("input too complex"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, PpxComplexity,

@@ -815,7 +815,16 @@ int SycPut(SykTask* t, SycItem* item) {
             copied = true;
         }
         if (size == 0) slot.data = nullptr;
-        if (ring == nullptr || !ring->put(slot, &nearFull)) {
+        bool put = ring != nullptr && ring->put(slot, &nearFull);
+        if (!put && ring != nullptr && t->nextGo != nullptr && t->next != nullptr &&
+            t->status < SYK_ST_FAILED) {
+            // A task that puts more in one step than the ring holds (a long
+            // sentence's output): the downstream task takes what is there,
+            // nested as SykGo's answer 2 would run it, and the put goes on.
+            SykCallNext(t);
+            put = ring->put(slot, &nearFull);
+        }
+        if (!put) {
             if (copied) std::free(slot.data);
             SYC_WHERE(t);
             SycMessage(SYC_PERTE_CANAL,

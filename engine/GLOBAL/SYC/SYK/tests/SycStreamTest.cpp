@@ -55,9 +55,10 @@ struct RingPair {
 
 } // namespace
 
-TEST(Ring, FullPutFailsWithMessageAndStatus) {
+TEST(Ring, FullPutWithoutADownstreamTaskFailsWithMessageAndStatus) {
     TraceCapture trace;
     RingPair p;
+    p.up.nextGo = nullptr;
     for (int i = 0; i < SYC_GO_MAX_ITEM - 1; ++i)
         ASSERT_EQ(p.putInline(SYC_SGM, static_cast<uint32_t>(i)), 8);
     SycItem it;
@@ -75,6 +76,19 @@ TEST(Ring, FullPutFailsWithMessageAndStatus) {
         << text;
     EXPECT_NE(text.find("        up: in[0][0] <GLOBAL/SYC/SYK/SycStream.cpp, line "),
               std::string::npos);
+}
+
+// One step's output longer than the ring: the downstream task is run to
+// take it, and nothing is lost.
+TEST(Ring, FullPutRunsTheDownstreamTaskAndGoesOn) {
+    TraceCapture trace;
+    RingPair p;
+    gDownRuns = 0;
+    for (int i = 0; i < 2 * SYC_GO_MAX_ITEM; ++i)
+        ASSERT_EQ(p.putInline(SYC_SGM, static_cast<uint32_t>(i)), 8) << i;
+    EXPECT_EQ(p.up.status, 0);
+    EXPECT_GE(gDownRuns, 1);
+    EXPECT_EQ(trace.text().find("full buffer"), std::string::npos);
 }
 
 TEST(Ring, NearFullSendsOneSmodAndSykGoDrainsOnce) {

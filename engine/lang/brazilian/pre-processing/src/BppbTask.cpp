@@ -154,7 +154,7 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         ctx->cellCount = 0;
         ctx->heldCount = 0;
     }
-    if (held_full(ctx) || 3 * ctx->cellCount >= ctx->build->cellCount) end_sentence(task, ctx);
+    if (ppx_note_full(ctx)) end_sentence(task, ctx);
 }
 
 void flush(SykTask* task, PpxContext* ctx) {
@@ -193,8 +193,7 @@ void flush(SykTask* task, PpxContext* ctx) {
 }
 
 void end_sentence(SykTask* task, PpxContext* ctx) {
-    bppb_scan_words(ctx);
-    flush(task, ctx);
+    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{flush, true, false});
 }
 
 // The "." word scanned after a passed-on exception.
@@ -205,33 +204,6 @@ void file_dot(SykTask* task, PpxContext* ctx) {
 } // namespace
 
 const PpxBuild kBppbBuild = make_build();
-
-void bppb_scan_words(PpxContext* ctx) {
-    const char* wordKey = ctx->build->keys.word;
-    size_t len = 0;
-    for (int i = 0; i < ctx->cellCount; ++i) {
-        cell* c = ctx->cells[i];
-        if (ppx_is_marker(c)) continue;
-        const char* w = cell_pget(wordKey, c);
-        const size_t wl = w ? std::strlen(w) : 0;
-        if (w && len + wl + 3 <= static_cast<size_t>(ctx->build->scanSize)) {
-            std::memcpy(ctx->scan + len, w, wl);
-            len += wl;
-            ctx->scan[len++] = ' ';
-        }
-        cell_clear(c);
-    }
-    if (len > 0) --len; // the trailing blank
-    if (len > 0 && !std::strchr(",;:.!?", ctx->scan[len - 1])) ctx->scan[len++] = '.';
-    ctx->scan[len] = 0;
-    ctx->scan[len + 1] = 0;
-    ctx->scanLength = static_cast<int32_t>(len);
-    ctx->runCount = 0;
-    ctx->runs[0] = 0;
-    ctx->inputCells = ctx->cellCount;
-    ctx->wordsPending = 0;
-    if (len > 0) ppx_scan(ctx);
-}
 
 void bppb_send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
     const PpxBuild& b = *ctx->build;

@@ -5,8 +5,9 @@
 //   output queue empty: the ending item goes now (SycPut, SykSegmentEnd)
 //   else: it waits as pending; each turn sends one queued item (ItemQueue)
 //         and the ending item comes back once the queue is empty.
-// A sentence of 501 buffered items without an end is cut by a SYC_FLUSH
-// that goes out once, after the items. Items arriving while the current
+// A sentence of 501 buffered items without an end is cut by a sentence
+// mark (48) that goes out once, after the items: a SYC_FLUSH there would
+// end the text's audio early, and the text's own SYC_FLUSH a second time. Items arriving while the current
 // voice is not German pass unchanged.
 #include <cstdlib>
 #include <cstring>
@@ -327,9 +328,11 @@ int MorphGo(SykTask* t) {
         [&](SycItem& it) {
             BufferItem(s, it);
             if (s.buffered >= kItemsMax) {
-                SycItem flush;
-                flush.kind = SYC_FLUSH;
-                EndSentence(s, flush);
+                SycItem mark;
+                mark.kind = SYC_SGM;
+                mark.value = 48u << 16;
+                SycMessage(SYC_TRACE, "%s: sentence cut after %d items\n", SYC_SOURCE, kItemsMax);
+                EndSentence(s, mark);
             }
         },
         [&](int32_t voice) { s.voices.voice = voice; });

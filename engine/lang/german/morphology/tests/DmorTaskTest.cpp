@@ -194,8 +194,10 @@ TEST_F(DmorWired, ItemsWithoutAnEndAreCutOnceAt501) {
     // The word and 500 SYC_SIL make 501; the rest go at once after the cut.
     ASSERT_EQ(out.size(), 2u + 500u + 1u + 100u);
     EXPECT_EQ(out[501], "43=1");
-    EXPECT_EQ(out[502], "125=0");
-    EXPECT_EQ(std::count(out.begin(), out.end(), "125=0"), 1);
+    // A sentence mark, not a SYC_FLUSH: the text's audio does not end there.
+    EXPECT_EQ(out[502], "100=3145728");
+    EXPECT_EQ(std::count(out.begin(), out.end(), "100=3145728"), 1);
+    EXPECT_EQ(std::count(out.begin(), out.end(), "125=0"), 0);
 }
 
 TEST_F(DmorWired, OtherVoiceItemsPassUnchanged) {

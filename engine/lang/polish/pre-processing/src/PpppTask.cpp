@@ -93,8 +93,7 @@ void flush(SykTask* task, PpxContext* ctx) {
 }
 
 void end_sentence(SykTask* task, PpxContext* ctx) {
-    ppx_scan_words(ctx);
-    flush(task, ctx);
+    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{flush});
 }
 
 const PpxReader kReader{kWhereRead, kExitStream, false, end_sentence};

@@ -16,6 +16,7 @@
 #include "polish/Pprp.h"
 
 #include <cstring>
+#include <utility>
 
 #include "APPL/CHAN/Channels.h"
 #include "italian/PhoStock.h"
@@ -61,11 +62,13 @@ bool weak_stop(cell* c) {
     return std::strcmp(eos, "no") == 0 || std::strcmp(eos, "maybe") == 0;
 }
 
-void append(PprpRecord* r, int& len, const char* text, int margin) {
+// False, nothing written, when the text does not fit the sentence string.
+bool append(PprpRecord* r, int& len, const char* text, int margin) {
     const int n = static_cast<int>(std::strlen(text));
-    if (len + n + margin > kSentenceMax) return;
+    if (len + n + margin > kSentenceMax) return false;
     std::memcpy(r->sentence + len, text, static_cast<size_t>(n));
     len += n;
+    return true;
 }
 
 void send_phone(SykTask* task, PprpRecord* r, const PrpRecord& rec) {
@@ -84,27 +87,64 @@ void send_held(SykTask* task, PprpRecord* r, cell* c) {
     if (s.heldCount > 0) --s.heldCount;
 }
 
-void process_sentence(SykTask* task, PprpRecord* r) {
+// The sentence string of the stock's first cells, as many as fit it: the
+// number of cells taken (all of them unless the string is full).
+int build_sentence(PprpRecord* r, int& len) {
     PhoStock& s = r->stock;
     const PpxKeys& k = PolKeys();
-    int len = 0;
+    len = 0;
     for (int i = 0; i < s.count; ++i) {
         cell* c = s.cells[i];
         if (is_held(c)) continue;
+        const int before = len;
+        bool fits = true;
         if (CellHas(c, k.punct)) {
             const char* mark = CellText(c, k.punct);
             const bool kept = mark[0] && !mark[1] && std::strchr(".;?!-,:", mark[0]) &&
                               !(mark[0] == '.' && weak_stop(c));
-            if (kept) append(r, len, mark, 3);
+            if (kept) fits = append(r, len, mark, 3);
         } else if (CellHas(c, k.word) && CellHas(c, k.xsc)) {
-            if (CellHas(c, k.tag)) {
-                append(r, len, CellText(c, k.tag), 6);
-                append(r, len, "|", 6);
-            }
-            append(r, len, CellText(c, k.xsc), 6);
-            append(r, len, "|", 6);
+            if (CellHas(c, k.tag))
+                fits = append(r, len, CellText(c, k.tag), 6) && append(r, len, "|", 6);
+            fits = fits && append(r, len, CellText(c, k.xsc), 6) && append(r, len, "|", 6);
         }
+        if (!fits && before > 0) {
+            len = before;
+            return i;
+        }
+        if (!fits) len = before; // one word longer than the string: passed over
     }
+    return s.count;
+}
+
+void process_part(SykTask* task, PprpRecord* r, int len, int cells);
+
+// A sentence whose string would pass its bound is cut before the word that
+// does not fit, and each part goes through the model as a sentence.
+void process_sentence(SykTask* task, PprpRecord* r) {
+    PhoStock& s = r->stock;
+    for (;;) {
+        int len = 0;
+        const int taken = build_sentence(r, len);
+        const int rest = s.count - taken;
+        process_part(task, r, len, taken);
+        if (rest == 0) break;
+        SycMessageWhere(task, kWhere, __LINE__);
+        SycMessage(SYC_TRACE, "sentence cut: %d bytes of phones full\n", kSentenceMax);
+        for (int i = 0; i < rest; ++i)
+            std::swap(s.cells[i], s.cells[taken + i]);
+        s.count = rest;
+    }
+    s.count = 0;
+    s.heldCount = 0;
+    s.heldNext = 0;
+    s.wordsPending = 0;
+    s.force = 0;
+    SykSegmentEnd(task);
+}
+
+void process_part(SykTask* task, PprpRecord* r, int len, int cells) {
+    PhoStock& s = r->stock;
     int count = 0;
     if (len > 0) {
         int n = prp_codes_in(r->phones, kPrpMarkedSize, reinterpret_cast<char*>(r->sentence), len);
@@ -121,7 +161,7 @@ void process_sentence(SykTask* task, PprpRecord* r) {
         prp_durations_pitch(r->records, count, r->table);
     }
     int index = 0;
-    for (int i = 0; i < s.count; ++i) {
+    for (int i = 0; i < cells; ++i) {
         cell* c = s.cells[i];
         if (is_held(c)) {
             send_held(task, r, c);
@@ -142,12 +182,6 @@ void process_sentence(SykTask* task, PprpRecord* r) {
     }
     for (; index < count; ++index)
         if (r->records[index].duration != 0) send_phone(task, r, r->records[index]);
-    s.count = 0;
-    s.heldCount = 0;
-    s.heldNext = 0;
-    s.wordsPending = 0;
-    s.force = 0;
-    SykSegmentEnd(task);
 }
 
 void stock_item(SykTask* task, PprpRecord* r, SycItem& item) {

@@ -34,8 +34,6 @@ constexpr const char* kWhereRead = "lang/russian/ppx_read";
 constexpr const char* kWhereExec = "lang/russian/ppx_exec";
 constexpr const char* kWhereSend = "send_hlp";
 constexpr int kExitStream = 2128;
-constexpr int kFlushHeld = 98;
-constexpr int kFlushCells = 750;
 constexpr int kTokenMax = 100;
 constexpr char kExceptCat[] = "_EXCEPT_";
 
@@ -133,8 +131,7 @@ void flush(SykTask* task, PpxContext* ctx) {
 }
 
 void end_sentence(SykTask* task, PpxContext* ctx) {
-    ppx_scan_words(ctx);
-    flush(task, ctx);
+    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{flush});
 }
 
 void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
@@ -160,7 +157,7 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         ctx->cellCount = 0;
         ctx->heldCount = 0;
     }
-    if (ctx->heldCount > kFlushHeld || 3 * ctx->cellCount >= kFlushCells) end_sentence(task, ctx);
+    if (ppx_note_full(ctx)) end_sentence(task, ctx);
 }
 
 void map_text(char* text) {

@@ -178,12 +178,30 @@ struct PpxContext {
     int32_t bracketDepth; // put_hlp_words' bracket tag
     int32_t bracketTagDepth;
     char bracketTag[PPX_TOKEN_MAX + 1];
+    // Sentence cutting (ppx_end_sentence_as): the input cells parked at the
+    // top of the cell array while a first part of the sentence is scanned,
+    // set when a filing was refused for want of cells, and set while a
+    // scan may still be retried on fewer words.
+    int32_t parkedCells;
+    int32_t cellsFull;
+    int32_t mayCut;
+    int32_t fullEnd; // the sentence ends because it is full (ppx_note_full)
 };
 
 // The build's cell limit: a main scanner stops filing there and returns
-// more than it to have the sentence cut as too complex.
+// more than it to have the sentence cut as too complex. Cells parked at the
+// top while the first part of a cut sentence is scanned lower it.
 inline int ppx_cell_limit(const PpxContext* ctx) {
-    return ctx->build->cellLimit;
+    const PpxBuild& b = *ctx->build;
+    const int below = b.cellCount - ctx->parkedCells - (b.cellCount - b.cellLimit);
+    return below < b.cellLimit ? below : b.cellLimit;
+}
+// True, and the refusal noted for the sentence cutter, when a main scanner
+// may file no more cells.
+inline bool ppx_cells_full(PpxContext* ctx) {
+    if (ctx->cellCount < ppx_cell_limit(ctx)) return false;
+    ctx->cellsFull = 1;
+    return true;
 }
 
 // Task hooks.
@@ -227,7 +245,29 @@ void ppx_read_as(SykTask* task, PpxContext* ctx, SycItem& item, const PpxReader&
 void ppx_read_control(SykTask* task, PpxContext* ctx, SycItem& item);
 void ppx_scan_words(PpxContext* ctx);
 void ppx_flush(SykTask* task, PpxContext* ctx);
-void ppx_end_sentence(SykTask* task, PpxContext* ctx); // scan_words, then flush
+void ppx_end_sentence(SykTask* task, PpxContext* ctx); // scan, then flush, cut to fit
+// The end of a sentence with a build's own flush: the words are joined and
+// scanned and the result flushed, in as many parts as the bounds need. A
+// sentence whose words pass the scan buffer, or whose scanner output passes
+// the cells, is cut (at a word ending in punctuation where one is near)
+// into sentences of their own, each ended by a sentence mark and a trace
+// line; no word is dropped. `closeWithStop` puts a "." after words that end
+// in no punctuation (Brazilian); `scanEmpty` runs the scanner on a sentence
+// with no word too.
+struct PpxSentenceEnd {
+    PpxStep flush;
+    bool closeWithStop = false;
+    bool scanEmpty = true;
+};
+void ppx_end_sentence_as(SykTask* task, PpxContext* ctx, const PpxSentenceEnd& end);
+// True when the sentence being collected must end before the next item:
+// two items short of the held limit, or a third of the cells filled with
+// input (the scanner's output needs the rest).
+bool ppx_sentence_full(const PpxContext* ctx);
+// ppx_sentence_full, noting that the sentence end to come is a cut: its
+// last part then gets a sentence mark too (unless its output ends a
+// sentence), so that the later tasks end their sentence there as well.
+bool ppx_note_full(PpxContext* ctx);
 void send_hlp(SykTask* task, PpxContext* ctx, tarch::cell* c);
 void send_hlp_sepr(SykTask* task, PpxContext* ctx);
 void ppx_reset(SykTask* task, PpxContext* ctx, int voice);

@@ -24,8 +24,6 @@ int BppbIntr(SykTask* task, int kind, void* arg);
 
 // One item of the go loop (the tests drive the task with it).
 void bppb_handle_item(SykTask* task, PpxContext* ctx, SycItem& item);
-// The Brazilian scan: words joined, final "." added, main scanner run.
-void bppb_scan_words(PpxContext* ctx);
 // Packs one scanner cell and sends it (SYC_BRZ_HLP, SYC_SIL or SYC_TXT).
 void bppb_send_hlp(SykTask* task, PpxContext* ctx, tarch::cell* c);
 
