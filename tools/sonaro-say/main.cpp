@@ -1,11 +1,13 @@
 // sonaro-say: text to speech from a shell, through the engine process.
-//     sonaro-say [-v VOICE] [-w FILE.wav] [-f TEXTFILE] [TEXT...]
+//     sonaro-say [-v VOICE] [-w FILE.wav | -w - | --stdout] [-f TEXTFILE] [TEXT...]
 //     sonaro-say --list-voices
 // The text comes from the arguments, else the file, else standard input, in
 // UTF-8, and goes to the engine in the voice's code page. The WAV goes to
-// the file, or to standard output. The engine runs with real-time pacing
-// off and the client takes every sample block at once, so the run is as
-// fast as the engine.
+// the file, written as the samples come, or streams to standard output (no
+// -w, "-w -" or --stdout): the header first, then each block as the engine
+// sends it, so a player on a pipe starts with the first sentence. The engine
+// runs with real-time pacing off and the client takes every sample block at
+// once, so the run is as fast as the engine.
 #include <unistd.h>
 
 #include <QString>
@@ -37,7 +39,8 @@ namespace {
 constexpr int kStepMs = 30000;
 
 int Usage() {
-    std::fprintf(stderr, "usage: sonaro-say [-v VOICE] [-w FILE.wav] [-f TEXTFILE] [TEXT...]\n"
+    std::fprintf(stderr, "usage: sonaro-say [-v VOICE] [-w FILE.wav | -w - | --stdout] "
+                         "[-f TEXTFILE] [TEXT...]\n"
                          "       sonaro-say --list-voices\n");
     return 2;
 }
@@ -87,17 +90,10 @@ bool ReadText(const std::vector<std::string>& words, const std::string& file, st
     return true;
 }
 
-bool CopyToStdout(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    if (!f) return false;
-    std::cout << f.rdbuf();
-    std::cout.flush();
-    return static_cast<bool>(std::cout);
-}
-
 // Speaks `bytes` (already in the voice's code page) with the voice of
-// `section` into the WAV file `wav`. The client is shut down before the
-// sink goes, so its pump thread never calls a sink that is gone.
+// `section` into the WAV file `wav`, or to standard output when it is empty.
+// The client is shut down before the sink goes, so its pump thread never
+// calls a sink that is gone.
 int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
           const std::string& wav) {
     platform::ipc::client::StartOptions o;
@@ -107,12 +103,14 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
     so.rate = rate;
     so.bufferBytes = 2 * rate;
     so.wavPath = wav;
+    if (wav.empty()) so.wavStream = stdout;
     so.paced = false;
     EngineClient* client = nullptr;
     AudioSink sink(so, [&client] {
         if (client != nullptr) client->post_request(wire::REQ_WAKE);
     });
-    if (!sink.open()) return Fail("cannot write " + wav);
+    const std::string where = wav.empty() ? std::string("the standard output") : wav;
+    if (!sink.open()) return Fail("cannot write " + where);
     auto started = EngineClient::start(o);
     if (!started.ok()) return Fail("cannot start the engine " + o.engine_path);
     EngineClient& c = *started.value;
@@ -142,7 +140,7 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
     c.shutdown(kStepMs);
     client = nullptr;
     started.value.reset();
-    if (!sink.close() && error.empty()) error = "cannot write " + wav;
+    if (!sink.close() && error.empty()) error = "cannot write " + where;
     return error.empty() ? 0 : Fail(error);
 }
 
@@ -155,6 +153,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--list-voices") list = true;
+        else if (a == "--stdout") wav = "-";
         else if ((a == "-v" || a == "-w" || a == "-f") && i + 1 < argc)
             (a == "-v" ? voice : a == "-w" ? wav : file) = argv[++i];
         else if (a == "--") {
@@ -187,14 +186,5 @@ int main(int argc, char** argv) {
     const std::string bytes =
         std::string("\\alpha{") + page.word + "}" + std::string(encoded.constData(), encoded.size());
 
-    fs::path out = wav;
-    fs::path temp;
-    if (wav.empty()) {
-        temp = fs::temp_directory_path() / ("sonaro-say-" + std::to_string(::getpid()) + ".wav");
-        out = temp;
-    }
-    int rc = Speak(chosen->section, chosen->rate, bytes, out.string());
-    if (rc == 0 && !temp.empty() && !CopyToStdout(temp)) rc = Fail("cannot write the WAV out");
-    if (!temp.empty()) fs::remove(temp);
-    return rc;
+    return Speak(chosen->section, chosen->rate, bytes, wav == "-" ? std::string() : wav);
 }

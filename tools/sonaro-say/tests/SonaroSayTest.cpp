@@ -88,10 +88,27 @@ TEST_F(SonaroSay, SpeaksToAFileAndTheSameBytesToStandardOutput) {
                                   static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8))));
     EXPECT_GT(peak, 1000);
 
-    // The default voice, the text from standard input, the WAV on standard output.
+    // The default voice, the text from standard input, the WAV streamed on
+    // standard output into a pipe: the same samples behind a header that
+    // cannot know their size, as streamed WAV has it.
     const ShellRun toStdout = Shell(config_, "echo \"" + std::string(kHello) + "\" | " + say_);
     EXPECT_EQ(toStdout.status, 0);
-    EXPECT_TRUE(toStdout.out == bytes) << toStdout.out.size() << " vs " << bytes.size();
+    ASSERT_EQ(toStdout.out.size(), bytes.size());
+    EXPECT_TRUE(toStdout.out.substr(44) == bytes.substr(44));
+    EXPECT_EQ(toStdout.out.substr(0, 4), bytes.substr(0, 4));
+    EXPECT_EQ(toStdout.out.substr(8, 32), bytes.substr(8, 32)); // format and "data"
+    EXPECT_EQ(toStdout.out.substr(4, 4), std::string(4, '\xFF'));
+    // "-w -" and --stdout stream the same; standard output sent to a file
+    // gets the file's own sizes.
+    for (const char* flag : {"-w -", "--stdout"})
+        EXPECT_TRUE(Shell(config_, say_ + " -v Kal " + flag + " \"" + kHello + "\"").out ==
+                    toStdout.out)
+            << flag;
+    const fs::path redirected = config_ / "redirected.wav";
+    ASSERT_EQ(Shell(config_, say_ + " -v Kal \"" + kHello + "\" > '" + redirected.string() + "'")
+                  .status,
+              0);
+    EXPECT_TRUE(ReadAll(redirected) == bytes);
 
     // The text from a file.
     std::ofstream(config_ / "text.txt") << "\\proso{# 100 0 100 100 0 h\" 110 0 60 110 0 e\" 110 0 80 "
@@ -99,7 +116,7 @@ TEST_F(SonaroSay, SpeaksToAFileAndTheSameBytesToStandardOutput) {
     const ShellRun fromFile =
         Shell(config_, say_ + " -v kal -f '" + (config_ / "text.txt").string() + "'");
     EXPECT_EQ(fromFile.status, 0);
-    EXPECT_TRUE(fromFile.out == bytes);
+    EXPECT_TRUE(fromFile.out == toStdout.out);
 }
 
 TEST_F(SonaroSay, RefusesAnUnknownVoiceAndAMissingFile) {

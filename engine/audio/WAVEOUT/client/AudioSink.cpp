@@ -44,13 +44,14 @@ int64_t AudioSink::now() const {
 }
 
 bool AudioSink::open() {
+    if (options_.wavStream != nullptr) return wav_.openStream(options_.wavStream, options_.rate);
     if (options_.wavPath.empty()) return true;
     return wav_.open(options_.wavPath, options_.rate);
 }
 
 bool AudioSink::close() {
     std::lock_guard lk(mu_);
-    if (!wav_.isOpen()) return options_.wavPath.empty();
+    if (!wav_.isOpen()) return options_.wavPath.empty() && options_.wavStream == nullptr;
     return wav_.close();
 }
 

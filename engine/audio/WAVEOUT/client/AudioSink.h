@@ -30,6 +30,7 @@ struct SinkOptions {
     uint32_t rate = 8000;         // of the samples the engine sends
     uint32_t bufferBytes = 16000; // the playback buffer (one second at 8000 Hz)
     std::string wavPath;          // empty: the samples are counted, not kept
+    FILE* wavStream = nullptr;    // else the WAV goes to this stream as it comes
     bool paced = true;            // false: a file takes the samples at once, so the
                                   // buffer is always free (text to WAV as fast as
                                   // the engine goes)

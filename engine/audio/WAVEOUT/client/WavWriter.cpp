@@ -46,13 +46,30 @@ bool WavWriter::writeHeader(uint32_t dataBytes, bool final) {
     le16(h + 34, 16);
     std::memcpy(h + 36, "data", 4);
     le32(h + 40, dataBytes);
+    if (stream_ && !final) {
+        le32(h + 4, 0xFFFFFFFFu);
+        le32(h + 40, 0xFFFFFFFFu - 36);
+        return std::fwrite(h, 1, sizeof h, file_) == sizeof h && std::fflush(file_) == 0;
+    }
     return std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(h, 1, sizeof h, file_) == sizeof h;
+}
+
+bool WavWriter::openStream(FILE* stream, uint32_t rate) {
+    if (file_ != nullptr) close();
+    if (stream == nullptr) return false;
+    file_ = stream;
+    stream_ = true;
+    rate_ = rate;
+    dataBytes_ = 0;
+    failed_ = !writeHeader(0, false);
+    return !failed_;
 }
 
 bool WavWriter::open(const std::string& path, uint32_t rate) {
     if (file_ != nullptr) close();
     file_ = std::fopen(path.c_str(), "wb");
     if (file_ == nullptr) return false;
+    stream_ = false;
     rate_ = rate;
     dataBytes_ = 0;
     failed_ = !writeHeader(0, false);
@@ -65,7 +82,8 @@ bool WavWriter::append(std::span<const uint8_t> bytes) {
         failed_ = true;
         return false;
     }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
+        (stream_ && std::fflush(file_) != 0)) {
         failed_ = true;
         return false;
     }
@@ -75,9 +93,22 @@ bool WavWriter::append(std::span<const uint8_t> bytes) {
 
 bool WavWriter::close() {
     if (file_ == nullptr) return false;
-    bool ok =
-        !failed_ && writeHeader(static_cast<uint32_t>(dataBytes_), true) && std::fflush(file_) == 0;
-    ok = std::fclose(file_) == 0 && ok;
+    bool ok;
+    if (stream_) {
+        // A file behind the stream gets its sizes; a pipe keeps the header.
+        ok = !failed_ && std::fflush(file_) == 0;
+        if (ok && std::fseek(file_, 0, SEEK_END) == 0 &&
+            std::ftell(file_) == static_cast<long>(kWavHeaderSize + dataBytes_)) {
+            ok = writeHeader(static_cast<uint32_t>(dataBytes_), true) &&
+                 std::fseek(file_, 0, SEEK_END) == 0 && std::fflush(file_) == 0;
+        }
+        clearerr(file_);
+        stream_ = false;
+    } else {
+        ok = !failed_ && writeHeader(static_cast<uint32_t>(dataBytes_), true) &&
+             std::fflush(file_) == 0;
+        ok = std::fclose(file_) == 0 && ok;
+    }
     file_ = nullptr;
     return ok;
 }

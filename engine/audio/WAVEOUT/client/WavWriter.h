@@ -6,6 +6,11 @@
 // "fmt ", 16, format 1, 1 channel, rate, 2 x rate, block 2, 16 bits,
 // "data", data size, then the samples. A file that was not closed holds
 // sizes of 0 (no reader takes it for complete).
+//
+// A stream (standard output into a pipe) cannot be rewound: its header
+// holds the largest sizes, as streamed WAV does, every block is flushed as
+// it comes so a player starts at once, and the sizes are filled in at close
+// only when the stream turns out to be a file that can be rewound.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +29,8 @@ class WavWriter {
 
     // Creates (or truncates) the file; false when it cannot be written.
     bool open(const std::string& path, uint32_t rate);
+    // Writes to an open stream, which stays the caller's (not closed).
+    bool openStream(FILE* stream, uint32_t rate);
     // False on a write error; the file is then left as it is.
     bool append(std::span<const uint8_t> bytes);
     // Writes the sizes and closes; false on a write error.
@@ -35,6 +42,7 @@ class WavWriter {
   private:
     bool writeHeader(uint32_t dataBytes, bool final);
     FILE* file_ = nullptr;
+    bool stream_ = false;
     uint32_t rate_ = 0;
     uint64_t dataBytes_ = 0;
     bool failed_ = false;

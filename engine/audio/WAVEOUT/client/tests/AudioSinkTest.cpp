@@ -112,6 +112,46 @@ TEST(Sink, UnclosedWavIsNotTakenForComplete) {
     std::remove(path.c_str());
 }
 
+// A stream: each block is out at once; a pipe keeps the streaming header,
+// a file behind the stream gets its sizes at close.
+TEST(Sink, AStreamedWavHasEveryBlockOutAsItComes) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    FILE* out = ::fdopen(fds[1], "wb");
+    ASSERT_NE(out, nullptr);
+    WavWriter w;
+    ASSERT_TRUE(w.openStream(out, 8000));
+    const uint8_t b[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(w.append(b));
+    // Read while the writer is still open: header and block are there.
+    std::string got(kWavHeaderSize + 4, '\0');
+    size_t n = 0;
+    while (n < got.size()) {
+        const ssize_t r = ::read(fds[0], got.data() + n, got.size() - n);
+        ASSERT_GT(r, 0);
+        n += static_cast<size_t>(r);
+    }
+    EXPECT_EQ(got.substr(0, 4), "RIFF");
+    EXPECT_EQ(got.substr(4, 4), std::string(4, '\xFF'));
+    EXPECT_EQ(got.substr(36, 4), "data");
+    EXPECT_EQ(got.substr(kWavHeaderSize), std::string("\x01\x02\x03\x04"));
+    EXPECT_TRUE(w.close());
+    std::fclose(out); // the stream stays the caller's
+    ::close(fds[0]);
+
+    const std::string path = TempPath("stream.wav");
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(w.openStream(file, 8000));
+    ASSERT_TRUE(w.append(b));
+    EXPECT_TRUE(w.close());
+    std::fclose(file);
+    WavContent c;
+    ASSERT_TRUE(ReadWav(path, c));
+    EXPECT_EQ(c.samples, std::string("\x01\x02\x03\x04"));
+    std::remove(path.c_str());
+}
+
 TEST(Sink, AWaitingEngineIsWokenOnceHalfTheBufferHasPlayed) {
     std::atomic<int> wakes{0};
     SinkOptions o;
