@@ -1,6 +1,8 @@
 // Planning of the synthesis periods of one analysis period, and the
 // overlap-add of one synthesis period from two half pulses.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstdint>
 
 #include "syk/SycMessage.h"
@@ -52,24 +54,46 @@ namespace {
 
 inline int16_t Saturate(float v) {
     // Truncation towards zero, then the 16-bit range: a loud overlap clips
-    // instead of wrapping round to the opposite sign.
-    const float t = std::trunc(v);
-    if (t >= 32767.0f) return 32767;
-    if (t <= -32768.0f) return -32768;
-    return static_cast<int16_t>(t);
+    // instead of wrapping round to the opposite sign. Clamping first and
+    // converting after truncates the same way, without a library call.
+    return static_cast<int16_t>(static_cast<int32_t>(std::clamp(v, -32768.0f, 32767.0f)));
 }
 
 } // namespace
 
 void OverlapAddPeriod(int16_t* out, const TdsPulse& left, const TdsPulse& right, int P,
                       const float* wl, int Lg, const float* wr, int Ld) {
+    if (P <= 0) return;
     if (wl == nullptr) Lg = 0;
     if (wr == nullptr) Ld = 0;
-    const int M = P - Ld;
-    for (int j = 0; j < P; ++j) {
-        float v = 0.0f;
-        if (j < Lg) v += static_cast<float>(left(j)) * wl[j];
-        if (j >= M && j - M < Ld) v += static_cast<float>(right(j - M)) * wr[Ld - 1 - (j - M)];
-        out[j] = Saturate(v);
+    // The same sums as sample by sample (left term first, then the right
+    // one), in three passes without branches the compiler can vectorise:
+    // only the samples each pulse really has are read.
+    thread_local std::vector<float> spill;
+    float stack[TDS_MAX_PERIOD];
+    float* acc = stack;
+    if (P > TDS_MAX_PERIOD) {
+        spill.resize(static_cast<size_t>(P));
+        acc = spill.data();
     }
+    std::fill(acc, acc + P, 0.0f);
+    auto valid = [](const TdsPulse& p, int64_t from, int64_t to, int64_t* lo, int64_t* hi) {
+        // j in [from, to) whose sample p.at + j lies inside the pulse.
+        *lo = std::max<int64_t>(from, -p.at);
+        *hi = std::min<int64_t>(to, static_cast<int64_t>(p.length) - p.at);
+    };
+    int64_t lo = 0, hi = 0;
+    valid(left, 0, std::min(Lg, P), &lo, &hi);
+    if (left.base != nullptr)
+        for (int64_t j = lo; j < hi; ++j)
+            acc[j] = static_cast<float>(left.base[left.at + j]) * wl[j];
+    const int M = P - Ld;
+    valid(TdsPulse{right.base, right.length, right.at - M}, std::max(M, 0), P, &lo, &hi);
+    if (right.base != nullptr) {
+        const int64_t from = right.at - M, back = static_cast<int64_t>(Ld) - 1 + M;
+        for (int64_t j = lo; j < hi; ++j)
+            acc[j] += static_cast<float>(right.base[from + j]) * wr[back - j];
+    }
+    for (int j = 0; j < P; ++j)
+        out[j] = Saturate(acc[j]);
 }

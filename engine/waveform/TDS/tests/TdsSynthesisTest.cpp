@@ -143,6 +143,52 @@ TEST_F(TdsTest, OverlapAddMatchesTheDirectFormula) {
     }
 }
 
+// The overlap-add as it was written sample by sample, with every bound
+// checked in the loop: the passes that replace it give the same bytes.
+static void SampleBySample(int16_t* out, const TdsPulse& left, const TdsPulse& right, int P,
+                           const float* wl, int Lg, const float* wr, int Ld) {
+    if (wl == nullptr) Lg = 0;
+    if (wr == nullptr) Ld = 0;
+    const int M = P - Ld;
+    for (int j = 0; j < P; ++j) {
+        float v = 0.0f;
+        if (j < Lg) v += static_cast<float>(left(j)) * wl[j];
+        if (j >= M && j - M < Ld) v += static_cast<float>(right(j - M)) * wr[Ld - 1 - (j - M)];
+        const float t = std::trunc(v);
+        out[j] = t >= 32767.0f ? 32767 : t <= -32768.0f ? -32768 : static_cast<int16_t>(t);
+    }
+}
+
+TEST_F(TdsTest, OverlapAddGivesTheSameBytesAsSampleBySample) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> sample(-32768, 32767);
+    std::vector<int16_t> sig(600);
+    for (auto& s : sig)
+        s = static_cast<int16_t>(sample(rng));
+    std::vector<float> wins(600);
+    std::uniform_real_distribution<float> weight(0.0f, 1.6f); // loud enough to saturate
+    for (auto& w : wins)
+        w = weight(rng);
+    struct Shape {
+        int P, Lg, Ld;
+        int64_t leftAt, rightAt; // pulses partly or wholly outside the signal
+    } shapes[] = {{100, 100, 100, 50, 200},  {120, 50, 40, -30, 580},  {80, 80, 30, 560, -20},
+                  {64, 20, 20, -100, 700},   {200, 150, 199, 0, 0},    {90, 120, 150, 10, 10},
+                  {1, 1, 1, 0, 599},         {300, 0, 300, 5, 5},       {50, 50, 0, 598, 3}};
+    for (const Shape& s : shapes) {
+        const TdsPulse left{sig.data(), static_cast<int32_t>(sig.size()), s.leftAt};
+        const TdsPulse right{sig.data(), static_cast<int32_t>(sig.size()), s.rightAt};
+        std::vector<int16_t> got(static_cast<size_t>(s.P)), want(static_cast<size_t>(s.P));
+        OverlapAddPeriod(got.data(), left, right, s.P, wins.data(), s.Lg, wins.data() + 200,
+                         s.Ld);
+        SampleBySample(want.data(), left, right, s.P, wins.data(), s.Lg, wins.data() + 200, s.Ld);
+        EXPECT_EQ(got, want) << s.P << " " << s.Lg << " " << s.Ld;
+        OverlapAddPeriod(got.data(), left, right, s.P, nullptr, s.Lg, wins.data() + 200, s.Ld);
+        SampleBySample(want.data(), left, right, s.P, nullptr, s.Lg, wins.data() + 200, s.Ld);
+        EXPECT_EQ(got, want) << "without a left window";
+    }
+}
+
 TEST_F(TdsTest, OverlapAddSaturatesInsteadOfWrapping) {
     std::vector<int16_t> loud(400, 30000), quiet(400, -30000);
     const float ones[100] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
