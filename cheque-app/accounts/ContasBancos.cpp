@@ -99,21 +99,52 @@ ContasBancos::ContasBancos(QWidget* parent) : QWidget(parent) {
     AoSair(ui.Banco, [this] { saiBanco(); });
     AoSair(ui.Debito_mov, [this] { saiValor(ui.Debito_mov); });
     AoSair(ui.Credito_mov, [this] { saiValor(ui.Credito_mov); });
+    // The first letter C, D or E offers its word as a completion, the rest
+    // of it selected: typing on along the word keeps it, a figure takes it
+    // whole and follows it, anything else replaces it, so what is typed is
+    // never mixed into the word ("Depósito teste" stays as typed).
     AoTeclar(ui.Designacao_mov, [this](QKeyEvent* k) {
-        if (ui.Designacao_mov->text().size() >= 2 || k->text().size() != 1) return false;
-        switch (k->text().at(0).toUpper().unicode()) {
+        QLineEdit* d = ui.Designacao_mov;
+        if (k->text().size() != 1) return false;
+        const QChar c = k->text().at(0);
+        const qsizetype inicio = d->selectionStart();
+        if (d->hasSelectedText() && inicio > 0 && inicio + d->selectedText().size() == d->text().size() &&
+            completando_) {
+            if (c.isDigit()) {
+                d->deselect();
+                d->end(false);
+                d->insert(QString(c));
+                completando_ = false;
+                return true;
+            }
+            if (QString(c).compare(QString(d->text().at(inicio)), Qt::CaseInsensitive) == 0) {
+                d->setSelection(inicio + 1, d->text().size() - inicio - 1);
+                if (!d->hasSelectedText()) completando_ = false;
+                return true;
+            }
+            completando_ = false;
+            return false; // replaces the offered rest
+        }
+        completando_ = false;
+        if (!d->text().isEmpty()) return false;
+        QString palavra;
+        switch (c.toUpper().unicode()) {
         case u'C':
-            ui.Designacao_mov->setText(QStringLiteral("Cheque Nº "));
-            return true;
+            palavra = QStringLiteral("Cheque Nº ");
+            break;
         case u'D':
-            ui.Designacao_mov->setText(QStringLiteral("Depósito Nº "));
-            return true;
+            palavra = QStringLiteral("Depósito Nº ");
+            break;
         case u'E':
-            ui.Designacao_mov->setText(QStringLiteral("Estorno "));
-            return true;
+            palavra = QStringLiteral("Estorno ");
+            break;
         default:
             return false;
         }
+        d->setText(palavra);
+        d->setSelection(1, palavra.size() - 1);
+        completando_ = true;
+        return true;
     });
     for (QLineEdit* valor : {ui.Debito_mov, ui.Credito_mov}) {
         AoTeclar(valor, [valor](QKeyEvent* k) {
@@ -347,6 +378,8 @@ void ContasBancos::clicaLinha() {
         LinhaDaEntrada(ui.Data_Mov->date(), ui.Designacao_mov->text(), ui.BancoL->currentText(),
                        ui.Debito_mov->text(), ui.Credito_mov->text(), id);
     if (altera) {
+        // The movement as read stays with its line, for the save's check.
+        l.lido = extracto_.linha(linhaAlterada_).lido;
         extracto_.remove(linhaAlterada_);
         extracto_.insere(linhaAlterada_, std::move(l));
     } else {
@@ -427,7 +460,10 @@ void ContasBancos::gravar() {
     try {
         GravaMovimentos(extracto_, ui.Banco->currentText());
     } catch (const db::DbError& e) {
-        if (ErroBloqueio(e.number()))
+        if (ConflitoMovimento(e))
+            msgBox(e.text(), Botoes::Ok, Icone::Exclamacao,
+                   QStringLiteral("Movimento mudado noutro programa"));
+        else if (ErroBloqueio(e.number()))
             msgBox(TextoBloqueio(), Botoes::Ok, Icone::Informacao, kTituloBloqueio);
         else
             msgBox(QStringLiteral("Erro Nº ") + numeroErro(e.number()) +

@@ -68,6 +68,9 @@ class ContasBancos : public QWidget {
 
     Ui::ContasBancos ui;
     Extracto extracto_;
+    // The first letter's word is offered, its rest selected, until a key takes
+    // or refuses it.
+    bool completando_ = false;
     bool alterado_ = false;
     bool saldoNegativo_ = false;
     bool colocado_ = false;

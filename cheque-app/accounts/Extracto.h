@@ -14,6 +14,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
+
 #include <array>
 #include <vector>
 
@@ -30,6 +32,10 @@ inline constexpr const char16_t* kFormatoSaldo = u"#,###,###,##0.00";
 struct LinhaExtracto {
     std::array<QString, kColunasExtracto> celulas;
     bool visto = false;
+    // A stored movement's fields as they were read (field name to value),
+    // so a save can tell what another program changed since; empty for a
+    // line typed in.
+    QVariantMap lido;
 
     static LinhaExtracto emBranco();
     // Column 1 blank after trimming: the statement ends before this line.

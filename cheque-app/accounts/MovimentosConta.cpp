@@ -36,7 +36,76 @@ QVariant valorDaCelula(const QString& celula) {
     return QVariant::fromValue(Currency::fromTenThousandths(*v));
 }
 
+const QStringList& camposGravados() {
+    static const QStringList c{QStringLiteral("Date"), QStringLiteral("descrição"),
+                               QStringLiteral("Banco"), kDebito, kCredito, QStringLiteral("pica")};
+    return c;
+}
+
+// The fields a save writes, as the row holds them.
+QVariantMap camposMovimento(const db::Recordset& rs) {
+    QVariantMap m;
+    for (const QString& c : camposGravados())
+        m.insert(c, rs.value(c));
+    return m;
+}
+
+// The same fields as the grid line would write them.
+QVariantMap camposDaLinha(const LinhaExtracto& l) {
+    const auto data = LeData(l.celulas[0].trimmed());
+    QVariantMap m;
+    m.insert(QStringLiteral("Date"), data ? QVariant(*data) : QVariant());
+    m.insert(QStringLiteral("descrição"),
+             l.celulas[1].isEmpty() ? QVariant() : QVariant(l.celulas[1]));
+    m.insert(QStringLiteral("Banco"), l.celulas[2].isEmpty() ? QVariant() : QVariant(l.celulas[2]));
+    m.insert(kDebito, valorDaCelula(l.celulas[3]));
+    m.insert(kCredito, valorDaCelula(l.celulas[4]));
+    m.insert(QStringLiteral("pica"), l.visto);
+    return m;
+}
+
+bool iguais(const QVariantMap& a, const QVariantMap& b) {
+    for (const QString& c : camposGravados()) {
+        const QVariant x = a.value(c), y = b.value(c);
+        if (x.isValid() != y.isValid()) return false;
+        if (!x.isValid()) continue;
+        if (x.canConvert<Currency>() && y.canConvert<Currency>() &&
+            x.metaType() == QMetaType::fromType<Currency>()) {
+            if (x.value<Currency>() != y.value<Currency>()) return false;
+        } else if (c == QStringLiteral("pica")) {
+            if (x.toBool() != y.toBool()) return false;
+        } else if (x.toString() != y.toString()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString qualMovimento(const LinhaExtracto& l) {
+    return QStringLiteral("O movimento de ") + l.celulas[0].trimmed() + QStringLiteral(" \"") +
+           l.celulas[1].trimmed() + QStringLiteral("\"");
+}
+
 } // namespace
+
+QString TextoMovimentoAlterado(const LinhaExtracto& l) {
+    return qualMovimento(l) +
+           QStringLiteral(" foi alterado por outro programa depois de ser lido (erro 3197).\n\r"
+                          "Nada foi gravado: carregue em Visualizar para ver os movimentos como "
+                          "estão guardados e refaça a alteração.");
+}
+
+bool ConflitoMovimento(const db::DbError& e) {
+    return (e.number() == db::erro::ChangedByOther || e.number() == db::erro::RecordDeleted) &&
+           e.text().startsWith(QStringLiteral("O movimento "));
+}
+
+QString TextoMovimentoEliminado(const LinhaExtracto& l) {
+    return qualMovimento(l) +
+           QStringLiteral(" foi eliminado por outro programa depois de ser lido (erro 3167).\n\r"
+                          "Nada foi gravado: carregue em Visualizar para ver os movimentos como "
+                          "estão guardados.");
+}
 
 QString CondicaoMovimentos(const FiltroMovimentos& f, bool abertura, QVariantList& valores) {
     QStringList c;
@@ -111,6 +180,7 @@ void InsereMovimentos(Extracto& e, const FiltroMovimentos& f) {
         l.celulas[4] = celulaValor(RsContas, kCredito);
         l.celulas[7] = RsContas.textOr(QStringLiteral("ID"));
         l.visto = RsContas.yesNo(QStringLiteral("pica"));
+        l.lido = camposMovimento(RsContas);
         const int r = std::min(e.proximaLinha, e.linhasGrelha());
         e.insere(r, std::move(l));
         ++e.proximaLinha;
@@ -167,18 +237,34 @@ void gravaLinhas(const Extracto& e, const QString& banco) {
     else
         RsContas =
             BaseDados.dynaset(QStringLiteral("Select * from contas where Banco = ?"), {banco});
+    // Every stored line is checked before anything is written: a movement
+    // another program deleted is never added back, one it changed is never
+    // overwritten, and an unchanged line leaves its row as it is now.
+    std::vector<int> aGravar;
     for (int r = 2; r < e.linhasGrelha(); ++r) {
         const LinhaExtracto& l = e.linha(r);
         if (l.terminaExtracto()) break;
-        bool novo = l.id().trimmed().isEmpty();
-        if (!novo) {
-            RsContas.findFirst(QStringLiteral("ID = ?"), {l.id().trimmed().toLongLong()});
-            novo = RsContas.noMatch();
+        if (l.id().trimmed().isEmpty()) {
+            aGravar.push_back(r);
+            continue;
         }
-        if (novo)
+        RsContas.findFirst(QStringLiteral("ID = ?"), {l.id().trimmed().toLongLong()});
+        if (RsContas.noMatch())
+            throw db::DbError(db::erro::RecordDeleted, TextoMovimentoEliminado(l));
+        const QVariantMap novo = camposDaLinha(l);
+        if (!l.lido.isEmpty() && iguais(novo, l.lido)) continue; // not changed here
+        if (!l.lido.isEmpty() && !iguais(camposMovimento(RsContas), l.lido))
+            throw db::DbError(db::erro::ChangedByOther, TextoMovimentoAlterado(l));
+        aGravar.push_back(r);
+    }
+    for (const int r : aGravar) {
+        const LinhaExtracto& l = e.linha(r);
+        if (l.id().trimmed().isEmpty()) {
             RsContas.addNew();
-        else
+        } else {
+            RsContas.findFirst(QStringLiteral("ID = ?"), {l.id().trimmed().toLongLong()});
             RsContas.edit();
+        }
         const auto data = LeData(l.celulas[0].trimmed());
         RsContas.setValue(QStringLiteral("Date"), data ? QVariant(*data) : QVariant());
         RsContas.setValue(QStringLiteral("descrição"), l.celulas[1]);

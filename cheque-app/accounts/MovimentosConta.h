@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Extracto.h"
+#include "db/DbError.h"
 
 #include <QDate>
 #include <QString>
@@ -55,12 +56,23 @@ QString TextoMontanteInvalido(const QString& texto);
 bool ErroBloqueio(int numero);
 // "Outro utilizador está a utilizar os mesmo registos." ...
 QString TextoBloqueio();
+// The messages of a save that found a line's movement changed (3197) or
+// deleted (3167) by another program since it was read.
+QString TextoMovimentoAlterado(const LinhaExtracto& l);
+QString TextoMovimentoEliminado(const LinhaExtracto& l);
+// Whether a save's error is such a conflict (its text is the message).
+bool ConflitoMovimento(const db::DbError& e);
 inline const QString kTituloBloqueio = QStringLiteral("Mensagem do control de utilizadores");
 
 // Writes every movement line from row 2 up to the first without a
-// description: a line without ID (or whose ID has gone) becomes a new row,
-// the others are edited in place. Stops at the first failure (db::DbError;
-// 13 for an amount cell that is no amount), the lines before it written.
+// description: a line without ID becomes a new row, a changed stored line
+// is edited in place, an unchanged one is left as its row stands. Before
+// anything is written, a stored line whose movement another program
+// deleted (3167) or changed since it was read while this grid changed it
+// too (3197) stops the save with ConflitoMovimento's message: nothing is
+// added back or overwritten. Otherwise stops at the first failure
+// (db::DbError; 13 for an amount cell that is no amount), the lines before
+// it written.
 void GravaMovimentos(const Extracto& e, const QString& banco);
 
 // Deletes the movement of that ID (none: nothing); RsContas is then

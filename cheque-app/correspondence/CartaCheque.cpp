@@ -1,6 +1,8 @@
 // The cheque letter's fields and its print. See CartaCheque.h.
 #include "CartaCheque.h"
 
+#include "talvex/runtime/Quantia.h"
+
 #include <QRegularExpression>
 #include <QTextDocument>
 
@@ -20,7 +22,8 @@ void escreve(print::Printer& p, double x, double y, const QString& texto) {
 
 CamposCarta PreparaCamposCarta(const DadosChequeImpressao& cheque) {
     CamposCarta c;
-    const std::optional<Moeda> quantia = MoedaInicial(cheque.Quantia);
+    const std::optional<Moeda> quantia =
+        cheque.Quantia.trimmed().isEmpty() ? Moeda{0} : LeQuantia(cheque.Quantia);
     if (!quantia || *quantia >= kLimiteValor || *quantia < 0)
         throw ErroCorrespondencia(kErroOverflow, QStringLiteral("o valor não cabe no cheque"));
     c.quantia = *quantia;

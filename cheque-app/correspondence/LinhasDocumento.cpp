@@ -2,6 +2,8 @@
 // running balance. See LinhasDocumento.h.
 #include "LinhasDocumento.h"
 
+#include "talvex/runtime/Quantia.h"
+
 #include <QRegularExpression>
 
 namespace talvex::correspondence {
@@ -25,11 +27,8 @@ bool LinhasDocumento::temLinha(int linha) const {
 
 bool LinhasDocumento::insereLinhaCheque(const QString& ncheque, const QString& banco,
                                         const QString& quantia) {
-    // The cheque form writes its amount with a point before the decimals.
-    static const QRegularExpression numero(
-        QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
-    if (!numero.match(quantia).hasMatch()) return false;
-    const std::optional<Moeda> valor = MoedaInicial(quantia);
+    // Read as the cheque form's amount box reads it.
+    const std::optional<Moeda> valor = LeQuantia(quantia);
     if (!valor) return false;
     LinhaGrelha l;
     l[ColDescricao] =

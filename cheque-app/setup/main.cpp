@@ -1,7 +1,8 @@
 // talvex64-setup: prepares a working folder for the cheque program. Makes
 // the empty database from the schema, the settings record and the generic
 // print layout, and the installation settings (owner's name, the
-// supervisor's hashed access code). Existing files are never touched, so
+// supervisor's initial access code, hashed with a salt of the folder's
+// own). Existing files are never touched, so
 // running it again over a folder in use changes nothing.
 // `talvex64-setup --codigo-supervisor PASTA` replaces the supervisor's
 // access code of a prepared folder with one read from standard input (never
@@ -25,6 +26,10 @@
 #include <unistd.h>
 
 namespace {
+
+// The supervisor's initial code, as the README gives it. Each folder gets a
+// hash of it with a salt of its own, so no two installations share one.
+const QString kCodigoSupervisorInicial = QStringLiteral("123456");
 
 int falha(const QString& texto) {
     QTextStream(stderr) << "talvex64-setup: " << texto << Qt::endl;
@@ -117,7 +122,7 @@ int main(int argc, char** argv) {
     if (!talvex::PreparaPastaPrograma(pasta, *instalacao, &erro))
         return falha(erro);
     if (!talvex::shellui::PreparaInstalacao(pasta.absolutePath(), nomeEmpresa,
-                                            std::nullopt, &erro))
+                                            kCodigoSupervisorInicial, &erro))
         return falha(erro);
     return 0;
 }

@@ -538,6 +538,23 @@ TEST_F(ContasBancosTest, TeclasDaDescricaoEDosValores) {
     ui.Designacao_mov->clear();
     QTest::keyClicks(ui.Designacao_mov, QStringLiteral("E"));
     EXPECT_EQ(ui.Designacao_mov->text(), QStringLiteral("Estorno "));
+    // What the user types is never mixed into the offered word.
+    const std::pair<const char*, const char*> tecleados[] = {
+        {"Depósito teste", "Depósito teste"}, {"c12", "Cheque Nº 12"},
+        {"D7", "Depósito Nº 7"},              {"Dx", "Dx"},
+        {"Cheque Nº 3", "Cheque Nº 3"},       {"Estorno do 5", "Estorno do 5"}};
+    for (const auto& [tecleado, fica] : tecleados) {
+        ui.Designacao_mov->clear();
+        // Key by key, the accented letters as a keyboard sends them.
+        for (const QChar c : QString::fromUtf8(tecleado)) {
+            if (c.unicode() < 128)
+                QTest::keyClick(ui.Designacao_mov, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, ui.Designacao_mov, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        }
+        EXPECT_EQ(ui.Designacao_mov->text(), QString::fromUtf8(fica)) << tecleado;
+    }
 
     ui.Debito_mov->clear();
     QTest::keyClicks(ui.Debito_mov, QStringLiteral("12.5x-"));
@@ -562,6 +579,65 @@ TEST_F(ContasBancosTest, GravarBloqueadoMostraAMensagemENaoEscreve) {
     EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 2);
     EXPECT_FALSE(w->alterado());
     EXPECT_EQ(w->extracto().proximaLinha, 5); // the user's line stays in the grid
+}
+
+// Two programs on one file: the other deletes or changes a movement this
+// window has read; the save reports it and never adds it back or writes
+// over it.
+TEST_F(ContasBancosTest, MovimentoEliminadoNoutroProgramaNaoVoltaAEntrar) {
+    auto w = janelaBpi();
+    auto& ui = w->controlos();
+    w->clicaGrelha(3, 1);
+    ui.Designacao_mov->setText(QStringLiteral("Depósito Nº 2 corrigido"));
+    w->clicaLinha();
+    db::Database outro = db::Database::open(a.caminho(QStringLiteral("talvex64.mdb")));
+    outro.execute(QStringLiteral("delete from contas where ID = ?"), {id2});
+    outro.close();
+    w->gravar();
+    ASSERT_FALSE(a.mensagens.mostradas.empty());
+    EXPECT_TRUE(a.mensagens.mostradas.back().texto.contains(
+        QStringLiteral("foi eliminado por outro programa")))
+        << a.mensagens.mostradas.back().texto.toStdString();
+    EXPECT_TRUE(a.mensagens.mostradas.back().texto.contains(QStringLiteral("3167")));
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 1);
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas where descrição like ?"),
+                      {QStringLiteral("Depósito%")})
+                  .toInt(),
+              0);
+}
+
+TEST_F(ContasBancosTest, MovimentoAlteradoNoutroProgramaNaoEEscritoPorCima) {
+    auto w = janelaBpi();
+    auto& ui = w->controlos();
+    db::Database outro = db::Database::open(a.caminho(QStringLiteral("talvex64.mdb")));
+    outro.execute(QStringLiteral("update contas set descrição = 'Depósito do outro' where ID = ?"),
+                  {id2});
+    // A line this window did not change leaves the other's change alone.
+    ui.Designacao_mov->setText(QStringLiteral("novo"));
+    w->clicaLinha();
+    w->gravar();
+    EXPECT_TRUE(a.mensagens.mostradas.empty());
+    EXPECT_EQ(
+        a.valor(QStringLiteral("select descrição from contas where ID = ?"), {id2}).toString(),
+        QStringLiteral("Depósito do outro"));
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 3);
+
+    // Changed here too since it was read: reported, nothing written.
+    outro.execute(QStringLiteral("update contas set Crédito = 70 where ID = ?"), {id2});
+    outro.close();
+    const int linha = 3;
+    ASSERT_EQ(w->extracto().linha(linha).id(), QString::number(id2));
+    w->clicaGrelha(linha, 1);
+    ui.Designacao_mov->setText(QStringLiteral("Depósito meu"));
+    w->clicaLinha();
+    w->gravar();
+    ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
+    EXPECT_TRUE(a.mensagens.mostradas[0].texto.contains(
+        QStringLiteral("foi alterado por outro programa")));
+    EXPECT_TRUE(a.mensagens.mostradas[0].texto.contains(QStringLiteral("3197")));
+    EXPECT_EQ(
+        a.valor(QStringLiteral("select descrição from contas where ID = ?"), {id2}).toString(),
+        QStringLiteral("Depósito do outro"));
 }
 
 TEST_F(ContasBancosTest, ExcelRecebeAGrelhaInteiraComOsIds) {

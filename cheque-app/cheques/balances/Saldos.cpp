@@ -6,6 +6,7 @@
 #include "Mensagens.h"
 #include "database/BaseDados.h"
 #include "talvex/runtime/Formatos.h"
+#include "talvex/runtime/Quantia.h"
 
 namespace talvex::balances {
 
@@ -121,13 +122,9 @@ void ReabreTodosCheques() {
 }
 
 Currency ValorQuantiaCheque(const QString& quantia) {
-    QString t = quantia;
-    t.remove(u' ');
-    // A comma stands where the point would: it then ends the figures as a
-    // second point would.
-    const qsizetype virgula = t.indexOf(u',');
-    if (virgula >= 0 && !t.left(virgula).contains(u'.')) t[virgula] = u'.';
-    return Currency::fromTenThousandths(MoedaInicial(t).value_or(0));
+    // Read as the lists read a stored amount; a text that is no amount adds
+    // nothing.
+    return Currency::fromTenThousandths(LeQuantiaGuardada(quantia).value_or(0));
 }
 
 QString TextoSaldoSimples(Currency saldo) {

@@ -40,11 +40,30 @@ QString NumeroProposto(const QString* ultimoch) {
     return NumeroComSinal(ultimoch ? ValorInicial(*ultimoch) + 1 : 1);
 }
 
+std::optional<QString> NumeroSeguinte(const QString& sigla, const QString* ultimoch) {
+    db::Recordset numeros =
+        BaseDados.snapshot(QStringLiteral("Select ncheque from Tabela1 where Banco = ?"), {sigla});
+    bool algum = ultimoch != nullptr;
+    double maior = ultimoch ? ValorInicial(*ultimoch) : 0;
+    for (; !numeros.eof(); numeros.moveNext()) {
+        if (numeros.isNull(QStringLiteral("ncheque"))) continue;
+        maior = std::max(maior, ValorInicial(numeros.text(QStringLiteral("ncheque"))));
+        algum = true;
+    }
+    if (!algum) return std::nullopt;
+    return NumeroComSinal(maior + 1);
+}
+
 void GravaUltimoCheque(const QString& sigla, const QString& numero) {
     RsClientes.close();
     RsClientes =
         BaseDados.dynaset(QStringLiteral("Select * from clientes where Sigla = ?"), {sigla});
     RsClientes.moveFirst();
+    if (!RsClientes.isNull(QStringLiteral("ultimoch")) &&
+        ValorInicial(RsClientes.text(QStringLiteral("ultimoch"))) >= ValorInicial(numero)) {
+        RsClientes.close();
+        return;
+    }
     RsClientes.edit();
     RsClientes.setValue(QStringLiteral("ultimoch"), numero);
     RsClientes.update();

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace talvex::entry {
 
@@ -21,8 +22,14 @@ void AbreConta(const QString& sigla);
 // The number proposed after a last number: its numeric value plus 1
 // written with a sign blank (" 125"); 1 when the account has none.
 QString NumeroProposto(const QString* ultimoch);
-// The account's ultimoch becomes the text given, at once (3021 when the
-// account has no row). RsClientes is left closed.
+// The number proposed for the account's next cheque: one after the greater
+// of its last number and the highest number among its stored cheques, so a
+// cheque that exists is never proposed again; nullopt when it has neither.
+std::optional<QString> NumeroSeguinte(const QString& sigla, const QString* ultimoch);
+// The account's ultimoch becomes the text given, at once, when the number is
+// above the one it holds (or it holds none): correcting an older cheque never
+// moves the last number back. 3021 when the account has no row. RsClientes
+// is left closed.
 void GravaUltimoCheque(const QString& sigla, const QString& numero);
 // RsContas becomes the movements whose teste is the key; true when there
 // is one.

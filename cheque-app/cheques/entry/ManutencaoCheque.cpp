@@ -15,6 +15,7 @@
 #include "db/FileNames.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/Formatos.h"
+#include "talvex/runtime/Quantia.h"
 
 namespace talvex::entry {
 
@@ -23,6 +24,25 @@ namespace {
 using shellui::msgBox;
 
 const QString kSqlCheque = QStringLiteral("Select * from Tabela1 where Banco = ? and ncheque = ?");
+const QString kSqlPorId = QStringLiteral("Select * from Tabela1 where ID = ?");
+
+QString qualCheque(const QVariantMap& campos) {
+    return QStringLiteral("O cheque Nº ") + campos.value(QStringLiteral("ncheque")).toString() +
+           QStringLiteral(" da conta ") + campos.value(QStringLiteral("Banco")).toString();
+}
+// The messages of a row another program changed (3197) or deleted (3167)
+// since the form read it.
+QString MensagemAlterado(const QVariantMap& campos) {
+    return qualCheque(campos) +
+           QStringLiteral(" foi alterado por outro programa depois de ser mostrado aqui (erro "
+                          "3197).\nNada foi gravado; mostre-o de novo para ver o que está "
+                          "guardado.");
+}
+QString MensagemEliminado(const QVariantMap& campos) {
+    return qualCheque(campos) +
+           QStringLiteral(" foi eliminado por outro programa depois de ser mostrado aqui (erro "
+                          "3167).\nNada foi gravado; para o guardar outra vez use \"Novo\".");
+}
 
 QString contaDe(const Talvex64& f) {
     return f.banco()->currentText();
@@ -43,6 +63,7 @@ bool novo(Talvex64& f) {
     f.ordem()->setEditText(QString());
     f.extenso()->setText(QString());
     f.quantia()->setEnabled(true);
+    f.defineChequeLido(std::nullopt);
     f.ncheque()->setText(QStringLiteral("1"));
     f.manutencao()->setText(QStringLiteral("Gravar"));
     f.quantia()->setFocus(Qt::OtherFocusReason);
@@ -51,11 +72,11 @@ bool novo(Talvex64& f) {
     RsClientes =
         BaseDados.snapshot(QStringLiteral("Select * from clientes where Sigla = ?"), {contaDe(f)});
     if (RsClientes.eof()) return false;
-    if (RsClientes.isNull(QStringLiteral("ultimoch")))
-        f.ncheque()->setText(QStringLiteral("0"));
-    else {
+    if (RsClientes.isNull(QStringLiteral("ultimoch"))) {
+        f.ncheque()->setText(NumeroSeguinte(contaDe(f), nullptr).value_or(QStringLiteral("0")));
+    } else {
         const QString ultimo = RsClientes.text(QStringLiteral("ultimoch"));
-        f.ncheque()->setText(NumeroProposto(&ultimo));
+        f.ncheque()->setText(*NumeroSeguinte(contaDe(f), &ultimo));
     }
     if (ValorInicial(f.ncheque()->text()) < 1) f.ncheque()->setText(QStringLiteral("1"));
     return true;
@@ -70,19 +91,55 @@ bool grava(Talvex64& f) {
         f.quantia()->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    if (!f.quantiaAceite()) return false;
+    const Moeda quantia = *LeQuantia(f.quantia()->text());
     // The account is looked up before the cheque is written, so that a
     // cheque of an unknown account is never stored.
     if (BaseDados.snapshot(QStringLiteral("Select Sigla from clientes where Sigla = ?"), {conta})
             .eof())
         throw db::DbError(db::erro::NoCurrentRecord, QStringLiteral("conta inexistente"));
 
+    const QString numero = numeroDe(f);
+    if (const auto& lido = f.chequeLido()) {
+        db::Recordset agora = BaseDados.snapshot(kSqlPorId, {lido->id});
+        if (agora.eof() || LeChequeLido(agora).campos != lido->campos) {
+            msgBox(agora.eof() ? MensagemEliminado(lido->campos) : MensagemAlterado(lido->campos),
+                   Botoes::Ok, Icone::Exclamacao, QStringLiteral("Cheque mudado noutro programa"));
+            return false;
+        }
+    }
     RsTabela1.close();
-    RsTabela1 = BaseDados.dynaset(kSqlCheque, {conta, numeroDe(f)});
+    RsTabela1 = BaseDados.dynaset(kSqlCheque, {conta, numero});
+    if (!RsTabela1.eof() &&
+        (!f.chequeLido() || f.chequeLido()->id != RsTabela1.value(QStringLiteral("ID")).toLongLong())) {
+        // Another cheque already holds this account and number.
+        const QString qual = QStringLiteral("O cheque Nº ") + numero + QStringLiteral(" da conta ") +
+                             conta;
+        if (RsTabela1.yesNo(QStringLiteral("impresso")) || ChequeJaLancado(conta + numero) ||
+            ChequeJaLancado(conta + f.ncheque()->text())) {
+            msgBox(qual + QStringLiteral(" já existe e foi impresso ou registado em conta "
+                                         "corrente; não pode ser substituído.\nEscolha outro "
+                                         "número para este cheque."),
+                   Botoes::Ok, Icone::Critico, QStringLiteral("Número de cheque ocupado"));
+            f.ncheque()->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        const QString pergunta =
+            qual + QStringLiteral(" já existe (à ordem de ") +
+            RsTabela1.textOr(QStringLiteral("Ordem")) + QStringLiteral(", no valor de ") +
+            MostraQuantia(RsTabela1.textOr(QStringLiteral("quantia"))) +
+            QStringLiteral(").\nDeseja substituí-lo por este?");
+        if (msgBox(pergunta, Botoes::SimNao, Icone::Questao,
+                   QStringLiteral("Número de cheque ocupado")) != Resposta::Sim) {
+            f.ncheque()->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
     if (RsTabela1.eof())
         RsTabela1.addNew();
     else
         RsTabela1.edit();
-    RsTabela1.setValue(QStringLiteral("quantia"), f.quantia()->text());
+    RsTabela1.setValue(QStringLiteral("quantia"), QuantiaGuardada(quantia));
     RsTabela1.setValue(QStringLiteral("emissão"), f.emissao()->text());
     RsTabela1.setValue(QStringLiteral("Date"), f.data()->date());
     RsTabela1.setValue(QStringLiteral("Ordem"), f.ordem()->currentText());
@@ -92,14 +149,10 @@ bool grava(Talvex64& f) {
     RsTabela1.setValue(QStringLiteral("Banco"), conta);
     RsTabela1.setValue(QStringLiteral("impresso"), f.impresso()->isChecked());
     RsTabela1.update();
+    const qint64 id = RsTabela1.value(QStringLiteral("ID")).toLongLong();
+    f.defineChequeLido(LeChequeLido(BaseDados.snapshot(kSqlPorId, {id})));
 
-    RsClientes.close();
-    RsClientes =
-        BaseDados.dynaset(QStringLiteral("Select * from clientes where Sigla = ?"), {conta});
-    RsClientes.moveFirst();
-    RsClientes.edit();
-    RsClientes.setValue(QStringLiteral("ultimoch"), f.ncheque()->text());
-    RsClientes.update();
+    GravaUltimoCheque(conta, f.ncheque()->text());
 
     f.manutencao()->setText(QStringLiteral("Novo"));
 
@@ -117,7 +170,7 @@ void mostra(Talvex64& f) {
     const Configuracao& cfg = ConfiguracaoPrograma();
     f.manutencao()->setText(QStringLiteral("Novo"));
     db::Recordset& rs = RsTabela1;
-    f.quantia()->setText(rs.textOr(QStringLiteral("quantia")));
+    f.quantia()->setText(MostraQuantia(rs.textOr(QStringLiteral("quantia"))));
     f.emissao()->setText(rs.textOr(QStringLiteral("emissão"), cfg.LocalEmissao));
     f.data()->setDate(rs.isNull(QStringLiteral("Date")) ? DataTrabalho
                                                         : rs.date(QStringLiteral("Date")));
@@ -127,6 +180,8 @@ void mostra(Talvex64& f) {
     f.banco()->setEditText(rs.textOr(QStringLiteral("Banco")));
     f.ncheque()->setText(rs.textOr(QStringLiteral("ncheque"), QStringLiteral("1")));
     f.impresso()->setChecked(rs.yesNo(QStringLiteral("impresso")));
+    f.defineChequeLido(rs.isOpen() && !rs.eof() && !rs.bof() ? std::optional(LeChequeLido(rs))
+                                                             : std::nullopt);
     // A missing picture leaves the background as it is.
     f.carregaFundoConta(f.banco()->currentText());
 }
@@ -157,6 +212,14 @@ void reabre() {
 }
 
 } // namespace
+
+Talvex64::ChequeLido LeChequeLido(const db::Recordset& rs) {
+    Talvex64::ChequeLido l;
+    for (const QString& campo : rs.fieldNames())
+        l.campos.insert(campo, rs.value(campo));
+    l.id = l.campos.value(QStringLiteral("ID")).toLongLong();
+    return l;
+}
 
 void ManutencaoCheque(std::uint8_t operacao) {
     if (Talvex64* f = Talvex64::instancia()) ManutencaoCheque(*f, operacao);

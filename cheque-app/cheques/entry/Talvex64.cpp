@@ -22,6 +22,7 @@
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/Formatos.h"
+#include "talvex/runtime/Quantia.h"
 #include "talvex/words/Extenso.h"
 
 #include <QApplication>
@@ -96,9 +97,10 @@ class VigiaFoco : public QObject {
 };
 
 // Typed characters of a text box: at most `limite` of them (text set by
-// code is not limited) and, for the amount, a comma typed as a point, the
-// character upper-cased and passed through the amount key filter, a
-// refused one dropped with a beep.
+// code is not limited) and, for the amount, the character upper-cased and
+// passed through the amount key filter (a blank between thousands let
+// through too), a refused one dropped with a beep. The comma stays a comma:
+// it is the decimal separator a Portuguese amount is typed with.
 class FiltroCampo : public QObject {
   public:
     FiltroCampo(QLineEdit* campo, int limite, bool valor)
@@ -113,8 +115,7 @@ class FiltroCampo : public QObject {
             return false;
         const QChar original = k->text().at(0);
         QChar c = original;
-        if (valor_) {
-            if (c == u',') c = u'.';
+        if (valor_ && c != u' ') {
             c = c.toUpper();
             bool beep = false;
             FiltraTeclaValor(c.unicode(), &beep);
@@ -195,7 +196,7 @@ QString TextoDataImpressao(const QDate& data) {
 }
 
 bool EhNumero(const QString& texto) {
-    return db::Currency::parse(texto).has_value() || LeNumeroRegional(texto).has_value();
+    return LeQuantia(texto).has_value();
 }
 
 Talvex64::Talvex64(QWidget* parent)
@@ -253,7 +254,8 @@ void Talvex64::ligaEventos() {
     auto vigia = [this](QWidget* campo, std::function<void()> entra, std::function<void()> sai) {
         campo->installEventFilter(new VigiaFoco(campo, this, std::move(entra), std::move(sai)));
     };
-    ui.quantia->installEventFilter(new FiltroCampo(ui.quantia, 10, true));
+    // Room for "999.999.999,99", the largest amount a cheque takes.
+    ui.quantia->installEventFilter(new FiltroCampo(ui.quantia, 14, true));
     ui.emissao->installEventFilter(new FiltroCampo(ui.emissao, 15, false));
     ui.ncheque->installEventFilter(new FiltroCampo(ui.ncheque, 20, false));
     ui.chave->installEventFilter(new FiltroCampo(ui.chave, 20, false));
@@ -430,10 +432,9 @@ void Talvex64::mudouConta() {
     QString proposto = NumeroProposto(nullptr);
     try {
         AbreConta(conta);
-        if (!RsClientes.isNull(QStringLiteral("ultimoch"))) {
-            const QString ultimo = RsClientes.text(QStringLiteral("ultimoch"));
-            proposto = NumeroProposto(&ultimo);
-        }
+        const bool semUltimo = RsClientes.isNull(QStringLiteral("ultimoch"));
+        const QString ultimo = semUltimo ? QString() : RsClientes.text(QStringLiteral("ultimoch"));
+        proposto = NumeroSeguinte(conta, semUltimo ? nullptr : &ultimo).value_or(proposto);
     } catch (const db::DbError& e) {
         const int n = e.number();
         if (n != db::erro::InvalidUseOfNull && n != db::erro::ObjectClosed &&
@@ -475,20 +476,43 @@ void Talvex64::mudouQuantia(const QString& texto) {
 }
 
 void Talvex64::saiQuantia() {
-    if (ValorInicial(ui.quantia->text()) > 999999999.99) {
+    const LeituraQuantia lida = LeQuantiaTexto(ui.quantia->text());
+    if (lida.valor && *lida.valor > kMaiorQuantia) {
         msgBox(QStringLiteral("A quantia que digitou contém digitos a mais.") +
                QStringLiteral("\n\r") +
                QStringLiteral("Não são permitidos valores superiores a 999.999.999."));
         ui.quantia->clear();
         ui.quantia->setFocus(Qt::OtherFocusReason);
+    } else if (!lida.valor && lida.erro != ErroQuantia::Vazia) {
+        // The text stays for correction; it is never taken as another amount.
+        ChequeImpressao.Quantia = ui.quantia->text();
+        recusaQuantia(lida.erro);
+        return;
+    } else if (lida.valor) {
+        ui.quantia->setText(TextoQuantia(*lida.valor));
     }
-    const QString texto = ui.quantia->text();
-    ChequeImpressao.Quantia = texto;
-    if (!texto.contains(u'.')) {
-        if (const auto v = LeNumeroRegional(texto)) ui.quantia->setText(Formata(*v, u"0.00"));
-    }
+    ChequeImpressao.Quantia = ui.quantia->text();
     FocoSaida(ui.quantia);
     DescreveCampo(ui.extenso->text());
+}
+
+void Talvex64::recusaQuantia(ErroQuantia erro) {
+    msgBox(MensagemQuantia(erro, ui.quantia->text()), Botoes::Ok, Icone::Critico,
+           QStringLiteral("Quantia do cheque"));
+    ui.quantia->setFocus(Qt::OtherFocusReason);
+    ui.quantia->selectAll();
+}
+
+bool Talvex64::quantiaAceite() {
+    const LeituraQuantia lida = LeQuantiaTexto(ui.quantia->text());
+    if (lida.valor && *lida.valor <= kMaiorQuantia) return true;
+    if (lida.valor) {
+        msgBox(QStringLiteral("Não são permitidos valores superiores a 999.999.999."));
+        ui.quantia->setFocus(Qt::OtherFocusReason);
+    } else {
+        recusaQuantia(lida.erro);
+    }
+    return false;
 }
 
 void Talvex64::saiEmissao() {
@@ -567,7 +591,7 @@ void Talvex64::clicaFichPosic(int i, bool premido) {
 void Talvex64::preencheDoRegisto() {
     const db::Recordset& rs = RsTabela1;
     ui.Banco->setEditText(rs.textOr(QStringLiteral("Banco")));
-    ui.quantia->setText(rs.textOr(QStringLiteral("quantia")));
+    ui.quantia->setText(MostraQuantia(rs.textOr(QStringLiteral("quantia"))));
     ui.emissao->setText(rs.textOr(QStringLiteral("emissão")));
     ui.data->setDate(rs.isNull(QStringLiteral("Date")) ? DataTrabalho
                                                        : rs.date(QStringLiteral("Date")));
@@ -576,6 +600,7 @@ void Talvex64::preencheDoRegisto() {
     ui.ncheque->setText(rs.textOr(QStringLiteral("ncheque")));
     ui.chave->setText(rs.textOr(QStringLiteral("Chave")));
     ui.impresso->setChecked(rs.yesNo(QStringLiteral("impresso")));
+    lido_ = LeChequeLido(rs);
 }
 
 void Talvex64::escolheSelecciona(int item) {
@@ -663,10 +688,9 @@ void Talvex64::clicaManutencao() {
     } else if (legenda == QStringLiteral("Gravar")) {
         if (ui.Ordem->currentText().trimmed().isEmpty())
             ui.Ordem->setEditText(QStringLiteral("Ao portador"));
-        if (EhNumero(ui.quantia->text()))
-            ManutencaoCheque(*this, OpGravar);
-        else
-            ui.Manutencao->setText(QStringLiteral("Novo"));
+        // An amount that is no amount is refused with its message; the form
+        // stays in "Gravar" with the text for correction.
+        ManutencaoCheque(*this, OpGravar);
     }
 }
 

@@ -19,9 +19,13 @@
 #include "JanelasPrograma.h"
 #include "ui_Talvex64.h"
 
+#include "talvex/runtime/Quantia.h"
+
 #include <QImage>
 #include <QWidget>
+#include <QVariantMap>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QMenu;
@@ -67,6 +71,17 @@ class Talvex64 : public QWidget, public shellui::FormCheque {
     // The amount in words as QuantiaPorExtenso gave it, lower case.
     QString extensoMinusculas() const { return extensoTag; }
 
+    // The stored cheque the form shows, as it was read (its row's ID and
+    // every field); none while a new cheque is filled in. A save checks it
+    // against the row as it stands, so a cheque another program changed or
+    // deleted meanwhile is reported, never overwritten or added back.
+    struct ChequeLido {
+        qint64 id = 0;
+        QVariantMap campos;
+    };
+    const std::optional<ChequeLido>& chequeLido() const { return lido_; }
+    void defineChequeLido(std::optional<ChequeLido> lido) { lido_ = std::move(lido); }
+
     // The background: the account's picture, the blank cheque, or nothing.
     const QImage& fundo() const { return fundo_; }
     // Loads "fotosC/<conta>.bmp"; false (background untouched) when the file
@@ -109,6 +124,14 @@ class Talvex64 : public QWidget, public shellui::FormCheque {
     void mudouQuantia(const QString& texto);
     void saiQuantia();
     void saiEmissao();
+    void recusaQuantia(ErroQuantia erro);
+
+  public:
+    // Whether the amount box holds an amount a cheque can take; if not, the
+    // message is shown and the box takes the focus with its text kept.
+    bool quantiaAceite();
+
+  private:
     void saiOrdem();
     void saiNumero();
     void saiConta();
@@ -121,6 +144,7 @@ class Talvex64 : public QWidget, public shellui::FormCheque {
     std::unique_ptr<printing::FormularioCheque> paraImpressao;
     QImage fundo_;
     QString extensoTag;
+    std::optional<ChequeLido> lido_;
     bool cruzado = false;
     bool colocado = false;
     // Set while the account box's own text change runs, so that the list
@@ -130,8 +154,7 @@ class Talvex64 : public QWidget, public shellui::FormCheque {
 
 // The date text of the print request: "dd     mm    yyyy".
 QString TextoDataImpressao(const QDate& data);
-// Whether a text is a number as the program reads amounts (point or
-// comma before the decimals, the regional form with thousands).
+// Whether a text is an amount as the amount box reads it (LeQuantia).
 bool EhNumero(const QString& texto);
 
 } // namespace talvex::entry

@@ -58,9 +58,10 @@ void ImprimeListaCheques(print::Printer& p, const ConteudoLista& c, double largu
     cabecalho(p, c, pagina, largura);
     for (const LinhaGrelha& linha : c.grelha) {
         if (linha[0].isEmpty()) break;
+        // An unreadable amount is printed as the grid shows it.
         const auto valor = LeMoedaRegional(linha[5]);
-        if (!valor) throw ErroImpressao(db::erro::TypeMismatch);
-        const QString quantia = FormataMoeda(*valor, QString::fromLatin1(kPadraoImpressao));
+        const QString quantia =
+            valor ? FormataMoeda(*valor, QString::fromLatin1(kPadraoImpressao)) : linha[5];
         p.setCurrentX(0);
         p.print(linha[0], false);
         p.setCurrentX(1500);

@@ -152,7 +152,12 @@ void ListaCheque::visualiza() {
         return;
     }
     ui.SSPanel3->setText(TextoContagem(r.numero));
-    ui.Informa->setText(TextoTotais(r.total));
+    QString totais = TextoTotais(r.total);
+    if (r.ilegiveis > 0)
+        totais += QStringLiteral("  (") + QString::number(r.ilegiveis) +
+                  (r.ilegiveis == 1 ? QStringLiteral(" quantia ilegível fora do total)")
+                                    : QStringLiteral(" quantias ilegíveis fora do total)"));
+    ui.Informa->setText(totais);
 }
 
 void ListaCheque::mudaPreDatados() {

@@ -4,6 +4,7 @@
 #include "database/BaseDados.h"
 #include "db/DbError.h"
 #include "db/JetText.h"
+#include "talvex/runtime/Quantia.h"
 
 #include <algorithm>
 
@@ -32,13 +33,6 @@ QString textoData(const db::Recordset& rs) {
 
 } // namespace
 
-std::optional<Moeda> LeQuantia(const QString& quantia) {
-    QString t = quantia;
-    const qsizetype ponto = t.indexOf(u'.');
-    if (ponto >= 0) t[ponto] = kSeparadorDecimal;
-    return LeMoedaRegional(t);
-}
-
 ResultadoListagem ListaCheques(const CriteriosListagem& c) {
     ResultadoListagem r;
     try {
@@ -62,19 +56,22 @@ ResultadoListagem ListaCheques(const CriteriosListagem& c) {
             LinhaGrelha linha;
             const QString quantia = RsTabela1.textOr(QStringLiteral("quantia")).trimmed();
             if (!quantia.isEmpty()) {
-                const auto valor = LeQuantia(quantia);
-                if (!valor) {
-                    r.erro = db::erro::TypeMismatch;
-                    return r;
-                }
-                r.total += *valor;
+                // An amount this program cannot read (an old file's) is shown
+                // as such in its own row and left out of the total; the rest
+                // of the list is still shown.
+                const auto valor = LeQuantiaGuardada(quantia);
+                if (valor)
+                    r.total += *valor;
+                else
+                    ++r.ilegiveis;
                 linha[0] = RsTabela1.textOr(QStringLiteral("ncheque"));
                 linha[1] = RsTabela1.textOr(QStringLiteral("Ordem"));
                 linha[2] = textoData(RsTabela1);
                 linha[3] = RsTabela1.yesNo(QStringLiteral("impresso")) ? QStringLiteral("S")
                                                                        : QStringLiteral("N");
                 linha[4] = RsTabela1.textOr(QStringLiteral("Banco"));
-                linha[5] = FormataMoeda(*valor, QString::fromLatin1(kPadraoGrelha));
+                linha[5] = valor ? FormataMoeda(*valor, QString::fromLatin1(kPadraoGrelha))
+                                 : TextoQuantiaIlegivel(quantia);
                 linha[6] = RsTabela1.textOr(QStringLiteral("Chave"));
             }
             r.linhas.push_back(linha);
@@ -85,6 +82,10 @@ ResultadoListagem ListaCheques(const CriteriosListagem& c) {
         r.erro = e.number();
     }
     return r;
+}
+
+QString TextoQuantiaIlegivel(const QString& quantia) {
+    return QStringLiteral("ilegível: ") + quantia;
 }
 
 QString TextoContagem(int numero) {

@@ -46,13 +46,14 @@ struct ResultadoListagem {
     std::vector<LinhaGrelha> linhas;
     int numero = 0;  // rows returned
     Moeda total = 0; // sum of the amounts read
+    int ilegiveis = 0; // rows whose amount could not be read (not in the total)
     // Set when the listing stopped: the error number for "Erro de procura Nº ".
     std::optional<int> erro;
 };
 
-// The amount of a cheque as typed ("2750.40", "2750,40"): the first "." is
-// taken as the decimal comma. nullopt when it cannot be read as a number.
-std::optional<Moeda> LeQuantia(const QString& quantia);
+// The amount column of a row whose stored amount cannot be read: the stored
+// text after "ilegível: ", so the user sees which cheque to correct.
+QString TextoQuantiaIlegivel(const QString& quantia);
 
 // Runs the selection and reads its rows. Database errors end it with `erro`
 // set and what was read so far.

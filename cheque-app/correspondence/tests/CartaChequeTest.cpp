@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, CartaValor,
                                            CasoValor{"100000", "0010000000", 9, false, 40},
                                            CasoValor{"1", "0000000100", 12, true, 0},
                                            CasoValor{"0.50", "0000000050", 11, true, 0},
-                                           CasoValor{"0.005", "0000000001", 11, true, 0}));
+                                           CasoValor{"1.234,56", "0000123456", 11, false, 20}));
 
 TEST(CartaCheque, LocalDataEOrdem) {
     const DriverImpressora d = layout();

@@ -99,7 +99,7 @@ TEST(LinhasDocumento, AlterarGuardaAUltimaColunaEOLugar) {
 }
 
 TEST(LinhasDocumento, ChequeSemValorNumericoNaoEntra) {
-    for (const char* q : {"", "abc", "12,50", "1.2.3"}) {
+    for (const char* q : {"", "abc", "1.234.56", "1.2.3", "0,075"}) {
         LinhasDocumento l;
         EXPECT_FALSE(
             l.insereLinhaCheque(QStringLiteral("1"), QStringLiteral("B"), QString::fromUtf8(q)))
@@ -111,6 +111,9 @@ TEST(LinhasDocumento, ChequeSemValorNumericoNaoEntra) {
         l.insereLinhaCheque(QStringLiteral("1"), QStringLiteral("B"), QStringLiteral("4567.5")));
     EXPECT_EQ(l.linhas()[0][ColCredito], QStringLiteral("4.567,50"));
     EXPECT_EQ(l.linhas()[0][ColDebito], QString());
+    EXPECT_TRUE(
+        l.insereLinhaCheque(QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("1.234,56")));
+    EXPECT_EQ(l.linhas()[0][ColCredito], QStringLiteral("1.234,56"));
 }
 
 TEST(LinhasDocumento, LimpaVoltaASeteLinhasEmBranco) {

@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <ostream>
 
@@ -54,7 +55,8 @@ namespace {
 class AmbienteQt : public ::testing::Environment {
   public:
     void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Offscreen unless asked for another (xvfb-run with xcb, to watch it).
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char nome[] = "talvex_integration_test";
         static char* argv[] = {nome, nullptr};
@@ -250,7 +252,7 @@ TEST_F(UmCheque, FromTheLogInToTheCheckedListAndOut) {
     f->ordem()->setEditText(QStringLiteral("Maria Matos"));
     foca(f->quantia());
     QTest::keyClicks(f->quantia(), QStringLiteral("1250,75"));
-    EXPECT_EQ(f->quantia()->text(), QStringLiteral("1250.75"));
+    EXPECT_EQ(f->quantia()->text(), QStringLiteral("1250,75"));
     EXPECT_EQ(f->extenso()->text(),
               QStringLiteral("Mil e duzentos e cinquenta euros e setenta e cinco centimos"));
     foca(f->emissao());
@@ -293,6 +295,11 @@ TEST_F(UmCheque, FromTheLogInToTheCheckedListAndOut) {
         for (const char* parte : {"Maria Matos", "Porto", "Mil e duzentos e cinquenta euros"})
             EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << texto.toStdString();
     }
+    // The user is told where the file went.
+    EXPECT_EQ(textosMostrados(mensagens),
+              QStringList{QStringLiteral("O cheque foi impresso para o ficheiro\n") +
+                          QDir::toNativeSeparators(pdf->pdfFiles().front())});
+    mensagens.mostradas.clear();
     // A single cheque only ticks the form's mark; saving stores it.
     EXPECT_TRUE(f->impresso()->isChecked());
     EXPECT_FALSE(BaseDados.scalar(QStringLiteral("select impresso from Tabela1")).toBool());
@@ -354,6 +361,117 @@ TEST_F(UmCheque, FromTheLogInToTheCheckedListAndOut) {
     EXPECT_TRUE(terminos.empty());
 
     pdf.reset();
+}
+
+// Three cheques typed as a Portuguese writes amounts, on a machine without
+// any printer: the third printed (the PDF route offered and taken) and
+// posted, the first corrected, then "Novo". What the file holds afterwards
+// is every amount as typed, one posting, and a new number after the highest.
+TEST_F(UmCheque, ThreeChequesWithoutAPrinterThenACorrectionThenNovo) {
+    if (!print::PainterPrinter::installedPrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    QTemporaryDir casa;
+    const QByteArray homeAntes = qgetenv("HOME");
+    qputenv("HOME", casa.path().toLocal8Bit());
+    quandoModal("talvex::shellui::Acesso", [&](QWidget* w) {
+        auto* a = static_cast<shellui::Acesso*>(w);
+        a->ui.Comando_1->click();
+        if (a->isVisible()) a->ui.Comando_0->click();
+    });
+    QPointer<Base> base = shellui::Main();
+    ASSERT_TRUE(base);
+    BaseDados.execute(QStringLiteral("insert into clientes (Sigla, Nome) values ('BCP1', 'BCP')"));
+    mensagens.mostradas.clear();
+    escolhe(base, Menu::Janelas, 8);
+    auto* f = janelaDe<entry::Talvex64>(base, shellui::Janela::Cheques);
+    ASSERT_NE(f, nullptr);
+
+    const char* const quantias[] = {"1.234,56", "0,07", "1 000 000,00"};
+    const char* const mostradas[] = {"1.234,56", "0,07", "1.000.000,00"};
+    for (int i = 0; i < 3; ++i) {
+        f->manutencao()->click(); // Novo
+        QApplication::processEvents();
+        foca(f->banco());
+        f->banco()->setEditText(QStringLiteral("BCP1"));
+        foca(f->ordem());
+        f->ordem()->setEditText(QStringLiteral("Fornecedor %1").arg(i + 1));
+        foca(f->quantia());
+        QTest::keyClicks(f->quantia(), QString::fromUtf8(quantias[i]));
+        foca(f->emissao());
+        EXPECT_EQ(f->quantia()->text(), QString::fromUtf8(mostradas[i]));
+        EXPECT_EQ(f->ncheque()->text(), QStringLiteral(" %1").arg(i + 1));
+        f->manutencao()->click(); // Gravar
+        QApplication::processEvents();
+        EXPECT_EQ(f->manutencao()->text(), QStringLiteral("Novo"));
+    }
+    EXPECT_EQ(textosMostrados(mensagens), QStringList{});
+
+    // The third printed with the posting ticked: no printer, the PDF offered.
+    auto* imprimir = f->findChild<QToolButton*>(QStringLiteral("ImprimirCheques"));
+    ASSERT_NE(imprimir, nullptr);
+    escolheItem(imprimir, QStringLiteral("Um"));
+    QPointer<printing::Impressao> d;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* i = qobject_cast<printing::Impressao*>(w); i && i->isVisible()) d = i;
+    ASSERT_TRUE(d);
+    d->ui.GravarCC->setChecked(true);
+    mensagens.respondeCom(Resposta::Sim);
+    d->ui.Imprimir->click();
+    QApplication::processEvents();
+    const QStringList vistas = textosMostrados(mensagens);
+    ASSERT_EQ(vistas.size(), 2) << vistas.join(u'|').toStdString();
+    EXPECT_TRUE(vistas[0].contains(QStringLiteral("não tem nenhuma impressora")));
+    EXPECT_TRUE(vistas[1].startsWith(QStringLiteral("O cheque foi impresso para o ficheiro\n")));
+    const QString ficheiro = vistas[1].section(u'\n', 1);
+    EXPECT_TRUE(textoPdf(ficheiro).contains(QStringLiteral("Um milhão de euros")))
+        << ficheiro.toStdString();
+    mensagens.mostradas.clear();
+    escolheItem(f->manutencao(), QStringLiteral("Gravar")); // the printed mark
+
+    // The first cheque corrected, then Novo.
+    f->clicaFichPosic(1, true); // the first cheque's ribbon button
+    QApplication::processEvents();
+    ASSERT_EQ(f->ncheque()->text().trimmed(), QStringLiteral("1"));
+    foca(f->quantia());
+    f->quantia()->selectAll();
+    QTest::keyClicks(f->quantia(), QStringLiteral("1.234,50"));
+    foca(f->emissao());
+    escolheItem(f->manutencao(), QStringLiteral("Gravar"));
+    f->manutencao()->click(); // Novo
+    QApplication::processEvents();
+    EXPECT_EQ(f->ncheque()->text(), QStringLiteral(" 4"));
+    EXPECT_EQ(textosMostrados(mensagens), QStringList{});
+
+    // What the file holds.
+    QStringList cheques;
+    for (db::Recordset r = BaseDados.snapshot(QStringLiteral("select * from Tabela1 order by ID"));
+         !r.eof(); r.moveNext())
+        cheques << r.textOr(QStringLiteral("ncheque")).trimmed() + u'/' +
+                       r.textOr(QStringLiteral("quantia")) + u'/' +
+                       (r.yesNo(QStringLiteral("impresso")) ? u'S' : u'N') + u'/' +
+                       r.textOr(QStringLiteral("extenso"));
+    EXPECT_EQ(cheques,
+              (QStringList{
+                  QStringLiteral("1/1234.50/N/Mil e duzentos e trinta e quatro euros e cinquenta "
+                                 "centimos"),
+                  QStringLiteral("2/0.07/N/Sete centimos"),
+                  QStringLiteral("3/1000000.00/S/Um milhão de euros")}));
+    QStringList movimentos;
+    for (db::Recordset r = BaseDados.snapshot(QStringLiteral("select * from contas")); !r.eof();
+         r.moveNext())
+        movimentos << r.textOr(QStringLiteral("descrição")) + u'/' +
+                          r.currency(QStringLiteral("débito")).toString();
+    EXPECT_EQ(movimentos, QStringList{QStringLiteral("Cheque Nº 3/1000000")});
+    EXPECT_EQ(BaseDados.scalar(QStringLiteral("select trim(ultimoch) from clientes")).toString(),
+              QStringLiteral("3"));
+    std::cout << "[ holds    ] Tabela1: " << cheques.join(QStringLiteral(" | ")).toStdString()
+              << "\n[ holds    ] contas: " << movimentos.join(QStringLiteral(" | ")).toStdString()
+              << std::endl;
+
+    escolhe(base, Menu::Ficheiro, 9);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shellui::impressoraPrograma().clear();
+    qputenv("HOME", homeAntes);
 }
 
 } // namespace

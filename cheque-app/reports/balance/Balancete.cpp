@@ -65,14 +65,17 @@ SomasConta SaldoAnterior(const QString& conta, const QDate& inicio, long& movime
     return s;
 }
 
-SomasConta SaldoMensal(const QString& conta, const QDate& inicio, const QDate& fim) {
+SomasConta SaldoMensal(const QString& conta, const QDate& inicio, const QDate& fim,
+                       long* movimentos) {
     SomasConta s;
+    long linhas = 0;
     try {
         RsContas.close();
         RsContas = BaseDados.snapshot(
             QStringLiteral("Select * from contas where Banco = ? and Date >= ? and Date <= ?"),
             {conta, inicio, fim});
-        somaLinhas(s, nullptr);
+        somaLinhas(s, &linhas);
+        if (movimentos) *movimentos += linhas;
     } catch (const db::DbError& e) {
         erro("Erro Saldo Mensal nº ", e.number());
     }
@@ -109,7 +112,7 @@ bool Balancete::constroi(const QString& codigoX, const QString& codigoY, const Q
         for (; !RsClientes.eof(); RsClientes.moveNext()) { // a new view stands on its first row
             const QString sigla = RsClientes.text(QStringLiteral("Sigla"));
             const SomasConta anterior = SaldoAnterior(sigla, inicio, movimentosProcessados);
-            const SomasConta periodo = SaldoMensal(sigla, inicio, fim);
+            const SomasConta periodo = SaldoMensal(sigla, inicio, fim, &movimentosProcessados);
             const Currency saldo =
                 (anterior.debito + periodo.debito) - (anterior.credito + periodo.credito);
             if (!(soComSaldos && saldo == Currency{})) {

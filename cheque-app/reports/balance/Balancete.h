@@ -48,9 +48,11 @@ struct SomasConta {
 // number of rows read to `movimentos` only when every row was read. Errors
 // show "Erro Saldo Anterior nº " and leave the sums reached so far.
 SomasConta SaldoAnterior(const QString& conta, const QDate& inicio, long& movimentos);
-// SaldoMensal: movements from `inicio` through `fim`. Errors show
-// "Erro Saldo Mensal nº ".
-SomasConta SaldoMensal(const QString& conta, const QDate& inicio, const QDate& fim);
+// SaldoMensal: movements from `inicio` through `fim`; adds the rows read to
+// `movimentos` when given (the movements processed are those of the period
+// too). Errors show "Erro Saldo Mensal nº ".
+SomasConta SaldoMensal(const QString& conta, const QDate& inicio, const QDate& fim,
+                       long* movimentos = nullptr);
 
 class Balancete {
   public:

@@ -63,7 +63,8 @@ class Extractos {
     long contas = 0;     // Num_cli
     long movimentos = 0; // Num_doc
     Currency totalDebito, totalCredito;
-    Currency totalSaldo() const { return totalDebito - totalCredito; }
+    // Signed as the rows' running balance: credit less debit.
+    Currency totalSaldo() const { return totalCredito - totalDebito; }
 
   private:
     void insere(LinhaExtractos l);

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"E", "0,00", "0,00", "0,50", "0,00", "0,50", "0,00"}},
                                     {"110,00", "40,00", "50,50", "90,50", "100,50", "-70,50"},
                                     5,
-                                    5},
+                                    9},
                       CasoBalancete{"SoComSaldos",
                                     d(3, 1),
                                     d(3, 15),
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"E", "0,00", "0,00", "0,50", "0,00", "0,50", "0,00"}},
                                     {"100,00", "30,00", "50,50", "90,50", "100,50", "-70,50"},
                                     3,
-                                    5},
+                                    9},
                       CasoBalancete{"InicioDepoisDoFim",
                                     d(3, 16),
                                     d(3, 15),
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"C", "0,00", "0,00", "0,00", "70,50", "0,00", "-70,50"}},
                                     {"10,00", "10,00", "0,00", "70,50", "0,00", "-70,50"},
                                     2,
-                                    2}),
+                                    3}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(Balancete, ASecondBuildStartsAgainFromAnEmptyGridAndZeroCounters) {
@@ -138,7 +138,7 @@ TEST(Balancete, ASecondBuildStartsAgainFromAnEmptyGridAndZeroCounters) {
     EXPECT_EQ(b.linhasGrelha(), 10);
     EXPECT_EQ(b.linha(1)[0], "C");
     EXPECT_EQ(b.contasProcessadas, 1);
-    EXPECT_EQ(b.movimentosProcessados, 0);
+    EXPECT_EQ(b.movimentosProcessados, 1); // C's movement of the period
     // The shared recordsets as the build leaves them.
     EXPECT_EQ(RsClientes.recordCount(), 1);
     EXPECT_EQ(RsContas.recordCount(), 1);

@@ -104,7 +104,7 @@ TEST(Extractos, EveryAccountWithItsPreviousBalanceAndRunningBalanceUnderTodos) {
     EXPECT_EQ(e.movimentos, 3);
     EXPECT_EQ(e.totalDebito, Currency::fromUnits(150));
     EXPECT_EQ(e.totalCredito, Currency::fromUnits(130));
-    EXPECT_EQ(e.totalSaldo(), Currency::fromUnits(20));
+    EXPECT_EQ(e.totalSaldo(), -Currency::fromUnits(20)); // the rows' sign
 }
 
 TEST(Extractos, SoComSaldoLeavesOutAccountsWhoseMovementsNetToZero) {
@@ -141,7 +141,7 @@ TEST(Extractos, ARangeWithoutAccountsLeavesTheHeadingAndEightEmptyRows) {
     EXPECT_EQ(e.totalSaldo(), Currency{});
 }
 
-TEST(Extractos, TotalsAreNegativeWhenTheAccountsAreInCredit) {
+TEST(Extractos, TheTotalBalanceHasTheSignOfTheRowsBalance) {
     teste::AmbienteRelatorios a;
     a.conta("A");
     a.movimento("A", d(3, 2), "", "1234.56");
@@ -150,7 +150,14 @@ TEST(Extractos, TotalsAreNegativeWhenTheAccountsAreInCredit) {
     e.constroi("0", z13, d(3, 1), d(3, 15), true);
     EXPECT_EQ(e.linha(5).celulas[4], "1.234,56");
     EXPECT_EQ(e.linha(5).celulas[5], "1.234,56");
-    EXPECT_EQ(e.totalSaldo(), -Currency::fromDouble(1234.56));
+    EXPECT_EQ(e.totalSaldo(), Currency::fromDouble(1234.56));
+
+    // a debit of a million: the rows and the total are both negative
+    a.movimento("A", d(3, 3), "1000001.30", "");
+    a.refresca();
+    e.constroi("0", z13, d(3, 1), d(3, 15), false);
+    EXPECT_EQ(e.linha(6).celulas[5], "-998.766,74");
+    EXPECT_EQ(e.totalSaldo(), Currency::fromDouble(1234.56) - Currency::fromDouble(1000001.30));
 }
 
 TEST(Extractos, ADatabaseFailureIsReportedWithTheRowsReachedSoFar) {

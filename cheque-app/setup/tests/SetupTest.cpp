@@ -46,6 +46,21 @@ TEST(Setup, TheInitialSupervisorCodeIsTheOneTheReadmeGivesAndCanBeChanged) {
     EXPECT_FALSE(talvex::shellui::confereCodigo(hash, "123456"));
 }
 
+TEST(Setup, EachFolderHashesTheInitialCodeWithASaltOfItsOwn) {
+    QTemporaryDir uma, outra;
+    ASSERT_EQ(corre({uma.path()}).codigo, 0);
+    ASSERT_EQ(corre({outra.path()}).codigo, 0);
+    const QString a = hashSupervisor(uma.path()), b = hashSupervisor(outra.path());
+    EXPECT_NE(a, b);
+    // the salt is the hash's fourth field, and neither is the shipped one
+    EXPECT_NE(a.section(u'$', 4, 4), b.section(u'$', 4, 4));
+    const QString enviado =
+        talvex::shellui::Instalacao::le(uma.filePath("nada.ini")).hashCodigoSupervisor;
+    EXPECT_NE(a.section(u'$', 4, 4), enviado.section(u'$', 4, 4));
+    EXPECT_TRUE(talvex::shellui::confereCodigo(a, "123456"));
+    EXPECT_TRUE(talvex::shellui::confereCodigo(b, "123456"));
+}
+
 TEST(Setup, ACodeThatIsNotFiguresOrAFolderNeverPreparedIsRefused) {
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());

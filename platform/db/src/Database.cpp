@@ -209,8 +209,11 @@ void compactDatabase(const QString& source, const QString& destination) {
 
 QStringList checkIntegrity(const QString& path) {
     requireFile(path);
-    // Read-only: a check never writes, nor rolls back another user's journal.
-    auto c = openConnection(path, SQLITE_OPEN_READONLY, 1000);
+    // Read-write, so that a hot journal left by a writer that died is rolled
+    // back first, under the database lock, exactly as SQLite does for any
+    // writer (a live writer's transaction is waited for, never touched). A
+    // sound database with no such journal is only read.
+    auto c = openConnection(path, SQLITE_OPEN_READWRITE, 5000);
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(c->db, "PRAGMA integrity_check", -1, &raw, nullptr);
     if (rc != SQLITE_OK) throwSqlite(c->db, rc, QStringLiteral("checking"));
@@ -222,6 +225,13 @@ QStringList checkIntegrity(const QString& path) {
         if (line != QLatin1String("ok")) problems << line;
     }
     if (rc != SQLITE_DONE) throwSqlite(c->db, rc, QStringLiteral("checking"));
+    // A journal still there with its header belongs to a writer at work or
+    // could not be rolled back: "ok" is never said over it.
+    QFile journal(path + QStringLiteral("-journal"));
+    if (journal.open(QIODevice::ReadOnly) && journal.read(8).count('\0') != 8 && journal.size() > 0)
+        problems << QStringLiteral("journal still present (a writer at work, or one that could "
+                                   "not be rolled back): ") +
+                        journal.fileName();
     return problems;
 }
 

@@ -136,8 +136,11 @@ TEST_P(ValorQuantia, ReadsPointOrCommaBeforeTheCents) {
 
 INSTANTIATE_TEST_SUITE_P(Textos, ValorQuantia,
                          ::testing::Values(CasoTexto{"21.5", "21.5"}, CasoTexto{"21,5", "21.5"},
-                                           CasoTexto{" 1 2 , 50", "12.5"},
-                                           CasoTexto{"1.234,5", "1.234"}, CasoTexto{"abc", "0"},
+                                           CasoTexto{" 1 2 , 50", "0"},
+                                           CasoTexto{"1.234,5", "1234.5"},
+                                           CasoTexto{"1 234,56", "1234.56"},
+                                           CasoTexto{"1.234", "1.234"}, CasoTexto{"0.006", "0.006"},
+                                           CasoTexto{"1.234.56", "0"}, CasoTexto{"abc", "0"},
                                            CasoTexto{"", "0"}));
 
 class TextoSaldo : public ::testing::TestWithParam<CasoTexto> {};

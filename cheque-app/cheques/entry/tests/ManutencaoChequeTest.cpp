@@ -9,6 +9,8 @@
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
 #include "talvex/runtime/Configuracao.h"
+#include "talvex/runtime/Quantia.h"
+#include "db/Database.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -72,7 +74,7 @@ TEST_F(Manutencao, GravarStoresTheChequeAndTheAccountsLastNumberThenTellsTheBala
     db::Recordset row = BaseDados.snapshot(QStringLiteral("Select * from Tabela1"));
     EXPECT_EQ(row.text(QStringLiteral("Banco")), QStringLiteral("BCP"));
     EXPECT_EQ(row.text(QStringLiteral("ncheque")), QStringLiteral("125"));
-    EXPECT_EQ(row.text(QStringLiteral("quantia")), QStringLiteral("21.5"));
+    EXPECT_EQ(row.text(QStringLiteral("quantia")), QStringLiteral("21.50"));
     EXPECT_EQ(row.text(QStringLiteral("extenso")),
               QStringLiteral("Vinte e um euros e cinquenta centimos"));
     EXPECT_EQ(row.text(QStringLiteral("Ordem")), QStringLiteral("Ao portador"));
@@ -140,15 +142,18 @@ TEST_F(Manutencao, GravarWithoutAmountOrAccountIsRefused) {
     EXPECT_EQ(cheques(), 0);
 }
 
-TEST_F(Manutencao, TheButtonWithAnAmountThatIsNotANumberOnlyGoesBackToNovo) {
+TEST_F(Manutencao, TheButtonWithAnAmountThatIsNotANumberSaysSoAndKeepsTheNewCheque) {
     preencheNovo(QStringLiteral("BCP"), QStringLiteral("doze"));
     f->clicaManutencao();
-    EXPECT_EQ(f->manutencao()->text(), QStringLiteral("Novo"));
+    EXPECT_EQ(f->manutencao()->text(), QStringLiteral("Gravar"));
+    EXPECT_EQ(f->quantia()->text(), QStringLiteral("doze"));
     EXPECT_EQ(cheques(), 0);
-    EXPECT_TRUE(a.mensagens.mostradas.empty());
+    ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
+    EXPECT_EQ(a.mensagens.mostradas[0].texto,
+              MensagemQuantia(ErroQuantia::Ilegivel, QStringLiteral("doze")));
 }
 
-TEST_F(Manutencao, SavingTheSameNumberTwiceKeepsOneRowAndTheLastNumberFollowsTheSave) {
+TEST_F(Manutencao, CorrectingTheChequeShownKeepsOneRowAndNeverMovesTheLastNumberBack) {
     preencheNovo(QStringLiteral("BCP"), QStringLiteral("10"));
     f->ncheque()->setText(QStringLiteral("5"));
     f->clicaManutencao();
@@ -156,10 +161,128 @@ TEST_F(Manutencao, SavingTheSameNumberTwiceKeepsOneRowAndTheLastNumberFollowsThe
     ManutencaoCheque(*f, OpGravar); // the list's Gravar: no payee default
     ASSERT_EQ(cheques(), 1);
     EXPECT_EQ(a.valor(QStringLiteral("select quantia from Tabela1")).toString(),
-              QStringLiteral("20"));
-    EXPECT_EQ(ultimoch(QStringLiteral("BCP")), QStringLiteral("5"));
+              QStringLiteral("20.00"));
+    EXPECT_TRUE(a.mensagens.mostradas.empty()); // its own row: no question
+    EXPECT_EQ(ultimoch(QStringLiteral("BCP")), QStringLiteral("124"));
     f->clicaManutencao();
-    EXPECT_EQ(f->ncheque()->text(), QStringLiteral(" 6"));
+    EXPECT_EQ(f->ncheque()->text(), QStringLiteral(" 125"));
+}
+
+// The user's run that lost a cheque: cheques 1 and 2 stored (2 printed and
+// posted), cheque 1 shown, corrected and saved, then Novo and Gravar.
+TEST_F(Manutencao, AfterCorrectingAnOldChequeNovoProposesAfterTheHighestAndNothingIsReplaced) {
+    a.conta(QStringLiteral("CGD"), QStringLiteral(" 2"));
+    a.cheque(QStringLiteral("CGD"), QStringLiteral("1"), QStringLiteral("1234.56"),
+             teste::kDataTrabalho, false, QStringLiteral("Ana"));
+    a.cheque(QStringLiteral("CGD"), QStringLiteral("2"), QStringLiteral("0.07"),
+             teste::kDataTrabalho, true, QStringLiteral("Rui"));
+    a.movimento(QStringLiteral("CGD"), euros("0.07"), {}, teste::kDataTrabalho,
+                QStringLiteral("CGD2"));
+    a.refresca();
+    RsTabela1 = BaseDados.snapshot(QStringLiteral("Select * from Tabela1 order by ID"));
+    RsTabela1.moveFirst();
+    f->mostraUltimoCheque();
+    ASSERT_EQ(f->ncheque()->text(), QStringLiteral("1"));
+    f->quantia()->setText(QStringLiteral("1.234,50"));
+    f->escolheManutencao(OpGravar);
+    EXPECT_EQ(a.valor(QStringLiteral("select quantia from Tabela1 where ncheque = '1'")).toString(),
+              QStringLiteral("1234.50"));
+    EXPECT_EQ(ultimoch(QStringLiteral("CGD")), QStringLiteral(" 2"));
+
+    f->clicaManutencao(); // Novo
+    EXPECT_EQ(f->ncheque()->text(), QStringLiteral(" 3"));
+    // typed back to the printed and posted cheque 2: refused, cheque 2 intact
+    f->quantia()->setText(QStringLiteral("1 000 000,00"));
+    f->ncheque()->setText(QStringLiteral("2"));
+    f->clicaManutencao();
+    ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
+    EXPECT_TRUE(a.mensagens.mostradas[0].texto.contains(QStringLiteral("não pode ser substituído")));
+    EXPECT_EQ(f->manutencao()->text(), QStringLiteral("Gravar"));
+    EXPECT_EQ(a.valor(QStringLiteral("select quantia from Tabela1 where ncheque = '2'")).toString(),
+              QStringLiteral("0.07"));
+    EXPECT_EQ(cheques(), 2);
+}
+
+TEST_F(Manutencao, ANewChequeOnAnExistingNumberAsksFirstAndAPostedOneIsNeverReplaced) {
+    a.cheque(QStringLiteral("BCP"), QStringLiteral("7"), QStringLiteral("5.00"),
+             teste::kDataTrabalho, false, QStringLiteral("Eva"));
+    a.cheque(QStringLiteral("BCP"), QStringLiteral("8"), QStringLiteral("6.00"),
+             teste::kDataTrabalho, false, QStringLiteral("Rui"));
+    a.movimento(QStringLiteral("BCP"), euros("6"), {}, teste::kDataTrabalho,
+                QStringLiteral("BCP8"));
+    a.refresca();
+    auto quantia = [this](const char* n) {
+        return a.valor(QStringLiteral("select quantia from Tabela1 where ncheque = ?"),
+                       {QString::fromUtf8(n)})
+            .toString();
+    };
+    preencheNovo(QStringLiteral("BCP"), QStringLiteral("9,99"));
+    f->ncheque()->setText(QStringLiteral("7"));
+    a.mensagens.respondeCom(Resposta::Nao);
+    f->clicaManutencao();
+    ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
+    EXPECT_EQ(a.mensagens.mostradas[0].botoes, Botoes::SimNao);
+    EXPECT_TRUE(a.mensagens.mostradas[0].texto.contains(QStringLiteral("à ordem de Eva")));
+    EXPECT_TRUE(a.mensagens.mostradas[0].texto.contains(QStringLiteral("no valor de 5,00")));
+    EXPECT_EQ(quantia("7"), QStringLiteral("5.00"));
+    EXPECT_EQ(f->manutencao()->text(), QStringLiteral("Gravar"));
+
+    a.mensagens.respondeCom(Resposta::Sim);
+    f->clicaManutencao();
+    EXPECT_EQ(quantia("7"), QStringLiteral("9.99"));
+    EXPECT_EQ(cheques(), 2);
+
+    // posted but not marked printed: refused without a question
+    preencheNovo(QStringLiteral("BCP"), QStringLiteral("1"));
+    f->ncheque()->setText(QStringLiteral("8"));
+    f->clicaManutencao();
+    EXPECT_EQ(a.mensagens.mostradas.back().botoes, Botoes::Ok);
+    EXPECT_TRUE(a.mensagens.mostradas.back().texto.contains(QStringLiteral("não pode ser substituído")));
+    EXPECT_EQ(quantia("8"), QStringLiteral("6.00"));
+}
+
+TEST_F(Manutencao, NovoWithoutALastNumberProposesAfterTheAccountsHighestCheque) {
+    a.conta(QStringLiteral("BPI"));
+    a.cheque(QStringLiteral("BPI"), QStringLiteral("41"), QStringLiteral("1"),
+             teste::kDataTrabalho, true);
+    a.cheque(QStringLiteral("BPI"), QStringLiteral("9"), QStringLiteral("1"),
+             teste::kDataTrabalho, true);
+    a.cheque(QStringLiteral("BCP"), QStringLiteral("900"), QStringLiteral("1"),
+             teste::kDataTrabalho, true);
+    a.refresca();
+    f->banco()->setEditText(QStringLiteral("BPI"));
+    EXPECT_EQ(f->ncheque()->text(), QStringLiteral(" 42")); // the account handler
+    ManutencaoCheque(*f, OpNovo);
+    EXPECT_EQ(f->ncheque()->text(), QStringLiteral(" 42"));
+}
+
+// Another program on the same file changes or deletes the cheque shown.
+TEST_F(Manutencao, AChequeChangedOrDeletedByAnotherProgramIsReportedAndNeverOverwritten) {
+    a.cheque(QStringLiteral("BCP"), QStringLiteral("3"), QStringLiteral("10.00"),
+             teste::kDataTrabalho, false, QStringLiteral("Ana"));
+    a.refresca();
+    RsTabela1 = BaseDados.snapshot(QStringLiteral("Select * from Tabela1"));
+    f->mostraUltimoCheque();
+    db::Database outro = db::Database::open(a.caminho(QStringLiteral("talvex64.mdb")));
+    outro.execute(QStringLiteral("update Tabela1 set quantia = '11.00' where ncheque = '3'"));
+    f->quantia()->setText(QStringLiteral("12,00"));
+    f->escolheManutencao(OpGravar);
+    ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
+    EXPECT_TRUE(a.mensagens.mostradas[0].texto.contains(QStringLiteral("alterado por outro programa")));
+    EXPECT_TRUE(a.mensagens.mostradas[0].texto.contains(QStringLiteral("3197")));
+    EXPECT_EQ(a.valor(QStringLiteral("select quantia from Tabela1")).toString(),
+              QStringLiteral("11.00"));
+
+    // shown again, then deleted elsewhere: the save adds nothing back
+    RsTabela1 = BaseDados.snapshot(QStringLiteral("Select * from Tabela1"));
+    f->mostraUltimoCheque();
+    outro.execute(QStringLiteral("delete from Tabela1"));
+    f->quantia()->setText(QStringLiteral("12,00"));
+    f->escolheManutencao(OpGravar);
+    ASSERT_EQ(a.mensagens.mostradas.size(), 2u);
+    EXPECT_TRUE(a.mensagens.mostradas[1].texto.contains(QStringLiteral("eliminado por outro programa")));
+    EXPECT_EQ(cheques(), 0);
+    outro.close();
 }
 
 struct CasoNovo {
@@ -269,7 +392,7 @@ TEST_F(Manutencao, MostraShowsTheLastChequeByDateAndLeavesRsTabela1OnIt) {
     RsTabela1.moveLast();
     f->mostraUltimoCheque();
     EXPECT_EQ(f->ncheque()->text(), QStringLiteral("9"));
-    EXPECT_EQ(f->quantia()->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(f->quantia()->text(), QStringLiteral("12,50"));
     EXPECT_EQ(f->extenso()->text(), QString()); // the stored words, empty here
     EXPECT_EQ(f->emissao()->text(), QStringLiteral("Porto").leftJustified(20));
     EXPECT_TRUE(f->impresso()->isChecked());

@@ -11,6 +11,7 @@
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
 #include "talvex/runtime/Configuracao.h"
+#include "talvex/runtime/Quantia.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -141,8 +142,8 @@ TEST_F(FormCheque, AnAccountWithoutPictureClearsTheBackgroundAndOneWithItShowsIt
 TEST_F(FormCheque, TypingTheAmountWritesItsWords) {
     Talvex64& f = abre();
     foca(f.quantia());
-    QTest::keyClicks(f.quantia(), QStringLiteral("21,5")); // the comma arrives as a point
-    EXPECT_EQ(f.quantia()->text(), QStringLiteral("21.5"));
+    QTest::keyClicks(f.quantia(), QStringLiteral("21,5")); // the comma stays a comma
+    EXPECT_EQ(f.quantia()->text(), QStringLiteral("21,5"));
     EXPECT_EQ(f.extenso()->text(), QStringLiteral("Vinte e um euros e cinquenta centimos"));
     EXPECT_EQ(f.extensoMinusculas(), QStringLiteral("vinte e um euros e cinquenta centimos"));
     // a change made by code writes the words too
@@ -150,16 +151,21 @@ TEST_F(FormCheque, TypingTheAmountWritesItsWords) {
     EXPECT_EQ(f.extenso()->text(), QStringLiteral("Um euro"));
 }
 
-TEST_F(FormCheque, TheAmountKeyFilterRefusesLettersAndAnEleventhFigure) {
+TEST_F(FormCheque, TheAmountKeyFilterRefusesLettersAndAFifteenthCharacter) {
     Talvex64& f = abre();
     foca(f.quantia());
     QTest::keyClicks(f.quantia(), QStringLiteral("1a2-"));
     EXPECT_EQ(f.quantia()->text(), QStringLiteral("12"));
     EXPECT_EQ(a.mensagens.bips, 2);
-    QTest::keyClicks(f.quantia(), QStringLiteral("345678901"));
-    EXPECT_EQ(f.quantia()->text(), QStringLiteral("1234567890"));
+    // room for the largest amount written with its thousands
+    f.quantia()->clear();
+    QTest::keyClicks(f.quantia(), QStringLiteral("999.999.999,990"));
+    EXPECT_EQ(f.quantia()->text(), QStringLiteral("999.999.999,99"));
     QTest::keyClick(f.quantia(), Qt::Key_Backspace);
-    EXPECT_EQ(f.quantia()->text(), QStringLiteral("123456789"));
+    EXPECT_EQ(f.quantia()->text(), QStringLiteral("999.999.999,9"));
+    f.quantia()->clear();
+    QTest::keyClicks(f.quantia(), QStringLiteral("1 000 000,00"));
+    EXPECT_EQ(f.quantia()->text(), QStringLiteral("1 000 000,00"));
     // text set by code is not limited
     f.quantia()->setText(QStringLiteral("123456789012"));
     EXPECT_EQ(f.quantia()->text(), QStringLiteral("123456789012"));
@@ -186,7 +192,7 @@ TEST_P(VozQuantia, LeavingTheAmountPutsItsWordsOnTheClipboardOnlyWithBothBytes) 
     foca(f.emissao());
     EXPECT_EQ(areaTransferencia(),
               GetParam().poe ? QStringLiteral("Vinte e um euros e cinquenta centimos") : kIntocado);
-    EXPECT_EQ(ChequeImpressao.Quantia, QStringLiteral("21.5"));
+    EXPECT_EQ(ChequeImpressao.Quantia, QStringLiteral("21,50"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, VozQuantia,
@@ -227,7 +233,7 @@ TEST_F(FormCheque, LeavingTheAmountIsCompletedOrRefused) {
     foca(f.quantia());
     QTest::keyClicks(f.quantia(), QStringLiteral("12.5"));
     foca(f.chave());
-    EXPECT_EQ(f.quantia()->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(f.quantia()->text(), QStringLiteral("12,50"));
 
     liga(true, true);
     f.quantia()->clear();
@@ -245,6 +251,83 @@ TEST_F(FormCheque, LeavingTheAmountIsCompletedOrRefused) {
     EXPECT_EQ(areaTransferencia(), QStringLiteral("Zero"));
     EXPECT_EQ(QApplication::focusWidget(), f.quantia());
 }
+
+struct CasoQuantia {
+    const char* tecleado;
+    const char* mostrado;
+    const char* extenso;
+};
+
+class QuantiaTecleada : public FormCheque, public ::testing::WithParamInterface<CasoQuantia> {};
+
+TEST_P(QuantiaTecleada, EachPortugueseFormIsTheAmountTypedAndSavedAsSuch) {
+    const CasoQuantia c = GetParam();
+    Talvex64& f = abre();
+    f.banco()->setEditText(QStringLiteral("BCP"));
+    ManutencaoCheque(f, OpNovo);
+    foca(f.quantia());
+    QTest::keyClicks(f.quantia(), QString::fromUtf8(c.tecleado));
+    foca(f.chave());
+    EXPECT_TRUE(a.mensagens.mostradas.empty());
+    EXPECT_EQ(f.quantia()->text(), QString::fromUtf8(c.mostrado));
+    EXPECT_EQ(f.extenso()->text(), QString::fromUtf8(c.extenso));
+    QTest::mouseClick(f.manutencao(), Qt::LeftButton);
+    ASSERT_EQ(a.valor(QStringLiteral("select count(*) from Tabela1")).toInt(), 1);
+    const QString guardada = a.valor(QStringLiteral("select quantia from Tabela1")).toString();
+    EXPECT_EQ(LeQuantia(guardada), LeQuantia(QString::fromUtf8(c.mostrado)));
+    EXPECT_EQ(a.valor(QStringLiteral("select extenso from Tabela1")).toString(),
+              QString::fromUtf8(c.extenso));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formas, QuantiaTecleada,
+    ::testing::Values(
+        CasoQuantia{"1.234,56", "1.234,56",
+                    "Mil e duzentos e trinta e quatro euros e cinquenta e seis centimos"},
+        CasoQuantia{"1234,56", "1.234,56",
+                    "Mil e duzentos e trinta e quatro euros e cinquenta e seis centimos"},
+        CasoQuantia{"1 234,56", "1.234,56",
+                    "Mil e duzentos e trinta e quatro euros e cinquenta e seis centimos"},
+        CasoQuantia{"1234.56", "1.234,56",
+                    "Mil e duzentos e trinta e quatro euros e cinquenta e seis centimos"},
+        CasoQuantia{"0,07", "0,07", "Sete centimos"},
+        CasoQuantia{"1.000.000,00", "1.000.000,00", "Um milhão de euros"}));
+
+struct CasoRecusa {
+    const char* tecleado;
+    const char* mensagem;
+};
+
+class QuantiaRecusada : public FormCheque, public ::testing::WithParamInterface<CasoRecusa> {};
+
+TEST_P(QuantiaRecusada, IsRefusedWithItsMessageKeptForCorrectionAndNeverSaved) {
+    const CasoRecusa c = GetParam();
+    Talvex64& f = abre();
+    f.banco()->setEditText(QStringLiteral("BCP"));
+    ManutencaoCheque(f, OpNovo);
+    foca(f.quantia());
+    QTest::keyClicks(f.quantia(), QString::fromUtf8(c.tecleado));
+    foca(f.chave());
+    ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
+    EXPECT_TRUE(a.mensagens.mostradas[0].texto.contains(QString::fromUtf8(c.mensagem)))
+        << a.mensagens.mostradas[0].texto.toStdString();
+    EXPECT_EQ(f.quantia()->text(), QString::fromUtf8(c.tecleado));
+    EXPECT_EQ(QApplication::focusWidget(), f.quantia());
+    EXPECT_EQ(f.extenso()->text(), QString());
+    // Gravar straight away is refused the same way, the form still a new cheque
+    QTest::mouseClick(f.manutencao(), Qt::LeftButton);
+    EXPECT_EQ(a.mensagens.mostradas.size(), 2u);
+    EXPECT_EQ(f.manutencao()->text(), QStringLiteral("Gravar"));
+    EXPECT_EQ(f.quantia()->text(), QString::fromUtf8(c.tecleado));
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from Tabela1")).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formas, QuantiaRecusada,
+                         ::testing::Values(CasoRecusa{"1.234.56", "não é um valor em euros"},
+                                           CasoRecusa{"12,345", "mais de duas casas decimais"},
+                                           CasoRecusa{"0,075", "mais de duas casas decimais"},
+                                           CasoRecusa{"1,2,3", "não é um valor em euros"},
+                                           CasoRecusa{"12,", "não é um valor em euros"}));
 
 TEST_F(FormCheque, LeavingAFieldForAnotherWindowIsNotLeavingIt) {
     liga(true, true);

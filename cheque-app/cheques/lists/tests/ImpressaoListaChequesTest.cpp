@@ -146,12 +146,11 @@ TEST(ImpressaoListaCheques, LongListBreaksPagesEachItsOwnDocument) {
     EXPECT_NE(texto(p, QStringLiteral("200")), nullptr);
 }
 
-TEST(ImpressaoListaCheques, AmountCellThatIsNoNumberFailsWith13) {
+TEST(ImpressaoListaCheques, AnUnreadableAmountIsPrintedAsTheGridShowsItWithTheOtherRows) {
     RecordingPrinter p;
-    try {
-        ImprimeListaCheques(p, conteudo({linha("1", "x")}), kLargura);
-        FAIL();
-    } catch (const ErroImpressao& e) {
-        EXPECT_EQ(e.numero(), 13);
-    }
+    ImprimeListaCheques(p,
+                        conteudo({linha("1", "ilegível: 1.234.56"), linha("2", "5,00")}),
+                        kLargura);
+    EXPECT_NE(texto(p, QStringLiteral("ilegível: 1.234.56")), nullptr);
+    EXPECT_NE(texto(p, QStringLiteral("2")), nullptr);
 }

@@ -115,17 +115,21 @@ TEST_F(FormLista, ASecondListingBlanksTheRowsOfTheFirst) {
     EXPECT_EQ(f.ui.SSPanel3->text(), QStringLiteral("Número de Cheques: 1"));
 }
 
-TEST_F(FormLista, FailedListingKeepsThePanelsAndSaysWhy) {
+TEST_F(FormLista, AnUnreadableStoredAmountShowsInItsRowAndTheOthersAreStillListed) {
     base.conta("BANCO1");
-    base.cheque({"BANCO1", "1", {}, kDia, "1", "Ana", false});
+    base.cheque({"BANCO1", "1", {}, kDia, "1.234,56", "Ana", false});
+    base.cheque({"BANCO1", "2", {}, kDia, "1.234.56", "Rui", false});
+    base.cheque({"BANCO1", "3", {}, kDia, "0,07", "Eva", false});
     ListaCheque f;
     f.visualiza();
-    base.cheque({"BANCO1", "2", {}, kDia, "dez", "Ana", false});
-    f.visualiza();
-    EXPECT_EQ(f.ui.SSPanel3->text(), QStringLiteral("Número de Cheques: 1"));
-    ASSERT_EQ(base.mensagens.mostradas.size(), 1u);
-    EXPECT_EQ(base.mensagens.mostradas[0].texto, QStringLiteral("Erro de procura Nº  13"));
-    EXPECT_EQ(base.mensagens.mostradas[0].titulo, QStringLiteral("Mensagem de procura"));
+    EXPECT_TRUE(base.mensagens.mostradas.empty());
+    EXPECT_EQ(celula(f, 0, 5), QStringLiteral("1.234,56"));
+    EXPECT_EQ(celula(f, 1, 5), QStringLiteral("ilegível: 1.234.56"));
+    EXPECT_EQ(celula(f, 2, 5), QStringLiteral(",07"));
+    EXPECT_EQ(f.ui.SSPanel3->text(), QStringLiteral("Número de Cheques: 3"));
+    EXPECT_TRUE(f.ui.Informa->text().startsWith(QStringLiteral("Total Euros: 1.234,63")))
+        << f.ui.Informa->text().toStdString();
+    EXPECT_TRUE(f.ui.Informa->text().contains(QStringLiteral("1 quantia ilegível")));
 }
 
 TEST_F(FormLista, PreDatedTickFixesTheFromDateAtTheWorkingDate) {

@@ -79,20 +79,30 @@ TEST(ListagemCheques, ChequeWithoutAmountCountsButStaysBlankBetweenItsNeighbours
     EXPECT_EQ(r.total, 27604000);
 }
 
-TEST(ListagemCheques, DotOrCommaBeforeTheCentsReadTheSame) {
-    EXPECT_EQ(LeQuantia(QStringLiteral("2750.40")), 27504000);
-    EXPECT_EQ(LeQuantia(QStringLiteral("2750,40")), 27504000);
-    EXPECT_EQ(LeQuantia(QStringLiteral("abc")), std::nullopt);
+TEST(ListagemCheques, EveryAmountFormTheProgramWritesIsReadBack) {
+    teste::BaseTeste b;
+    b.cheque({"B", "1", {}, QDate(2026, 3, 2), "2750.40", "X", false});
+    b.cheque({"B", "2", {}, QDate(2026, 3, 3), "2750,40", "X", false});
+    b.cheque({"B", "3", {}, QDate(2026, 3, 4), "1.234,56", "X", false});
+    b.cheque({"B", "4", {}, QDate(2026, 3, 5), "1000000.00", "X", false});
+    const auto r = ListaCheques(todos());
+    EXPECT_FALSE(r.erro);
+    EXPECT_EQ(r.ilegiveis, 0);
+    EXPECT_EQ(r.total, (talvex::Moeda{275040} * 2 + 123456 + 100000000) * 100);
+    EXPECT_EQ(r.linhas[2][5], QStringLiteral("1.234,56"));
 }
 
-TEST(ListagemCheques, UnreadableAmountStopsWithTypeMismatchKeepingEarlierRows) {
+TEST(ListagemCheques, AnUnreadableAmountShowsInItsRowAndNeverEmptiesTheList) {
     teste::BaseTeste b;
     b.cheque({"B", "1", {}, QDate(2026, 3, 2), "5", "X", false});
-    b.cheque({"B", "2", {}, QDate(2026, 3, 3), "cinco", "X", false});
+    b.cheque({"B", "2", {}, QDate(2026, 3, 3), "1.234.56", "X", false});
     b.cheque({"B", "3", {}, QDate(2026, 3, 4), "6", "X", false});
     const auto r = ListaCheques(todos());
-    EXPECT_EQ(r.erro, 13);
-    EXPECT_EQ(numeros(r), QStringList{"1"});
+    EXPECT_FALSE(r.erro);
+    EXPECT_EQ(numeros(r), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(r.linhas[1][5], QStringLiteral("ilegível: 1.234.56"));
+    EXPECT_EQ(r.ilegiveis, 1);
+    EXPECT_EQ(r.total, 110000);
 }
 
 struct CasoSeleccao {

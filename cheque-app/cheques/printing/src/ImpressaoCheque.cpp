@@ -7,10 +7,16 @@
 #include "talvex/printing/RegistoCheque.h"
 #include "talvex/printing/ServicosImpressao.h"
 #include "talvex/runtime/Formatos.h"
+#include "talvex/runtime/Quantia.h"
 #include "talvex/words/Extenso.h"
 
+#include "Base.h"
+#include "Impressoras.h"
 #include "database/Mensagens.h"
+#include "print/PainterPrinter.h"
 #include "print/RecordingPrinter.h"
+
+#include <QDir>
 
 #include <array>
 #include <limits>
@@ -164,6 +170,76 @@ int NumeroDe(const std::exception& e) {
     return kErroImpressora; // the device failed (print::PrintError) or gave up
 }
 
+const QString kOndePdf = QStringLiteral(
+    "Para imprimir para um ficheiro PDF, escolha \"Imprimir para ficheiro (PDF)\" em "
+    "Configurações Avançadas, separador Impressora, Impressora especifica.");
+
+// What failed, in the user's words.
+QString OQueFalhou(const std::exception& e) {
+    if (dynamic_cast<const print::PrintError*>(&e)) {
+        const QString t = QString::fromUtf8(e.what());
+        if (t.startsWith(QStringLiteral("no default printer")))
+            return QStringLiteral("não há nenhuma impressora instalada neste computador");
+        if (t.startsWith(QStringLiteral("printer not installed: ")))
+            return QStringLiteral("a impressora \"") + t.mid(23) +
+                   QStringLiteral("\" não está instalada");
+        if (t.startsWith(QStringLiteral("no file")))
+            return QStringLiteral("não foi possível criar o ficheiro PDF");
+        return QStringLiteral("a impressora \"") + shellui::impressoraPrograma() +
+               QStringLiteral("\" não aceitou o trabalho");
+    }
+    if (dynamic_cast<const ErroImpressao*>(&e)) return QString::fromUtf8(e.what());
+    if (auto* b = dynamic_cast<const db::DbError*>(&e); b && b->number() == db::erro::NoCurrentRecord)
+        return QStringLiteral("não há nenhum cheque na selecção");
+    return QStringLiteral("erro da base de dados");
+}
+
+} // namespace
+
+QString MensagemFalhaImpressao(const std::exception& e, const QString& oQue, bool gravarCC) {
+    QString m = oQue + QStringLiteral(": ") + OQueFalhou(e) + QStringLiteral(".");
+    if (gravarCC) m += QStringLiteral("\nNada foi registado em conta corrente.");
+    if (dynamic_cast<const print::PrintError*>(&e)) m += QStringLiteral("\n") + kOndePdf;
+    return m + QStringLiteral("\n(") + ComNumero(QStringLiteral("Erro de Impressão Nº "), NumeroDe(e)) +
+           QStringLiteral(")");
+}
+
+FicheirosPdf::FicheirosPdf(print::Printer& p)
+    : pdf_(dynamic_cast<print::PainterPrinter*>(&p)),
+      antes_(pdf_ ? pdf_->pdfFiles().size() : 0) {}
+
+void FicheirosPdf::dizOnde(const QString& texto) const {
+    if (!pdf_ || pdf_->pdfFiles().size() <= antes_) return;
+    MsgBox(texto + QStringLiteral("\n") +
+               QDir::toNativeSeparators(pdf_->pdfFiles().mid(antes_).join(QStringLiteral("\n"))),
+           Botoes::Ok, Icone::Informacao, QStringLiteral("Impressão para ficheiro"));
+}
+
+bool ImpressoraPronta(bool gravarCC) {
+    try {
+        servicosImpressao().impressora();
+        return true;
+    } catch (const print::PrintError& e) {
+        // No printer at all: the PDF file is offered, once chosen it stays.
+        if (shellui::impressoraPrograma() != shellui::ImpressoraPdf &&
+            print::PainterPrinter::installedPrinters().isEmpty()) {
+            const QString pergunta =
+                QStringLiteral("Este computador não tem nenhuma impressora instalada.\nDeseja "
+                               "imprimir para um ficheiro PDF (\"Imprimir para ficheiro "
+                               "(PDF)\") na pasta Documentos?");
+            if (MsgBox(pergunta, Botoes::SimNao, Icone::Questao,
+                       QStringLiteral("Impressora")) == Resposta::Sim) {
+                shellui::impressoraPrograma() = shellui::ImpressoraPdf;
+                return ImpressoraPronta(gravarCC);
+            }
+        }
+        MsgBox(MensagemFalhaImpressao(e, QStringLiteral("Nada foi impresso"), gravarCC));
+        return false;
+    }
+}
+
+namespace {
+
 } // namespace
 
 int Soma16(std::initializer_list<int> termos) {
@@ -178,7 +254,12 @@ int Soma16(std::initializer_list<int> termos) {
 }
 
 QString QuantiaEmCaixas(QStringView quantia, QChar simbolo) {
-    QString t = Formata(ValorInicial(quantia), u"#######0.00");
+    // Printed only as the amount box reads it: a text that is no amount
+    // prints no cheque.
+    std::optional<Moeda> valor = Moeda{0};
+    if (!quantia.trimmed().isEmpty()) valor = LeQuantia(quantia);
+    if (!valor) throw ErroImpressao(kErroTipo, "quantia ilegível");
+    QString t = FormataMoeda(*valor, u"#######0.00");
     if (t.size() > 10) throw ErroImpressao(kErroArgumento, "quantia maior do que o cheque");
     return QString(10 - t.size(), simbolo) + t;
 }
@@ -194,11 +275,8 @@ QString FigurasData(QStringView dataTexto) {
 }
 
 double ValorDaQuantia(QStringView quantia) {
-    // A comma can only be the regional decimal separator; without one the
-    // text is read as the figures read it, with the point before the cents.
-    if (quantia.contains(u','))
-        if (auto v = LeNumeroRegional(quantia)) return *v;
-    return ValorInicial(quantia);
+    const std::optional<Moeda> v = LeQuantia(quantia);
+    return v ? static_cast<double>(*v) / kMoedaUnidade : 0.0;
 }
 
 BandaExtenso BandaDoValor(double v) {
@@ -249,12 +327,13 @@ bool ImpressaoCheques::PodeImprimir(const DadosChequeImpressao& cheque, int* err
     }
 }
 
-void ImpressaoCheques::ImprimeCheque() {
+bool ImpressaoCheques::ImprimeCheque(const std::function<void()>& aceite) {
     try {
         DesenhoCheque d = desenho();
         // The duplicate prints the texts as prepared for the first copy.
         const ChequePreparado c = Prepara(ChequeImpressao, d);
         print::Printer& p = servicosImpressao().impressora();
+        const FicheirosPdf pdf(p);
         bool duplicado = false;
         for (;;) {
             d.opcoes = opcoes;
@@ -274,15 +353,21 @@ void ImpressaoCheques::ImprimeCheque() {
             MsgBox(QStringLiteral("Prepare o duplicado e click em OK"), Botoes::Ok,
                    Icone::Informacao, QStringLiteral("Impressão do cheque no duplicado"));
         }
-        // The job ends with the printout, page break or not.
+        // The job ends with the printout, page break or not; only then has
+        // the printer taken it.
         p.endDoc();
+        pdf.dizOnde(QStringLiteral("O cheque foi impresso para o ficheiro"));
+        if (aceite) aceite();
         if (ConfiguracaoPrograma().ComAVPaga) {
             OrigemCheque = 0;
             servicosImpressao().abreAvisoPagamento();
         }
+        return true;
     } catch (const std::exception& e) {
         TerminaEmSilencio();
-        MsgBox(ComNumero(QStringLiteral("Erro de Impressão Nº "), NumeroDe(e)));
+        MsgBox(MensagemFalhaImpressao(e, QStringLiteral("O cheque não foi impresso"),
+                                      opcoes.gravarCC));
+        return false;
     }
 }
 
@@ -292,7 +377,9 @@ bool ImpressaoCheques::ChequeDaLinha(qint64 id, DadosChequeImpressao& cheque, QS
         BaseDados.snapshot(QStringLiteral("Select * from Tabela1 where ID = ?"), {id});
     if (linha.eof()) return false;
     // A Null text keeps what the previous cheque left; a Null payee is empty.
-    if (!linha.isNull("quantia")) cheque.Quantia = linha.text("quantia");
+    // Printed as the box would show the stored amount: an old "1.234" (one
+    // euro and some) is never taken for a thousand.
+    if (!linha.isNull("quantia")) cheque.Quantia = MostraQuantia(linha.text("quantia"));
     if (!linha.isNull("emissão")) cheque.Emissao = linha.text("emissão");
     const QString data = FormataData(opcoes.dataInicial);
     cheque.DataTexto =
@@ -306,41 +393,24 @@ bool ImpressaoCheques::ChequeDaLinha(qint64 id, DadosChequeImpressao& cheque, QS
 
 void ImpressaoCheques::Imprimir(const std::vector<qint64>& seleccao) {
     const bool seleccaoRun = ModoImpressao == QStringLiteral("selecção");
-    std::set<qint64> registados;
     if (opcoes.gravarCheque && formulario) formulario->gravaCheque();
-    if (opcoes.gravarCC) {
-        if (!seleccaoRun) {
-            int erro = 0;
-            if (opcoes.modelo == 1 && !PodeImprimir(ChequeImpressao, &erro)) {
-                MsgBox(ComNumero(QStringLiteral("Erro de Impressão Nº "), erro));
-                return;
-            }
-            if (formulario) RegistaChequeFormulario(*formulario);
-        } else if (!seleccao.empty()) {
-            // The run's first cheque, posted under its own account and number;
-            // one the run cannot print is left for the run to report.
-            DadosChequeImpressao primeiro = ChequeImpressao;
-            QString banco, ncheque;
-            try {
-                if (ChequeDaLinha(seleccao.front(), primeiro, banco, ncheque) &&
-                    (opcoes.modelo != 1 || PodeImprimir(primeiro))) {
-                    RegistaChequeSeleccao(seleccao.front(), opcoes.dataInicial,
-                                          opcoes.chequeInicial);
-                    registados.insert(seleccao.front());
-                }
-            } catch (const db::DbError& e) {
-                MsgBox(ComNumero(QStringLiteral("Erro (regista cheque) nº "), e.number()));
-            }
-        }
-    }
     if (opcoes.modelo == 2) {
+        // The cheque letter is printed by the payment-notice form; the
+        // posting stays with this button.
+        if (opcoes.gravarCC && !seleccaoRun && formulario) RegistaChequeFormulario(*formulario);
         OrigemCheque = 1;
         servicosImpressao().abreAvisoPagamento();
-    } else if (seleccaoRun) {
-        ImprimeSeleccao(seleccao, registados);
-    } else {
-        ImprimeCheque();
+        return;
     }
+    if (!ImpressoraPronta(opcoes.gravarCC)) return;
+    if (seleccaoRun) {
+        ImprimeSeleccao(seleccao);
+        return;
+    }
+    // Posted only once the printer took the cheque (or its PDF was written).
+    ImprimeCheque([this] {
+        if (opcoes.gravarCC && formulario) RegistaChequeFormulario(*formulario);
+    });
 }
 
 bool ImpressaoCheques::ImprimeChequeSeleccao(int passagem, const QString& banco,
@@ -369,6 +439,8 @@ void ImpressaoCheques::ImprimeSeleccao(const std::vector<qint64>& ids,
         if (ids.empty()) throw db::DbError(db::erro::NoCurrentRecord, "Nenhum registo actual.");
         const int slotInicial = opcoes.slot;
         const QString numeroInicial = opcoes.chequeInicial;
+        const FicheirosPdf pdf(servicosImpressao().impressora());
+        std::vector<std::pair<qint64, QString>> aRegistar;
         int passagem = 0;
         for (;;) {
             for (const qint64 id : ids) {
@@ -377,10 +449,12 @@ void ImpressaoCheques::ImprimeSeleccao(const std::vector<qint64>& ids,
                     continue; // deleted since the selection was made
 
                 const bool impresso = ImprimeChequeSeleccao(passagem, banco, ncheque);
-                // Only a cheque that came out is posted, and only once.
-                if (passagem == 0 && numeroInicial == QStringLiteral("1") && impresso &&
-                    !jaRegistados.count(id)) {
-                    RegistaChequeSeleccao(id, opcoes.dataInicial, opcoes.chequeInicial);
+                // Only a cheque that came out is posted, and only once, after
+                // the printer took the pass's job.
+                const bool registar = opcoes.gravarCC ? id == ids.front() || numeroInicial == u"1"
+                                                      : numeroInicial == u"1";
+                if (passagem == 0 && registar && impresso && !jaRegistados.count(id)) {
+                    aRegistar.emplace_back(id, opcoes.chequeInicial);
                     jaRegistados.insert(id);
                 }
                 if (!opcoes.chequeInicial.isEmpty())
@@ -391,6 +465,12 @@ void ImpressaoCheques::ImprimeSeleccao(const std::vector<qint64>& ids,
             // Each pass's job ends with it, so the first copies are out
             // before the user is asked for the duplicates' paper.
             servicosImpressao().impressora().endDoc();
+            if (passagem == 0) {
+                pdf.dizOnde(QStringLiteral("Os cheques foram impressos para o ficheiro"));
+                for (const auto& [id, numero] : aRegistar)
+                    RegistaChequeSeleccao(id, opcoes.dataInicial, numero);
+                aRegistar.clear();
+            }
             if (!opcoes.duplicado) break;
             opcoes.duplicado = false;
             avisa();
@@ -403,7 +483,8 @@ void ImpressaoCheques::ImprimeSeleccao(const std::vector<qint64>& ids,
         }
     } catch (const std::exception& e) {
         TerminaEmSilencio();
-        MsgBox(ComNumero(QStringLiteral("Erro de Impressão(selecção) Nº "), NumeroDe(e)));
+        MsgBox(MensagemFalhaImpressao(e, QStringLiteral("A impressão dos cheques falhou"),
+                                      opcoes.gravarCC));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "talvex/printing/Erros.h"
 #include "talvex/printing/ServicosImpressao.h"
 #include "talvex/runtime/Formatos.h"
+#include "talvex/runtime/Quantia.h"
 
 #include "database/BaseDados.h"
 #include "database/Mensagens.h"
@@ -28,6 +29,10 @@ QString SemBrancos(const QString& s) {
         --j;
     return s.mid(i, j - i);
 }
+
+struct QuantiaIlegivel {
+    QString mensagem;
+};
 
 struct Movimento {
     QDate data;
@@ -84,10 +89,12 @@ ResultadoRegisto Grava(const QStringList& chaves, const Movimento& m,
     }
 }
 
+// The amount to post, read as the amount box reads it; a text that is no
+// amount posts nothing and says why.
 db::Currency Debito(const QString& texto) {
-    const std::optional<Moeda> v = MoedaInicial(texto);
-    if (!v) throw ErroImpressao(kErroOverflow, "quantia fora dos limites");
-    return db::Currency{*v};
+    const LeituraQuantia l = LeQuantiaTexto(texto);
+    if (!l.valor) throw QuantiaIlegivel{MensagemQuantia(l.erro, texto)};
+    return db::Currency{*l.valor};
 }
 
 } // namespace
@@ -101,8 +108,8 @@ ResultadoRegisto RegistaChequeFormulario(FormularioCheque& form) {
     try {
         m = Movimento{form.data(), QStringLiteral("Cheque Nº ") + numero, Debito(form.quantia()),
                       banco, banco + numero};
-    } catch (const ErroImpressao& e) {
-        MsgBox(ComNumero(QStringLiteral("Erro (regista cheque) nº "), e.numero()));
+    } catch (const QuantiaIlegivel& e) {
+        MsgBox(e.mensagem);
         return ResultadoRegisto::Falhou;
     }
     return Grava({m.teste}, m, [&form] { form.marcaImpresso(); });
@@ -120,8 +127,9 @@ ResultadoRegisto RegistaChequeSeleccao(qint64 id, const QDate& dataEmissao, cons
         const QString antigo = linha.textOr(QStringLiteral("ncheque"));
         // An empty run number renumbers nothing.
         novoNumero = SemBrancos(numero).isEmpty() ? antigo : SemBrancos(numero);
-        QString quantia = linha.textOr(QStringLiteral("quantia"));
-        quantia.replace(u',', u'.');
+        // The stored amount as the box would show it, so one with more than
+        // two decimals is refused rather than posted rounded.
+        const QString quantia = MostraQuantia(linha.textOr(QStringLiteral("quantia")));
         m = Movimento{dataEmissao, QStringLiteral("Cheque Nº ") + novoNumero, Debito(quantia),
                       banco, banco + novoNumero};
         chaves = QStringList{banco + antigo};
@@ -129,8 +137,8 @@ ResultadoRegisto RegistaChequeSeleccao(qint64 id, const QDate& dataEmissao, cons
     } catch (const db::DbError& e) {
         MsgBox(ComNumero(QStringLiteral("Erro (regista cheque) nº "), e.number()));
         return ResultadoRegisto::Falhou;
-    } catch (const ErroImpressao& e) {
-        MsgBox(ComNumero(QStringLiteral("Erro (regista cheque) nº "), e.numero()));
+    } catch (const QuantiaIlegivel& e) {
+        MsgBox(QStringLiteral("Cheque Nº ") + novoNumero + QStringLiteral(": ") + e.mensagem);
         return ResultadoRegisto::Falhou;
     }
     return Grava(chaves, m, [&] {

@@ -143,10 +143,23 @@ TEST_P(CaixasTest, TheAmountIsReadFromItsStartAndFilledToTenCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(Quantias, CaixasTest,
                          ::testing::Values(CasoCaixas{"4567.5", "***4567,50"},
-                                           CasoCaixas{"4567,89", "***4567,00"},
+                                           CasoCaixas{"4567,89", "***4567,89"},
+                                           CasoCaixas{"1.234,56", "***1234,56"},
+                                           CasoCaixas{"1 234,56", "***1234,56"},
+                                           CasoCaixas{"0,07", "******0,07"},
                                            CasoCaixas{"", "******0,00"},
-                                           CasoCaixas{"0.005", "******0,01"},
                                            CasoCaixas{"9999999.99", "9999999,99"}));
+
+TEST(Caixas, AnAmountTheBoxWouldRefuseIsNeverPrinted) {
+    for (const char16_t* t : {u"1.234.56", u"0.005", u"doze"}) {
+        try {
+            QuantiaEmCaixas(t, u'*');
+            ADD_FAILURE() << QString::fromUtf16(t).toStdString();
+        } catch (const ErroImpressao& e) {
+            EXPECT_EQ(e.numero(), 13);
+        }
+    }
+}
 
 TEST(Caixas, TenMillionDoesNotFitTheBoxes) {
     try {
@@ -295,8 +308,12 @@ TEST_P(FalhaTest, AFailurePrintsNothingOfTheChequeNoDuplicateNoNotice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Falhas, FalhaTest,
-                         ::testing::Values(CasoFalha{"12000000", 1000, "Erro de Impressão Nº  5"},
+                         ::testing::Values(CasoFalha{"12000000", 1000,
+                                                     "O cheque não foi impresso: quantia maior do "
+                                                     "que o cheque.\n(Erro de Impressão Nº  5)"},
                                            // 30000 + 3000 leaves 16 bits at the place of issue.
-                                           CasoFalha{"10", 30000, "Erro de Impressão Nº  6"}));
+                                           CasoFalha{"10", 30000,
+                                                     "O cheque não foi impresso: posição fora do "
+                                                     "papel.\n(Erro de Impressão Nº  6)"}));
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "print/PainterPrinter.h"
 
+#include <QDir>
 #include <QFocusEvent>
 #include <QPointer>
 #include <QProcess>
@@ -143,7 +144,12 @@ TEST_F(DialogoTest, APrintedChequeInAPdfHoldsItsWords) {
         << texto.toStdString();
     EXPECT_TRUE(texto.contains("Ana Matos"));
     EXPECT_TRUE(texto.contains("Lisboa"));
-    EXPECT_TRUE(mensagens.caixas.empty());
+    // the user is told where the file went
+    ASSERT_EQ(mensagens.caixas.size(), 1u);
+    EXPECT_EQ(mensagens.caixas[0].texto,
+              "O cheque foi impresso para o ficheiro\n" +
+                  QDir::toNativeSeparators(pdf->pdfFiles().front()));
+    EXPECT_EQ(mensagens.caixas[0].titulo, "Impressão para ficheiro");
 }
 
 } // namespace

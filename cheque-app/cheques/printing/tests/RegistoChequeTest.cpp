@@ -6,6 +6,7 @@
 
 #include "talvex/printing/ImpressaoCheque.h"
 #include "talvex/printing/RegistoCheque.h"
+#include "talvex/printing/ServicosImpressao.h"
 
 using namespace talvex;
 using namespace talvex::printing;
@@ -62,7 +63,7 @@ TEST_F(RegistoTest, ASingleChequeIsPostedOnceAsADebitOfItsAccount) {
     EXPECT_EQ(RegistaChequeFormulario(formulario), ResultadoRegisto::Reescrito);
     m = movimentos();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0].debito, 25000000); // reading stops at the comma
+    EXPECT_EQ(m[0].debito, 25007500); // the comma is the decimal separator
     ASSERT_EQ(mensagens.caixas.size(), 1u);
     EXPECT_EQ(mensagens.caixas[0].texto, kJa);
     EXPECT_EQ(mensagens.caixas[0].titulo, "Informação do cheque");
@@ -83,21 +84,72 @@ TEST_F(RegistoTest, AnAmountTheFormCannotPrintShowsThePrintingErrorAndPostsNothi
     formulario.quantia_ = "12000000";
     ChequeImpressao.Quantia = "12000000";
     ImpressaoCheques(opcoes, &formulario).Imprimir({});
-    EXPECT_EQ(textos(), std::vector<QString>{"Erro de Impressão Nº  5"});
+    EXPECT_EQ(textos(),
+              std::vector<QString>{"O cheque não foi impresso: quantia maior do que o cheque.\n"
+                                   "Nada foi registado em conta corrente.\n"
+                                   "(Erro de Impressão Nº  5)"});
     EXPECT_TRUE(movimentos().empty());
     EXPECT_EQ(formulario.impressos, 0);
     EXPECT_EQ(formulario.gravados, 1); // the user's cheque is still saved
     EXPECT_TRUE(impressora.ops.empty());
 }
 
-TEST_F(RegistoTest, ThePrintButtonSavesPostsThenPrints) {
+TEST_F(RegistoTest, ThePrintButtonSavesPrintsThenPosts) {
     opcoes.gravarCC = true;
     opcoes.gravarCheque = true;
+    std::size_t movimentosAoImprimir = 99;
+    servicosImpressao().impressora = [&]() -> print::Printer& {
+        movimentosAoImprimir = movimentos().size();
+        return impressora;
+    };
     ImpressaoCheques(opcoes, &formulario).Imprimir({});
     EXPECT_EQ(formulario.gravados, 1);
+    EXPECT_EQ(movimentosAoImprimir, 0u); // nothing posted before the printout
     ASSERT_EQ(movimentos().size(), 1u);
     EXPECT_EQ(movimentos()[0].teste, "BCP0007");
     EXPECT_EQ(impressora.texts().size(), 21u);
+}
+
+// A printer that takes the drawing and then refuses the job at its end,
+// as a device without paper or a queue that is gone does.
+class ImpressoraQueFalha final : public print::Printer {
+  public:
+    double pageWidth() const override { return 11906; }
+
+  protected:
+    void beginDocument(print::Orientation) override {}
+    void drawText(double, double, const QString&, bool) override {}
+    void drawLine(double, double, double, double) override {}
+    void drawRectangle(double, double, double, double) override {}
+    void drawPicture(const QImage&, double, double, double, double) override {}
+    void startPage() override {}
+    void finishDocument() override { throw print::PrintError("the printer refused the job"); }
+};
+
+TEST_F(RegistoTest, APrintoutThePrinterRefusesPostsNothingAndSaysWhereThePdfIs) {
+    opcoes.gravarCC = true;
+    ChequeImpressao.Quantia = "1.000.000,00";
+    formulario.quantia_ = "1.000.000,00";
+    ImpressoraQueFalha falha;
+    servicosImpressao().impressora = [&]() -> print::Printer& { return falha; };
+    ImpressaoCheques(opcoes, &formulario).Imprimir({});
+    EXPECT_TRUE(movimentos().empty());
+    EXPECT_EQ(formulario.impressos, 0);
+    ASSERT_EQ(textos().size(), 1u);
+    const QString m = textos()[0];
+    EXPECT_TRUE(m.startsWith("O cheque não foi impresso: a impressora")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Nada foi registado em conta corrente."));
+    EXPECT_TRUE(m.contains("\"Imprimir para ficheiro (PDF)\"")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Erro de Impressão Nº  482"));
+
+    // a run: the cheques drawn before the refusal are not posted either
+    const qint64 a = novoCheque("BCP", "0010", "10", "Ana");
+    const qint64 b = novoCheque("BCP", "0011", "11", "Bruno");
+    ModoImpressao = "selecção";
+    opcoes.chequeInicial = "1";
+    ImpressaoCheques(opcoes, &formulario).Imprimir({a, b});
+    EXPECT_TRUE(movimentos().empty());
+    EXPECT_FALSE(BaseDados.scalar("select impresso from Tabela1 where ID = ?", {a}).toBool());
 }
 
 TEST_F(RegistoTest, AChequeLetterIsSavedAndPostedThenLeftToThePaymentNotice) {
@@ -294,7 +346,8 @@ TEST_F(RegistoTest, ARowsNullTextsKeepThePreviousChequesAndANullPayeeIsEmpty) {
 TEST_F(RegistoTest, ARunOverAnEmptySelectionPrintsNothing) {
     ModoImpressao = "selecção";
     ImpressaoCheques(opcoes, &formulario).Imprimir({});
-    EXPECT_EQ(textos(), std::vector<QString>{"Erro de Impressão(selecção) Nº  3021"});
+    EXPECT_EQ(textos(), std::vector<QString>{"A impressão dos cheques falhou: não há nenhum "
+                                             "cheque na selecção.\n(Erro de Impressão Nº  3021)"});
     EXPECT_TRUE(impressora.ops.empty());
 }
 

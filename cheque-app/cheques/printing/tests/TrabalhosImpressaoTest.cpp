@@ -176,13 +176,18 @@ TEST_F(ImpressoraEscolhidaTest, APrinterChosenLaterReceivesTheNextPrintout) {
 }
 
 TEST_F(ImpressoraEscolhidaTest, AJobUnderWayStaysOnThePrinterItBeganOn) {
+    // Printers are told apart by the order they were made in, never by
+    // address: a freed printer's address may be given to the next one.
     print::Printer& primeira = servicosImpressao().impressora();
     primeira.print(QStringLiteral("meio trabalho"), true);
     shellui::impressoraPrograma() = QStringLiteral("Jacto do escritório");
     EXPECT_EQ(&servicosImpressao().impressora(), &primeira);
+    EXPECT_EQ(fabrica.nomes, std::vector<QString>{"Laser da sala"});
     primeira.endDoc();
-    EXPECT_NE(&servicosImpressao().impressora(), &primeira);
-    EXPECT_EQ(fabrica.nomes.back(), QStringLiteral("Jacto do escritório"));
+    print::Printer& segunda = servicosImpressao().impressora();
+    ASSERT_EQ(fabrica.nomes, (std::vector<QString>{"Laser da sala", "Jacto do escritório"}));
+    EXPECT_EQ(&segunda, fabrica.feitas.back());
+    EXPECT_EQ(fabrica.feitas.back()->documents(), 0);
 }
 
 QString textoPdf(const QString& ficheiro) {

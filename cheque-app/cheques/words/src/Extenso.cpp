@@ -7,6 +7,8 @@
 // is how the leading "um" of mil and of one euro disappears.
 #include "talvex/words/Extenso.h"
 
+#include "talvex/runtime/Quantia.h"
+
 #include <array>
 
 namespace talvex {
@@ -86,7 +88,10 @@ QString ExtensoDeQuantia(Moeda quantia) {
 }
 
 QString QuantiaPorExtenso(QStringView textoQuantia) {
-    const std::optional<Moeda> quantia = MoedaInicial(textoQuantia);
+    if (textoQuantia.trimmed().isEmpty()) return ExtensoDeQuantia(0);
+    // The amount as the box and every list read it; words of a text that is
+    // no amount would be words of some other amount.
+    const std::optional<Moeda> quantia = LeQuantia(textoQuantia);
     if (!quantia) return {};
     return ExtensoDeQuantia(*quantia);
 }

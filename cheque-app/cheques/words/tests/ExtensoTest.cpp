@@ -34,7 +34,7 @@ const char16_t* const k454 =
 INSTANTIATE_TEST_SUITE_P(
     Quantias, Exemplos,
     ::testing::Values(
-        Caso{u"0", u"Zero"}, Caso{u"", u"Zero"}, Caso{u"abc", u"Zero"},
+        Caso{u"0", u"Zero"}, Caso{u"", u"Zero"}, Caso{u"abc", u""},
         Caso{u"0.01", u"Um centimo"}, Caso{u"0.5", u"Cinquenta centimos"}, Caso{u"1", u"Um euro"},
         Caso{u"1.01", u"Um euro e um centimo"}, Caso{u"2", u"Dois euros"},
         Caso{u"21.50", u"Vinte e um euros e cinquenta centimos"},
@@ -52,21 +52,21 @@ INSTANTIATE_TEST_SUITE_P(
              u"Novecentos e noventa e nove milhões e novecentos e noventa e nove mil e "
              u"novecentos e noventa e nove euros e noventa e nove centimos"},
         Caso{u"454454454.54", k454},
-        // A comma ends the number; blanks are ignored.
-        Caso{u"12,50", u"Doze euros"}, Caso{u"12.50", u"Doze euros e cinquenta centimos"},
-        Caso{u" 1 2 . 5 0", u"Doze euros e cinquenta centimos"},
-        // Rounding to cents comes first, halves away from zero.
-        Caso{u"0.004", u"Zero"}, Caso{u"0.126", u"Treze centimos"}, Caso{u"0.996", u"Um euro"},
-        Caso{u"0.005", u"Um centimo"},
-        Caso{u"999999999.994", u"Novecentos e noventa e nove milhões e "
-                               u"novecentos e noventa e nove mil e novecentos e "
-                               u"noventa e nove euros e noventa e nove centimos"},
+        // The Portuguese forms are the same amount; a text that is no
+        // amount, or has more than two decimals, has no words.
+        Caso{u"12,50", u"Doze euros e cinquenta centimos"},
+        Caso{u"12.50", u"Doze euros e cinquenta centimos"},
+        Caso{u"1.234,56", u"Mil e duzentos e trinta e quatro euros e cinquenta e seis centimos"},
+        Caso{u"1 234,56", u"Mil e duzentos e trinta e quatro euros e cinquenta e seis centimos"},
+        Caso{u"0,07", u"Sete centimos"}, Caso{u"1.000.000,00", u"Um milhão de euros"},
+        Caso{u"1.234.56", u""}, Caso{u" 1 2 . 5 0", u""}, Caso{u"0.004", u""},
+        Caso{u"0,126", u""}, Caso{u"999999999.994", u""},
         // Lone cents: singular only for exactly one.
         Caso{u"1000000.01", u"Um milhão de euros e um centimo"},
         Caso{u"1000.01", u"Mil euros e um centimo"}, Caso{u"0.02", u"Dois centimos"},
         Caso{u"0.11", u"Onze centimos"}, Caso{u"0.15", u"Quinze centimos"},
         Caso{u"0.21", u"Vinte e um centimos"}, Caso{u"1015", u"Mil e quinze euros"},
-        Caso{u"1000000000", u""}, Caso{u"999999999.995", u""}, Caso{u"-5", u"Menos cinco euros"}));
+        Caso{u"1000000000", u""}, Caso{u"-5", u""}));
 
 struct Grupo {
     int grupo;

@@ -90,9 +90,12 @@ void requireExclusiveAccess(const QString& path, int busy_timeout_ms = 1000);
 // read-only and never created; `destination` must not exist.
 void compactDatabase(const QString& source, const QString& destination);
 
-// The database engine's integrity check of the file `path`, read-only, with
-// the text rules its indexes are ordered by: the problems it reports, none
-// for a sound file. 3024 missing, 3049 not a database.
+// The database engine's integrity check of the file `path`, with the text
+// rules its indexes are ordered by: the problems it reports, none for a
+// sound file. A hot journal a dead writer left is rolled back first (under
+// the database lock, as SQLite does); otherwise nothing is written. A
+// journal still present afterwards is reported. 3024 missing, 3049 not a
+// database.
 QStringList checkIntegrity(const QString& path);
 
 } // namespace talvex::db

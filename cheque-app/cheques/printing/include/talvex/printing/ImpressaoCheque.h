@@ -29,6 +29,7 @@
 #include "talvex/runtime/DriverImpressora.h"
 
 #include "database/BaseDados.h"
+#include "print/PainterPrinter.h"
 #include "print/Printer.h"
 
 #include <QChar>
@@ -37,13 +38,15 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 namespace talvex::printing {
 
-// The amount in its ten-character box form: the number the text begins
-// with (a "." before the decimals, a "," ends it), written "#######0.00"
-// with the decimal comma and filled on the left with `simbolo`. Throws
-// ErroImpressao(5) when it needs more than ten characters.
+// The amount in its ten-character box form: the text read as the amount box
+// reads it (an empty text is 0), written "#######0.00" with the decimal
+// comma and filled on the left with `simbolo`. Throws ErroImpressao(13) for
+// a text that is no amount, ErroImpressao(5) when it needs more than ten
+// characters.
 QString QuantiaEmCaixas(QStringView quantia, QChar simbolo);
 
 // The eight figures "yyyymmdd" of a date text "dd     mm    yyyy" (day,
@@ -51,9 +54,8 @@ QString QuantiaEmCaixas(QStringView quantia, QChar simbolo);
 // is no date.
 QString FigurasData(QStringView dataTexto);
 
-// The amount's value that chooses the band of the words: a text with a
-// comma read in the regional format ("1.234,5"), any other as the figures
-// read it ("4567.5", "999.50").
+// The amount's value that chooses the band of the words, read as the amount
+// box reads it ("1.234,5", "4567.5"); 0 for a text that is no amount.
 double ValorDaQuantia(QStringView quantia);
 
 struct BandaExtenso {
@@ -87,6 +89,28 @@ void DesenhaCheque(print::Printer& p, DadosChequeImpressao& cheque, const Desenh
 // The account line of a duplicate.
 QString LinhaConta(const QString& banco, const QString& numero);
 
+// The message of a failed printout: what was not done, what failed, that
+// nothing was posted (when posting was asked), where the PDF option is (for
+// a printer's failure) and the error number.
+QString MensagemFalhaImpressao(const std::exception& e, const QString& oQue, bool gravarCC);
+
+// Whether the program's printer can be had. Without any printer installed
+// the PDF file is offered (and, taken, kept for the session's next
+// printouts); otherwise, or when refused, the failure is shown.
+bool ImpressoraPronta(bool gravarCC);
+
+// The PDF files a printer writes from now on, told to the user once a
+// printout is out; nothing for a printer that writes no files.
+class FicheirosPdf {
+  public:
+    explicit FicheirosPdf(print::Printer& p);
+    void dizOnde(const QString& texto) const;
+
+  private:
+    const print::PainterPrinter* pdf_;
+    qsizetype antes_;
+};
+
 class ImpressaoCheques {
   public:
     // `formulario` is the cheque form: the cheque saved and posted by the
@@ -96,21 +120,23 @@ class ImpressaoCheques {
     ImpressaoCheques(OpcoesImpressao& opcoes, FormularioCheque* formulario);
 
     // The print button's work, in order: save the cheque ("Gravar o
-    // cheque"); post it ("Gravar o movimento em Conta Corrente"): the cheque
-    // on the form, or for a run the run's first cheque under its own key;
-    // then the cheque letter (payment-notice form), the run over
-    // `seleccao`, or the single cheque, as ModoImpressao and the model say.
-    // A cheque on a cheque form whose amount or positions cannot be printed
-    // shows "Erro de Impressão Nº " and is neither posted nor printed.
+    // cheque"); then the cheque letter (payment-notice form, the form's
+    // cheque posted first), or, once a printer is there (ImpressoraPronta),
+    // the run over `seleccao` or the single cheque, as ModoImpressao and the
+    // model say. "Gravar o movimento em Conta Corrente" posts a cheque only
+    // after the printer took it (or its PDF was written): the cheque on the
+    // form, or for a run the run's first cheque under its own key. A failed
+    // printout posts nothing and says what failed and where the PDF is.
     void Imprimir(const std::vector<qint64>& seleccao);
 
     // Called whenever the printing changes a choice (slot, first number,
     // duplicate tick), so a dialog can show it.
     std::function<void()> opcoesMudaram;
 
-    // The single cheque in ChequeImpressao, its duplicate, the payment
-    // notice. Shows "Erro de Impressão Nº " on failure.
-    void ImprimeCheque();
+    // The single cheque in ChequeImpressao, its duplicate, `aceite` once the
+    // printer took the job (a PDF printout says where the file went), the
+    // payment notice. On failure says what failed and returns false.
+    bool ImprimeCheque(const std::function<void()>& aceite = {});
 
     // The run over the cheques `ids` of Tabela1, in order; the cheques in
     // `jaRegistados` are not posted again by the run.

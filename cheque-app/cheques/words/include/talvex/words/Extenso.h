@@ -28,9 +28,9 @@ QString CentenaPorExtenso(int grupo);
 // "menos ".
 QString ExtensoDeQuantia(Moeda quantia);
 
-// The words of the amount a text begins with (the point as decimal
-// separator, blanks ignored, a comma ends the number; zero when the text
-// does not start with a number), lower case: the Tag of the amount box.
+// The words of the amount in a text, read as LeQuantia reads it ("zero" for
+// an empty text, the empty text when it is no amount), lower case: the Tag
+// of the amount box.
 QString QuantiaPorExtenso(QStringView textoQuantia);
 
 // The caption form: first character upper-cased ("Vinte e um euros ...").
