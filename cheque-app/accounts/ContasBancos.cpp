@@ -90,6 +90,7 @@ ContasBancos* ContasBancos::instancia(bool abre) {
 ContasBancos::ContasBancos(QWidget* parent) : QWidget(parent) {
     aberto = this;
     ui.setupUi(this);
+    grelha_ = new shellui::GrelhaPorPedido(ui.Listagem);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     ui.Banco->setEditText(kTodasContas);
 
@@ -259,18 +260,23 @@ QPixmap ContasBancos::visto() const {
 void ContasBancos::mostraExtracto() {
     QTableWidget* g = ui.Listagem;
     g->setRowCount(extracto_.linhasGrelha() - 1);
-    for (int r = 1; r < extracto_.linhasGrelha(); ++r) {
-        const LinhaExtracto& l = extracto_.linha(r);
+    // Rows are written as they come into view: a statement of every
+    // account may hold a year of movements.
+    const QPixmap marca = visto();
+    grelha_->reinicia(extracto_.linhasGrelha() - 1, [this, g, marca](int linha) {
+        if (linha + 1 >= extracto_.linhasGrelha()) return; // changed since; shown again soon
+        const LinhaExtracto& l = extracto_.linha(linha + 1);
         for (int c = 0; c < kColunasExtracto; ++c) {
             auto* i =
                 new QTableWidgetItem(c == 6 ? QString() : l.celulas[static_cast<std::size_t>(c)]);
             if (c < 7) i->setTextAlignment(kColunas[c].alinhamento);
-            if (c == 6 && l.visto) i->setData(Qt::DecorationRole, visto());
-            g->setItem(r - 1, c, i);
+            if (c == 6 && l.visto) i->setData(Qt::DecorationRole, marca);
+            g->setItem(linha, c, i);
         }
-    }
+    });
     if (extracto_.proximaLinha > 8) {
         const int topo = extracto_.proximaLinha - 6;
+        grelha_->garante(topo - 1);
         if (QTableWidgetItem* i = g->item(topo - 1, 0))
             g->scrollToItem(i, QAbstractItemView::PositionAtTop);
     }
@@ -498,6 +504,7 @@ void ContasBancos::imprimir() {
 }
 
 void ContasBancos::excel() {
+    grelha_->completa();
     if (exportaGrelha()) exportaGrelha()(ui.Listagem);
 }
 

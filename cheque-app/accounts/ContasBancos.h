@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Extracto.h"
+#include "GrelhaPorPedido.h"
 #include "MovimentosConta.h"
 #include "ui_ContasBancos.h"
 
@@ -67,6 +68,7 @@ class ContasBancos : public QWidget {
     void fecha();
 
     Ui::ContasBancos ui;
+    shellui::GrelhaPorPedido* grelha_ = nullptr; // the grid Listagem, owned by it
     Extracto extracto_;
     // The first letter's word is offered, its rest selected, until a key takes
     // or refuses it.

@@ -8,6 +8,8 @@
 
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 namespace talvex::lists {
 
 namespace {
@@ -55,6 +57,7 @@ QString TextoAjudaFiltro() {
 
 ListaCheque::ListaCheque(QWidget* pai) : QWidget(pai) {
     ui.setupUi(this);
+    grelha_ = new shellui::GrelhaPorPedido(ui.listagem);
     ui.listagem->setHorizontalHeaderLabels(
         {QStringLiteral("Número"), QStringLiteral("A ordem de"), QStringLiteral("Data"),
          QStringLiteral("√"), QStringLiteral("Banco"), QStringLiteral("Quantia"), QString()});
@@ -142,10 +145,19 @@ CriteriosListagem ListaCheque::criterios() const {
 }
 
 void ListaCheque::visualiza() {
-    limpaGrelha();
-    const ResultadoListagem r = ListaCheques(criterios());
-    for (int i = 0; i < static_cast<int>(r.linhas.size()); ++i)
-        escreveLinha(i, r.linhas[static_cast<std::size_t>(i)]);
+    ResultadoListagem r = ListaCheques(criterios());
+    // The grid keeps its rows, blank past the new lines; the rows are
+    // written as they come into view (a year of cheques is many rows).
+    linhas_ = std::move(r.linhas);
+    ui.listagem->clearContents();
+    const int linhas =
+        std::max({ui.listagem->rowCount(), kLinhasIniciais, static_cast<int>(linhas_.size())});
+    ui.listagem->setRowCount(linhas);
+    grelha_->reinicia(linhas, [this](int linha) {
+        escreveLinha(linha, linha < static_cast<int>(linhas_.size())
+                                ? linhas_[static_cast<std::size_t>(linha)]
+                                : LinhaGrelha{});
+    });
     if (r.erro) {
         shellui::msgBox(QStringLiteral("Erro de procura Nº ") + shellui::numeroErro(*r.erro),
                         Botoes::Ok, Icone::Nenhum, QStringLiteral("Mensagem de procura"));
@@ -176,6 +188,7 @@ void ListaCheque::ajudaFiltro() {
 }
 
 ConteudoLista ListaCheque::conteudo() const {
+    grelha_->completa();
     ConteudoLista c;
     for (int r = 0; r < ui.listagem->rowCount(); ++r) {
         LinhaGrelha l;

@@ -6,6 +6,7 @@
 // remembered for the next opening.
 #pragma once
 
+#include "GrelhaPorPedido.h"
 #include "ImpressaoListaCheques.h"
 #include "ListagemCheques.h"
 #include "ui_ListaCheque.h"
@@ -45,6 +46,8 @@ class ListaCheque : public QWidget {
     void escreveLinha(int linha, const LinhaGrelha& celulas);
 
     bool colocado_ = false;
+    std::vector<LinhaGrelha> linhas_;            // the last view's lines
+    shellui::GrelhaPorPedido* grelha_ = nullptr; // the grid listagem, owned by it
 };
 
 } // namespace talvex::lists

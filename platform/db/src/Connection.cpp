@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <cstring>
 
 namespace talvex::db::detail {
@@ -18,12 +19,57 @@ Connection::~Connection() {
 
 void Connection::close() noexcept {
     open = false;
+    // Views holding a reader end their read transactions first.
+    const std::vector<ReaderUser*> users = readerUsers_;
+    for (ReaderUser* u : users)
+        u->dropReader();
+    readerUsers_.clear();
+    for (sqlite3* r : idleReaders_)
+        sqlite3_close_v2(r);
+    idleReaders_.clear();
     if (db) {
         // Statements still held by recordsets keep the handle alive as a
         // zombie until they are finalized.
         sqlite3_close_v2(db);
         db = nullptr;
     }
+}
+
+sqlite3* Connection::takeReader(ReaderUser* user) {
+    sqlite3* r = nullptr;
+    if (!idleReaders_.empty()) {
+        r = idleReaders_.back();
+        idleReaders_.pop_back();
+    } else {
+        const QByteArray p = QFile::encodeName(path);
+        const int rc = sqlite3_open_v2(p.constData(), &r, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(r ? sqlite3_errmsg(r) : sqlite3_errstr(rc));
+            sqlite3_close_v2(r);
+            throw DbError(erro::CannotOpen,
+                          QStringLiteral("Could not open '%1': %2").arg(path, msg));
+        }
+        sqlite3_extended_result_codes(r, 1);
+        sqlite3_busy_timeout(r, busyTimeoutMs);
+        registerJetRules(r);
+        try {
+            execSimple(r, "PRAGMA query_only = 1");
+        } catch (...) {
+            sqlite3_close_v2(r);
+            throw;
+        }
+    }
+    readerUsers_.push_back(user);
+    return r;
+}
+
+void Connection::giveBackReader(sqlite3* r, ReaderUser* user) noexcept {
+    std::erase(readerUsers_, user);
+    // A few stay open for the next snapshots.
+    if (open && idleReaders_.size() < 4 && sqlite3_get_autocommit(r))
+        idleReaders_.push_back(r);
+    else
+        sqlite3_close_v2(r);
 }
 
 // ---- errors -------------------------------------------------------------
@@ -87,11 +133,23 @@ void throwSqlite(sqlite3* db, int rc, const QString& context) {
 // ---- statements ---------------------------------------------------------
 
 Stmt prepare(Connection& c, const QString& sql, const QHash<QString, QString>* extraNames) {
+    return prepareOn(c.db, c, sql, extraNames);
+}
+
+void execSimple(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) throwSqlite(db, rc);
+}
+
+Stmt prepareOn(sqlite3* db, const Connection& c, const QString& sql,
+               const QHash<QString, QString>* extraNames) {
     const QByteArray text = mendIdentifiers(sql, c.names, extraNames).toUtf8();
     sqlite3_stmt* s = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(c.db, text.constData(), int(text.size()), &s, &tail);
-    if (rc != SQLITE_OK) throwSqlite(c.db, rc, sql);
+    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, &tail);
+    if (rc != SQLITE_OK) throwSqlite(db, rc, sql);
     Stmt owned(s);
     if (!s) throw DbError(erro::SyntaxError, QStringLiteral("empty statement"));
     for (; tail && *tail; ++tail)

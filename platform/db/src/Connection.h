@@ -26,24 +26,53 @@ struct StmtDeleter {
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
+// A view that holds a reader connection of a Connection (see below); told
+// to let it go when the database is closed.
+struct ReaderUser {
+    virtual void dropReader() noexcept = 0;
+
+  protected:
+    ~ReaderUser() = default;
+};
+
 struct Connection {
     sqlite3* db = nullptr;
     QString path;
     bool open = false;
+    // The file is in WAL journal mode: a second connection can hold one
+    // read transaction (a fixed picture of the file) while this one writes.
+    bool wal = false;
+    int busyTimeoutMs = 1000;
     // Case-folded schema name -> its spelling in the schema.
     QHash<QString, QString> names;
 
     ~Connection();
     void close() noexcept;
+
+    // A second connection to the same file for a snapshot's read
+    // transaction: an idle one again, or a new one. Refuses writes.
+    // 3051 when it cannot be opened.
+    sqlite3* takeReader(ReaderUser* user);
+    // Back to the idle ones; its read transaction must be over.
+    void giveBackReader(sqlite3* r, ReaderUser* user) noexcept;
+
+  private:
+    std::vector<sqlite3*> idleReaders_;
+    std::vector<ReaderUser*> readerUsers_;
 };
 
 // Throws the DbError for an SQLite result code (extended codes on).
 [[noreturn]] void throwSqlite(sqlite3* db, int rc, const QString& context = {});
 int mapResultCode(int rc, const char* message);
 
-// Prepares `sql` after mending identifiers against `names`.
+// Prepares `sql` after mending identifiers against the schema's names.
 Stmt prepare(Connection& c, const QString& sql,
              const QHash<QString, QString>* extraNames = nullptr);
+// The same on another handle of the same file (a reader).
+Stmt prepareOn(sqlite3* db, const Connection& c, const QString& sql,
+               const QHash<QString, QString>* extraNames = nullptr);
+// Runs statements that return nothing; throws on error.
+void execSimple(sqlite3* db, const char* sql);
 void bindAll(sqlite3_stmt* s, const QVariantList& params, int firstIndex = 1);
 void bindValue(sqlite3_stmt* s, int index, const QVariant& v);
 // Steps once; true for a row, false when done; throws on error.

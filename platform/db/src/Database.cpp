@@ -58,6 +58,7 @@ std::shared_ptr<Connection> openConnection(const QString& path, int flags, int b
     }
     sqlite3_extended_result_codes(c->db, 1);
     sqlite3_busy_timeout(c->db, busyMs);
+    c->busyTimeoutMs = busyMs;
     detail::registerJetRules(c->db);
     c->open = true;
     return c;
@@ -76,6 +77,24 @@ void fsyncPath(const QString& path) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// WAL journal mode, kept in the file: snapshots hold a read transaction
+// each while this connection writes. Every commit is synced to the log
+// before it returns (synchronous FULL), so a crash loses no committed row.
+// A file another program holds in the old journal mode stays in it, and
+// its snapshots are copied as before.
+void useWriteAheadLog(Connection& c, bool readOnly) {
+    sqlite3_stmt* raw = nullptr;
+    const char* sql = readOnly ? "PRAGMA journal_mode" : "PRAGMA journal_mode = WAL";
+    if (sqlite3_prepare_v2(c.db, sql, -1, &raw, nullptr) != SQLITE_OK) return;
+    detail::Stmt s(raw);
+    if (sqlite3_step(s.get()) == SQLITE_ROW)
+        c.wal = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)))
+                    .compare("wal", Qt::CaseInsensitive) == 0;
+    s.reset();
+    if (c.wal && !readOnly)
+        sqlite3_exec(c.db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -97,6 +116,7 @@ Database Database::open(const QString& path, const OpenOptions& options) {
                           QStringLiteral("'%1' is not a database or is damaged.").arg(path));
         throw;
     }
+    useWriteAheadLog(*c, options.read_only);
     return Database(std::move(c));
 }
 
@@ -117,6 +137,7 @@ Database Database::create(const QString& path, const QString& schemaSql) {
         throw DbError(number, QStringLiteral("Creating '%1': %2").arg(path, msg));
     }
     collectNames(*c);
+    useWriteAheadLog(*c, false);
     return Database(std::move(c));
 }
 
@@ -171,7 +192,12 @@ void requireExclusiveAccess(const QString& path, int busyMs) {
     requireFile(path);
     auto c = openConnection(path, SQLITE_OPEN_READWRITE, busyMs);
     char* err = nullptr;
-    const int rc = sqlite3_exec(c->db, "BEGIN EXCLUSIVE; SELECT count(*) FROM sqlite_master;",
+    // Leaving WAL mode needs the file to itself (no other connection, even
+    // an idle one) and moves the log's rows into the file, so nothing is
+    // left beside it; then the exclusive lock as in the old journal mode.
+    const int rc = sqlite3_exec(c->db,
+                                "PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE; "
+                                "SELECT count(*) FROM sqlite_master;",
                                 nullptr, nullptr, &err);
     sqlite3_free(err);
     if (rc != SQLITE_OK) {

@@ -1,22 +1,30 @@
 // Recordset: snapshots and dynasets over SQLite (state diagram and error
 // numbers in db/Recordset.h).
 //
-// Snapshot: the statement runs once at open; every row is copied into one
-// buffer (tagged values, see Connection.h), so later writes never show.
+// Snapshot over one table's rows (see loadKeyed): a reader connection of
+// its own holds one read transaction for the view's life, in which the
+// keys are read at open and each row when it becomes current (stepped
+// along with the statement on a walk in order), so later writes never
+// show and the cost follows the rows read. Any other snapshot: the
+// statement runs once at open; every row is copied into one buffer (tagged
+// values, see Connection.h).
 // Dynaset: the statement runs at open with the table's rowid added in
 // front; only the rowids are kept. The current row is read from the table
 // by rowid, so writes made since through any view show. Edit keeps the
 // row as read; Update checks inside a write transaction that the row is
 // still that one (optimistic locking) before it writes the changed fields.
-// Finds: on a dynaset one statement over the table selects the keys whose
-// rows match, then the view's order picks the row; on a snapshot the
-// criteria are evaluated over one copied row at a time, bound as a one-row
-// subquery. Either way text columns carry their table collation.
+// Finds: on a dynaset or a keyed snapshot one statement over the table
+// (using its indexes) selects the keys whose rows match, then the view's
+// order picks the row; on a copied snapshot the criteria are evaluated over
+// one copied row at a time, bound as a one-row subquery. Either way text
+// columns carry their table collation.
 #include "RecordsetImpl.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 
 namespace talvex::db {
 
@@ -26,13 +34,6 @@ namespace {
 
 [[noreturn]] void noCurrent() {
     throw DbError(erro::NoCurrentRecord, QStringLiteral("No current record."));
-}
-
-void execSimple(sqlite3* db, const char* sql) {
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    sqlite3_free(err);
-    if (rc != SQLITE_OK) throwSqlite(db, rc);
 }
 
 // The statement with "rowid" put in front of its select list.
@@ -79,6 +80,7 @@ void RecordsetImpl::readColumns(sqlite3_stmt* s, int first) {
     collations_.clear();
     origins_.clear();
     index_.clear();
+    spelt_.clear();
     critNames_.clear();
     const int n = sqlite3_column_count(s);
     for (int i = first; i < n; ++i) {
@@ -92,8 +94,8 @@ void RecordsetImpl::readColumns(sqlite3_stmt* s, int first) {
         if (table && origin) {
             const char* type = nullptr;
             const char* seq = nullptr;
-            if (sqlite3_table_column_metadata(conn_->db, dbname, table, origin, &type, &seq,
-                                              nullptr, nullptr, nullptr) == SQLITE_OK &&
+            if (sqlite3_table_column_metadata(rdb(), dbname, table, origin, &type, &seq, nullptr,
+                                              nullptr, nullptr) == SQLITE_OK &&
                 seq)
                 coll = QString::fromUtf8(seq);
         }
@@ -105,8 +107,35 @@ void RecordsetImpl::readColumns(sqlite3_stmt* s, int first) {
     }
 }
 
+// The one table behind every column of `s` (from column `first` on), or
+// an empty name when a column is computed or the columns come from
+// several tables.
+QString RecordsetImpl::soleTable(sqlite3_stmt* s, int first) const {
+    const int n = sqlite3_column_count(s);
+    QString table;
+    for (int i = first; i < n; ++i) {
+        const char* t = sqlite3_column_table_name(s, i);
+        const char* d = sqlite3_column_database_name(s, i);
+        if (!t || !d || std::strcmp(d, "main") != 0 || origins_[std::size_t(i - first)].isEmpty() ||
+            (!table.isEmpty() && table != QString::fromUtf8(t)))
+            return {};
+        table = QString::fromUtf8(t);
+    }
+    return table;
+}
+
+void RecordsetImpl::prepareFetch() {
+    QStringList cols;
+    for (const QString& o : origins_)
+        cols << quoteIdentifier(o);
+    fetch_ = prepareOn(rdb(), *conn_,
+                       QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM ") +
+                           quoteIdentifier(table_) + QStringLiteral(" WHERE rowid = ?"));
+}
+
 void RecordsetImpl::load() {
     Connection& c = *conn_;
+    releaseReader();
     arena_.clear();
     offsets_.clear();
     keys_.clear();
@@ -121,6 +150,7 @@ void RecordsetImpl::load() {
     tableFindCriteria_.clear();
 
     if (kind == Recordset::Kind::Snapshot) {
+        if (loadKeyed()) return;
         Stmt s = prepare(c, sql_);
         bindAll(s.get(), params_);
         readColumns(s.get(), 0);
@@ -137,18 +167,14 @@ void RecordsetImpl::load() {
     bindAll(s.get(), params_);
     readColumns(s.get(), 1);
     // One table behind every column, or the view cannot be written.
-    const int n = sqlite3_column_count(s.get());
-    QString table;
-    for (int i = 1; i < n; ++i) {
-        const char* t = sqlite3_column_table_name(s.get(), i);
-        if (!t || origins_[i - 1].isEmpty() || (!table.isEmpty() && table != QString::fromUtf8(t)))
-            throw DbError(erro::ReadOnly,
-                          QStringLiteral("An updatable view needs plain columns of one table: ") +
-                              sql_);
-        table = QString::fromUtf8(t);
+    table_ = soleTable(s.get(), 1);
+    if (table_.isEmpty()) {
+        if (sqlite3_column_count(s.get()) <= 1)
+            throw DbError(erro::SyntaxError, QStringLiteral("No columns: ") + sql_);
+        throw DbError(erro::ReadOnly,
+                      QStringLiteral("An updatable view needs plain columns of one table: ") +
+                          sql_);
     }
-    if (table.isEmpty()) throw DbError(erro::SyntaxError, QStringLiteral("No columns: ") + sql_);
-    table_ = table;
     while (step(c.db, s.get()))
         keys_.push_back(sqlite3_column_int64(s.get(), 0));
     s.reset();
@@ -172,16 +198,103 @@ void RecordsetImpl::load() {
     if (pkCount == 1 && !counter.isEmpty())
         for (int i = 0; i < int(origins_.size()); ++i)
             if (origins_[i].compare(counter, Qt::CaseInsensitive) == 0) counterCol_ = i;
+    prepareFetch();
+}
 
-    QStringList cols;
-    for (const QString& o : origins_)
-        cols << quoteIdentifier(o);
-    fetch_ = prepare(c, QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM ") +
-                            quoteIdentifier(table_) + QStringLiteral(" WHERE rowid = ?"));
+// A snapshot whose rows are rows of one table is kept as their keys in the
+// statement's order, read inside one read transaction of a reader
+// connection held until the view closes: the rows are read when they
+// become current, yet show the file as it was at open whatever is written
+// meanwhile. Not for statements whose rows are not table rows (grouping,
+// DISTINCT, compounds, joins, computed columns), nor while this connection
+// has a transaction open (its uncommitted rows must show), nor without WAL
+// (the read would block writers); those are copied whole.
+bool RecordsetImpl::loadKeyed() {
+    Connection& c = *conn_;
+    if (!c.wal || !sqlite3_get_autocommit(c.db)) return false;
+    static const QSet<QString> kNotRows = {
+        QStringLiteral("distinct"),  QStringLiteral("group"),  QStringLiteral("union"),
+        QStringLiteral("intersect"), QStringLiteral("except"), QStringLiteral("join"),
+        QStringLiteral("having"),    QStringLiteral("over"),   QStringLiteral("window"),
+        QStringLiteral("rowid"),     QStringLiteral("with")};
+    const QSet<QString> words = identifiersIn(sql_);
+    for (const QString& w : kNotRows)
+        if (words.contains(w)) return false;
+    // "order by 2" names a place in the select list, which the key
+    // statement changes.
+    static const QRegularExpression orderByNumber(
+        QStringLiteral("\\border\\s+by\\b[^']*[\\s,]\\d+\\s*(,|\\b(asc|desc)\\b|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (orderByNumber.match(sql_).hasMatch()) return false;
+    // Rows of a subquery have no rowid of their own.
+    static const QRegularExpression fromSubquery(QStringLiteral("\\bfrom\\s*\\("),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (fromSubquery.match(sql_).hasMatch()) return false;
+
+    try {
+        reader_ = c.takeReader(this);
+    } catch (const DbError&) {
+        reader_ = nullptr;
+        return false;
+    }
+    try {
+        // The view's columns, as the statement gives them.
+        Stmt s = prepareOn(reader_, c, sql_);
+        readColumns(s.get(), 0);
+        table_ = soleTable(s.get(), 0);
+        s.reset();
+        if (table_.isEmpty() || names_.isEmpty()) {
+            releaseReader();
+            return false;
+        }
+        // Every read below belongs to this one transaction. The keys come
+        // from the statement with its own select list, so that the plan,
+        // and with it the order of rows no ORDER BY fixes, is the one a
+        // copy would have.
+        execSimple(reader_, "BEGIN");
+        Stmt keys = prepareOn(reader_, c, withRowid(sql_));
+        bindAll(keys.get(), params_);
+        while (step(reader_, keys.get()))
+            keys_.push_back(sqlite3_column_int64(keys.get(), 0));
+        keys.reset();
+        counterCol_ = -1;
+        prepareFetch();
+        return true;
+    } catch (const DbError&) {
+        // The copy takes the statement over and reports what is wrong with it.
+        releaseReader();
+        keys_.clear();
+        return false;
+    }
+}
+
+void RecordsetImpl::releaseReader() noexcept {
+    walk_.reset();
+    walkFailed_ = false;
+    if (!reader_) return;
+    fetch_.reset();
+    eval_.reset();
+    evalCriteria_.clear();
+    tableFind_.reset();
+    tableFindCriteria_.clear();
+    sqlite3* r = reader_;
+    reader_ = nullptr;
+    if (!sqlite3_get_autocommit(r)) sqlite3_exec(r, "ROLLBACK", nullptr, nullptr, nullptr);
+    conn_->giveBackReader(r, this);
+}
+
+void RecordsetImpl::dropReader() noexcept {
+    // The database is closing: the view is dead (3420) and lets its reader go.
+    releaseReader();
+}
+
+RecordsetImpl::~RecordsetImpl() {
+    if (conn_) releaseReader();
 }
 
 void RecordsetImpl::close() noexcept {
     closed = true;
+    if (conn_) releaseReader();
     fetch_.reset();
     eval_.reset();
     tableFind_.reset();
@@ -206,7 +319,7 @@ void RecordsetImpl::requery() {
 // ---- position -----------------------------------------------------------
 
 int RecordsetImpl::count() const {
-    return kind == Recordset::Kind::Snapshot ? int(offsets_.size()) : int(keys_.size());
+    return copied() ? int(offsets_.size()) : int(keys_.size());
 }
 
 void RecordsetImpl::leaveRow() {
@@ -290,11 +403,50 @@ bool RecordsetImpl::fetchKey(std::int64_t key, std::string& out) const {
     sqlite3_reset(f);
     sqlite3_bind_int64(f, 1, key);
     out.clear();
-    if (!step(conn_->db, f)) return false;
+    if (!step(rdb(), f)) return false;
     const int n = sqlite3_column_count(f);
     for (int i = 0; i < n; ++i)
         appendColumn(out, f, i);
     sqlite3_reset(f);
+    return true;
+}
+
+// A keyed snapshot read in its order (the usual walk, first to last) takes
+// its rows from the statement itself, stepped alongside, instead of one
+// look-up by key each. The statement gives the key with each row; a row
+// whose key is not the view's next one (the plan put equal rows in another
+// order) ends the walk and the look-ups take over.
+bool RecordsetImpl::readAhead() const {
+    if (kind != Recordset::Kind::Snapshot || !reader_ || walkFailed_) return false;
+    if (!walk_) {
+        if (pos_ != 0) return false;
+        try {
+            walk_ = prepareOn(reader_, *conn_, withRowid(sql_));
+            bindAll(walk_.get(), params_);
+        } catch (const DbError&) {
+            walk_.reset();
+            walkFailed_ = true;
+            return false;
+        }
+        walkPos_ = 0;
+    }
+    if (pos_ != walkPos_) return false;
+    bool row = false;
+    try {
+        row = step(reader_, walk_.get());
+    } catch (const DbError&) {
+        row = false;
+    }
+    if (!row || sqlite3_column_int64(walk_.get(), 0) != keys_[std::size_t(pos_)]) {
+        walk_.reset();
+        walkFailed_ = true;
+        return false;
+    }
+    rowBuf_.clear();
+    const int n = sqlite3_column_count(walk_.get());
+    for (int i = 1; i < n; ++i)
+        appendColumn(rowBuf_, walk_.get(), i);
+    ++walkPos_;
     return true;
 }
 
@@ -304,10 +456,10 @@ void RecordsetImpl::loadRow() const {
     rowMissing_ = false;
     const std::string* buf = &arena_;
     std::size_t at = 0;
-    if (kind == Recordset::Kind::Snapshot) {
+    if (copied()) {
         at = offsets_[std::size_t(pos_)];
     } else {
-        if (!fetchKey(keys_[std::size_t(pos_)], rowBuf_)) {
+        if (!readAhead() && !fetchKey(keys_[std::size_t(pos_)], rowBuf_)) {
             rowMissing_ = true;
             rowLoaded_ = true;
             return;
@@ -328,7 +480,11 @@ void RecordsetImpl::requireRow() const {
 
 int RecordsetImpl::fieldIndex(const QString& name, bool required) const {
     check();
+    // Callers spell a field the same way row after row: that spelling is
+    // remembered, so most reads fold no text.
+    if (auto seen = spelt_.constFind(name); seen != spelt_.constEnd()) return *seen;
     auto it = index_.constFind(name.toCaseFolded());
+    if (it != index_.constEnd() && spelt_.size() < 256) spelt_.insert(name, *it);
     if (it == index_.constEnd()) {
         if (!required) return -1;
         throw DbError(erro::ItemNotFound,
@@ -375,7 +531,7 @@ sqlite3_stmt* RecordsetImpl::evalStatement(const QString& criteria) {
 
 bool RecordsetImpl::evaluate(int row, sqlite3_stmt* e) const {
     sqlite3_reset(e);
-    if (kind == Recordset::Kind::Snapshot) {
+    if (copied()) {
         std::size_t at = offsets_[std::size_t(row)];
         for (int i = 0; i < fieldCount(); ++i) {
             const RawValue v = readRaw(arena_, at);
@@ -411,7 +567,7 @@ Stmt RecordsetImpl::prepareTableFind(const QString& criteria) {
     const QString sql = QStringLiteral("SELECT \"__talvex_key\" FROM (SELECT ") + cols.join(u',') +
                         QStringLiteral(" FROM ") + quoteIdentifier(table_) +
                         QStringLiteral(") WHERE (") + criteria + u')';
-    return prepare(*conn_, sql, &critNames_);
+    return prepareOn(rdb(), *conn_, sql, &critNames_);
 }
 
 // A dynaset's find: one statement over its table gives the keys of every
@@ -436,7 +592,7 @@ void RecordsetImpl::findInTable(int start, int stepBy, const QString& criteria,
     bindAll(s, params);
     std::vector<std::int64_t> hits;
     try {
-        while (step(conn_->db, s))
+        while (step(rdb(), s))
             hits.push_back(sqlite3_column_int64(s, 0));
     } catch (...) {
         sqlite3_reset(s); // a kept statement must not hold its read open
@@ -492,7 +648,7 @@ void RecordsetImpl::find(Direction d, const QString& criteria, const QVariantLis
         break;
     }
     if (start < 0 && stepBy > 0) start = 0;
-    if (kind == Recordset::Kind::Dynaset) {
+    if (!copied()) {
         findInTable(start, stepBy, criteria, params);
         return;
     }

@@ -1,7 +1,9 @@
 // Internal to the recordset layer: the state behind a Recordset (see the
-// state diagram in db/Recordset.h). A snapshot owns its rows in one
-// compact buffer; a dynaset owns the keys (rowids) of its rows and reads a
-// row from its table when the row becomes current.
+// state diagram in db/Recordset.h). A dynaset owns the keys (rowids) of its
+// rows and reads a row from its table when the row becomes current. A
+// snapshot over one table does the same inside a read transaction of its
+// own reader connection, held for its life, so it reads the file as it was
+// at open; any other snapshot owns its rows in one compact buffer.
 #pragma once
 
 #include "Connection.h"
@@ -11,8 +13,10 @@
 
 namespace talvex::db::detail {
 
-class RecordsetImpl {
+class RecordsetImpl final : public ReaderUser {
   public:
+    ~RecordsetImpl();
+
     static std::unique_ptr<RecordsetImpl>
     openSnapshot(std::shared_ptr<Connection> c, const QString& sql, const QVariantList& params);
     static std::unique_ptr<RecordsetImpl>
@@ -58,11 +62,20 @@ class RecordsetImpl {
     enum class Mode { None, Editing, Adding };
 
     RecordsetImpl() = default;
-    void load(); // runs the statement, fills rows or keys
+    void load();      // runs the statement, fills rows or keys
+    bool loadKeyed(); // a snapshot by keys on a reader; false when it cannot be one
+    QString soleTable(sqlite3_stmt* s, int first) const;
+    void prepareFetch();
+    void releaseReader() noexcept;
+    void dropReader() noexcept override;
+    bool copied() const { return kind == Recordset::Kind::Snapshot && !reader_; }
+    // The handle the view reads through: its reader, else the database's.
+    sqlite3* rdb() const { return reader_ ? reader_ : conn_->db; }
     void readColumns(sqlite3_stmt* s, int first);
     void leaveRow();         // drops the row cache and any pending edit
     void requireRow() const; // 3021 / 3167
     void loadRow() const;    // fills rowBuf_ for the current row
+    bool readAhead() const;  // the same from the walking statement, when it is there
     bool fetchKey(std::int64_t key, std::string& out) const;
     void requireWritable() const;
     bool evaluate(int row, sqlite3_stmt* eval) const;
@@ -73,6 +86,7 @@ class RecordsetImpl {
     QVariant readForm(int col, const QVariant& stored) const;
 
     std::shared_ptr<Connection> conn_;
+    sqlite3* reader_ = nullptr; // a keyed snapshot's, inside its read transaction
     QString sql_;
     QVariantList params_;
 
@@ -81,6 +95,7 @@ class RecordsetImpl {
     std::vector<QString> collations_;   // per column, for find
     std::vector<QString> origins_;      // table column behind each (dynaset)
     QHash<QString, int> index_;         // folded name -> column
+    mutable QHash<QString, int> spelt_; // a name as callers spelt it -> column
     QHash<QString, QString> critNames_; // folded name -> spelling, for criteria
 
     // snapshot rows
@@ -91,6 +106,9 @@ class RecordsetImpl {
     QString table_;
     int counterCol_ = -1;
     mutable Stmt fetch_;
+    mutable Stmt walk_; // a keyed snapshot's statement, stepped as the view is walked
+    mutable int walkPos_ = 0;
+    mutable bool walkFailed_ = false;
 
     int pos_ = 0;
     bool onDeleted_ = false;

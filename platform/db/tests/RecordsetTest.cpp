@@ -124,13 +124,21 @@ TEST_F(RecordsetTest, ADatabaseHeldExclusivelyGives3356AtOpenAnd3260OnWrite) {
     addPerson("Ana");
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE pessoas SET Tipo = 1;", nullptr, nullptr,
-                           nullptr),
+    // In WAL mode an exclusive transaction lets readers go on: a program
+    // that wants the file to itself takes the exclusive locking mode,
+    // which it gets only while no other connection is open.
+    db.close();
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                           "UPDATE pessoas SET Tipo = 1;",
+                           nullptr, nullptr, nullptr),
               SQLITE_OK);
     OpenOptions quick;
     quick.busy_timeout_ms = 50;
     EXPECT_EQ(errorOf([&] { Database::open(path, quick); }), erro::Exclusive);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
 
     // A writer holding its reserved lock: reads go on, writes report 3260.
     Database mine = Database::open(path, quick);
@@ -498,9 +506,10 @@ struct FindCase {
 
 class DynasetFindTest : public RecordsetTest, public ::testing::WithParamInterface<FindCase> {};
 
-// Every direction from every place gives the row a walk over the copied
-// rows gives, on a view whose rows were since changed, deleted and added
-// to by another view.
+// Every direction from every place gives the row a walk over the rows
+// gives, on views whose rows were since changed, deleted and added to by
+// another view: a dynaset matches the rows as they are now, a snapshot as
+// they were when it was opened.
 TEST_P(DynasetFindTest, AgreesWithAWalkOverTheRows) {
     const FindCase& c = GetParam();
     db.execute("BEGIN");
@@ -509,7 +518,8 @@ TEST_P(DynasetFindTest, AgreesWithAWalkOverTheRows) {
                   QVariant::fromValue(Currency::fromUnits(i % 7)), QDate(2024, 1, 1 + i % 28));
     db.execute("COMMIT");
     const char* const sql = "select * from pessoas order by Date desc, Nome";
-    Recordset rs = db.dynaset(sql);
+    Recordset dyn = db.dynaset(sql);
+    Recordset snap = db.snapshot(sql);
     // The view's rows in its order, fixed at open.
     std::vector<int> ids;
     {
@@ -517,45 +527,53 @@ TEST_P(DynasetFindTest, AgreesWithAWalkOverTheRows) {
         for (copy.moveFirst(); !copy.eof(); copy.moveNext())
             ids.push_back(copy.value("ID").toInt());
     }
-    db.execute("update pessoas set Nome = 'evora x' where ID = 5");
-    db.execute("delete from pessoas where ID in (4, 7, 10)");
-    db.execute("insert into pessoas (Nome) values ('ÉVORA novo')"); // not in the view
-    std::set<int> hits; // the rows the criteria pick, as the database sees them now
-    {
+    // The rows the criteria pick, as the database sees them.
+    auto picked = [&] {
+        std::set<int> hits;
         Recordset m = db.snapshot(QString("select ID from pessoas where ") + c.criteria, c.params);
         for (; !m.eof(); m.moveNext())
             hits.insert(m.value("ID").toInt());
-    }
-    auto matches = [&](int id) { return hits.count(id) > 0; };
-    for (int from = 0; from < int(ids.size()); ++from) {
-        for (int dir = 0; dir < 4; ++dir) {
-            int want = -1;
-            const int n = int(ids.size());
-            if (dir == 0) {
-                for (int r = 0; r < n && want < 0; ++r)
-                    if (matches(ids[r])) want = ids[r];
-            } else if (dir == 1) {
-                for (int r = from + 1; r < n && want < 0; ++r)
-                    if (matches(ids[r])) want = ids[r];
-            } else if (dir == 2) {
-                for (int r = from - 1; r >= 0 && want < 0; --r)
-                    if (matches(ids[r])) want = ids[r];
-            } else {
-                for (int r = n - 1; r >= 0 && want < 0; --r)
-                    if (matches(ids[r])) want = ids[r];
+        return hits;
+    };
+    const std::set<int> atOpen = picked();
+    db.execute("update pessoas set Nome = 'evora x' where ID = 5");
+    db.execute("delete from pessoas where ID in (4, 7, 10)");
+    db.execute("insert into pessoas (Nome) values ('ÉVORA novo')"); // not in the views
+    const std::set<int> now = picked();
+    for (Recordset* rs : {&dyn, &snap}) {
+        const std::set<int>& hits = rs == &snap ? atOpen : now;
+        const char* kind = rs == &snap ? " snapshot" : " dynaset";
+        auto matches = [&](int id) { return hits.count(id) > 0; };
+        for (int from = 0; from < int(ids.size()); ++from) {
+            for (int dir = 0; dir < 4; ++dir) {
+                int want = -1;
+                const int n = int(ids.size());
+                if (dir == 0) {
+                    for (int r = 0; r < n && want < 0; ++r)
+                        if (matches(ids[r])) want = ids[r];
+                } else if (dir == 1) {
+                    for (int r = from + 1; r < n && want < 0; ++r)
+                        if (matches(ids[r])) want = ids[r];
+                } else if (dir == 2) {
+                    for (int r = from - 1; r >= 0 && want < 0; --r)
+                        if (matches(ids[r])) want = ids[r];
+                } else {
+                    for (int r = n - 1; r >= 0 && want < 0; --r)
+                        if (matches(ids[r])) want = ids[r];
+                }
+                rs->moveFirst();
+                for (int k = 0; k < from; ++k)
+                    rs->moveNext();
+                if (dir == 0) rs->findFirst(c.criteria, c.params);
+                if (dir == 1) rs->findNext(c.criteria, c.params);
+                if (dir == 2) rs->findPrevious(c.criteria, c.params);
+                if (dir == 3) rs->findLast(c.criteria, c.params);
+                const int got = rs->noMatch() ? -1 : rs->value("ID").toInt();
+                if (rs->noMatch()) {
+                    EXPECT_EQ(rs->absolutePosition(), from) << "a failed find moved" << kind;
+                }
+                ASSERT_EQ(got, want) << c.name << kind << " from " << from << " direction " << dir;
             }
-            rs.moveFirst();
-            for (int k = 0; k < from; ++k)
-                rs.moveNext();
-            if (dir == 0) rs.findFirst(c.criteria, c.params);
-            if (dir == 1) rs.findNext(c.criteria, c.params);
-            if (dir == 2) rs.findPrevious(c.criteria, c.params);
-            if (dir == 3) rs.findLast(c.criteria, c.params);
-            const int got = rs.noMatch() ? -1 : rs.value("ID").toInt();
-            if (rs.noMatch()) {
-                EXPECT_EQ(rs.absolutePosition(), from) << "a failed find moved";
-            }
-            ASSERT_EQ(got, want) << c.name << " from " << from << " direction " << dir;
         }
     }
 }
@@ -577,3 +595,141 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return s;
     });
+
+// ---- snapshots read on demand ----------------------------------------------
+
+namespace {
+
+// Every row of a view, in its order, as "ID:Nome".
+QStringList rowsOf(Recordset& rs) {
+    QStringList out;
+    if (rs.recordCount() == 0) return out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out << rs.value("ID").toString() + u':' + rs.textOr("Nome");
+    return out;
+}
+
+} // namespace
+
+// A snapshot shows the rows as they were at open, whatever this program
+// and another one write, delete and add since; every way of reaching a row
+// gives it as it was.
+TEST_F(RecordsetTest, ASnapshotKeepsTheRowsOfItsOpeningThroughLaterWrites) {
+    db.execute("BEGIN");
+    for (int i = 0; i < 30; ++i)
+        addPerson(QString("p%1").arg(i, 2, 10, QChar('0')));
+    db.execute("COMMIT");
+    const QString sqls[] = {"select * from pessoas order by Nome desc",
+                            "Select* from pessoas where ID > ?",
+                            "select Nome, ID from pessoas where Nome like ?"};
+    const QVariantList params[] = {{}, {3}, {"p1*"}};
+    std::vector<Recordset> views;
+    std::vector<QStringList> before;
+    for (int i = 0; i < 3; ++i) {
+        views.push_back(db.snapshot(sqls[i], params[i]));
+        Recordset copy = db.snapshot(sqls[i], params[i]);
+        before.push_back(rowsOf(copy));
+    }
+    Database other = Database::open(path);
+    other.execute("update pessoas set Nome = 'mudado'");
+    db.execute("delete from pessoas where ID in (5, 12, 20)");
+    other.execute("insert into pessoas (Nome) values ('p15 novo')");
+    for (int i = 0; i < 3; ++i) {
+        Recordset& rs = views[std::size_t(i)];
+        EXPECT_EQ(rs.recordCount(), before[std::size_t(i)].size()) << sqls[i].toStdString();
+        EXPECT_EQ(rowsOf(rs), before[std::size_t(i)]) << sqls[i].toStdString();
+        rs.moveLast();
+        EXPECT_EQ(rs.value("ID").toString() + u':' + rs.textOr("Nome"),
+                  before[std::size_t(i)].back());
+        rs.findFirst("ID = ?", {12});
+        if (!rs.noMatch()) {
+            EXPECT_EQ(rs.text("Nome"), "p11");
+        }
+        // A requery takes the rows as they are now.
+        rs.requery();
+        Recordset fresh = db.snapshot(sqls[i], params[i]);
+        EXPECT_EQ(rowsOf(rs), rowsOf(fresh));
+    }
+}
+
+// A snapshot opened inside this connection's own transaction shows the
+// rows written in it, not yet committed.
+TEST_F(RecordsetTest, ASnapshotInsideATransactionShowsItsUncommittedRows) {
+    addPerson("Ana");
+    db.execute("BEGIN IMMEDIATE");
+    addPerson("Rui");
+    db.execute("update pessoas set Nome = 'Bea' where Nome = 'Ana'");
+    Recordset rs = db.snapshot("select * from pessoas order by ID");
+    db.execute("ROLLBACK");
+    EXPECT_EQ(names(rs), (QStringList{"Bea", "Rui"}));
+}
+
+// An open snapshot lets other programs write (its read transaction does not
+// hold the file), and many snapshots opened between writes each keep their
+// own picture.
+TEST_F(RecordsetTest, OpenSnapshotsLetOtherProgramsWrite) {
+    OpenOptions quick;
+    quick.busy_timeout_ms = 50;
+    Database other = Database::open(path, quick);
+    std::vector<Recordset> views;
+    for (int i = 0; i < 12; ++i) {
+        views.push_back(db.snapshot("select * from pessoas"));
+        EXPECT_EQ(errorOf([&] { other.execute("insert into pessoas (Nome) values ('x')"); }), 0)
+            << "write " << i;
+    }
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(views[std::size_t(i)].recordCount(), i);
+}
+
+// Closing the database ends every snapshot's read transaction, so nothing
+// of the program holds the file any more; while one is open, the file is
+// not the compaction's to take.
+TEST_F(RecordsetTest, ClosingTheDatabaseLetsTheSnapshotsReadersGo) {
+    addPerson("Ana");
+    Recordset rs = db.snapshot("select * from pessoas");
+    EXPECT_EQ(errorOf([&] { requireExclusiveAccess(path, 50); }), erro::Locked);
+    db.close();
+    EXPECT_EQ(errorOf([&] { rs.moveFirst(); }), erro::ObjectClosed);
+    EXPECT_EQ(errorOf([&] { requireExclusiveAccess(path, 50); }), 0);
+    EXPECT_FALSE(QFile::exists(path + "-wal")) << "the log's rows were moved into the file";
+    Database again = Database::open(path);
+    EXPECT_EQ(again.snapshot("select * from pessoas").text("Nome"), "Ana");
+}
+
+// Statements whose rows are not one table's rows are copied at open, with
+// the same meaning.
+TEST_F(RecordsetTest, SnapshotsOfComputedRowsAreStaticCopies) {
+    for (const char* n : {"Ana", "Rui", "ana"})
+        addPerson(n, QVariant::fromValue(Currency::fromUnits(2)));
+    Recordset grouped =
+        db.snapshot("select Nome, sum(débito) as total from pessoas group by Nome order by Nome");
+    Recordset distinct = db.snapshot("select distinct Nome from pessoas order by Nome");
+    Recordset joined =
+        db.snapshot("select a.Nome from pessoas a join pessoas b on a.ID = b.ID order by a.ID");
+    Recordset nested = db.snapshot("select * from (select Nome, ID from pessoas) order by ID desc");
+    db.execute("delete from pessoas");
+    EXPECT_EQ(names(nested), (QStringList{"ana", "Rui", "Ana"}));
+    EXPECT_EQ(grouped.recordCount(), 2);
+    EXPECT_EQ(grouped.value("total").toLongLong(), 40000);
+    EXPECT_EQ(distinct.recordCount(), 2);
+    EXPECT_EQ(names(joined), (QStringList{"Ana", "Rui", "ana"}));
+}
+
+// A snapshot of one table's rows is read on its own connection, row by row
+// as they become current; one opened inside a transaction is read here.
+TEST_F(RecordsetTest, ASnapshotOfTableRowsIsReadOnItsOwnConnection) {
+    addPerson("Ana");
+    sqlite3* raw = db.connection()->db;
+    statementsRun = 0;
+    sqlite3_trace_v2(raw, SQLITE_TRACE_STMT, countStatement, nullptr);
+    Recordset rs = db.snapshot("select * from pessoas where Nome = ?", {"ana"});
+    rs.findFirst("ID = ?", {1});
+    EXPECT_EQ(rs.text("Nome"), "Ana");
+    EXPECT_EQ(statementsRun, 0);
+    db.execute("BEGIN");
+    statementsRun = 0;
+    Recordset inside = db.snapshot("select * from pessoas");
+    EXPECT_EQ(statementsRun, 1);
+    sqlite3_trace_v2(raw, 0, nullptr, nullptr);
+    db.execute("COMMIT");
+}

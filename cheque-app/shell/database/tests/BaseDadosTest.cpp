@@ -5,6 +5,7 @@
 #include "database/BaseDados.h"
 #include "database/Esquema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,6 +25,44 @@ using db::errorOf;
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every row of every table of the database file, as text: the original
+// file put back has all of them. (Its header changes: the compaction
+// takes the file out of WAL mode and the next open puts it back.)
+QStringList conteudoDe(const QString& path) {
+    QStringList linhas;
+    sqlite3* d = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &d, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(d);
+        return {QStringLiteral("cannot open")};
+    }
+    auto corre = [&](const QString& sql, auto&& cadaLinha) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(d, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
+            linhas << QStringLiteral("error: ") + sql;
+            return;
+        }
+        while (sqlite3_step(s) == SQLITE_ROW)
+            cadaLinha(s);
+        sqlite3_finalize(s);
+    };
+    QStringList tabelas;
+    corre(
+        "select name from sqlite_master where type = 'table' order by name", [&](sqlite3_stmt* s) {
+            tabelas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        });
+    for (const QString& t : tabelas)
+        corre("select * from \"" + t + "\" order by rowid", [&](sqlite3_stmt* s) {
+            QString l = t;
+            for (int i = 0; i < sqlite3_column_count(s); ++i)
+                l += u'|' +
+                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)));
+            linhas << l;
+        });
+    sqlite3_close(d);
+    return linhas;
 }
 
 class BaseDadosTest : public ::testing::Test {
@@ -52,6 +91,14 @@ class BaseDadosTest : public ::testing::Test {
         repoeServicos();
     }
     QString mdb() const { return dir.filePath("talvex64.mdb"); }
+    // The folder's files, without the log SQLite keeps beside a database
+    // open in WAL mode ("-wal", "-shm").
+    QStringList ficheiros() const {
+        QStringList r;
+        for (const QString& f : QDir(dir.path()).entryList(QDir::Files))
+            if (!f.endsWith("-wal") && !f.endsWith("-shm")) r << f;
+        return r;
+    }
     void criaComDados() {
         CriaBaseDados(mdb());
         db::Database d = db::Database::open(mdb());
@@ -175,9 +222,11 @@ TEST_F(BaseDadosTest, ADatabaseHeldExclusivelyWarnsAndOpensNothing) {
     criaComDados();
     sqlite3* outro = nullptr;
     ASSERT_EQ(sqlite3_open(mdb().toUtf8().constData(), &outro), SQLITE_OK);
-    ASSERT_EQ(
-        sqlite3_exec(outro, "BEGIN EXCLUSIVE; DELETE FROM moradas;", nullptr, nullptr, nullptr),
-        SQLITE_OK);
+    // In WAL mode only the exclusive locking mode keeps readers out.
+    ASSERT_EQ(sqlite3_exec(outro,
+                           "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM moradas;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     EXPECT_FALSE(abreTermina(1)) << "the start-up goes on to the log-in";
     sqlite3_exec(outro, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(outro);
@@ -215,7 +264,7 @@ TEST_F(BaseDadosTest, CompactionWithALeftoverTmpLeavesOneDatabase) {
     EXPECT_EQ(mensagens.caixas[0].texto, kOk);
     EXPECT_EQ(mensagens.caixas[0].titulo, TituloPrograma);
     EXPECT_EQ(mensagens.caixas[0].icone, Icone::Nenhum);
-    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    const QStringList files = ficheiros();
     EXPECT_EQ(files, QStringList({"talvex64.mdb"}));
     // Reopened on the compacted file, with its rows.
     ASSERT_TRUE(BaseDados.isOpen());
@@ -225,7 +274,7 @@ TEST_F(BaseDadosTest, CompactionWithALeftoverTmpLeavesOneDatabase) {
 
 TEST_F(BaseDadosTest, AFailedCompactionPutsTheOriginalBack) {
     criaComDados();
-    const QByteArray original = bytesOf(mdb());
+    const QStringList original = conteudoDe(mdb());
     ASSERT_FALSE(original.isEmpty());
     Servicos().compacta = [](const QString& origem, const QString& destino) {
         // Half an output, then the failure.
@@ -239,15 +288,15 @@ TEST_F(BaseDadosTest, AFailedCompactionPutsTheOriginalBack) {
     CompactaBaseDados();
     ASSERT_EQ(mensagens.caixas.size(), 1u);
     EXPECT_EQ(mensagens.caixas[0].texto, kErro);
-    EXPECT_EQ(bytesOf(mdb()), original);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"talvex64.mdb"}));
+    EXPECT_EQ(conteudoDe(mdb()), original);
+    EXPECT_EQ(ficheiros(), QStringList({"talvex64.mdb"}));
     EXPECT_TRUE(BaseDados.isOpen());
     EXPECT_EQ(RsTabela1.recordCount(), 3);
 }
 
 TEST_F(BaseDadosTest, ACompactionThatWritesNoDatabaseIsAFailure) {
     criaComDados();
-    const QByteArray original = bytesOf(mdb());
+    const QStringList original = conteudoDe(mdb());
     QFile::setPermissions(mdb(), QFile::ReadOwner | QFile::WriteOwner);
     for (const QByteArray& saida : {QByteArray(), QByteArray("não é uma base de dados")}) {
         mensagens.caixas.clear();
@@ -259,8 +308,8 @@ TEST_F(BaseDadosTest, ACompactionThatWritesNoDatabaseIsAFailure) {
         CompactaBaseDados();
         ASSERT_EQ(mensagens.caixas.size(), 1u);
         EXPECT_EQ(mensagens.caixas[0].texto, kErro);
-        EXPECT_EQ(bytesOf(mdb()), original);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"talvex64.mdb"}));
+        EXPECT_EQ(conteudoDe(mdb()), original);
+        EXPECT_EQ(ficheiros(), QStringList({"talvex64.mdb"}));
     }
     // A real compaction keeps the file's permissions.
     repoeServicos();
@@ -274,7 +323,7 @@ TEST_F(BaseDadosTest, ACompactionThatWritesNoDatabaseIsAFailure) {
 
 TEST_F(BaseDadosTest, CompactionWhileAnotherUserHoldsTheFileLeavesItAlone) {
     criaComDados();
-    const QByteArray original = bytesOf(mdb());
+    const QStringList original = conteudoDe(mdb());
     sqlite3* outro = nullptr;
     ASSERT_EQ(sqlite3_open(mdb().toUtf8().constData(), &outro), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(outro, "BEGIN; SELECT max(ID) FROM contas;", nullptr, nullptr, nullptr),
@@ -290,8 +339,8 @@ TEST_F(BaseDadosTest, CompactionWhileAnotherUserHoldsTheFileLeavesItAlone) {
     ASSERT_EQ(mensagens.caixas.size(), 1u);
     EXPECT_EQ(mensagens.caixas[0].texto, kErro);
     EXPECT_TRUE(compactou) << "the compaction step still runs, and refuses the existing file";
-    EXPECT_EQ(bytesOf(mdb()), original);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"talvex64.mdb"}));
+    EXPECT_EQ(conteudoDe(mdb()), original);
+    EXPECT_EQ(ficheiros(), QStringList({"talvex64.mdb"}));
 }
 
 TEST_F(BaseDadosTest, CompactionKeepsTheDatabaseFileName) {
@@ -300,7 +349,7 @@ TEST_F(BaseDadosTest, CompactionKeepsTheDatabaseFileName) {
     CompactaBaseDados();
     ASSERT_EQ(mensagens.caixas.size(), 1u);
     EXPECT_EQ(mensagens.caixas[0].texto, kOk);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Talvex64.mdb"}));
+    EXPECT_EQ(ficheiros(), QStringList({"Talvex64.mdb"}));
 }
 
 TEST_F(BaseDadosTest, CompactionWithoutADatabaseReportsErroAndCreatesNothing) {
@@ -313,7 +362,7 @@ TEST_F(BaseDadosTest, CompactionWithoutADatabaseReportsErroAndCreatesNothing) {
         terminou = true;
     }
     EXPECT_TRUE(terminou);
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(ficheiros().isEmpty());
 }
 
 // ---- schema ----------------------------------------------------------------

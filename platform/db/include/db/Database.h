@@ -45,7 +45,8 @@ class Database {
   public:
     Database() = default; // unset: every call but close() throws 91
 
-    // Opens an existing database file; never creates one.
+    // Opens an existing database file; never creates one. A writable file
+    // is put into WAL journal mode (see snapshot()).
     // 3024 missing file, 3049 not a database or damaged, 3356 held
     // exclusively by another program, 3051 no permission.
     static Database open(const QString& path, const OpenOptions& options = {});
@@ -58,7 +59,12 @@ class Database {
     // Idempotent; never throws.
     void close() noexcept;
 
-    // Read-only view: a static copy of the rows at this moment.
+    // Read-only view: a static copy of the rows at this moment. Over one
+    // table's rows (the file in WAL mode, no transaction open here) only
+    // the keys are read at open, inside a read transaction the view holds
+    // on a connection of its own until it closes; the rows are read when
+    // they become current, still as they were at open. Other statements
+    // are copied whole at open.
     Recordset snapshot(const QString& sql, const QVariantList& params = {}) const;
     // Updatable view over one table: "Select ... from <table> [where ...]
     // [order by ...]". The keys of the rows are fixed at open; their values
@@ -79,9 +85,11 @@ class Database {
     std::shared_ptr<detail::Connection> conn_;
 };
 
-// Makes sure no other connection holds the database file: takes its
-// exclusive lock for a moment (which also rolls back a journal left by a
-// crash) and releases it. 3260 when another user holds a lock, 3024 when
+// Makes sure no other connection holds the database file: takes it out of
+// WAL mode (which needs the file to itself and moves the log's rows into
+// it), takes its exclusive lock for a moment (which also rolls back a
+// journal left by a crash) and releases it. The next open puts it back
+// into WAL mode. 3260 when another user holds a lock, 3024 when
 // the file is missing, 3049 when it is not a database.
 void requireExclusiveAccess(const QString& path, int busy_timeout_ms = 1000);
 
