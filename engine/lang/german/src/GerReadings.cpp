@@ -145,14 +145,14 @@ int read_numeric_date(char* line, const char* text, bool dative, bool bare) {
     const std::vector<std::string> g = groups_of(text);
     if (g.size() > 0) read_ordinal(line, g[0].c_str(), dative, bare);
     if (g.size() > 1) read_ordinal(line, g[1].c_str(), dative, bare);
-    if (g.size() > 2) read_cardinal(line, g[2].c_str());
+    if (g.size() > 2) read_year(line, g[2].c_str());
     return ger_words_since(line, from);
 }
 
 int read_year_range(char* line, const char* text) {
     const int from = start(line);
     for (const std::string& y : groups_of(text))
-        read_cardinal(line, y.c_str());
+        read_year(line, y.c_str());
     return ger_words_since(line, from);
 }
 
