@@ -156,7 +156,7 @@ int read_year_range(char* line, const char* text) {
     return ger_words_since(line, from);
 }
 
-int read_month_date(char* line, const char* text) {
+int read_month_date(char* line, const char* text, bool dative, bool bare) {
     static const char* const kDayKeys[7] = {"mo", "di", "mi", "do", "fr", "sa", "so"};
     static const char* const kMonthKeys[12] = {"jan", "feb", "mar", "apr", "mai", "jun",
                                                "jul", "aug", "sep", "okt", "nov", "dez"};
@@ -179,7 +179,8 @@ int read_month_date(char* line, const char* text) {
     std::string day;
     while (is_digit(*p))
         day += *p++;
-    if (!day.empty()) read_ordinal(line, day.c_str(), false, true);
+    if (!dative && !bare) bare = true;
+    if (!day.empty()) read_ordinal(line, day.c_str(), dative, bare);
     skip_blanks();
     std::string month;
     while (*p && !is_digit(*p) && !ucstext::IsSeparator(static_cast<unsigned char>(*p)))

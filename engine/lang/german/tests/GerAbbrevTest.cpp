@@ -69,8 +69,9 @@ TEST_F(GerAbbrev, ANumberOrMonthEndingTheTextKeepsItsFullStopAndAYearThereIsNoOr
         {"im Jahr 1999. ", "im/_WORD_ Jahr/_WORD_ n^eun_zehn/_CARDINAL_ hundert/_CARDINAL_ "
                            "n^eun_und_neunzig/_CARDINAL_ ./eos=yes"},
         {"bis 2024.", "bis/_WORD_ zwei_t^ausend/_CARDINAL_ v^ier_und_zwanzig/_CARDINAL_ ./eos=yes"},
-        {"am 3. Mai. ", "am/_WORD_ dr^itter/_DATES_ Mai/_DATES_ ./eos=yes"},
-        {"am 3. Jan. um ", "am/_WORD_ dr^itter/_DATES_ Januar/_DATES_ um/_WORD_"},
+        {"am 3. Mai. ", "am/_WORD_ dr^itten/_DATES_ Mai/_DATES_ ./eos=yes"},
+        {"am 3. Jan. um ", "am/_WORD_ dr^itten/_DATES_ Januar/_DATES_ um/_WORD_"},
+        {"mit 5 kg. ", "mit/_WORD_ f^\xFCnf/_CARDINAL_ k^ilogramm/_NUMBER_UNIT_ ./eos=yes"},
         // a number before a capital stays an ordinal ("am 5. Januar", "der 3. Mann")
         {"der 3. Mann ", "der/_WORD_ dr^itte/_ORDINAL_ Mann/_WORD_"},
     };

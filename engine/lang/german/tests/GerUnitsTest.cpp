@@ -43,6 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitCase{"m\xB2 ", 0, "meter zum quadrat ", 3, 2},
                       UnitCase{"kg ", 1, "k^ilogramm ", 1, 2},
                       UnitCase{"km/h ", 0, "k^ilometer pro stunde ", 3, 4},
+                      // a sentence's period after the unit is left to the main scanner
+                      UnitCase{"km/h. ", 0, "k^ilometer pro stunde ", 3, 4},
+                      UnitCase{"kg. ", 1, "k^ilogramm ", 1, 2},
                       UnitCase{"\xB0" "C ", 1, "Grad C^elsius ", 2, 2},
                       UnitCase{"\xB0" "C ", 0, "Grad C^elsius ", 2, 2},
                       UnitCase{"m-2 ", 0, "meter minus zwei ", 3, 3},

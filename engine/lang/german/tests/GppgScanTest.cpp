@@ -152,7 +152,7 @@ TEST(GppgTask, SentencesGiveTheirHlpItems) {
     // The frame lower-cases a capitalised word and comments it "+" after
     // the first of its sentence; words leave in code page 437.
     EXPECT_EQ(h.hlp("Es kostet am 3. Mai 1,01 DM, sagt er."),
-              "es/_WORD_ kostet/_WORD_ am/_WORD_ dr^itter/_DATES_ mai/+ ^eins/_MONEY_ mark/+ "
+              "es/_WORD_ kostet/_WORD_ am/_WORD_ dr^itten/_DATES_ mai/+ ^eins/_MONEY_ mark/+ "
               "und/_MONEY_ ^eins/_MONEY_ pfennig/+ ,/_PUNCT_ sagt/_WORD_ er/_WORD_ ./eos=yes");
 }
 
