@@ -120,6 +120,12 @@ bool MapEspeakPhones(const std::vector<std::string>& tokens, std::string& out) {
     return !out.empty();
 }
 
+bool IsVowelCode(std::string_view code) {
+    for (const auto& [token, v] : Vowels())
+        if (code == v.plain || code == v.glottal) return true;
+    return false;
+}
+
 std::vector<std::string> CodesOf(std::string_view form) {
     std::vector<std::string> codes;
     for (size_t d = 0; d < form.size();) {

@@ -24,6 +24,9 @@ std::vector<std::string> PhonemeTokens(std::string_view espeak);
 // a phoneme has no code (a foreign phoneme, a language switch).
 bool MapEspeakPhones(const std::vector<std::string>& tokens, std::string& out);
 
+// Whether a code (without its quote) is one of the vowels the map writes.
+bool IsVowelCode(std::string_view code);
+
 // The codes of a lexicon form in order, without stress marks.
 std::vector<std::string> CodesOf(std::string_view form);
 

@@ -8,8 +8,11 @@
 #include <unordered_set>
 
 #include "ClosedClassWords.h"
+#include "EspeakPhones.h"
 #include "LetterClusters.h"
+#include "dmor/Dmor.h"
 #include "dmor/MorphData.h"
+#include "ppx/PpxContext.h"
 
 namespace germanwords {
 
@@ -64,10 +67,109 @@ const char* const kWordGrammar =
     "# the joiner of word pieces\n"
     "2 J 0\n4 J 0\n10 J 0\n11 J 0\n12 J 0\n";
 
+// The phonetic rules of set 0: every unit as it is, but a main stress
+// after the first one of the word becomes secondary.
+const char* const kStressRules = "0 P 0\n0 S1 1\n1 P 1\n1 S2 1\n0 %% -1\n1 %% -1\n";
+// Set 1 leaves every unit as it is.
+const char* const kSameRules = "0 P 0\n0 S1 0\n0 %% -1\n";
+
+// A part of a pre-processing word: its key (code page 437, lower case, the
+// caret kept) and its text without carets (UTF-8, for the pronouncer).
+struct Part {
+    std::string key, utf8;
+    bool caret = false;
+};
+
+bool KeyLetter(uint8_t c) {
+    return (c >= 'a' && c <= 'z') || c == 0x84 || c == 0x94 || c == 0x81 || c == 0xE1 ||
+           c == 0x82 || c == 0x85 || c == 0x8A || c == 0x87 || c == 0xA4;
+}
+
+// One part (1252, no joints) to its key and text; false for a part with
+// anything but letters and carets.
+bool MakePart(const std::string& w, Part& p) {
+    p = {};
+    for (unsigned char c : w) {
+        if (c == '^') {
+            p.key += '^';
+            p.caret = true;
+            continue;
+        }
+        if (c >= 0x80 && c < 0xA0) return false;
+        const uint8_t low = ger::GermanLower(kPpx1252To437[c]);
+        if (!KeyLetter(low)) return false;
+        p.key += static_cast<char>(low);
+        if (c < 0x80) {
+            p.utf8 += static_cast<char>(c);
+        } else {
+            p.utf8 += static_cast<char>(0xC0 | c >> 6);
+            p.utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return !p.utf8.empty() && p.key.size() < 40;
+}
+
+// Whether key is made of two or more known parts, the last one possibly an
+// ending.
+bool Composed(const std::string& key, const std::unordered_set<std::string>& parts,
+              const std::unordered_set<std::string>& endings) {
+    const size_t n = key.size();
+    std::vector<int> pieces(n + 1, -1); // least pieces to reach a position
+    pieces[0] = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (pieces[i] < 0) continue;
+        for (size_t j = i + 1; j <= n; ++j) {
+            const std::string piece = key.substr(i, j - i);
+            if (!parts.count(piece) && !(j == n && i > 0 && endings.count(piece))) continue;
+            if (pieces[j] < 0 || pieces[i] + 1 < pieces[j]) pieces[j] = pieces[i] + 1;
+        }
+    }
+    return pieces[n] >= 2;
+}
+
+// The main stress on a stressed part: espeak-ng's own, else its secondary
+// one, else the first vowel.
+void Stressed(std::string& form) {
+    if (form.find('^') != std::string::npos) return;
+    if (const size_t c = form.find(','); c != std::string::npos) {
+        form[c] = '^';
+        return;
+    }
+    for (size_t d = 0; d + 2 < form.size(); d += 3)
+        if (form[d + 2] == '"' && IsVowelCode(form.substr(d, 2))) {
+            form.insert(d, "^");
+            return;
+        }
+}
+
+// Words espeak-ng stresses on the wrong vowel: the key and the number of
+// the vowel that carries the main stress.
+struct StressFix {
+    const char* key;
+    int vowel;
+};
+constexpr StressFix kStressFixes[] = {{"b\x81ro", 2}};
+
+void FixStress(const std::string& key, std::string& form) {
+    for (const StressFix& fix : kStressFixes) {
+        if (key != fix.key) continue;
+        std::string plain;
+        for (char c : form)
+            if (c != '^' && c != ',') plain += c;
+        int vowel = 0;
+        for (size_t d = 0; d + 2 < plain.size(); d += 3)
+            if (plain[d + 2] == '"' && IsVowelCode(plain.substr(d, 2)) && ++vowel == fix.vowel) {
+                plain.insert(d, "^");
+                form = plain;
+                return;
+            }
+    }
+}
+
 } // namespace
 
 std::string BuildDescription(const std::vector<ListWord>& words, const Pronounce& pronounce,
-                             LexiconFigures& f) {
+                             LexiconFigures& f, const std::vector<std::string>& fixedWords) {
     f = {};
     f.listWords = words.size();
     Simulation sim;
@@ -106,7 +208,45 @@ std::string BuildDescription(const std::vector<ListWord>& words, const Pronounce
         affixes += std::string(a.category) + " " + a.key + " " + a.form + "\n";
         Units(a.form, units);
     }
-    affixes += "J _ %\n";
+    affixes += "J _ %\nJ - %\n";
+
+    // the parts of the pre-processing's words; parts made of other parts
+    // (ordinals, units with a prefix) are left to the word grammar
+    std::vector<Part> parts;
+    std::unordered_set<std::string> partSeen;
+    for (const std::string& w : fixedWords) {
+        size_t from = 0;
+        for (size_t i = 0; i <= w.size(); ++i) {
+            if (i < w.size() && w[i] != '_' && w[i] != '-') continue;
+            Part p;
+            if (i > from && MakePart(w.substr(from, i - from), p) && partSeen.insert(p.key).second)
+                parts.push_back(p);
+            from = i + 1;
+        }
+    }
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const Part& a, const Part& b) { return a.key.size() < b.key.size(); });
+    // only the ordinals' endings compose parts: "s^echs" is a word of its
+    // own, not "s^ech" with an ending
+    std::unordered_set<std::string> partKeys,
+        endingKeys = {"te", "ten", "ter", "tes", "tens", "ste", "sten", "ster", "stes", "stens"};
+    std::string fixedLex;
+    std::unordered_set<std::string> fixedTaken;
+    for (const Part& p : parts) {
+        if (Composed(p.key, partKeys, endingKeys)) continue;
+        std::string form;
+        if (!pronounce(p.utf8, form)) {
+            ++f.fixedUnread;
+            continue;
+        }
+        FixStress(p.key, form);
+        partKeys.insert(p.key);
+        if (p.caret) Stressed(form);
+        fixedLex += "W " + p.key + " " + form + "\n";
+        fixedTaken.insert(p.key);
+        Units(form, units);
+        ++f.fixedParts;
+    }
 
     // every candidate's form, so the phonetic pairs cover whatever is taken
     std::vector<Candidate> candidates;
@@ -116,8 +256,9 @@ std::string BuildDescription(const std::vector<ListWord>& words, const Pronounce
     for (const ListWord& w : words) {
         std::string form;
         if (!pronounce(w.text, form)) continue;
+        FixStress(w.key, form);
         ++f.pronounced;
-        if (taken.count(w.key)) continue;
+        if (taken.count(w.key) || fixedTaken.count(w.key)) continue;
         Units(form, units);
         candidates.push_back({w.key, form, false, 0});
         // a verb's stem, for the forms the list does not hold
@@ -177,6 +318,12 @@ std::string BuildDescription(const std::vector<ListWord>& words, const Pronounce
     // morphemes so that they always fit
     std::string ptwol;
     for (const std::string& u : units) {
+        if (u == "^") {
+            ptwol += "S1 ^ ^\nS2 ^ ,\n";
+            sim.add(dmor::kClassPhonetic, "S1", u, u);
+            sim.add(dmor::kClassPhonetic, "S2", u, ",");
+            continue;
+        }
         ptwol += "P " + u + " " + u + "\n";
         sim.add(dmor::kClassPhonetic, "P", u, u);
     }
@@ -190,7 +337,8 @@ std::string BuildDescription(const std::vector<ListWord>& words, const Pronounce
     simulate(funcLex, dmor::kClassFunction);
     simulate(clusLex, dmor::kClassCluster);
     simulate(affixes, dmor::kClassMorpheme);
-    morphLex = affixes;
+    simulate(fixedLex, dmor::kClassMorpheme);
+    morphLex = affixes + fixedLex;
     for (const Candidate& c : candidates) {
         if (!sim.fits(c.form)) break;
         sim.add(dmor::kClassMorpheme, "W", c.key, c.form);
@@ -205,7 +353,7 @@ std::string BuildDescription(const std::vector<ListWord>& words, const Pronounce
     f.stringBytes = sim.stringUse();
 
     return "# German morphology made by german-data from the word list and espeak-ng\n"
-           "[PTwolLex0]\n" + ptwol + "[FuncLex]\n" + funcLex + "[MorphLex]\n" + morphLex +
+           "[PTwolLex0]\n" + ptwol + "[PTwolGram0]\n" + kStressRules + "[PTwolGram1]\n" + kSameRules + "[FuncLex]\n" + funcLex + "[MorphLex]\n" + morphLex +
            "[ClusLex]\n" + clusLex + "[WordGram]\n" + grammar;
 }
 

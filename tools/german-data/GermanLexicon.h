@@ -32,11 +32,17 @@ struct LexiconFigures {
     size_t morphemes = 0;     // morpheme entries taken
     size_t stems = 0;         // of them verb stems
     size_t clusters = 0;      // cluster entries
+    size_t fixedParts = 0;    // parts of the pre-processing's words taken
+    size_t fixedUnread = 0;   // of them without a pronunciation (left to the clusters)
     int entries = 0, nodes = 0, stringBytes = 0; // the block's use
     std::vector<std::string> lastTaken; // the last few morphemes taken
 };
 
+// `fixedWords` are the words the pre-processing writes (1252, with its
+// marks "^" and "_", see PreprocessingWords.h): their parts go in before
+// any list word, keyed with their carets, so every one of them is read.
 std::string BuildDescription(const std::vector<ListWord>& words, const Pronounce& pronounce,
-                             LexiconFigures& figures);
+                             LexiconFigures& figures,
+                             const std::vector<std::string>& fixedWords = {});
 
 } // namespace germanwords

@@ -49,6 +49,11 @@ const std::vector<Affix>& Affixes() {
         {"S", "end", "@.\"n.\"t.\""}, {"S", "ung", "U.\"ng\""}, {"S", "ungen", "U.\"ng\"@.\"n.\""},
         {"S", "lich", "l.\"I.\"ch\""}, {"S", "keit", "k.\"AI\"t.\""}, {"S", "heit", "h.\"AI\"t.\""},
         {"S", "chen", "ch\"@.\"n.\""}, {"S", "in", "I.\"n.\""}, {"S", "innen", "I.\"n.\"@.\"n.\""},
+        // of ordinals (zwanzigste, hundertstens)
+        {"S", "ste", "s.\"t.\"@.\""}, {"S", "sten", "s.\"t.\"@.\"n.\""},
+        {"S", "ster", "s.\"t.\"AR\""}, {"S", "stes", "s.\"t.\"@.\"s.\""},
+        {"S", "stens", "s.\"t.\"@.\"n.\"s.\""},
+        {"S", "ter", "t.\"AR\""}, {"S", "tes", "t.\"@.\"s.\""}, {"S", "tens", "t.\"@.\"n.\"s.\""},
         // linking elements of compounds
         {"L", "s", "s.\""}, {"L", "es", "@.\"s.\""}, {"L", "n", "n.\""}, {"L", "en", "@.\"n.\""},
         {"L", "er", "AR\""}, {"L", "e", "@.\""},

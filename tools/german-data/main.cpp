@@ -1,7 +1,8 @@
 // german-data: makes the German morphology data at build time.
-//   german-data WORDLIST OUT-DIR
-// reads the word list (Debian wngerman), pronounces its words with
-// libespeak-ng, writes the description (german-morphology.txt) and from it
+//   german-data WORDLIST OUT-DIR [ABBREVIATIONS]
+// reads the word list (Debian wngerman), takes the words the German
+// pre-processing writes (and the expansions of the voices' abbreviation
+// list), pronounces them with libespeak-ng, writes the description (german-morphology.txt) and from it
 // the eleven morphology files into OUT-DIR, and prints what it took.
 #include <fstream>
 #include <iostream>
@@ -10,11 +11,12 @@
 #include "EspeakPronouncer.h"
 #include "GermanLexicon.h"
 #include "GermanMorphWriter.h"
+#include "PreprocessingWords.h"
 #include "WordList.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: german-data WORDLIST OUT-DIR\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: german-data WORDLIST OUT-DIR [ABBREVIATIONS]\n";
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -28,9 +30,22 @@ int main(int argc, char** argv) {
         std::cerr << "german-data: espeak-ng has no German voice\n";
         return 1;
     }
+    std::vector<std::string> expansions;
+    if (argc == 4) {
+        std::ifstream list(argv[3], std::ios::binary);
+        if (!list) {
+            std::cerr << "german-data: cannot read " << argv[3] << "\n";
+            return 1;
+        }
+        std::stringstream text;
+        text << list.rdbuf();
+        expansions = germanwords::AbbreviationExpansions(text.str());
+    }
+    const std::vector<std::string> fixed = germanwords::PreprocessingWords(expansions);
     germanwords::LexiconFigures f;
     const std::string description = germanwords::BuildDescription(
-        words, [&](const std::string& w, std::string& form) { return espeak.Pronounce(w, form); }, f);
+        words, [&](const std::string& w, std::string& form) { return espeak.Pronounce(w, form); }, f,
+        fixed);
     const std::string dir = argv[2];
     std::ofstream(dir + "/german-morphology.txt", std::ios::binary) << description;
     std::string resources, error;
@@ -38,7 +53,9 @@ int main(int argc, char** argv) {
         std::cerr << "german-data: " << error << "\n";
         return 1;
     }
-    std::cout << "german-data: " << f.listWords << " list words, " << f.pronounced << " pronounced, "
+    std::cout << "german-data: " << fixed.size() << " pre-processing words give " << f.fixedParts
+              << " parts (" << f.fixedUnread << " without a pronunciation); " << f.listWords
+              << " list words, " << f.pronounced << " pronounced, "
               << f.functionWords << " function words, " << f.morphemes << " of " << f.candidates
               << " morpheme candidates taken (" << f.stems << " verb stems), " << f.clusters
               << " clusters; block use: " << f.entries << " entries, " << f.nodes << " tree nodes, "

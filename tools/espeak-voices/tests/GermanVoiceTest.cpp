@@ -10,7 +10,10 @@
 // chain gives its words, in order; every pair of phones the chain gives a
 // word list has a unit cut for it; and ten sentences are each closer (DTW
 // over MFCCs) to espeak-ng's rendering of the same sentence than to its
-// rendering of any other, by a clear margin.
+// rendering of any other, by a clear margin. Office sentences with
+// numbers, dates, times, amounts, titles, abbreviations and questions give
+// their expected phones through the chain with the shipped data, and a
+// number lengthens its sentence as its words written out do.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -50,6 +53,155 @@ const std::vector<std::string> kSentences = {
     "Ich m\xF6" "chte einen Kaffee mit Milch, bitte.",
     "Der Zug f\xE4hrt um halb neun ab.",
     "Der Schl\xFCssel liegt unter der T\xFCr.",
+};
+
+// Office sentences (Windows-1252) and the phones the chain gives them with
+// the shipped German data, ":" for a pause.
+struct OfficeCase {
+    const char* text;
+    const char* phones;
+};
+const OfficeCase kOffice[] = {
+    {"Anna hat 1234 Hefte.",
+     ": Ha n. A. h. A. t. ai n. t. AU z. @. n. t. t. s. v. AI h. U. n. d. R. t. f. i. AR HU n. t. d. r. AI s. I. ch h. E. f. t. @. :"},
+    {"Anna hat Hefte.",
+     ": Ha n. A. h. A. t. h. E. f. t. @. :"},
+    {"Am 15.02.2024 um 19:30 Uhr.",
+     ": HA m. f. Y. n. f. t. s. e. n. t. @. n. t. s. v. AI t. @. n. t. s. v. AI t. AU z. @. n. t. f. i. AR HU n. t. t. s. v. A. n. t. s. I. ch HU m. n. OY n. t. s. e. n. Hu AR d. r. AI s. I. ch :"},
+    {"Frau Dr. Schneider kommt morgen.",
+     ": f. r. AU d. O. k. t. o. AR : sh n. AI d. R. k. O. m. t. m. O. AR g. @. n. :"},
+    {"Das ist z. B. ein Test.",
+     ": d. A. s. HI s. t. t. s. U. m. b. AI sh p. i. l. ai n. t. E. s. t. :"},
+    {"Er kommt am 3. Mai.",
+     ": HE AR k. O. m. t. HA m. d. r. I. t. @. n. m. AI :"},
+    {"Das war im Jahr 1999.",
+     ": d. A. s. v. a. AR HI m. j. a. AR n. OY n. t. s. e. n. h. U. n. d. R. t. n. OY n. HU n. t. n. OY n. t. s. I. ch :"},
+    {"Die Rechnung betr\xE4" "gt 12,50 \x80" ".",
+     ": d. i. r. E. ch n. U. ng b. @. t. r. ae k. t. t. s. v. OE l. f. oy r. o. HU n. t. f. Y. n. f. t. s. I. ch z. E. n. t. :"},
+    {"Der Wagen f\xE4" "hrt 120 km/h.",
+     ": d. E. AR v. a. g. @. n. f. ae AR t. ai n. h. U. n. d. R. t. t. s. v. A. n. t. s. I. ch k. i. l. o. m. e. t. R. p. r. o. sh t. U. n. d. @. :"},
+    {"Drau\xDF" "en sind es 5 Grad C.",
+     ": d. r. au s. @. n. z. I. n. t. HE s. f. Y. n. f. g. r. a. t. t. s. E. l. z. i. U. s. :"},
+    {"Wir treffen uns um 9 Uhr.",
+     ": v. i. AR t. r. E. f. @. n. HU n. s. HU m. n. OY n. Hu AR :"},
+    {"Der Preis ist 99 Cent.",
+     ": d. E. AR p. r. AI s. HI s. t. n. OY n. HU n. t. n. OY n. t. s. I. ch s. E. n. t. :"},
+    {"Das B\xFC" "ro ist geschlossen.",
+     ": d. A. s. b. y. r. o. HI s. t. g. @. sh l. O. s. @. n. :"},
+    {"Kommen Sie am Montag?",
+     ": k. O. m. @. n. z. i. HA m. m. o. n. t. a. k. :"},
+    {"Wann beginnt die Sitzung?",
+     ": v. A. n. b. @. g. I. n. t. d. i. z. I. t. s. U. ng :"},
+    {"Bitte \xFC" "berweisen Sie 250 Euro.",
+     ": b. i. t. t. @. Hy b. R. v. AI z. @. n. z. i. t. s. v. AI h. U. n. d. R. t. f. Y. n. f. t. s. I. ch oy r. o. :"},
+    {"Es sind 3/4 der Kosten.",
+     ": HE s. z. I. n. t. d. r. AI f. i. AR t. @. l. d. E. AR k. O. s. t. @. n. :"},
+    {"Er wurde am 1. Januar 1970 geboren.",
+     ": HE AR v. U. AR d. @. HA m. He AR s. t. @. n. j. A. n. u. a. AR n. OY n. t. s. e. n. h. U. n. d. R. t. z. i. p. t. s. I. ch g. @. b. o. r. @. n. :"},
+    {"Der Vertrag l\xE4" "uft bis 31.12.2025.",
+     ": d. E. AR f. E. AR t. r. a. k. l. OY f. t. b. I. s. ai n. HU n. t. d. r. AI s. I. ch s. t. @. t. s. v. OE l. f. t. @. t. s. v. AI t. AU z. @. n. t. f. Y. n. f. HU n. t. t. s. v. A. n. t. s. I. ch :"},
+    {"Herr Prof. M\xFC" "ller hat angerufen.",
+     ": h. E. AR p. r. o. f. E. s. o. AR m. Y. l. AR h. A. t. Ha n. g. @. r. u. f. @. n. :"},
+    {"Wir haben 1.000.000 Kunden.",
+     ": v. i. AR h. a. b. @. n. ai n. @. m. I. l. j. o. n. k. U. n. d. @. n. :"},
+    {"Das kostet 3,5 Prozent mehr.",
+     ": d. A. s. k. O. s. t. @. t. d. r. AI k. O. m. a. f. Y. n. f. p. r. o. t. s. E. n. t. m. e. AR :"},
+    {"Rufen Sie mich um 14:15 Uhr an.",
+     ": r. u. f. @. n. z. i. m. I. ch HU m. f. i. AR t. s. e. n. Hu AR f. Y. n. f. t. s. e. n. HA n. :"},
+    {"Im Jahr 2024 w\xE4" "chst die Firma.",
+     ": HI m. j. a. AR t. s. v. AI t. AU z. @. n. t. f. i. AR HU n. t. t. s. v. A. n. t. s. I. ch v. E. k. s. t. d. i. f. I. AR m. a. :"},
+    {"Das Paket wiegt 2,5 kg.",
+     ": d. A. s. p. A. k. e. t. v. i. k. t. t. s. v. AI k. O. m. a. f. Y. n. f. k. i. l. o. g. r. A. m. :"},
+    {"Nr. 5 ist frei.",
+     ": n. U. m. R. f. Y. n. f. HI s. t. f. r. AI :"},
+    {"Wie viele Hefte brauchen Sie?",
+     ": v. i. f. i. l. @. h. E. f. t. @. b. r. AU ch @. n. z. i. :"},
+    {"Wir haben 15 % Rabatt.",
+     ": v. i. AR h. a. b. @. n. f. Y. n. f. t. s. e. n. p. r. o. t. s. E. n. t. r. Ha b. A. t. :"},
+    {"Das ist ca. 20 Meter lang.",
+     ": d. A. s. HI s. t. t. e. z. I. AR k. a. t. s. v. A. n. t. s. I. ch m. e. t. R. l. A. ng :"},
+    {"Es ist 12:00 Uhr.",
+     ": HE s. HI s. t. t. s. v. OE l. f. Hu AR :"},
+    {"Der Wagen f\xE4" "hrt 120 km/h.",
+     ": d. E. AR v. a. g. @. n. f. ae AR t. ai n. h. U. n. d. R. t. t. s. v. A. n. t. s. I. ch k. i. l. o. m. e. t. R. p. r. o. sh t. U. n. d. @. :"},
+    {"Das Paket wiegt 2,5 kg.",
+     ": d. A. s. p. A. k. e. t. v. i. k. t. t. s. v. AI k. O. m. a. f. Y. n. f. k. i. l. o. g. r. A. m. :"},
+    {"Er kommt am 3. Mai.",
+     ": HE AR k. O. m. t. HA m. d. r. I. t. @. n. m. AI :"},
+    {"Heute ist der 24. Dezember.",
+     ": h. OY t. @. HI s. t. d. E. AR f. i. AR HU n. t. t. s. v. A. n. t. s. I. ch s. t. @. d. e. t. s. E. m. b. R. :"},
+    {"Die Sitzung beginnt um 8:45 Uhr.",
+     ": d. i. z. I. t. s. U. ng b. @. g. I. n. t. HU m. HA X. t. Hu AR f. Y. n. f. HU n. t. f. i. AR t. s. I. ch :"},
+    {"Der Zug hat 7 Minuten Versp\xE4" "tung.",
+     ": d. E. AR t. s. u. k. h. A. t. z. i. b. @. n. m. i. n. u. t. @. n. f. E. AR sh p. ae t. U. ng :"},
+    {"Seite 42 fehlt.",
+     ": z. AI t. @. t. s. v. AI HU n. t. f. i. AR t. s. I. ch f. e. l. t. :"},
+    {"Die Sitzung dauert 1:30:00.",
+     ": d. i. z. I. t. s. U. ng d. AU R. t. ai n. s. sh t. U. n. d. @. n. HU n. t. d. r. AI s. I. ch m. i. n. u. t. @. n. :"},
+    {"Ist Herr Schmidt im B\xFC" "ro?",
+     ": HI s. t. h. E. AR sh m. I. t. HI m. b. y. r. o. :"},
+    {"Die Lieferung kommt am 2. Juni.",
+     ": d. i. l. i. f. @. r. U. ng k. O. m. t. HA m. t. s. v. AI t. @. n. j. u. n. i. :"},
+    {"Die Frist endet am 30. September 2024.",
+     ": d. i. f. r. I. s. t. HE n. d. @. t. HA m. d. r. AI s. I. ch s. t. @. n. z. E. p. t. E. m. b. R. t. s. v. AI t. AU z. @. n. t. f. i. AR HU n. t. t. s. v. A. n. t. s. I. ch :"},
+    {"Er hat 0 Fehler gemacht.",
+     ": HE AR h. A. t. n. U. l. f. e. l. R. g. @. m. A. X. t. :"},
+    {"Die Summe betr\xE4" "gt 1.250,75 Euro.",
+     ": d. i. z. U. m. @. b. @. t. r. ae k. t. ai n. t. AU z. @. n. t. t. s. v. AI h. U. n. d. R. t. f. Y. n. f. t. s. I. ch k. O. m. a. f. Y. n. f. HU n. t. z. i. p. t. s. I. ch oy r. o. :"},
+    {"Das sind 2 St\xFC" "ck.",
+     ": d. A. s. z. I. n. t. t. s. v. AI sh t. Y. k. :"},
+    {"Ich bin 35 Jahre alt.",
+     ": HI ch b. I. n. f. Y. n. f. HU n. t. d. r. AI s. I. ch j. a. r. @. HA l. t. :"},
+    {"Die Tagung findet vom 5. bis 7. Oktober statt.",
+     ": d. i. t. A. g. U. ng f. I. n. d. @. t. f. O. m. f. Y. n. f. t. @. n. b. I. s. z. i. p. t. @. HO k. t. o. b. R. sh t. A. t. :"},
+    {"Die Wohnung hat 3 Zimmer.",
+     ": d. i. v. o. n. U. ng h. A. t. d. r. AI t. s. I. m. R. :"},
+    {"Sie zahlt 1 Euro.",
+     ": z. i. t. s. a. l. t. ai n. oy r. o. :"},
+    {"Wir bestellen 100 St\xFC" "ck.",
+     ": v. i. AR b. @. sh t. E. l. @. n. ai n. h. U. n. d. R. t. sh t. Y. k. :"},
+    {"Der Vorgang hat die Nr. 4711.",
+     ": d. E. AR f. o. AR g. A. ng h. A. t. d. i. n. U. m. R. f. i. AR t. AU z. @. n. t. z. i. b. @. n. h. U. n. d. R. t. HE l. f. :"},
+    {"Bitte antworten Sie bzw. rufen Sie an.",
+     ": b. i. t. t. @. HA n. t. v. O. AR t. @. n. z. i. b. @. t. s. i. U. ng s. v. AI z. @. r. u. f. @. n. z. i. HA n. :"},
+    {"Kann ich um 16 Uhr kommen?",
+     ": k. A. n. HI ch HU m. z. E. ch t. s. e. n. Hu AR k. O. m. @. n. :"},
+    {"Warum fehlt die Rechnung vom 4. M\xE4" "rz?",
+     ": v. a. r. U. m. f. e. l. t. d. i. r. E. ch n. U. ng f. O. m. f. i. AR t. @. n. m. E. AR t. s. :"},
+    {"Wo ist das B\xFC" "ro von Frau Dr. Weber?",
+     ": v. o. HI s. t. d. A. s. b. y. r. o. f. O. n. f. r. AU d. O. k. t. o. AR : v. e. b. R. :"},
+    {"Der Umsatz stieg um 7,5 Prozent.",
+     ": d. E. AR HU m. z. A. t. s. sh t. i. k. HU m. z. i. b. @. n. k. O. m. a. f. Y. n. f. p. r. o. t. s. E. n. t. :"},
+    {"Die Rechnung Nr. 2024 ist bezahlt.",
+     ": d. i. r. E. ch n. U. ng n. U. m. R. t. s. v. AI t. AU z. @. n. t. f. i. AR HU n. t. t. s. v. A. n. t. s. I. ch HI s. t. b. @. t. s. a. l. t. :"},
+    {"Er kam um 7 Uhr und ging um 17 Uhr.",
+     ": HE AR k. a. m. HU m. z. i. b. @. n. Hu AR HU n. t. g. I. ng HU m. z. i. p. t. s. e. n. Hu AR :"},
+    {"Wie sp\xE4" "t ist es?",
+     ": v. i. sh p. ae t. HI s. t. HE s. :"},
+    {"Das ist d. h. morgen.",
+     ": d. A. s. HI s. t. d. A. s. h. AI s. t. m. O. AR g. @. n. :"},
+    {"Die Miete betr\xE4" "gt 850 Euro im Monat.",
+     ": d. i. m. i. t. @. b. @. t. r. ae k. t. HA X. t. h. U. n. d. R. t. f. Y. n. f. t. s. I. ch oy r. o. HI m. m. o. n. a. t. :"},
+    {"Er zahlte 19,99 \x80" " f\xFC" "r das Buch.",
+     ": HE AR t. s. a. l. t. @. n. OY n. t. s. e. n. oy r. o. HU n. t. n. OY n. HU n. t. n. OY n. t. s. I. ch z. E. n. t. f. y. AR d. A. s. b. u. X. :"},
+    {"Die Konferenz ist am 12.03.2025.",
+     ": d. i. k. O. n. f. e. r. E. n. t. s. HI s. t. HA m. t. s. v. OE l. f. t. @. n. d. r. I. t. @. n. t. s. v. AI t. AU z. @. n. t. f. Y. n. f. HU n. t. t. s. v. A. n. t. s. I. ch :"},
+    {"Wir liefern 12.500 Hefte.",
+     ": v. i. AR l. i. f. R. n. t. s. v. OE l. f. t. AU z. @. n. t. f. Y. n. f. h. U. n. d. R. t. h. E. f. t. @. :"},
+    {"Das Projekt startete 1998.",
+     ": d. A. s. p. r. o. j. E. k. t. sh t. A. AR t. @. t. @. n. OY n. t. s. e. n. h. U. n. d. R. t. HA X. t. HU n. t. n. OY n. t. s. I. ch :"},
+    {"Um 6:05 Uhr f\xE4" "hrt der Bus.",
+     ": HU m. z. E. k. s. Hu AR f. Y. n. f. f. ae AR t. d. E. AR b. U. s. :"},
+    {"Der Raum ist 4,5 m breit.",
+     ": d. E. AR r. AU m. HI s. t. f. i. AR k. O. m. a. f. Y. n. f. m. e. t. R. b. r. AI t. :"},
+    {"Es kostet 1.000 \x80" ".",
+     ": HE s. k. O. s. t. @. t. ai n. t. AU z. @. n. t. oy r. o. :"},
+    {"Herr Dipl.-Ing. Braun kommt.",
+     ": h. E. AR d. I. p. l. o. m. : HI ng @. n. j. oe AR : b. r. AU n. k. O. m. t. :"},
+    {"Die Temperatur liegt bei 21 Grad C.",
+     ": d. i. t. E. m. p. e. r. A. t. u. AR l. i. k. t. b. AI ai n. HU n. t. t. s. v. A. n. t. s. I. ch g. r. a. t. t. s. E. l. z. i. U. s. :"},
+    {"Bitte senden Sie 3 Kopien usw. an uns.",
+     ": b. i. t. t. @. z. E. n. d. @. n. z. i. d. r. AI k. o. p. i. n. HU n. t. z. o. v. AI t. R. HA n. HU n. s. :"},
 };
 
 using voicetest::VoiceCase;
@@ -151,6 +303,71 @@ TEST_P(GermanVoice, EachSentenceIsClosestToTheSourcesRenderingOfIt) {
     for (const std::string& s : kSentences)
         references.push_back(voicecheck::EspeakRendering(voicecheck::Utf8(s), GetParam().source));
     voicetest::ExpectEachNearestItsReference(spoken, references, kSentences);
+    if (!HasFailure()) fs::remove_all(scratch);
+}
+
+// The phones do not depend on the voice: one voice's data serve.
+TEST(GermanOfficeText, EverySentenceGivesItsPhones) {
+    const fs::path dir = fs::path(VOICES_DIR) / "Greta";
+    std::vector<std::string> texts;
+    for (const OfficeCase& c : kOffice)
+        texts.push_back(c.text);
+    ASSERT_GE(texts.size(), 60u);
+    const fs::path scratch = Scratch("office");
+    const auto phrases = voicecheck::ChainPhones(SONARO_RUN_PATH, dir, "ger", kChain, texts, ":", scratch);
+    ASSERT_EQ(phrases.size(), texts.size());
+    int right = 0;
+    for (size_t t = 0; t < texts.size(); ++t) {
+        std::string got;
+        for (const std::string& c : phrases[t])
+            got += (got.empty() ? "" : " ") + c;
+        EXPECT_EQ(got, kOffice[t].phones) << kOffice[t].text;
+        right += got == kOffice[t].phones;
+    }
+    std::printf("office sentences: %d of %zu right\n", right, texts.size());
+    if (!HasFailure()) fs::remove_all(scratch);
+}
+
+// A number is spoken: it lengthens its sentence as much as its words
+// written out do, and far more than nothing.
+TEST(GermanOfficeText, EveryNumberLengthensItsSentenceByItsWords) {
+    const fs::path dir = fs::path(VOICES_DIR) / "Greta";
+    struct Case {
+        const char* without;
+        const char* number;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"Anna hat Hefte.", "Anna hat 1234 Hefte.",
+         "Anna hat eintausend zweihundertvierunddrei\xDFig Hefte."},
+        {"Wir treffen uns um Uhr.", "Wir treffen uns um 19:30 Uhr.",
+         "Wir treffen uns um neunzehn Uhr drei\xDFig."},
+        {"Das kostet.", "Das kostet 12,50 \x80.", "Das kostet zw\xF6lf Euro und f\xFCnfzig S\xE4nnt."},
+        {"Er kam am.", "Er kam am 15.02.2024.",
+         "Er kam am f\xFCnfzehnten zweiten zweitausend vierundzwanzig."},
+        {"Das war im Jahr.", "Das war im Jahr 1999.",
+         "Das war im Jahr neunzehn hundert neunundneunzig."},
+    };
+    std::vector<std::string> texts;
+    for (const Case& c : cases) {
+        texts.push_back(c.without);
+        texts.push_back(c.number);
+        texts.push_back(c.words);
+    }
+    const fs::path scratch = Scratch("lengths");
+    const auto spoken = voicecheck::SpeakTexts(SONARO_PATH, dir, "ger", texts, scratch);
+    ASSERT_EQ(spoken.size(), texts.size());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        for (size_t k = 0; k < 3; ++k)
+            ASSERT_TRUE(spoken[3 * i + k].error.empty()) << texts[3 * i + k];
+        const double without = static_cast<double>(spoken[3 * i].samples.size()) / 16000;
+        const double number = static_cast<double>(spoken[3 * i + 1].samples.size()) / 16000;
+        const double words = static_cast<double>(spoken[3 * i + 2].samples.size()) / 16000;
+        std::printf("%s: %.2f s, with the number %.2f s, written out %.2f s\n", cases[i].number,
+                    without, number, words);
+        EXPECT_GT(number - without, 0.5) << cases[i].number;
+        EXPECT_NEAR(number - without, words - without, 0.2 * (words - without)) << cases[i].number;
+    }
     if (!HasFailure()) fs::remove_all(scratch);
 }
 

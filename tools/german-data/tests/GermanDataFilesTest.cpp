@@ -6,6 +6,8 @@
 // prosody's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -13,6 +15,7 @@
 
 #include "EspeakPhones.h"
 #include "EspeakPronouncer.h"
+#include "PreprocessingWords.h"
 #include "dmor/Dmor.h"
 #include "dmor/WordAnalysis.h"
 #include "dpro/PhonemeInventory.h"
@@ -21,6 +24,12 @@
 #include "sonaro_test/ReportCapture.h"
 
 namespace {
+
+// libespeak-ng may be set up once a process: its second shutdown hangs.
+const germanwords::EspeakPronouncer& Espeak() {
+    static const germanwords::EspeakPronouncer espeak;
+    return espeak;
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -59,7 +68,7 @@ TEST_F(GermanDataFiles, FitTheTablesWithoutFaults) {
 }
 
 TEST_F(GermanDataFiles, WordsReadAsEspeakNgSaysThem) {
-    const germanwords::EspeakPronouncer espeak;
+    const germanwords::EspeakPronouncer& espeak = Espeak();
     ASSERT_TRUE(espeak.ok());
     struct Case {
         const char* utf8;
@@ -96,6 +105,70 @@ TEST_F(GermanDataFiles, EveryWordOfAListGetsAReadingInTheProsodysCodes) {
         ++words;
     }
     EXPECT_GT(words, 300);
+}
+
+// Windows-1252 to what dmor analyses (code page 437, lower case).
+std::string DmorKey(const std::string& w) {
+    std::string key;
+    for (unsigned char c : w) key += static_cast<char>(ger::GermanLower(kPpx1252To437[c]));
+    return key;
+}
+
+TEST_F(GermanDataFiles, EveryWordThePreprocessingWritesIsReadByTheLexicon) {
+    const auto words = germanwords::PreprocessingWords(
+        germanwords::AbbreviationExpansions(ReadFile(ABBREVIATIONS_FILE)));
+    ASSERT_GT(words.size(), 3000u);
+    const germanwords::EspeakPronouncer& espeak = Espeak();
+    int byLetters = 0;
+    for (const std::string& w : words) {
+        const std::string a = Analyse(DmorKey(w));
+        ASSERT_FALSE(a.empty()) << w;
+        // a word with other marks than carets and joints, or one espeak-ng
+        // reads as English, may be read by its letter groups; every other
+        // comes from the lexicon
+        if (work_->pass > 2) {
+            ++byLetters;
+            std::string utf8, form;
+            bool marks = false;
+            for (unsigned char c : w) {
+                if (c == '^') continue;
+                marks = marks || (c < 0x80 && !std::isalpha(c) && c != '_' && c != '-');
+                if (c < 0x80) utf8 += static_cast<char>(c);
+                else utf8 += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+            }
+            EXPECT_TRUE(marks || !espeak.Pronounce(utf8, form))
+                << w << " is read by its letter groups: " << a;
+        }
+        if (w.find('^') != std::string::npos)
+            EXPECT_NE(a.find('^'), std::string::npos) << w << " has no stress: " << a;
+    }
+    EXPECT_LT(byLetters, 100);
+}
+
+TEST_F(GermanDataFiles, NumberWordsReadAsTheirPartsAndStressedOnce) {
+    struct Case {
+        const char* word;
+        const char* codes;
+    };
+    for (const Case& c : {
+             Case{"^ein_und_zwanzig", "ai n. HU n. t. ts v. A. n. ts I. ch"},
+             Case{"zwei_t^ausend", "ts v. AI t. AU z. @. n. t."},
+             Case{"n^eun_zehn", "n. OY n. ts e. n."},
+             Case{"dr^itten", "d. r. I. t. @. n."},
+             Case{"zw^anzigsten", "ts v. A. n. ts I. ch s. t. @. n."},
+             Case{"zw^eihundertdr^itten", "ts v. AI h. U. n. d. R. t. d. r. I. t. @. n."},
+             Case{"d^oktor", "d. O. k. t. o. AR"},
+             Case{"b^eh", "b. e."},
+         }) {
+        const std::string a = Analyse(DmorKey(c.word));
+        const std::string form = a.substr(0, a.find(' '));
+        std::string codes;
+        for (const std::string& code : germanwords::CodesOf(form)) codes += (codes.empty() ? "" : " ") + code;
+        EXPECT_EQ(codes, c.codes) << c.word << ": " << a;
+        EXPECT_EQ(std::count(form.begin(), form.end(), '^'), 1) << c.word << ": " << a;
+    }
+    // espeak-ng stresses Büro on its first vowel; the lexicon on its second
+    EXPECT_EQ(Analyse("b\x81ro"), "b.\"y.\"r.\"^o.\" %A");
 }
 
 TEST_F(GermanDataFiles, UnknownWordsAndCompoundsStillGetAReading) {

@@ -141,13 +141,43 @@ TEST_F(Description, SmallListIsReadWholeWithCompoundsEndingsAndLetters) {
     MorphFixture fx(d);
     EXPECT_EQ(Analyse(fx, "der"), "d.\"^e.\"r.\" %D");            // function word, its class
     EXPECT_EQ(Analyse(fx, "haus"), "h.\"^a.\"u.\"s.\" %A");       // a word of the list
-    EXPECT_EQ(Analyse(fx, "baumhaus"), "b.\"^a.\"u.\"m.\"h.\"^a.\"u.\"s.\" %A"); // compound
+    // a compound, stressed on its first part
+    EXPECT_EQ(Analyse(fx, "baumhaus"), "b.\"^a.\"u.\"m.\"h.\",a.\"u.\"s.\" %A");
     EXPECT_EQ(Analyse(fx, "tages"), "t.\"^a.\"g.\"@.\"s.\" %A");   // word + ending
     EXPECT_EQ(Analyse(fx, "lauft"), "l.\"^a.\"u.\"f.\"t.\" %A");   // stem + ending
     EXPECT_EQ(Analyse(fx, "haus_t\x81r"), "h.\"^a.\"u.\"s.\"t.\"x.\"r.\" %A"); // joined pieces
     // a word of none of them: letter groups, the first vowel stressed
     EXPECT_EQ(Analyse(fx, "schnee"), "sh\"n.\"^e.\" %A");
     EXPECT_EQ(Analyse(fx, "kristall"), "k.\"r.\"^I.\"s.\"t.\"A.\"l.\" %A");
+}
+
+TEST_F(Description, ThePreprocessingsWordsAreReadByTheirPartsKeyedWithTheirCarets) {
+    std::istringstream in("zwei\nHaus\n");
+    const auto words = ReadWordList(in);
+    LexiconFigures f;
+    // 1252 as the pre-processing writes them; "dr^eizehnten" is made of
+    // parts and an ordinal's ending, so it gets no entry of its own
+    const std::string d = BuildDescription(
+        words, FakePronounce, f,
+        {"zw^ei_und_zwanzig", "dr^ei", "zehn", "t^ausend", "zw^ei", "dr^eizehnten", "b^eh", "kub^ik-meter"});
+    EXPECT_EQ(f.fixedParts, 9u); // zw^ei und zwanzig dr^ei zehn t^ausend b^eh kub^ik meter
+    EXPECT_EQ(d.find("\nW dr^eizehnten "), std::string::npos);
+    MorphFixture fx(d);
+    struct Case {
+        const char* word;
+        const char* analysis;
+    };
+    for (const Case& c : {
+             // the caret chooses the stressed part; later stresses are secondary
+             Case{"zw^ei_und_zwanzig", "z.\"w.\"^e.\"i.\",u.\"n.\"d.\"z.\"w.\",a.\"n.\"z.\"i.\"g.\" %A"},
+             Case{"dr^eizehnten", "d.\"r.\"^e.\"i.\"z.\",e.\"h.\"n.\"t.\"@.\"n.\" %A"},
+             Case{"zw^eit^ausend", "z.\"w.\"^e.\"i.\"t.\",a.\"u.\"s.\"e.\"n.\"d.\" %A"},
+             Case{"b^eh", "b.\"^e.\"h.\" %A"},
+             Case{"kub^ik-meter", "k.\"^u.\"b.\"i.\"k.\"m.\",e.\"t.\"e.\"r.\" %A"},
+             Case{"zwei", "z.\"w.\"^e.\"i.\" %A"}, // the list word keeps its stress
+         })
+        EXPECT_EQ(Analyse(fx, c.word), c.analysis) << c.word;
+    EXPECT_EQ(work_->pass, 2);
 }
 
 TEST_F(Description, TakesTheMostUsefulWordsWhenTheTablesAreFull) {

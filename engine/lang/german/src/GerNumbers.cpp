@@ -216,13 +216,16 @@ int read_ordinal(char* line, const char* digits, bool dative, bool bare) {
     return ger_words_since(line, from);
 }
 
+// German reads the years 1100 to 1999 by hundreds (neunzehnhundert
+// neunundneunzig, 1900 without "null null") and every other year as its
+// cardinal (zweitausendvierundzwanzig, tausendeins).
 int read_year(char* line, const char* digits) {
     const size_t from = std::strlen(line);
     const std::string d = digits_of(digits, std::strlen(digits));
-    if (d.size() == 4) {
+    if (d.size() == 4 && d >= "1100" && d <= "1999") {
         read_cardinal(line, d.substr(0, 2).c_str());
         ger_append(line, "hundert ");
-        read_cardinal(line, d.substr(2).c_str());
+        if (d.substr(2) != "00") read_cardinal(line, d.substr(d[2] == '0' ? 3 : 2).c_str());
     } else {
         read_cardinal(line, d.c_str());
     }

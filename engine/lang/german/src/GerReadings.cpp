@@ -145,18 +145,18 @@ int read_numeric_date(char* line, const char* text, bool dative, bool bare) {
     const std::vector<std::string> g = groups_of(text);
     if (g.size() > 0) read_ordinal(line, g[0].c_str(), dative, bare);
     if (g.size() > 1) read_ordinal(line, g[1].c_str(), dative, bare);
-    if (g.size() > 2) read_cardinal(line, g[2].c_str());
+    if (g.size() > 2) read_year(line, g[2].c_str());
     return ger_words_since(line, from);
 }
 
 int read_year_range(char* line, const char* text) {
     const int from = start(line);
     for (const std::string& y : groups_of(text))
-        read_cardinal(line, y.c_str());
+        read_year(line, y.c_str());
     return ger_words_since(line, from);
 }
 
-int read_month_date(char* line, const char* text) {
+int read_month_date(char* line, const char* text, bool dative, bool bare) {
     static const char* const kDayKeys[7] = {"mo", "di", "mi", "do", "fr", "sa", "so"};
     static const char* const kMonthKeys[12] = {"jan", "feb", "mar", "apr", "mai", "jun",
                                                "jul", "aug", "sep", "okt", "nov", "dez"};
@@ -179,7 +179,8 @@ int read_month_date(char* line, const char* text) {
     std::string day;
     while (is_digit(*p))
         day += *p++;
-    if (!day.empty()) read_ordinal(line, day.c_str(), false, true);
+    if (!dative && !bare) bare = true;
+    if (!day.empty()) read_ordinal(line, day.c_str(), dative, bare);
     skip_blanks();
     std::string month;
     while (*p && !is_digit(*p) && !ucstext::IsSeparator(static_cast<unsigned char>(*p)))

@@ -276,9 +276,9 @@ const Abbreviation* find_abbreviation(const char* written) {
 
 // Degrees name their scale as a second word; the others leave name null.
 const UnitWord kUnitAbbreviations[40] = {
-    {"\xB0" "C", "Grad", "Grads", "C^elsius", false},
-    {"\xB0" "F", "Grad", "Grads", "F^arenheit", false},
-    {"\xB0K", "Grad", "Grads", "K^elvin", false},
+    {"\xB0" "C", "Grad", "Grad", "C^elsius", false},
+    {"\xB0" "F", "Grad", "Grad", "F^arenheit", false},
+    {"\xB0K", "Grad", "Grad", "K^elvin", false},
     {"ft", "fu\xDF", "fu\xDF", nullptr, false},
     {"ghz", "gigahertz", "gigahertz", nullptr, false},
     {"ha", "hektar", "hektar", nullptr, false},
@@ -335,7 +335,7 @@ const UnitWord kUnitSymbols[26] = {
     {"Bq", "becquerel", "becquerel", nullptr, false}, {"C", "coulomb", "coulomb", nullptr, false},
     {"cd", "candela", "candela", nullptr, false},  {"F", "farad", "farad", nullptr, false},
     {"g", "gramm", "gramm", nullptr, false},       {"Gy", "gray", "gray", nullptr, false},
-    {"H", "henry", "henry", nullptr, false},       {"h", "hour", "hour", nullptr, false},
+    {"H", "henry", "henry", nullptr, false},       {"h", "stunde", "stunden", nullptr, false},
     {"Hz", "hertz", "hertz", nullptr, false},      {"J", "joule", "joules", nullptr, false},
     {"K", "kelvin", "kelvin", nullptr, false},     {"l", "liter", "liter", nullptr, false},
     {"lm", "lumen", "lumen", nullptr, false},      {"lx", "lux", "lux", nullptr, false},

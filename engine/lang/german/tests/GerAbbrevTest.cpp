@@ -54,13 +54,43 @@ TEST_F(GerAbbrev, ReadsTheseWords) {
 }
 
 TEST_F(GerAbbrev, ArticlesInflectTheNextOrdinal) {
-    const Case cases[] = {{"am 3. ", "am/_WORD_ dr^itten/_ORDINAL_"},
-                          {"der 3. ", "der/_WORD_ dr^itte/_ORDINAL_"},
-                          {"an 3. ", "an/_WORD_ dr^itter/_ORDINAL_"},
-                          {"des 3. ", "des/_WORD_ dr^itten/_ORDINAL_"},
-                          {"3. ", "dr^ittens/_ORDINAL_"}};
+    const Case cases[] = {{"3. und ", "dr^ittens/_ORDINAL_ und/_WORD_"},
+                          {"am 3. und ", "am/_WORD_ dr^itten/_ORDINAL_ und/_WORD_"},
+                          {"der 3. und ", "der/_WORD_ dr^itte/_ORDINAL_ und/_WORD_"},
+                          {"an 3. und ", "an/_WORD_ dr^itter/_ORDINAL_ und/_WORD_"},
+                          {"des 3. und ", "des/_WORD_ dr^itten/_ORDINAL_ und/_WORD_"}};
     for (const Case& c : cases)
         EXPECT_EQ(scan(c.text), c.cells) << c.text;
+}
+
+TEST_F(GerAbbrev, ANumberOrMonthEndingTheTextKeepsItsFullStopAndAYearThereIsNoOrdinal) {
+    const Case cases[] = {
+        {"am 3. ", "am/_WORD_ dr^itten/_ORDINAL_ ./eos=yes"},
+        {"im Jahr 1999. ", "im/_WORD_ Jahr/_WORD_ n^eun_zehn/_CARDINAL_ hundert/_CARDINAL_ "
+                           "n^eun_und_neunzig/_CARDINAL_ ./eos=yes"},
+        {"bis 2024.", "bis/_WORD_ zwei_t^ausend/_CARDINAL_ v^ier_und_zwanzig/_CARDINAL_ ./eos=yes"},
+        {"am 3. Mai. ", "am/_WORD_ dr^itten/_DATES_ Mai/_DATES_ ./eos=yes"},
+        {"am 3. Jan. um ", "am/_WORD_ dr^itten/_DATES_ Januar/_DATES_ um/_WORD_"},
+        {"mit 5 kg. ", "mit/_WORD_ f^\xFCnf/_CARDINAL_ k^ilogramm/_NUMBER_UNIT_ ./eos=yes"},
+        // a number before a capital stays an ordinal ("am 5. Januar", "der 3. Mann")
+        {"der 3. Mann ", "der/_WORD_ dr^itte/_ORDINAL_ Mann/_WORD_"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scan(c.text), c.cells) << c.text;
+        h.ctx()->sentenceStart = 0;
+    }
+}
+
+TEST_F(GerAbbrev, LettersWithPeriodsAndBlanksAreTheAbbreviation) {
+    const Case cases[] = {
+        {"z. B. ein ", "zum/_WORD_ b^eispiel/_WORD_ ein/_WORD_"},
+        {"d. h. er ", "das/_WORD_ h^ei\xDFt/_WORD_ er/_WORD_"},
+        {"z.B. ein ", "zum/_WORD_ b^eispiel/_WORD_ ein/_WORD_"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scan(c.text), c.cells) << c.text;
+        h.ctx()->sentenceStart = 0;
+    }
 }
 
 TEST_F(GerAbbrev, RomanNumeralsFollowTheRomanLevel) {

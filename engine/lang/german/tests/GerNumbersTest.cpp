@@ -98,9 +98,14 @@ TEST(GerNumbers, GroupReaderWritesOnePartOrNothing) {
     EXPECT_EQ(std::string(line), "ein eine n^ull");
 }
 
-TEST(GerNumbers, YearsOfDatesReadInHundreds) {
+TEST(GerNumbers, YearsOfDatesReadInHundredsFrom1100To1999AndElseAsCardinals) {
     const Case cases[] = {{"1999", "n^eun_zehn hundert n^eun_und_neunzig "},
-                          {"2000", "zw^anzig hundert n^ull n^ull "},
+                          {"1900", "n^eun_zehn hundert "},
+                          {"1905", "n^eun_zehn hundert f^\xFCnf "},
+                          {"1100", "^elf hundert "},
+                          {"1066", "ein_t^ausend s^echs_und_sechzig "},
+                          {"2000", "zwei_t^ausend "},
+                          {"2024", "zwei_t^ausend v^ier_und_zwanzig "},
                           {"800", "^acht_hundert "}};
     for (const Case& c : cases) {
         char line[GER_LINE_SIZE] = "";

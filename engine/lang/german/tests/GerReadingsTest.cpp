@@ -72,15 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
     Dates, Reading,
     ::testing::Values(
         Case{"date", kDate, "3.5.1999",
-             "dr^itter f^\xFCnfter ein_t^ausend neun_hundert_n^eun_und_neunzig "},
+             "dr^itter f^\xFCnfter n^eun_zehn hundert n^eun_und_neunzig "},
         Case{"date", kDativeDate, "03.05", "dr^itten f^\xFCnften "},
         Case{"date", kDate, "24/12/99", "v^ierundzwanzigster zw^\xF6lfter n^eun_und_neunzig "},
         Case{"years", kYears, "1999-2001",
-             "ein_t^ausend neun_hundert_n^eun_und_neunzig zwei_t^ausend ^eins "},
+             "n^eun_zehn hundert n^eun_und_neunzig zwei_t^ausend ^eins "},
         Case{"month", kMonthDate, "mo 3 mai 1999",
              "Montag dr^itter Mai n^eun_zehn hundert n^eun_und_neunzig "},
         Case{"month", kMonthDate, "3mai", "dr^itter Mai "},
-        Case{"month", kMonthDate, "1 m\xE4rz 2000", "^erster M\xE4rz zw^anzig hundert n^ull n^ull "},
+        Case{"month", kMonthDate, "1 m\xE4rz 2000", "^erster M\xE4rz zwei_t^ausend "},
+        Case{"date", kDate, "15.02.2024", "f^\xFCnfzehnter zw^eiter zwei_t^ausend v^ier_und_zwanzig "},
         Case{"month", kMonthDate, "12 dezember", "zw^\xF6lfter Dezember "}));
 
 INSTANTIATE_TEST_SUITE_P(

@@ -46,12 +46,14 @@ TEST_F(GppgScan, NumbersDatesTimesAndMoney) {
         {"0:05 ", "n^ull/_DURATION_ f^\xFCnf/_DURATION_ Minuten/_DURATION_"},
         {"1,01 DM ", "^eins/_MONEY_ Mark/_MONEY_ und/_MONEY_ ^eins/_MONEY_ Pfennig/_MONEY_"},
         {"DM 5 ", "f^\xFCnf/_MONEY_ Mark/_MONEY_"},
-        {"3.5.1999 ", "dr^itter/_DATES_ f^\xFCnfter/_DATES_ ein_t^ausend/_DATES_ "
-                      "neun_hundert_n^eun_und_neunzig/_DATES_"},
+        {"3.5.1999 ", "dr^itter/_DATES_ f^\xFCnfter/_DATES_ n^eun_zehn/_DATES_ hundert/_DATES_ "
+                      "n^eun_und_neunzig/_DATES_"},
+        {"15.02.2024 ", "f^\xFCnfzehnter/_DATES_ zw^eiter/_DATES_ zwei_t^ausend/_DATES_ "
+                        "v^ier_und_zwanzig/_DATES_"},
         {"3. Mai 1999 ", "dr^itter/_DATES_ Mai/_DATES_ n^eun_zehn/_DATES_ hundert/_DATES_ "
                          "n^eun_und_neunzig/_DATES_"},
         {"Mon, 3. Mai ", "Montag/_DATES_ dr^itter/_DATES_ Mai/_DATES_"},
-        {"1999-2001 ", "ein_t^ausend/_DATE_2_YEARS_ neun_hundert_n^eun_und_neunzig/_DATE_2_YEARS_ "
+        {"1999-2001 ", "n^eun_zehn/_DATE_2_YEARS_ hundert/_DATE_2_YEARS_ n^eun_und_neunzig/_DATE_2_YEARS_ "
                        "zwei_t^ausend/_DATE_2_YEARS_ ^eins/_DATE_2_YEARS_"},
         {"3/4 ", "dr^ei/_HALF_ v^iertel/_HALF_"},
         {"1/2 ", "ein/_HALF_ Halb/_HALF_"},
@@ -68,8 +70,8 @@ TEST_F(GppgScan, NumbersDatesTimesAndMoney) {
 TEST_F(GppgScan, WordsAfterANumberAgreeWithIt) {
     const Case cases[] = {
         {"1 km ", "^ein/_CARDINAL_ k^ilometer/_NUMBER_UNIT_"},
-        {"5 km/h ", "f^\xFCnf/_CARDINAL_ k^ilometer/_NUMBER_UNIT_ by/_NUMBER_UNIT_ hour/_NUMBER_UNIT_"},
-        {"5 Grad C ", "f^\xFCnf/_CARDINAL_ grads/_NUMBER_DEGREE_ C^elsius/_NUMBER_DEGREE_"},
+        {"5 km/h ", "f^\xFCnf/_CARDINAL_ k^ilometer/_NUMBER_UNIT_ pro/_NUMBER_UNIT_ stunde/_NUMBER_UNIT_"},
+        {"5 Grad C ", "f^\xFCnf/_CARDINAL_ grad/_NUMBER_DEGREE_ C^elsius/_NUMBER_DEGREE_"},
         {"1 Grad C ", "^ein/_CARDINAL_ grad/_NUMBER_DEGREE_ C^elsius/_NUMBER_DEGREE_"},
         {"1,5 kg ", "^eins/_CARDINAL_ komma/_CARDINAL_ f^\xFCnf/_CARDINAL_ k^ilogramm/_NUMBER_UNIT_"},
         {"2 gal. ", "zw^ei/_CARDINAL_ Gal\xF5" "es/_NUMBER_DEGREE_"},
@@ -150,7 +152,7 @@ TEST(GppgTask, SentencesGiveTheirHlpItems) {
     // The frame lower-cases a capitalised word and comments it "+" after
     // the first of its sentence; words leave in code page 437.
     EXPECT_EQ(h.hlp("Es kostet am 3. Mai 1,01 DM, sagt er."),
-              "es/_WORD_ kostet/_WORD_ am/_WORD_ dr^itter/_DATES_ mai/+ ^eins/_MONEY_ mark/+ "
+              "es/_WORD_ kostet/_WORD_ am/_WORD_ dr^itten/_DATES_ mai/+ ^eins/_MONEY_ mark/+ "
               "und/_MONEY_ ^eins/_MONEY_ pfennig/+ ,/_PUNCT_ sagt/_WORD_ er/_WORD_ ./eos=yes");
 }
 

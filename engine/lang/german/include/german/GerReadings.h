@@ -17,8 +17,10 @@ int read_duration(char* line, const char* text);
 // Day and month as ordinals (bare when neither flag is set), the year.
 int read_numeric_date(char* line, const char* text, bool dative, bool bare);
 int read_year_range(char* line, const char* text);
-// A lower-cased date without commas and periods: "mo 3 mai 1999".
-int read_month_date(char* line, const char* text);
+// A lower-cased date without commas and periods: "mo 3 mai 1999". The day
+// is inflected by the flags (an article before it: "am dritten Mai", "der
+// dritte Mai"), bare ("dritter Mai") when the date stands alone.
+int read_month_date(char* line, const char* text, bool dative = false, bool bare = true);
 int read_phone(char* line, const char* text);
 int read_decimal(char* line, const char* text);
 int read_scientific(char* line, const char* text);

@@ -57,8 +57,10 @@ bool Lattice::addOrImprove(int pos, int32_t key, int32_t cost, int32_t entry, in
     const int n = find(pos, key);
     if (n < 0) {
         if (w_.nodeCount >= kChartMax) {
-            SycMessage(SYC_ERREUR_FATALE, "*** too many op fields (%d) needed in parsing\n",
-                       w_.nodeCount + 1);
+            if (!w_.chartFullReported)
+                SycMessage(SYC_ERREUR_FATALE, "*** too many op fields (%d) needed in parsing\n",
+                           w_.nodeCount + 1);
+            w_.chartFullReported = true;
             return false;
         }
         const int made = w_.nodeCount++;
@@ -260,6 +262,67 @@ bool ApplySet(const MorphBlock& m, WorkArea& w, int set, const char* s) {
     return true;
 }
 
+// The first entry of a match list of the given class whose output holds a
+// main stress (stressed) or none (!stressed); -1 when there is none.
+int EntryOfClass(const MorphBlock& m, int match, int cls, bool stressed) {
+    int guard = 0;
+    for (int e = match; e >= 0 && guard < kEntryMax; e = m.entry(e).next, ++guard) {
+        const LexEntry entry = m.entry(e);
+        if (entry.lexClass != cls) continue;
+        if ((std::strchr(m.string(entry.output), '^') != nullptr) == stressed) return e;
+    }
+    return -1;
+}
+
+// The letter-group reading into w.joined: at each position the longest key
+// with a cluster entry; a character that starts none (a mark, a digit, a
+// foreign letter) is passed over. The group after a caret is stressed, or
+// in a word without caret the first group that has a stressed reading.
+// Returns the number of groups.
+int ReadByLetterGroups(const MorphBlock& m, WorkArea& w) {
+    w.joined[0] = 0;
+    const bool caretWord = std::memchr(w.word, '^', static_cast<size_t>(w.length)) != nullptr;
+    bool stressNext = false, stressed = false;
+    int groups = 0;
+    for (int p = 0; p < w.length;) {
+        const auto c = static_cast<uint8_t>(w.word[p]);
+        if (c == '^') {
+            stressNext = true;
+            ++p;
+            continue;
+        }
+        TreePos pos{0, 0};
+        int end = -1, found = -1;
+        for (int q = p; q < w.length; ++q) {
+            int match = -1;
+            pos = m.treeStep(pos, static_cast<uint8_t>(w.word[q]), &match);
+            if (pos.node < 0) break;
+            if (match >= 0 && (EntryOfClass(m, match, kClassCluster, false) >= 0 ||
+                               EntryOfClass(m, match, kClassCluster, true) >= 0)) {
+                end = q + 1;
+                found = match;
+            }
+        }
+        if (end < 0) {
+            ++p;
+            continue;
+        }
+        const bool want = caretWord ? stressNext : !stressed;
+        int e = want ? EntryOfClass(m, found, kClassCluster, true) : -1;
+        if (e >= 0) {
+            stressed = true;
+            stressNext = false;
+        } else {
+            e = EntryOfClass(m, found, kClassCluster, false);
+            if (e < 0) e = EntryOfClass(m, found, kClassCluster, true);
+        }
+        Append(w.joined, m.string(m.entry(e).output));
+        ++groups;
+        p = end;
+    }
+    return groups;
+}
+
 } // namespace
 
 void ApplyPhoneticRules(const MorphBlock& m, WorkArea& w, char* text) {
@@ -293,6 +356,7 @@ void AnalyseWord(const MorphBlock& m, WorkArea& w, SykTask* task, std::string_vi
                        static_cast<int>(tag.size()), tag.data());
     }
     Lattice lattice(m, w);
+    w.chartFullReported = false;
     w.solutions = -1;
     for (int pass = 1; pass <= 3 && w.solutions < 0; ++pass)
         lattice.runPass(pass);
@@ -306,7 +370,20 @@ void AnalyseWord(const MorphBlock& m, WorkArea& w, SykTask* task, std::string_vi
             tagged = s;
     }
     if (best < 0) {
-        SycMessage(SYC_ERREUR_FATALE, "*** word '%s' cannot be analyzed\n", w.word);
+        w.pass = 4;
+        const int groups = ReadByLetterGroups(m, w);
+        if (groups == 0) {
+            SycMessage(SYC_ATTENTION, "*** word '%s' cannot be analyzed\n", w.word);
+            return;
+        }
+        SycMessage(SYC_ATTENTION, "*** word '%s' cannot be analyzed; read by its letter groups\n",
+                   w.word);
+        if (groups > 1) ApplyPhoneticRules(m, w, w.joined);
+        std::memcpy(out, w.joined, kTextMax);
+        if (tagSymbol > 0) {
+            Append(out, " ");
+            Append(out, m.symbolName(tagSymbol));
+        }
         return;
     }
     int chosen = best;

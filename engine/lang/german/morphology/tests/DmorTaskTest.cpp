@@ -134,6 +134,20 @@ TEST_F(DmorWired, UnknownWordSendsNothing) {
     Words({"qqq"});
     EXPECT_EQ(Flush(), (Out{"125=0"}));
     EXPECT_NE(Trace().find("*** word 'qqq' cannot be analyzed"), std::string::npos);
+    // a warning, not a fault that stops the run
+    EXPECT_EQ(Trace().find("ERREUR FATALE"), std::string::npos) << Trace();
+}
+
+TEST_F(DmorWired, ALongUnknownWordIsReportedOncePerPiece) {
+    Open();
+    Words({std::string(3000, 'q')});
+    Flush();
+    const std::string t = Trace();
+    size_t reports = 0;
+    for (size_t at = t.find("cannot be analyzed"); at != std::string::npos;
+         at = t.find("cannot be analyzed", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 21u); // 20 pieces of 149 letters and the rest
 }
 
 TEST_F(DmorWired, LongWordsAreSplit) {

@@ -120,6 +120,37 @@ TEST_F(Analysis, UnknownWordGivesNothing) {
     EXPECT_NE(cap.text().find("*** word 'qqq' cannot be analyzed"), std::string::npos);
 }
 
+TEST_F(Analysis, AWordNoPassTakesIsReadByItsLetterGroupsAndReportedOnceAsAWarning) {
+    // The grammar takes no cluster sequence, so every pass fails.
+    MorphFixture fx("[ClusLex]\nV a ^a 3\nU a a 3\nC b b 3\nC sch S 3\nV ei ^aI 3\nU ei aI 3\n"
+                    "[WordGram]\n0 V 1\n1 %k -1\n");
+    struct Case {
+        const char* word;
+        const char* tag;
+        const char* analysis;
+    };
+    for (const Case& c : {
+             Case{"bab1sch", "", "b^abS"},     // the digit passed over, the first vowel stressed
+             Case{"baschab", "", "b^aSab"},    // the longest group (sch) at each position
+             Case{"bab^ab", "", "bab^ab"},     // the vowel after the caret stressed
+             Case{"b_ei-ba", "", "b^aIba"},    // joints passed over, "ei" one group
+             Case{"bab", "+", "b^ab +"},       // a tag stays
+         }) {
+        ReportCapture cap;
+        EXPECT_EQ(Analyse(fx, c.word, c.tag), c.analysis) << c.word;
+        const std::string t = cap.text();
+        EXPECT_EQ(t.find("cannot be analyzed; read by its letter groups"),
+                  t.rfind("cannot be analyzed")) << t;
+        EXPECT_NE(t.find("ATTENTION"), std::string::npos) << t;
+        EXPECT_EQ(t.find("FATALE"), std::string::npos) << t;
+        EXPECT_EQ(work_->pass, 4) << c.word;
+    }
+    // a word without one letter group still gives nothing
+    ReportCapture cap;
+    EXPECT_EQ(Analyse(fx, "123"), "");
+    EXPECT_NE(cap.text().find("*** word '123' cannot be analyzed"), std::string::npos);
+}
+
 TEST_F(Analysis, NewTagIsAddedToAWritableBlockOnly) {
     MorphFixture fx(Data(6));
     const int before = fx.block().symbolCount();
@@ -149,8 +180,10 @@ TEST_F(Analysis, ChartOverflowIsReportedAndTheSearchGoesOn) {
     MorphFixture fx(lex + gram);
     ReportCapture cap;
     Analyse(fx, std::string(150, 'a'));
-    EXPECT_NE(cap.text().find("*** too many op fields (9001) needed in parsing"),
-              std::string::npos);
+    const std::string t = cap.text();
+    EXPECT_NE(t.find("*** too many op fields (9001) needed in parsing"), std::string::npos);
+    // once a word, not once a dropped node
+    EXPECT_EQ(t.find("too many op fields"), t.rfind("too many op fields"));
 }
 
 } // namespace

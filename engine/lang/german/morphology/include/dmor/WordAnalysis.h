@@ -46,6 +46,7 @@ struct WorkArea {
     int length = 0;
     int segStart = 0, segState = 0, minEnd = 0, pass = 1;
     int solutions = -1;
+    bool chartFullReported = false; // the chart overflow is reported once a word
     std::array<int32_t, kChartMax> chain{}; // entries of the chosen path
     // The phonetic rule work area.
     std::array<std::array<RuleElement, kRuleElements>, kRulePositions + 1> elements{};
@@ -55,8 +56,12 @@ struct WorkArea {
     char rewritten[kTextMax] = {};
 };
 
-// Fills `out` (kTextMax bytes, NUL-terminated) with the analysis string,
-// empty when the word cannot be analysed. The tag is "" for none; a new tag
+// Fills `out` (kTextMax bytes, NUL-terminated) with the analysis string.
+// A word no pass analyses is read by its letter groups (the cluster
+// lexicon's longest keys, the group after a caret or else the first one
+// stressed) and reported once as a warning; `out` stays empty only when
+// not one letter group is found. Afterwards w.pass is the pass that
+// analysed the word, 4 for the letter-group reading. The tag is "" for none; a new tag
 // is added to the symbol table only when the block is writable. `task`
 // gives the messages their location (may be null).
 void AnalyseWord(const MorphBlock& m, WorkArea& w, SykTask* task, std::string_view word,
