@@ -64,8 +64,13 @@ std::string lexicon_pron(const eng::PhoneTries& tries, std::string_view arpabet,
         }
         phones += std::string(phones.empty() ? "" : " ") + mrpa_of(p, unstressed);
     }
+    if (!given) return eng::assign_stress(tries, eng::syllabify(tries, phones), tag);
+    return marked_syllables(tries, phones, marks);
+}
+
+std::string marked_syllables(const eng::PhoneTries& tries, const std::string& phones,
+                             const std::vector<const char*>& marks) {
     const std::string syllables = eng::syllabify(tries, phones);
-    if (!given) return eng::assign_stress(tries, syllables, tag);
     std::istringstream syl(syllables);
     std::string out;
     size_t vowel = 0;

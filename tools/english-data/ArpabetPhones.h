@@ -26,6 +26,11 @@ const char* mrpa_of(std::string_view arpabet, bool unstressed);
 std::string lexicon_pron(const eng::PhoneTries& tries, std::string_view arpabet,
                          const std::vector<int>& stresses, const char* tag);
 
+// MRPA phones ("h @ l ou") cut into syllables, each vowel's mark ("*",
+// "~" or null, in vowel order) put before it: "h @ . l * ou".
+std::string marked_syllables(const eng::PhoneTries& tries, const std::string& phones,
+                             const std::vector<const char*>& marks);
+
 // Whether an ARPAbet phone (no digit) is a vowel.
 bool arpabet_vowel(std::string_view arpabet);
 

@@ -3,7 +3,11 @@
 //   english-data lexicon DICT STRESSED-DICT WORDNET-DIR OUT-DIR
 //     the four lexicon files (and the converted source lines,
 //     english-lexicon.txt) from the pronouncing dictionary, festival's
-//     stressed edition of it and WordNet's database folder.
+//     stressed edition of it (with festival's addenda, cmulex.scm beside
+//     it: homographs by part of speech) and WordNet's database folder;
+//     libespeak-ng's American transcriptions tell the main stress of words
+//     festival stresses more than once, and its British (en-gb) ones give
+//     the British pronunciations.
 //   english-data rules DICT STRESSED-DICT OUT-FILE
 //     the letter-to-sound rules file learned from the dictionary's words
 //     but the held-out tenth.
@@ -13,12 +17,15 @@
 #include <sstream>
 #include <string>
 
+#include "BritishPhones.h"
 #include "DictionaryReaders.h"
 #include "EnglishLexiconWriter.h"
 #include "EnglishRulesWriter.h"
 #include "LexiconConverter.h"
 #include "RulesLearner.h"
+#include "SecondaryStress.h"
 #include "WordNetTags.h"
+#include "espeakphonemes/Transcriber.h"
 #include "exsc/PhoneTries.h"
 
 namespace {
@@ -26,6 +33,32 @@ namespace {
 int fail(const std::string& why) {
     std::fprintf(stderr, "english-data: %s\n", why.c_str());
     return 1;
+}
+
+// Festival's entries of the words it gives more than once (the edition's
+// and its addenda's), and the main stress of the words it stresses more
+// than once, from espeak-ng.
+bool festival_data(const std::string& stressPath, espeakphonemes::Transcriber& espeak,
+                   endata::LexiconSources& data, std::string& error) {
+    std::ifstream stressFile(stressPath);
+    auto entries = endata::read_festival_entries(stressFile);
+    const std::string addendaPath = stressPath.substr(0, stressPath.rfind('/') + 1) + "cmulex.scm";
+    std::ifstream addendaFile(addendaPath);
+    if (!addendaFile) return error = "cannot read " + addendaPath, false;
+    for (auto& [word, list] : endata::read_festival_entries(addendaFile)) {
+        // The addenda's readings replace an untagged entry of the edition.
+        if (list.size() < 2) continue;
+        auto& have = entries[word];
+        if (have.size() < 2) have = std::move(list);
+    }
+    if (!espeak.SetVoice("en-us")) return error = "libespeak-ng has no en-us voice", false;
+    for (auto& [word, list] : entries) {
+        if (list.empty()) continue;
+        if (endata::stressed_more_than_once(list.front().stresses))
+            data.mainStress[word] = endata::main_stress_syllable(espeak.Phonemes(word), list.front().stresses);
+        if (list.size() > 1) data.entries.emplace(word, std::move(list));
+    }
+    return true;
 }
 
 int make_lexicon(const std::string& dictPath, const std::string& stressPath, const std::string& wordnetDir,
@@ -38,11 +71,23 @@ int make_lexicon(const std::string& dictPath, const std::string& stressPath, con
     if (!wordnet.load(wordnetDir, error)) return fail(error);
     eng::PhoneTries tries;
     if (!eng::phone_tries_build(tries)) return fail("cannot build the phone tries");
+    // One libespeak-ng state for both varieties.
+    espeakphonemes::Transcriber espeak("en-us", '_', ' ');
+    endata::LexiconSources festival;
+    if (!festival_data(stressPath, espeak, festival, error)) return fail(error);
+    const auto dict = endata::read_pronouncing_dictionary(dictFile);
+    // libespeak-ng names its British voice "en" ("en-gb" is its language tag).
+    if (!espeak.SetVoice("en")) return fail("libespeak-ng has no British (en) voice");
+    for (const endata::DictWord& w : dict)
+        if (!festival.british.count(w.word))
+            festival.british.emplace(w.word, endata::british_pron(tries, espeak.Phonemes(w.word)));
     endata::ConversionCounts counts;
-    const auto lines = endata::convert_lexicon(endata::read_pronouncing_dictionary(dictFile),
-                                               endata::read_stressed_dictionary(stressFile), wordnet, tries,
-                                               counts);
+    const auto lines = endata::convert_lexicon(dict, endata::read_stressed_dictionary(stressFile), wordnet, tries,
+                                               counts, &festival);
     eng::phone_tries_free(tries);
+    size_t mainKnown = 0;
+    for (const auto& [word, main] : festival.mainStress)
+        mainKnown += main >= 0;
     const std::string source = endata::lexicon_source_text(lines);
     std::ofstream(outDir + "/english-lexicon.txt") << source;
 
@@ -54,9 +99,11 @@ int make_lexicon(const std::string& dictPath, const std::string& stressPath, con
         !englex::write_lexicon_files(image, outDir, error))
         return fail(error);
     std::printf("english-data: %zu words (%zu tagged, %zu closed-class, %zu with the dictionary's stress), "
-                "%zu not converted, %zu left out of the lexicon\n",
+                "%zu not converted, %zu left out of the lexicon; %zu homographs by tag; %zu words with a "
+                "secondary stress (main stress from espeak-ng for %zu of %zu festival words); %zu with a British "
+                "pronunciation of their own\n",
                 counts.words, counts.tagged, counts.closedClass, counts.stressGiven, counts.notConverted,
-                leftOut.size());
+                leftOut.size(), counts.homographs, counts.secondary, mainKnown, festival.mainStress.size(), counts.british);
     return 0;
 }
 

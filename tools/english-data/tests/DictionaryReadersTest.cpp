@@ -33,3 +33,23 @@ TEST(StressedDictionary, StressOfEachSyllable) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FestivalEntries, EveryEntryOfAWordWithItsPartOfSpeech) {
+    std::istringstream in("(\"record\" n (((r eh) 1) ((k er d) 0)))\n(\"record\" v (((r ax) 0) ((k ao r d) 1)))\n"
+                          "  (lex.add.entry\n   '(\"read\" riid (((r iy d) 1))))\n"
+                          "(\"a.m.\" nil (((ey) 1)))\n(\"odd\" nil (((aa d) 1) ((x9) 0)))\n");
+    const auto e = endata::read_festival_entries(in);
+    ASSERT_EQ(e.at("record").size(), 2u);
+    EXPECT_EQ(e.at("record")[0].pos, "n");
+    EXPECT_EQ(e.at("record")[0].phones, "R EH K ER D");
+    EXPECT_EQ(e.at("record")[1].pos, "v");
+    EXPECT_EQ(e.at("record")[1].phones, "R AH K AO R D"); // ax read as AH
+    EXPECT_EQ(e.at("record")[1].stresses, (std::vector<int>{0, 1}));
+    EXPECT_EQ(e.at("read")[0].pos, "riid"); // an addenda line
+    EXPECT_EQ(e.count("a.m."), 0u);
+    EXPECT_EQ(e.count("odd"), 0u); // a phone that is no ARPAbet name
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "ClosedClassWords.h"
 #include "DictionaryReaders.h"
@@ -109,19 +110,32 @@ TEST_F(EnglishDataFiles, ClosedClassWordsWithTheirTags) {
 
 TEST_F(EnglishDataFiles, TranscriptionsOfASampleEqualTheDictionarys) {
     const eng::XscData data{&lex_, nullptr, &tries_};
-    size_t same = 0, sampled = 0;
-    for (size_t i = 0; i < lines_->size(); i += 97) {
-        const endata::LexiconLine& l = (*lines_)[i];
-        eng::TextOut out{{}, 767};
-        ++sampled;
-        if (eng::dictionary_transcription(data, l.word.c_str(), nullptr, eng::LEX_AMERICAN, out) &&
-            out.text == l.pron)
-            ++same;
-        else
-            ADD_FAILURE() << l.word << ": " << out.text << " != " << l.pron;
+    // The source lines the build wrote ("word /TAGS british / american //
+    // TAGS ..."): each variety's pronunciation of the first group.
+    std::ifstream source(std::string(ENGLISH_DATA_DIR) + "/english-lexicon.txt");
+    ASSERT_TRUE(source);
+    size_t same = 0, sampled = 0, british = 0, i = 0;
+    for (std::string line; std::getline(source, line); ++i) {
+        if (i % 97) continue;
+        const std::string word = line.substr(0, line.find(' '));
+        std::string group = line.substr(word.size() + 1, line.find(" // ") - word.size() - 1);
+        if (group[0] == '/') group.erase(0, group.find(' ') + 1);
+        const size_t slash = group.find(" / ");
+        const std::string gb = group.substr(0, slash);
+        const std::string us = slash == std::string::npos ? gb : group.substr(slash + 3);
+        british += slash != std::string::npos;
+        for (const auto& [variant, want] : {std::pair{eng::LEX_AMERICAN, us}, {eng::LEX_BRITISH, gb}}) {
+            eng::TextOut out{{}, 767};
+            ++sampled;
+            if (eng::dictionary_transcription(data, word.c_str(), nullptr, variant, out) && out.text == want)
+                ++same;
+            else
+                ADD_FAILURE() << word << " " << variant << ": " << out.text << " != " << want;
+        }
     }
-    EXPECT_GT(sampled, 1200u);
+    EXPECT_GT(sampled, 2400u);
     EXPECT_EQ(same, sampled);
+    EXPECT_GT(british * 4, sampled / 2) << "a British pronunciation of their own in a quarter of the words";
     // A few by hand, as the dictionary and festival's stress give them.
     const std::pair<const char*, const char*> cases[] = {
         {"hello", "h @ . l * ou"},     {"cat", "k * a t"},

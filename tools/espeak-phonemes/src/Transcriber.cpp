@@ -16,6 +16,11 @@ Transcriber::~Transcriber() {
     if (initialised_) espeak_Terminate();
 }
 
+bool Transcriber::SetVoice(const char* voice) {
+    ok_ = initialised_ && espeak_SetVoiceByName(voice) == EE_OK;
+    return ok_;
+}
+
 std::string Transcriber::Phonemes(const std::string& utf8) const {
     std::string out;
     if (!ok_) return out;

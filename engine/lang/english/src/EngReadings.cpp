@@ -193,19 +193,19 @@ int clock_words(std::string& out, const char* time, int variant) {
     std::string s = "( ";
     if (variant == kAmerican || seconds) {
         number(s, p[0]);
+        // No "-" between the parts: the prosody pauses at a dash, and a
+        // time is said in one breath (ten thirty, ten o'five).
         if (p[1] == "00" && !seconds) {
             s += "o'clock ";
         } else {
-            s += "- ";
             if (!p[1].empty() && p[1][0] == '0' && p[1].size() == 2)
                 (s += "o'") += kEngDigitNames[p[1][1] - '0'];
             else
                 number(s, p[1]);
         }
         if (seconds) {
-            s += "( and - ";
+            s += "( and ";
             number(s, p[2]);
-            s += "- ";
             s += to_int(p[2]) < 2 ? "second" : "seconds";
             s += " ) ";
         }
@@ -240,7 +240,11 @@ int clock_words(std::string& out, const char* time, int variant) {
             say_hour(h == 12 || h == 24 ? 1 : h + 1);
         } else {
             number(s, hour);
-            number(s, m);
+            // 9:05 is nine o'five, as the American reading says it.
+            if (m.size() == 2 && m[0] == '0')
+                (s += "o'") += kEngDigitNames[m[1] - '0'];
+            else
+                number(s, m);
         }
     }
     s += ") ";

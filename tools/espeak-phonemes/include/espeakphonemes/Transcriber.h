@@ -18,6 +18,10 @@ class Transcriber {
     Transcriber& operator=(const Transcriber&) = delete;
 
     bool ok() const { return ok_; }
+    // Switches to another voice of the same library state (a second
+    // Transcriber after the first would start libespeak-ng again, which
+    // it does not allow); false when the voice could not be set.
+    bool SetVoice(const char* voice);
     // The phonemes of a UTF-8 text, clause after clause (empty when
     // espeak-ng gives none or the voice could not be set).
     std::string Phonemes(const std::string& utf8) const;

@@ -165,16 +165,21 @@ const char* lex_pron(const LexResult* entry, const char* tag, int variant) {
     if (!entry || entry->bytes[LEX_PRON_USED] == 0) return nullptr;
     const char* area = reinterpret_cast<const char*>(entry->bytes);
     const int n = triple_count(entry);
-    if (!tag || n == 0) return area;
-    for (int i = 0; i < n; ++i) {
-        if (!triple_is(entry, i, tag)) continue;
-        const uint8_t* t = triple(entry, i);
-        int off = variant == LEX_AMERICAN ? t[2] : t[1];
-        if (off == LEX_NONE) off = variant == LEX_AMERICAN ? t[1] : t[2];
-        if (off == LEX_NONE || off >= entry->bytes[LEX_PRON_USED]) return area;
-        return area + off;
-    }
-    return area;
+    if (n == 0) return area;
+    // A tag the entry lacks (or none) takes the first tag's pronunciation of
+    // the variety asked for: the first stored one is the British one.
+    int at = 0;
+    if (tag)
+        for (int i = 0; i < n; ++i)
+            if (triple_is(entry, i, tag)) {
+                at = i;
+                break;
+            }
+    const uint8_t* t = triple(entry, at);
+    int off = variant == LEX_AMERICAN ? t[2] : t[1];
+    if (off == LEX_NONE) off = variant == LEX_AMERICAN ? t[1] : t[2];
+    if (off == LEX_NONE || off >= entry->bytes[LEX_PRON_USED]) return area;
+    return area + off;
 }
 
 int lex_entry_add(LexResult* entry, const char* pron, const char* tags, int variant) {

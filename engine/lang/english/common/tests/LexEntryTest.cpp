@@ -51,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         PronCase{"cat/NN k a t", nullptr, 826, "k a t", "NN"},
         PronCase{"tomato/NN t @ m aa t ou / t @ m ei t ou", "NN", 826, "t @ m aa t ou", "NN"},
         PronCase{"tomato/NN t @ m aa t ou / t @ m ei t ou", "NN", 850, "t @ m ei t ou", "NN"},
+        // A tag the entry lacks, or none, keeps the variety asked for.
+        PronCase{"tomato/NN t @ m aa t ou / t @ m ei t ou", "JJ", 850, "t @ m ei t ou", "NN"},
+        PronCase{"tomato/NN t @ m aa t ou / t @ m ei t ou", nullptr, 850, "t @ m ei t ou", "NN"},
+        PronCase{"tomato/NN t @ m aa t ou / t @ m ei t ou", nullptr, 826, "t @ m aa t ou", "NN"},
         PronCase{"x/NN b r / a m // VB v ii", "VB", 850, "v ii", "NN/VB"},
         PronCase{"x/NN b r / a m // VB v ii", "NN", 850, "a m", "NN/VB"},
         PronCase{"x/NN b r / a m // VB v ii", "VB", 826, "v ii", "NN/VB"},

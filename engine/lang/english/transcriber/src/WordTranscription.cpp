@@ -183,6 +183,17 @@ void transcribe_hyphenated(const XscData& d, const char* word, const char* tag, 
     while (!w.empty() && w.back() == '-')
         w.pop_back();
     const size_t start = out.text.size();
+    // Letters joined by hyphens, as the readings spell them ("A-M", "F-T-P"),
+    // are said by their names: the part "A" is the letter, not the article.
+    bool letters = !w.empty();
+    for (size_t k = 0; k < w.size() && letters; ++k)
+        letters = w[k] == '-' ? k > 0 && w[k - 1] != '-' : is_letter(w[k]) && (k + 1 == w.size() || w[k + 1] == '-');
+    if (letters) {
+        for (char c : w)
+            if (c != '-') char_name(static_cast<unsigned char>(c), variant, out);
+        if (out.text.size() - start > 2) out.text.resize(out.text.size() - 3);
+        return;
+    }
     size_t pending = std::string::npos; // start of the pending run
     for (size_t i = 0; i < w.size();) {
         if (w[i] == '-') {

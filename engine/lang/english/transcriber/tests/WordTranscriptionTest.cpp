@@ -59,7 +59,7 @@ TEST_F(Words, Transcriptions) {
     const Case cases[] = {
         {"Cat", "NN", kGB, nullptr, "k * a t"},                       // lexicon, lower-cased
         {"record", "VB", kGB, nullptr, "r i . k * oo d"},              // tag-specific
-        {"record", nullptr, kUS, nullptr, "r * e . k oo d"},           // no tag: the first
+        {"record", nullptr, kUS, nullptr, "r * e . k @@ d"},           // no tag: the first tag's, American
         {"record", "NN", kUS, nullptr, "r * e . k @@ d"},              // American form
         {"tomato", "NN", kUS, nullptr, "t @ . m * ei . t ou"},
         {"don't", "VBP", kGB, nullptr, "d * uu . n t"},                // clitic on a known base
