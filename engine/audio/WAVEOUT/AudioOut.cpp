@@ -425,6 +425,11 @@ void WaitDrained(uint32_t threshold, bool wait) {
     }
 }
 
+void RestartAudioPacing() {
+    AudioPacing& pacing = gHost.pacing != nullptr ? *gHost.pacing : ProcessPacing();
+    pacing.restart();
+}
+
 int FlushAudioOut() {
     if (!gOut) return 0;
     WaitDrained(0, false);

@@ -156,6 +156,9 @@ int Notif(int type, int32_t value, const uint8_t* payload, int length);
 void SendGain(int gain);
 void WaitDrained(uint32_t threshold, bool wait);
 int FlushAudioOut();
+// The audio sent so far was thrown away by the client (a purge): the pacing
+// of this process starts again from now.
+void RestartAudioPacing();
 // Asks that the FIFO drain whole (see IAudioOut::drainAll).
 void AudioOutDrainAll();
 int DrainStep();

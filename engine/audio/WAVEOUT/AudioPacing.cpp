@@ -150,9 +150,27 @@ int AudioPacing::pace(int64_t ms, int channel) {
     now(&t);
     const int64_t sleepMs = AdvancePacingClock(clock, t, ms);
     wire::encode_pacing_clock(clock, clockBytes(*clock_));
+    lastWritten_ = clock;
+    wrote_ = true;
     if (mutex_->unlock() != Status::Ok) return -1;
     if (sleepMs > 0) sleep(sleepMs);
     return 0;
+}
+
+void AudioPacing::restart() {
+    SycTimeStamp t{};
+    now(&t);
+    ownClock_.seconds = t.seconds;
+    ownClock_.milliseconds = static_cast<uint16_t>(t.milliseconds);
+    if (!open_ || !wrote_ || unpaced_) return;
+    if (mutex_->lock(wire::kPacingLockWaitMs) != Status::Ok) return;
+    const wire::PacingClockRecord clock = wire::decode_pacing_clock(clockBytes(*clock_));
+    if (clock.seconds == lastWritten_.seconds && clock.milliseconds == lastWritten_.milliseconds) {
+        lastWritten_.seconds = t.seconds;
+        lastWritten_.milliseconds = static_cast<uint16_t>(t.milliseconds);
+        wire::encode_pacing_clock(lastWritten_, clockBytes(*clock_));
+    }
+    mutex_->unlock();
 }
 
 void AudioPacing::paceOwn(int64_t ms) {

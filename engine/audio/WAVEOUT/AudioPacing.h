@@ -72,6 +72,11 @@ class AudioPacing {
     // real time. The sleep then looks every kBreakSliceMs. Null: none.
     void setBreak(bool (*stop)(void* ctx), void* ctx);
     static constexpr int64_t kBreakSliceMs = 10;
+    // The audio this process paced ahead was thrown away (a purge): its
+    // clock starts again from now, so the next text is not held back for
+    // it. The shared clock is restarted only while it holds what this
+    // process last wrote (no other engine of the channel paced since).
+    void restart();
 
     // 0: the block may be sent (after any sleep); -1: it must not be.
     int pace(int64_t ms, int channel);
@@ -97,6 +102,8 @@ class AudioPacing {
     bool unpaced_ = false;
     int channel_ = -1;
     sonaro::wire::PacingClockRecord ownClock_{};
+    sonaro::wire::PacingClockRecord lastWritten_{}; // the shared clock as this process left it
+    bool wrote_ = false;
     std::unique_ptr<platform::ipc::NamedMutex> mutex_;
     std::unique_ptr<platform::ipc::SharedMapping> clock_;
 };

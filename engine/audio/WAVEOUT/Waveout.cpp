@@ -214,6 +214,7 @@ void reset(SykTask* t, WaveoutState* w) {
     w->waitMode = 0;
     dropHeld(t, w);
     FlushAudioOut();
+    RestartAudioPacing();
     w->gainActive = 0;
     w->gainFactor = WAVEOUT_UNIT_GAIN;
 }

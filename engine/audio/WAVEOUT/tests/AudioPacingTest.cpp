@@ -215,3 +215,31 @@ TEST_F(Pacing, APendingPurgeEndsTheSleepAtTheNextSlice) {
 }
 
 } // namespace
+
+namespace {
+
+// A purge threw away the audio paced ahead: the next text's blocks are not
+// held back for it. Another engine's audio on the channel still counts.
+TEST_F(Pacing, ARestartAfterAPurgeForgetsOnlyThisProcesssLead) {
+    EXPECT_EQ(tp.pacing->pace(4000, 0), 0);
+    EXPECT_EQ(tp.pacing->pace(2000, 0), 0);
+    ASSERT_EQ(tp.sleeps.size(), 1u); // 2000 ms past the lead
+    tp.pacing->restart();
+    tp.sleeps.clear();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(tp.pacing->pace(500, 0), 0);
+    EXPECT_TRUE(tp.sleeps.empty()); // 4000 ms from now: at the lead
+    EXPECT_EQ(tp.pendingMs(), 4000);
+
+    auto other = tp.make();
+    EXPECT_EQ(other->pace(1000, 0), 0); // another engine paces after us
+    const int64_t pending = tp.pendingMs();
+    EXPECT_GT(pending, 0);
+    tp.sleeps.clear();
+    tp.pacing->restart();
+    EXPECT_EQ(tp.pendingMs(), pending); // left alone
+    tp.pacing->paceOwn(100);
+    EXPECT_TRUE(tp.sleeps.empty()); // the own clock starts from now
+}
+
+} // namespace
