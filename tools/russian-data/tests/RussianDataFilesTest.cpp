@@ -251,4 +251,33 @@ TEST_F(RussianDataFiles, OfficeWordsHaveTheirHandCheckedStress) {
     EXPECT_GE(share, 85.0);
 }
 
+// The stressed closed-class words keep their hand-listed stress where the
+// transcriber says otherwise (the disagreements are printed).
+TEST_F(RussianDataFiles, ClosedClassWordsKeepTheirHandStressOverTheTranscribers) {
+    rudata::Transcriber& espeak = Espeak();
+    ASSERT_TRUE(espeak.ok());
+    size_t stressed = 0, differ = 0;
+    std::string list;
+    for (const auto& c : rudata::ClosedClassWords()) {
+        if (c.kind != rudata::ClosedClass::Stressed) continue;
+        const std::u32string word = rudata::ClosedWordText(c);
+        const int hand = rudata::ClosedWordStress(c);
+        ++stressed;
+        // The engine reads ё as е before its lookup (the entry keeps ё).
+        std::u32string key = word;
+        for (char32_t& ch : key)
+            if (ch == U'ё') ch = U'е';
+        const rus::WordAnalysis& a = LookUp(key);
+        ASSERT_GE(a.count, 1) << c.word;
+        EXPECT_EQ(a.entries[1].stress, rudata::CountedNumber(word, hand)) << c.word;
+        const auto s = rudata::StressFromPhonemes(word, espeak.Phonemes(rudata::ToUtf8(word)));
+        if (s && s->primary != hand) {
+            ++differ;
+            list += std::string(c.word) + " ";
+        }
+    }
+    std::printf("closed-class words: %zu stressed, the transcriber differs on %zu: %s\n", stressed,
+                differ, list.c_str());
+}
+
 } // namespace
