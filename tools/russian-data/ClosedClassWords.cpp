@@ -13,7 +13,7 @@ namespace {
 // and subordinating conjunctions said without stress, the particles.
 const char* const kClitics[] = {
     // prepositions
-    "без", "безо", "в", "во", "для", "до", "за", "из", "изо", "к", "ко", "над", "надо", "о", "об",
+    "без", "безо", "в", "во", "для", "до", "за", "из", "изо", "к", "ко", "над", "о", "об",
     "обо", "от", "ото", "по", "под", "подо", "пред", "предо", "при", "про", "с", "со", "у", "из-за",
     "из-под",
     // conjunctions
@@ -54,6 +54,9 @@ const char* const kStressed[] = {
     // the answers: да is mostly "yes" in office text (the conjunction "and"
     // is rare), said with its stress
     "д+а", "н+ет",
+    // надо is mostly "need" (the preposition's form is rare); уже the
+    // adverb (the transcriber says the comparative у́же)
+    "н+адо", "уж+е",
 };
 
 std::vector<ClosedWord> Build() {

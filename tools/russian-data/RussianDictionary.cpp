@@ -171,6 +171,11 @@ std::vector<Entry> ChooseEntries(
         }
     }
     const size_t closedCount = out.size();
+    // A ё word spelled as a closed-class word with е would be read for it
+    // (the lookup reads ё as е): перёд for the preposition перед.
+    std::set<std::u32string> closedKeys;
+    for (const ClosedWord& w : ClosedClassWords())
+        closedKeys.insert(FoldYo(ClosedWordText(w)));
     c.firstLeftOut = candidates.size();
     for (size_t i = 0; i < candidates.size(); ++i) {
         const std::u32string& word = candidates[i];
@@ -182,6 +187,10 @@ std::vector<Entry> ChooseEntries(
         }
         if (!seen.insert(word).second) continue;
         ++c.candidates;
+        if (word.find_first_of(U"ёЁ") != std::u32string::npos && closedKeys.count(FoldYo(word))) {
+            ++c.closedTwins;
+            continue;
+        }
         if (!PlainCyrillic(word) || Cp866(word).size() > kMaxKey) {
             ++c.unfit;
             continue;

@@ -33,6 +33,7 @@ struct DictionaryCounts {
     size_t unfit = 0;         // left out: not plain Cyrillic, or too long a key
     size_t full = 0;          // left out: no room
     size_t yoTwins = 0;       // stored though the rule gives them: a ё word's е twin
+    size_t closedTwins = 0;   // left out: a ё word read as е would be a closed-class word
     size_t firstLeftOut = 0;  // the first candidate not looked at for want of room
 };
 

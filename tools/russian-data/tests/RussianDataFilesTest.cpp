@@ -207,4 +207,77 @@ TEST_F(RussianDataFiles, HeldOutFrequentFormsAreStressedAsTheTranscriberDoes) {
     EXPECT_GT(share, 90.0);
 }
 
+// Frequent office words against their hand-checked stress: the dictionary's
+// readings (all of them) or, for a word it does not hold, the rule.
+TEST_F(RussianDataFiles, OfficeWordsHaveTheirHandCheckedStress) {
+    std::ifstream in(OFFICE_WORDS);
+    size_t words = 0, right = 0;
+    std::string wrong;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::u32string word;
+        int vowels = 0, stressed = 0;
+        bool mark = false;
+        for (char32_t c : rudata::FromUtf8(line)) {
+            if (c == U'+') {
+                mark = true;
+                continue;
+            }
+            word += c;
+            if (!rudata::IsVowelLetter(c)) continue;
+            ++vowels;
+            if (mark || c == U'ё') stressed = vowels;
+            mark = false;
+        }
+        ASSERT_GT(stressed, 0) << line;
+        ++words;
+        const rus::WordAnalysis& a = LookUp(word);
+        bool ok = a.count > 0;
+        for (int e = 1; e <= a.count; ++e)
+            ok = ok && a.entries[e].stress == rudata::CountedNumber(word, stressed);
+        // Outside the dictionary: ё is stressed, else the rule's vowel.
+        const bool yo = word.find(U'ё') != std::u32string::npos;
+        if (a.count == 0) ok = yo || stressed == rudata::RuleStressVowel(vowels);
+        right += ok;
+        if (!ok) wrong += line + " ";
+    }
+    ASSERT_GE(words, 300u);
+    const double share = 100.0 * static_cast<double>(right) / static_cast<double>(words);
+    std::printf("office words: %zu of %zu stressed as the hand list says (%.1f %%); not: %s\n", right,
+                words, share, wrong.c_str());
+    // The dictionary's room (79 blocks) holds about 6 % of the list's
+    // forms; office verbs and nouns the free texts do not hold (позвоните,
+    // договора, покупатель) are left to the rule. A guard, not the goal.
+    EXPECT_GE(share, 85.0);
+}
+
+// The stressed closed-class words keep their hand-listed stress where the
+// transcriber says otherwise (the disagreements are printed).
+TEST_F(RussianDataFiles, ClosedClassWordsKeepTheirHandStressOverTheTranscribers) {
+    rudata::Transcriber& espeak = Espeak();
+    ASSERT_TRUE(espeak.ok());
+    size_t stressed = 0, differ = 0;
+    std::string list;
+    for (const auto& c : rudata::ClosedClassWords()) {
+        if (c.kind != rudata::ClosedClass::Stressed) continue;
+        const std::u32string word = rudata::ClosedWordText(c);
+        const int hand = rudata::ClosedWordStress(c);
+        ++stressed;
+        // The engine reads ё as е before its lookup (the entry keeps ё).
+        std::u32string key = word;
+        for (char32_t& ch : key)
+            if (ch == U'ё') ch = U'е';
+        const rus::WordAnalysis& a = LookUp(key);
+        ASSERT_GE(a.count, 1) << c.word;
+        EXPECT_EQ(a.entries[1].stress, rudata::CountedNumber(word, hand)) << c.word;
+        const auto s = rudata::StressFromPhonemes(word, espeak.Phonemes(rudata::ToUtf8(word)));
+        if (s && s->primary != hand) {
+            ++differ;
+            list += std::string(c.word) + " ";
+        }
+    }
+    std::printf("closed-class words: %zu stressed, the transcriber differs on %zu: %s\n", stressed,
+                differ, list.c_str());
+}
+
 } // namespace
