@@ -13,6 +13,7 @@
 #include "SaldoUp.h"
 #include "database/BaseDados.h"
 #include "talvex/runtime/AjudasCampo.h"
+#include "talvex/runtime/DataEscrita.h"
 #include "talvex/runtime/Formatos.h"
 
 #include <QHeaderView>
@@ -94,6 +95,9 @@ ContasBancos::ContasBancos(QWidget* parent) : QWidget(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     ui.Banco->setEditText(kTodasContas);
 
+    RecusaDataInexistente(ui.Data_Mov, [](const QString& m) {
+        msgBox(m, Botoes::Ok, Icone::Exclamacao, QStringLiteral("Data do movimento"));
+    });
     InstalaCoresFoco(ui.Designacao_mov, true);
     InstalaCoresFoco(ui.Debito_mov, true);
     InstalaCoresFoco(ui.Credito_mov, true);

@@ -9,6 +9,7 @@
 #include "MovimentosConta.h"
 #include "database/BaseDados.h"
 #include "db/Database.h"
+#include "talvex/runtime/DataEscrita.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -638,6 +639,31 @@ TEST_F(ContasBancosTest, MovimentoAlteradoNoutroProgramaNaoEEscritoPorCima) {
     EXPECT_EQ(
         a.valor(QStringLiteral("select descrição from contas where ID = ?"), {id2}).toString(),
         QStringLiteral("Depósito do outro"));
+}
+
+// 31, then the month 02: the box would move the day to 28 without a word.
+TEST_F(ContasBancosTest, UmaDataQueNaoExisteERecusadaComAMensagem) {
+    ContasBancos w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto& ui = w.controlos();
+    ui.Data_Mov->setDate(QDate(2026, 12, 14));
+    ui.Data_Mov->setFocus();
+    QApplication::processEvents();
+    ui.Data_Mov->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(ui.Data_Mov, QStringLiteral("3102"));
+    ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
+    EXPECT_EQ(a.mensagens.mostradas[0].texto,
+              MensagemDataInexistente(QStringLiteral("31"), QStringLiteral("02"),
+                                      QStringLiteral("2026")));
+    EXPECT_NE(ui.Data_Mov->date(), QDate(2026, 2, 28));
+    EXPECT_EQ(ui.Data_Mov->date(), QDate(2026, 12, 31)); // as it was before the month
+    // a day the month has goes through
+    ui.Data_Mov->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(ui.Data_Mov, QStringLiteral("2802"));
+    EXPECT_EQ(ui.Data_Mov->date(), QDate(2026, 2, 28));
+    EXPECT_EQ(a.mensagens.mostradas.size(), 1u);
 }
 
 TEST_F(ContasBancosTest, ExcelRecebeAGrelhaInteiraComOsIds) {

@@ -27,6 +27,7 @@
 #include "talvex/printing/ServicosImpressao.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/Instalacao.h"
+#include "talvex/runtime/Quantia.h"
 
 #include <QApplication>
 #include <QDir>
@@ -398,7 +399,12 @@ TEST_F(UmCheque, ThreeChequesWithoutAPrinterThenACorrectionThenNovo) {
         foca(f->quantia());
         QTest::keyClicks(f->quantia(), QString::fromUtf8(quantias[i]));
         foca(f->emissao());
-        EXPECT_EQ(f->quantia()->text(), QString::fromUtf8(mostradas[i]));
+        // Rewritten on leaving the box; under a window system without a
+        // window manager the box may not see the focus leave, so it is the
+        // amount, not its writing, that is checked there.
+        if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+            EXPECT_EQ(f->quantia()->text(), QString::fromUtf8(mostradas[i]));
+        EXPECT_EQ(LeQuantia(f->quantia()->text()), LeQuantia(QString::fromUtf8(mostradas[i])));
         EXPECT_EQ(f->ncheque()->text(), QStringLiteral(" %1").arg(i + 1));
         f->manutencao()->click(); // Gravar
         QApplication::processEvents();
