@@ -733,3 +733,17 @@ TEST_F(RecordsetTest, ASnapshotOfTableRowsIsReadOnItsOwnConnection) {
     sqlite3_trace_v2(raw, 0, nullptr, nullptr);
     db.execute("COMMIT");
 }
+
+// Rows no ORDER BY places come in the order a copy gives them, also where
+// an index alone could give the keys in another order.
+TEST_F(RecordsetTest, ASnapshotWithoutOrderKeepsTheTablesOrder) {
+    for (const char* k : {"m", "b", "z", "a"})
+        db.execute("insert into chaves (Chave, Valor) values (?, 1)", {k});
+    Recordset rs = db.snapshot("select * from chaves");
+    QStringList got;
+    for (; !rs.eof(); rs.moveNext())
+        got << rs.text("Chave");
+    EXPECT_EQ(got, (QStringList{"m", "b", "z", "a"}));
+    Recordset byKey = db.snapshot("select * from chaves where Chave > ?", {"a"});
+    EXPECT_EQ(byKey.recordCount(), 3);
+}
