@@ -290,7 +290,18 @@ QString RecordsetImpl::keyStatement() const {
         return steps;
     };
     try {
-        if (plan(bare) == plan(whole)) return bare;
+        const QStringList rows = plan(whole);
+        if (plan(bare) == rows) return bare;
+        // The rowids alone are often read from an index that holds them
+        // (in that index's order): kept to the table when the rows are.
+        static const QRegularExpression table(
+            QStringLiteral("^(SELECT rowid FROM\\s+(\"[^\"]+\"|\\w+))(\\s|$)"));
+        const QRegularExpressionMatch t = table.match(bare);
+        if (t.hasMatch()) {
+            const QString kept =
+                t.captured(1) + QStringLiteral(" NOT INDEXED") + bare.mid(t.capturedEnd(1));
+            if (plan(kept) == rows) return kept;
+        }
     } catch (const DbError&) {
     }
     return whole;
