@@ -252,7 +252,7 @@ bool RecordsetImpl::loadKeyed() {
         // and with it the order of rows no ORDER BY fixes, is the one a
         // copy would have.
         execSimple(reader_, "BEGIN");
-        Stmt keys = prepareOn(reader_, c, withRowid(sql_));
+        Stmt keys = prepareOn(reader_, c, keyStatement());
         bindAll(keys.get(), params_);
         while (step(reader_, keys.get()))
             keys_.push_back(sqlite3_column_int64(keys.get(), 0));
@@ -266,6 +266,45 @@ bool RecordsetImpl::loadKeyed() {
         keys_.clear();
         return false;
     }
+}
+
+// The statement giving a keyed snapshot's keys in its order: the rowids
+// alone when the database reads them along the same path as the rows
+// (same plan), which spares working out every column of every row; else
+// the rowids in front of the statement's own columns.
+QString RecordsetImpl::keyStatement() const {
+    const QString whole = withRowid(sql_);
+    static const QRegularExpression selectAll(QStringLiteral("^\\s*select\\s*\\*\\s*from\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = selectAll.match(sql_);
+    if (!m.hasMatch()) return whole;
+    const QString bare = QStringLiteral("SELECT rowid FROM") + sql_.mid(m.capturedEnd());
+    auto plan = [this](const QString& sql) {
+        QStringList steps;
+        Stmt s = prepareOn(reader_, *conn_, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        for (int i = 1; i <= sqlite3_bind_parameter_count(s.get()); ++i)
+            sqlite3_bind_null(s.get(), i);
+        while (step(reader_, s.get()))
+            steps << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 3)));
+        return steps;
+    };
+    try {
+        const QStringList rows = plan(whole);
+        if (plan(bare) == rows) return bare;
+        // The rowids alone are often read from an index that holds them
+        // (in that index's order): kept to the table when the rows are.
+        static const QRegularExpression table(
+            QStringLiteral("^(SELECT rowid FROM\\s+(\"[^\"]+\"|\\w+))(\\s|$)"));
+        const QRegularExpressionMatch t = table.match(bare);
+        if (t.hasMatch()) {
+            const QString kept =
+                t.captured(1) + QStringLiteral(" NOT INDEXED") + bare.mid(t.capturedEnd(1));
+            if (plan(kept) == rows) return kept;
+        }
+    } catch (const DbError&) {
+    }
+    return whole;
 }
 
 void RecordsetImpl::releaseReader() noexcept {

@@ -65,6 +65,7 @@ class RecordsetImpl final : public ReaderUser {
     void load();      // runs the statement, fills rows or keys
     bool loadKeyed(); // a snapshot by keys on a reader; false when it cannot be one
     QString soleTable(sqlite3_stmt* s, int first) const;
+    QString keyStatement() const;
     void prepareFetch();
     void releaseReader() noexcept;
     void dropReader() noexcept override;

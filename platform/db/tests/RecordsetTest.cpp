@@ -733,3 +733,30 @@ TEST_F(RecordsetTest, ASnapshotOfTableRowsIsReadOnItsOwnConnection) {
     sqlite3_trace_v2(raw, 0, nullptr, nullptr);
     db.execute("COMMIT");
 }
+
+// Rows no ORDER BY places come in the order a copy gives them, also where
+// an index alone could give the keys in another order.
+TEST_F(RecordsetTest, ASnapshotWithoutOrderKeepsTheTablesOrder) {
+    for (const char* k : {"m", "b", "z", "a"})
+        db.execute("insert into chaves (Chave, Valor) values (?, 1)", {k});
+    Recordset rs = db.snapshot("select * from chaves");
+    QStringList got;
+    for (; !rs.eof(); rs.moveNext())
+        got << rs.text("Chave");
+    EXPECT_EQ(got, (QStringList{"m", "b", "z", "a"}));
+    Recordset byKey = db.snapshot("select * from chaves where Chave > ?", {"a"});
+    EXPECT_EQ(byKey.recordCount(), 3);
+}
+
+// A whole table's snapshot reads its keys from the table itself, not from
+// an index that would give them in the index's order.
+TEST_F(RecordsetTest, AWholeTableSnapshotKeepsTheTablesOrder) {
+    db.execute("create index chaves_Valor on chaves (Valor)");
+    for (int i : {3, 1, 2})
+        db.execute("insert into chaves (Chave, Valor) values (?, ?)", {QString::number(i), i});
+    Recordset rs = db.snapshot("Select * from chaves");
+    QStringList got;
+    for (; !rs.eof(); rs.moveNext())
+        got << rs.text("Chave");
+    EXPECT_EQ(got, (QStringList{"3", "1", "2"}));
+}

@@ -1,0 +1,442 @@
+// The cheque program at office scale, timed as a user meets it: a program
+// folder whose database holds 100,000 cheques and 100,000 movements of 20
+// accounts (written through the program's own database library), then each
+// action driven through the real windows offscreen, from the click until
+// the window has answered and painted; beside it, the same SQL run by the
+// sqlite3 shell on the same file. Prints each action's median of three runs
+// and the ratio. Run by scripts/bench-cheque.
+//   talvex_cheque_bench SQLITE3 TALVEXJET [RUNS]
+#include "RegistoJanelas.h"
+
+#include "Acesso.h"
+#include "BalancoCL.h"
+#include "Base.h"
+#include "CliListExtratos.h"
+#include "ContasBancos.h"
+#include "Instalacao.h"
+#include "ListaCheque.h"
+#include "Mensagens.h"
+#include "Principal.h"
+#include "Relogio.h"
+#include "Talvex64.h"
+
+#include "database/BaseDados.h"
+#include "database/Esquema.h"
+#include "talvex/runtime/Instalacao.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace talvex;
+using shellui::Base;
+using shellui::Menu;
+
+namespace {
+
+constexpr int kCheques = 100000;
+constexpr int kMovimentos = 100000;
+constexpr int kContas = 20;
+constexpr int kBeneficiarios = 45; // about 2,200 cheques each
+const QDate kInicio(2022, 1, 1);
+const QDate kHoje(2024, 12, 31);
+const QDate kMesDesde(2023, 5, 1), kMesAte(2023, 5, 31);
+// One account's days that hold about 20 of its movements.
+const QDate kVinteDesde(2023, 5, 1), kVinteAte(2023, 5, 4);
+const QString kConta = QStringLiteral("CONTA07");
+
+QString sigla(int i) {
+    return QStringLiteral("CONTA%1").arg(i % kContas, 2, 10, QChar(u'0'));
+}
+QString beneficiario(int i) {
+    return QStringLiteral("Beneficiário %1").arg(i % kBeneficiarios);
+}
+QDate dia(int i) {
+    return kInicio.addDays(i % 1095);
+}
+QString iso(const QDate& d) {
+    return d.toString(Qt::ISODate);
+}
+
+void enche(const QString& caminho) {
+    db::Database d = db::Database::open(caminho);
+    d.execute("BEGIN");
+    for (int i = 0; i < kContas; ++i)
+        d.execute("insert into clientes (Sigla, Nome) values (?, ?)",
+                  {sigla(i), QStringLiteral("Conta número %1").arg(i)});
+    for (int i = 0; i < kCheques; ++i)
+        d.execute("insert into Tabela1 (Banco, ncheque, Chave, Date, quantia, emissão, Ordem, "
+                  "extenso, impresso) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {sigla(i), QString::number(i / kContas + 1), QStringLiteral("K%1").arg(i % 97),
+                   dia(i), QStringLiteral("%1.%2").arg(i % 5000).arg(i % 100, 2, 10, QChar(u'0')),
+                   QStringLiteral("Lisboa"), beneficiario(i / kContas),
+                   QStringLiteral("cento e vinte euros"), i % 3 == 0});
+    for (int i = 0; i < kMovimentos; ++i)
+        d.execute("insert into contas (Banco, Date, descrição, débito, Crédito, pica, teste) "
+                  "values (?, ?, ?, ?, ?, ?, ?)",
+                  {sigla(i), dia(i / kContas), QStringLiteral("Movimento Nº %1").arg(i),
+                   QVariant::fromValue(db::Currency::fromTenThousandths((i % 5000) * 10000 + 2500)),
+                   QVariant::fromValue(db::Currency::fromUnits(i % 7 == 0 ? 300 : 0)), i % 2 == 0,
+                   sigla(i) + QString::number(i / kContas + 1)});
+    for (int i = 0; i < kContas; ++i)
+        d.execute("update clientes set ultimoch = ? where Sigla = ?",
+                  {QString::number(kCheques / kContas), sigla(i)});
+    d.execute("COMMIT");
+    d.close();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Lets the windows answer: posted events, deferred deletions, painting.
+void answer(QWidget* w) {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (w) w->window()->grab();
+}
+
+void quandoModal(const char* classe, std::function<void(QWidget*)> accao) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->inherits(classe)) {
+            timer->stop();
+            timer->deleteLater();
+            accao(w);
+        }
+    });
+    timer->start(1);
+}
+
+template <class T> T* janela(Base* base, Menu m, int posicao, shellui::Janela j) {
+    if (auto* w = dynamic_cast<T*>(base->janelaAberta(j))) return w;
+    base->accao(m, posicao)->trigger();
+    QApplication::processEvents();
+    return dynamic_cast<T*>(base->janelaAberta(j));
+}
+
+struct Accao {
+    const char* nome;
+    std::function<void()> prepara; // not timed
+    std::function<void()> corre;   // timed
+    QString sql;                   // the same work in the sqlite3 shell
+    double programa = 0, shell = 0;
+};
+
+class Banco {
+  public:
+    Banco(QString sqlite3, QString extensao)
+        : sqlite3_(std::move(sqlite3)), ext_(std::move(extensao)) {}
+
+    // Wall time of the shell running `sql` on `ficheiro`, less its start.
+    double tempo(const QString& ficheiro, const QString& sql, int corridas) {
+        std::vector<double> com, sem;
+        for (int i = 0; i < corridas; ++i) {
+            sem.push_back(corre(ficheiro, QString()));
+            com.push_back(corre(ficheiro, sql));
+        }
+        return std::max(0.0, median(com) - median(sem));
+    }
+
+  private:
+    double corre(const QString& ficheiro, const QString& sql) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        p.start(sqlite3_, {ficheiro});
+        p.waitForStarted();
+        p.write((QStringLiteral(".load ") + ext_ + QStringLiteral("\n.output /dev/null\n") + sql +
+                 u'\n')
+                    .toUtf8());
+        p.closeWriteChannel();
+        p.waitForFinished(-1);
+        const double s = double(t.nsecsElapsed()) / 1e9;
+        if (p.exitCode() != 0) {
+            std::fprintf(stderr, "sqlite3 failed on: %s\n%s\n", qPrintable(sql),
+                         p.readAllStandardError().constData());
+            std::exit(1);
+        }
+        return s;
+    }
+    QString sqlite3_, ext_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s SQLITE3 TALVEXJET [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const int corridas = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QTemporaryDir pasta;
+    const QString mdb = QDir(pasta.path()).filePath(NomeBaseDados);
+    QElapsedTimer relogioEnche;
+    relogioEnche.start();
+    CriaBaseDados(mdb);
+    QString erro;
+    const auto inst = LeInstalacao({}, &erro);
+    if (!inst || !PreparaPastaPrograma(QDir(pasta.path()), *inst, &erro) ||
+        !shellui::PreparaInstalacao(pasta.path(), QStringLiteral("Oficina Exemplo, Lda."),
+                                    std::nullopt, &erro)) {
+        std::fprintf(stderr, "folder: %s\n", qPrintable(erro));
+        return 1;
+    }
+    enche(mdb);
+    std::printf("database: %d cheques, %d movements, %d accounts, written in %.1f s\n", kCheques,
+                kMovimentos, kContas, double(relogioEnche.elapsed()) / 1000);
+    std::fflush(stdout);
+
+    QDir::setCurrent(pasta.path());
+    Servicos().pasta = pasta.path();
+    Servicos().terminaPrograma = [](int codigo) { std::exit(codigo); };
+    app::registaJanelasPrograma();
+    shellui::MensagensGuiao mensagens;
+    shellui::RelogioFixo hoje{kHoje};
+
+    QPointer<Base> base;
+    auto entra = [&] {
+        quandoModal("talvex::shellui::Acesso",
+                    [](QWidget* w) { static_cast<shellui::Acesso*>(w)->ui.Comando_1->click(); });
+        base = shellui::Main();
+        answer(base);
+    };
+    auto sai = [&] {
+        if (!base) return;
+        base->accao(Menu::Ficheiro, 9)->trigger();
+        answer(nullptr);
+    };
+
+    const QString todasContas = QStringLiteral("'CONTA00' and 'CONTA19'");
+    const QString periodoTodo =
+        QStringLiteral("'%1' and '%2'").arg(iso(QDate(2000, 1, 1)), iso(QDate(2030, 12, 31)));
+    std::vector<Accao> accoes;
+
+    accoes.push_back({"log-in to main window painted", sai, entra,
+                      QStringLiteral("select * from Tabelas order by item; select * from Clientes; "
+                                     "select * from moradas; select * from contas; select * from "
+                                     "tabela1; select * from Tabela1 order by date, ID;")});
+
+    auto lista = [&](const QString& ordem) {
+        auto* l =
+            janela<lists::ListaCheque>(base, Menu::Listagens, 0, shellui::Janela::ListaCheque);
+        l->ui.DataX->setDate(QDate(2000, 1, 1));
+        l->ui.DataY->setDate(QDate(2030, 12, 31));
+        l->ui.OrdemX->setText(ordem);
+        return l;
+    };
+    lists::ListaCheque* l = nullptr;
+    accoes.push_back({"cheque list \"Visualizar\", all rows",
+                      [&] {
+                          if (!base) entra();
+                          l = lista(QString());
+                      },
+                      [&] {
+                          QTest::mouseClick(l->ui.Visualizar, Qt::LeftButton);
+                          answer(l);
+                      },
+                      QStringLiteral("select * from Tabela1 where Banco between %1 and Date "
+                                     "between %2 order by Date;")
+                          .arg(todasContas, periodoTodo)});
+    accoes.push_back({"find by payee (2,200 rows)", [&] { l = lista(beneficiario(7)); },
+                      [&] {
+                          QTest::mouseClick(l->ui.Visualizar, Qt::LeftButton);
+                          answer(l);
+                      },
+                      QStringLiteral("select * from Tabela1 where Banco between %1 and Ordem "
+                                     "like '%2' and Date between %3 order by Date;")
+                          .arg(todasContas, beneficiario(7), periodoTodo)});
+
+    accounts::ContasBancos* mov = nullptr;
+    int linhasConta = 0;
+    auto fechaMovimentos = [&] {
+        if (auto* m = accounts::ContasBancos::instancia(false)) {
+            m->sair();
+            answer(nullptr);
+        }
+    };
+    const QString notaPreDatados =
+        QStringLiteral("select * from Tabela1 where date > '%1' and impresso = 1;").arg(iso(kHoje));
+    accoes.push_back({"open the movements window (all)", fechaMovimentos,
+                      [&] {
+                          mov = janela<accounts::ContasBancos>(base, Menu::Tabelas, 1,
+                                                               shellui::Janela::ContasBancos);
+                          answer(mov);
+                      },
+                      QStringLiteral("select * from contas where Date < '%1'; select * from contas "
+                                     "where Date between '%1' and '%2' order by Date, ID; ")
+                              .arg(iso(QDate(kHoje.year(), kHoje.month(), 1)), iso(kHoje)) +
+                          notaPreDatados});
+    auto umaConta = [&] {
+        mov = janela<accounts::ContasBancos>(base, Menu::Tabelas, 1, shellui::Janela::ContasBancos);
+        auto& u = mov->controlos();
+        u.Banco->setEditText(kConta);
+        u.DataX->setDate(kVinteDesde);
+        u.DataY->setDate(kVinteAte);
+    };
+    accoes.push_back({"view one account of 20 lines", umaConta,
+                      [&] {
+                          mov->saiBanco();
+                          answer(mov);
+                      },
+                      QStringLiteral("select * from clientes where Sigla = '%1'; select * from "
+                                     "contas where Banco = '%1' and Date < '%2'; select * from "
+                                     "contas where Banco = '%1' and Date between '%2' and '%3' "
+                                     "order by Date, ID; ")
+                              .arg(kConta, iso(kVinteDesde), iso(kVinteAte)) +
+                          notaPreDatados});
+    accoes.push_back({"save a 20-line movements grid, until the window answers",
+                      [&] {
+                          umaConta();
+                          mov->saiBanco();
+                          answer(mov);
+                      },
+                      [&] {
+                          mov->gravar();
+                          answer(mov);
+                          linhasConta = mov->extracto().proximaLinha - 2;
+                      },
+                      QString()});
+    entry::Talvex64* f = nullptr;
+    int numero = kCheques / kContas + 1;
+    accoes.push_back({"save a cheque, until the window answers",
+                      [&] {
+                          fechaMovimentos();
+                          f = janela<entry::Talvex64>(base, Menu::Janelas, 8,
+                                                      shellui::Janela::Cheques);
+                          f->manutencao()->click();
+                          answer(f);
+                          const int i = f->banco()->findText(kConta);
+                          f->banco()->setCurrentIndex(i);
+                          emit f->banco()->activated(i);
+                          f->ordem()->setEditText(QStringLiteral("Maria Matos"));
+                          f->quantia()->setFocus();
+                          QTest::keyClicks(f->quantia(), QStringLiteral("1250,75"));
+                          f->ncheque()->setText(QString::number(numero++));
+                          f->ncheque()->setFocus();
+                          answer(f);
+                      },
+                      [&] {
+                          f->manutencao()->click();
+                          answer(f);
+                      },
+                      QString()});
+    reports::BalancoCL* bal = nullptr;
+    accoes.push_back({"trial balance of a month",
+                      [&] {
+                          delete bal;
+                          bal = new reports::BalancoCL;
+                          bal->show();
+                          bal->controlos().DataX->setDate(kMesDesde);
+                          bal->controlos().DataY->setDate(kMesAte);
+                          answer(bal);
+                      },
+                      [&] {
+                          bal->visualizar();
+                          answer(bal);
+                      },
+                      QString()});
+    reports::CliListExtratos* ext = nullptr;
+    accoes.push_back({"statement of one account for a month",
+                      [&] {
+                          delete bal;
+                          bal = nullptr;
+                          delete ext;
+                          ext = new reports::CliListExtratos;
+                          ext->show();
+                          auto& u = ext->controlos();
+                          u.ClienteX->setText(kConta);
+                          u.ClienteY->setText(kConta);
+                          u.DataX->setDate(kMesDesde);
+                          u.DataY->setDate(kMesAte);
+                          answer(ext);
+                      },
+                      [&] {
+                          ext->visualizar();
+                          answer(ext);
+                      },
+                      QStringLiteral("select * from clientes where Sigla >= '%1' and Sigla <= '%1' "
+                                     "order by Sigla; select * from contas where Banco = '%1' and "
+                                     "Date < '%2'; select * from contas where Banco = '%1' and "
+                                     "Date >= '%2' and Date <= '%3' order by Date, Banco;")
+                          .arg(kConta, iso(kMesDesde), iso(kMesAte))});
+
+    // The SQL of the writes and the trial balance, spelt out.
+    {
+        QString grelha = QStringLiteral("BEGIN IMMEDIATE; ");
+        db::Database d = db::Database::open(mdb);
+        db::Recordset r = d.snapshot(
+            "select ID from contas where Banco = ? and Date between ? and ? order by Date, ID",
+            {kConta, kVinteDesde, kVinteAte});
+        for (; !r.eof(); r.moveNext())
+            grelha +=
+                QStringLiteral("update contas set Date = Date, descrição = descrição, "
+                               "débito = débito, Crédito = Crédito, pica = pica where ID = %1; ")
+                    .arg(r.value("ID").toLongLong());
+        grelha += QStringLiteral("COMMIT;");
+        accoes[5].sql = grelha;
+        accoes[6].sql = QStringLiteral(
+            "BEGIN IMMEDIATE; select Sigla from clientes where Sigla = 'CONTA07'; insert into "
+            "Tabela1 (Banco, ncheque, Date, quantia, emissão, Ordem, extenso, impresso) values "
+            "('CONTA07', '99999', '2024-12-31', '1250.75', 'Lisboa', 'Maria Matos', 'mil', 0); "
+            "update clientes set ultimoch = '99999' where Sigla = 'CONTA07'; ROLLBACK;");
+        QString balancete = QStringLiteral("select * from clientes where Sigla >= '0' and Sigla "
+                                           "<= 'zzzzzzzzzzzzz' order by Sigla; ");
+        for (int i = 0; i < kContas; ++i)
+            balancete += QStringLiteral("select * from contas where Banco = '%1' and Date < '%2'; "
+                                        "select * from contas where Banco = '%1' and Date >= '%2' "
+                                        "and Date <= '%3'; ")
+                             .arg(sigla(i), iso(kMesDesde), iso(kMesAte));
+        accoes[7].sql = balancete;
+        d.close();
+    }
+
+    entra();
+    Banco shell(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    for (Accao& a : accoes) {
+        std::vector<double> t;
+        for (int i = 0; i < corridas; ++i) {
+            a.prepara();
+            QElapsedTimer c;
+            c.start();
+            a.corre();
+            t.push_back(double(c.nsecsElapsed()) / 1e9);
+        }
+        a.programa = median(t);
+        if (!mensagens.mostradas.empty()) {
+            std::fprintf(stderr, "%s: the program said \"%s\"\n", a.nome,
+                         qPrintable(mensagens.mostradas.back().texto));
+            mensagens.mostradas.clear();
+        }
+        std::fprintf(stderr, "%s: %.3f s\n", a.nome, a.programa);
+    }
+    std::printf("one account's view shows %d lines\n", linhasConta);
+    sai();
+    // The shell after the program, on the file as the program left it.
+    for (Accao& a : accoes)
+        a.shell = shell.tempo(mdb, a.sql, corridas);
+
+    std::printf("\n| action | program | same SQL | ratio |\n|---|---|---|---|\n");
+    for (const Accao& a : accoes)
+        std::printf("| %s | %.3f s | %.3f s | %.1f |\n", a.nome, a.programa, a.shell,
+                    a.shell > 0 ? a.programa / a.shell : 0.0);
+    delete ext;
+    return 0;
+}
