@@ -4,9 +4,14 @@
 // run by the sonaro-run driver, against the phone codes they must give.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,7 +96,57 @@ TEST_P(ChainTable, OfficeSentencesGiveTheirPhones) {
 INSTANTIATE_TEST_SUITE_P(
     Languages, ChainTable,
     ::testing::Values(Language{"spanish", "Lucia", "spa", "predoc ini abrev except spps sorb",
-                               "spanish_chain.tsv", false}),
+                               "spanish_chain.tsv", false},
+                      Language{"italian", "Chiara", "ita", "predoc ini abrev except ippi ieti ipho ipri",
+                               "italian_chain.tsv", false},
+                      Language{"polish", "Zofia", "pol", "predoc ini abrev except pppp pphp pprp",
+                               "polish_chain.tsv", true}),
     [](const ::testing::TestParamInfo<Language>& i) { return std::string(i.param.name); });
+
+// The end pitch of the last vowel of each Polish question through Zofia's
+// chain: a question with a question word falls as a statement does (the
+// function-word lexicon marks gdzie, kiedy ... with "&"), a yes/no question
+// with czy rises.
+std::vector<int> PolishEndPitches(const std::vector<std::string>& texts) {
+    const fs::path voice = fs::path(VOICES_DIR) / "Zofia";
+    const fs::path channels = fs::temp_directory_path() / ("polpitch_" + std::to_string(::getpid()) + ".dsc");
+    std::ofstream(channels) << "// Polish chain\nPROCES  pol\nIN  standard\nmdl  null\ni/o  plain  -\n"
+                               "SYN  standard\nmdl  predoc ini abrev except pppp pphp pprp\n"
+                               "OUT  pass\nmdl  null\ni/o  plain  -\n";
+    std::string items;
+    for (const std::string& t : texts)
+        items += "SYC_TXT          {" + ToCodePage(t, true) + "}\nSYC_FLUSH        3\n";
+    const auto lines = sonaro_test::RunSonaroRun(SONARO_RUN_PATH, channels.string(), (voice / "voix.dsc").string(),
+                                                 "pol", items, {"/r", (voice / "rsrc.dsc").string()});
+    fs::remove(channels);
+    std::vector<int> ends(1, -1);
+    for (const std::string& l : lines) {
+        if (l.rfind("SYC_FLUSH", 0) == 0) {
+            ends.push_back(-1);
+            continue;
+        }
+        if (l.rfind("SYC_PHO", 0) != 0) continue;
+        // "SYC_PHO  code [start,0] duration [end,0]"
+        std::istringstream in(l.substr(7));
+        std::string code;
+        in >> code;
+        const size_t open = l.rfind('[');
+        if (code.size() == 1 && std::strchr("aeiouI", code[0]) && open != std::string::npos)
+            ends.back() = std::atoi(l.c_str() + open + 1);
+    }
+    ends.resize(texts.size());
+    return ends;
+}
+
+TEST(PolishQuestions, AQuestionWordFallsAndCzyRises) {
+    const std::vector<std::string> texts = {"Gdzie pan ma konto?", "Kiedy przyjdzie przelew?",
+                                            "Czy pan ma konto?", "Pan ma konto."};
+    const std::vector<int> ends = PolishEndPitches(texts);
+    ASSERT_EQ(ends.size(), texts.size());
+    EXPECT_LE(ends[0], ends[3] + 5) << "falls as the statement";
+    EXPECT_LE(ends[1], ends[3] + 5) << "falls as the statement";
+    EXPECT_GE(ends[2], ends[3] + 40) << "rises";
+    std::printf("end pitches: gdzie %d, kiedy %d, czy %d, statement %d\n", ends[0], ends[1], ends[2], ends[3]);
+}
 
 } // namespace

@@ -439,18 +439,19 @@ int currency_word(char* out, unsigned char code, bool plural, bool cents) {
         const char* forms[4];
     };
     static const Row kRows[] = {
-        {'$', {"d\xF2llaro ", "d\xF2llari ", "cintt ", "cintss "}},
+        {'$', {"d\xF2llaro ", "d\xF2llari ", "centesimo ", "centesimi "}},
         {'F', {"fr\xE0nco ", "fr\xE0nchi ", "centime ", "centimes "}},
         {'f', {"fr\xE0nco ", "fr\xE0nchi ", "centime ", "centimes "}},
         {'P', {"Pfennig ", "Pfennige ", "pfennig ", "pfennige "}},
-        {'d', {"deutchmark ", "deutchmarks ", "cintt ", "cintss "}},
+        {'d', {"marco ", "marchi ", "pfennig ", "pfennig "}},
         {'p', {"pi ", "pi ", "cent\xE9simo-de-peceta ", "cent\xE9simos-de-peceta "}},
         {'r', {"real ", "reais ", "centavos ", "centavos "}},
-        {0x80, {"euro ", "euros ", "cintt ", "cintss "}},
-        {0x83, {"florin ", "florines ", "cintt ", "cintss "}},
-        {0xA2, {"cent ", "centini ", "cintt ", "cintss "}},
-        {0xA3, {"lira ", "lire ", "penny ", "pennce "}},
-        {0xA5, {"yeno ", "yenos ", "cintt ", "cintss "}},
+        // The euro is the same in the plural; its cents are centesimi.
+        {0x80, {"euro ", "euro ", "centesimo ", "centesimi "}},
+        {0x83, {"fiorino ", "fiorini ", "centesimo ", "centesimi "}},
+        {0xA2, {"centesimo ", "centesimi ", "centesimo ", "centesimi "}},
+        {0xA3, {"lira ", "lire ", "penny ", "pence "}},
+        {0xA5, {"yen ", "yen ", "sen ", "sen "}},
     };
     for (const Row& r : kRows)
         if (r.code == code) {
@@ -486,7 +487,7 @@ int money_phrase(char* out, char* work, const char* text, char decimal) {
     auto unit = [&](bool plural, bool c) { currency_word(line, code, plural, c); };
     auto step3 = [&]() {
         if (std::strcmp(fraction, "01") == 0) {
-            Append(line, "uno ");
+            Append(line, "un "); // "un centesimo"
             unit(false, true);
         } else {
             cardinal_phrase(line, fraction[0] == '0' ? fraction + 1 : fraction, kUno, false);
@@ -507,7 +508,7 @@ int money_phrase(char* out, char* work, const char* text, char decimal) {
     if (integer[0]) {
         const bool one = std::strcmp(integer, "1") == 0 && !big;
         if (one)
-            Append(line, "uno ");
+            Append(line, code == 0xA3 ? "una " : "un "); // "un euro", "una lira"
         else
             cardinal_phrase(line, integer, kUno, false);
         if (!fraction[0] || (cents && !big)) {

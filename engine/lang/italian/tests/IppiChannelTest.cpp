@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     Phrases, IppiChannel,
     ::testing::Values(
         PhraseCase{"SYC_TXT          {Ho 21 anni. Costa 3,50 \x80}\nSYC_FLUSH        3\n",
-                   "ho ventun anni . | costa ( tre euros e cinquanta cintss )"},
+                   "ho ventun anni . | costa ( tre euro e cinquanta centesimi )"},
         PhraseCase{"SYC_TXT          {Il Dott. Rossi arriva alle 10:30.}\nSYC_FLUSH        3\n",
                    "il dottor rossi arriva alle ( dieci e mezza ) . |"},
         PhraseCase{"SYC_TXT          {Ciao.}\nSYC_VOX          Ana\nSYC_TXT          {Ola 21}\n"

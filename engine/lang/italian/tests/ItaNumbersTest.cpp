@@ -192,12 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_tuple(5, Case{"1,5E3", "uno virgola cinque per dieci alla tre"}),
         std::make_tuple(5, Case{"-2e-6", "meno due per dieci alla meno sei"}),
         std::make_tuple(6, Case{"US$ 3,50 millions", "tre virgola cinque millions d\xF2llari"}),
-        std::make_tuple(6, Case{"1,00 $", "uno d\xF2llaro"}),
-        std::make_tuple(6, Case{"2,50\x80", "due euros e cinquanta cintss"}),
-        std::make_tuple(6, Case{"0,01 $", "uno cintt"}),
+        std::make_tuple(6, Case{"1,00 $", "un d\xF2llaro"}),
+        std::make_tuple(6, Case{"2,50\x80", "due euro e cinquanta centesimi"}),
+        std::make_tuple(6, Case{"0,01 $", "un centesimo"}),
         std::make_tuple(6, Case{"3,125 \xA3", "tre virgola uno due cinque lire"}),
         std::make_tuple(6, Case{"$0", "zero d\xF2llaro"}),
-        std::make_tuple(6, Case{"3 DM", "tre deutchmarks"})));
+        std::make_tuple(6, Case{"3 DM", "tre marchi"})));
 
 TEST(Money, UnknownCurrencyCodeWritesNoWord) {
     char line[ita::kLineSize] = "";

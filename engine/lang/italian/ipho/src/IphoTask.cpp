@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ItaPhonetics.h"
+#include "ItaStressExceptions.h"
 #include "italian/Ippi.h"
 #include "italian/StockFlow.h"
 #include "syk/SycMessage.h"
@@ -84,7 +85,7 @@ void transcribe_stock(SykTask*, PhoStock* s) {
             // The stress rules may change the tag: the cell's value is
             // replaced, never written over in place.
             std::string tag = stored ? stored : "";
-            end = ita_stress(buffer, buffer, stored ? &tag : nullptr, context.c_str(), kXscMax);
+            end = ita_stress_word(buffer, sizeof buffer, stored ? &tag : nullptr, context.c_str(), kXscMax);
             if (stored != nullptr && tag != stored) cell_pset(key.tag, tag.c_str(), c);
         }
         if (end == nullptr || end == buffer) {

@@ -80,6 +80,10 @@ struct Currency {
     const char* forms[4]; // singular, nominative plural, genitive singular, genitive plural
 };
 
+// The hundredth of a currency, in the same four forms.
+const char* const kGrosz[4] = {"grosz ", "grosze ", "grosza ", "groszy "};
+const char* const kCent[4] = {"cent ", "centy ", "centa ", "centów "_l2};
+
 const Currency kCurrencies[] = {
     {{"\x80", "eur", ""}, {"euro ", "euro ", "euro ", "euro "}},
     {{"\x83", "", ""}, {"gulden ", "guldeny ", "guldena ", "guldenów "_l2}},
@@ -172,9 +176,34 @@ int pol_money(char* out, char* scratch1, char* scratch2, const char* token) {
         if (!is_white(*p) && *p != ',' && *p != '-' && *p != '.' && !is_digit(*p)) currency += *p;
     currency = lower(currency);
     const char* const* forms = currency_forms(currency);
+    // The form of the currency word after a whole number: 1 złoty, 2 złote,
+    // 5 złotych.
+    auto form_of = [](const std::string& digits) {
+        const int cls = pol_plural_class(digits.c_str());
+        return cls == 1 ? 0 : cls == 2 ? 1 : 3;
+    };
+    const size_t comma = amount.find(',');
+    // Money in hundredths reads as the currency and its hundredths:
+    // "12,50 zł" dwanaście złotych pięćdziesiąt groszy.
+    const bool hundredths = comma != std::string::npos && amount.size() - comma - 1 <= 2 &&
+                            (forms[0] == std::string("złoty "_l2) || forms == kDollar ||
+                             forms[0] == std::string("euro "));
+    if (hundredths) {
+        std::string whole = amount.substr(0, comma), cents = amount.substr(comma + 1);
+        if (cents.size() == 1) cents += '0';
+        if (whole.empty()) whole = "0";
+        const char* const* sub = forms[0] == std::string("złoty "_l2) ? kGrosz : kCent;
+        int n = 0;
+        const bool noWhole = whole.find_first_not_of('0') == std::string::npos;
+        const bool noCents = cents.find_first_not_of('0') == std::string::npos;
+        if (!noWhole || noCents) n += pol_cardinal(out, whole.c_str(), 0, 1) + add(out, forms[form_of(whole)]);
+        if (!noCents) n += pol_cardinal(out, cents.c_str(), 0, 1) + add(out, sub[form_of(cents)]);
+        (void)scratch2;
+        return n;
+    }
     int n;
     int form;
-    if (amount.find(',') != std::string::npos) {
+    if (comma != std::string::npos) {
         n = pol_decimal(out, scratch1, amount.c_str());
         form = 2;
     } else {
@@ -213,6 +242,8 @@ int pol_hours(char* out, char* scratch, const char* token, int prevCategory,
     size_t probe = pos;
     const std::string seconds = next_digits(token, &probe);
     const bool hasSeconds = !seconds.empty();
+    // A full hour is the hour alone ("siedemnastej", not "... zero zero").
+    if (!duration && !hasSeconds && std::atoi(minutes.c_str()) == 0) return n;
     if (!duration && !hasSeconds && std::atoi(minutes.c_str()) < 10) n += add(out, "zero ");
     n += pol_cardinal(out, minutes.c_str(), 0, 2);
     if (duration || hasSeconds) n += noun_by_class(out, minutes.c_str(), "minuta ", "minuty ", "minut ");
@@ -230,7 +261,9 @@ int pol_year_after_date(char* out, char* scratch, const char* token, int positio
     std::string year = next_digits(token, &pos);
     if (year.empty()) return 0;
     if (year.size() <= 2) year = (std::atoi(year.c_str()) <= 70 ? "20" : "19") + std::string(year.size() == 1 ? "0" : "") + year;
-    if (!rest_has_more(token, pos)) return pol_cardinal(out, year.c_str(), 0, 1);
+    // A date's year is a genitive ordinal, "dwa tysiące piątego" (with
+    // "roku" when the text writes r. after it).
+    if (!rest_has_more(token, pos)) return pol_ordinal(out, year.c_str(), 0, 1, 1);
     const int n = pol_ordinal(out, year.c_str(), 0, 1, 1);
     return n + add(out, "roku ");
 }

@@ -1,0 +1,24 @@
+// Look-up in the Italian stress exceptions (see ItaStressExceptions.h).
+#include "ItaStressExceptions.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ita {
+
+int ExceptionStress(const StressException* table, size_t count, const std::string& xsc) {
+    const StressException* end = table + count;
+    const StressException* it = std::lower_bound(
+        table, end, xsc, [](const StressException& e, const std::string& w) { return std::strcmp(e.xsc, w.c_str()) < 0; });
+    return it != end && xsc == it->xsc ? it->fromEnd : 0;
+}
+
+std::string MarkVowelFromEnd(const std::string& xsc, int fromEnd) {
+    int seen = 0;
+    for (size_t i = xsc.size(); i-- > 0;)
+        if (std::strchr("aeiouEO", xsc[i]) != nullptr && xsc[i] != 0 && ++seen == fromEnd)
+            return xsc.substr(0, i) + "'" + xsc.substr(i);
+    return xsc;
+}
+
+} // namespace ita

@@ -1,0 +1,35 @@
+// The Italian stress exceptions: transcriptions whose stressed vowel the
+// stress rules would miss, each with the vowel that carries it. The table
+// is fitted at build time by make-italian-stress (witalian's words against
+// libespeak-ng's Italian stress); the look-up is ItaStressExceptions.cpp.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace ita {
+
+struct StressException {
+    const char* xsc; // the unstressed transcription, as ita_g2p writes it
+    int fromEnd;     // the stressed vowel, counted from the end (1 the last)
+};
+
+// Sorted by transcription (bytes unsigned); in the task's library.
+extern const StressException kStressExceptions[];
+extern const size_t kStressExceptionCount;
+
+// The exception of a transcription in `table`, or 0.
+int ExceptionStress(const StressException* table, size_t count, const std::string& xsc);
+
+// `xsc` with the mark before its `fromEnd`-th vowel from the end (as is
+// when it has fewer vowels).
+std::string MarkVowelFromEnd(const std::string& xsc, int fromEnd);
+
+// The stress of one word as the transcriber places it: the fitted exception
+// when the unmarked transcription in `buffer` (of `size` bytes) has one and
+// its tag does not decide (a noun or verb in -ano, -ero, -ino), else the
+// stress rules (ita_stress, with the tags). Returns the end of the result
+// in `buffer`.
+char* ita_stress_word(char* buffer, size_t size, std::string* tag, const char* nextTag, int maxLen);
+
+} // namespace ita

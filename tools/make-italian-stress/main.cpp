@@ -1,0 +1,173 @@
+// make-italian-stress WORD_LIST EXTRA_WORDS OUT.cpp: the Italian stress
+// exceptions, fitted at build time. Every word of the list (UTF-8, one a
+// line) and of the extra list goes through the engine's own
+// grapheme-to-phoneme and stress rules and through libespeak-ng's Italian
+// voice; where the two stress a different vowel (counted from the word's
+// end), the word's transcription is an exception with espeak-ng's place.
+// Words whose vowels the two count differently are left to the rules.
+// Prints how often the rules alone agree with espeak-ng.
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ItaPhonetics.h"
+#include "espeakphonemes/Transcriber.h"
+
+namespace {
+
+bool IsVowel(char c) {
+    return c != 0 && std::string("aeiouEO").find(c) != std::string::npos;
+}
+
+// The stressed vowel of a transcription counted from the end (1 the last),
+// and its vowel count; 0 when it has no mark.
+int MarkFromEnd(const std::string& xsc, int* vowels) {
+    int count = 0, marked = -1;
+    for (size_t i = 0; i < xsc.size(); ++i) {
+        if (xsc[i] == '\'') marked = count;
+        if (IsVowel(xsc[i])) ++count;
+    }
+    *vowels = count;
+    return marked < 0 ? 0 : count - marked;
+}
+
+// The same from espeak-ng's phonemes separated by "_": a vowel token starts
+// with a vowel letter, either case; "@-" (the r's glide vowel) and a token
+// with ";" (non-syllabic) are no vowels; "'" before a token marks the main
+// stress.
+int EspeakMarkFromEnd(const std::string& phonemes, int* vowels) {
+    std::vector<std::string> tokens;
+    std::stringstream ss(phonemes);
+    for (std::string t; std::getline(ss, t, '_');)
+        if (!t.empty()) tokens.push_back(t);
+    int count = 0, marked = -1;
+    for (std::string t : tokens) {
+        bool stress = false;
+        while (!t.empty() && (t[0] == '\'' || t[0] == ',')) {
+            stress = stress || t[0] == '\'';
+            t.erase(0, 1);
+        }
+        if (t.empty()) continue;
+        // espeak-ng writes reduced vowels in capitals too (a final "I", "U").
+        const bool vowel = std::strchr("aeiouAEIOU", t[0]) != nullptr && t.find(';') == std::string::npos;
+        if (!vowel) continue;
+        if (stress) marked = count;
+        ++count;
+    }
+    *vowels = count;
+    return marked < 0 ? 0 : count - marked;
+}
+
+// UTF-8 to Latin-1; false for anything beyond.
+bool ToLatin1(const std::string& in, std::string* out) {
+    out->clear();
+    for (size_t i = 0; i < in.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(in[i]);
+        if (c < 0x80) {
+            *out += static_cast<char>(c);
+        } else if ((c & 0xE0) == 0xC0 && i + 1 < in.size()) {
+            const unsigned v = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(in[++i]) & 0x3Fu);
+            if (v < 0xC0 || v > 0xFF) return false;
+            *out += static_cast<char>(v);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) c = static_cast<char>(u + 32);
+    }
+    return s;
+}
+
+std::string Literal(const std::string& w) {
+    std::string s = "\"";
+    for (char c : w) {
+        if (c == '"' || c == '\\') s += '\\';
+        s += c;
+    }
+    return s + "\"";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "usage: make-italian-stress WORD_LIST EXTRA_WORDS OUT.cpp\n";
+        return 2;
+    }
+    std::vector<std::string> words;
+    for (int f = 1; f <= 2; ++f) {
+        std::ifstream in(argv[f]);
+        if (!in) {
+            std::cerr << "make-italian-stress: cannot read " << argv[f] << "\n";
+            return 1;
+        }
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty() || line[0] == '#') continue;
+            if (line.find_first_of(" '-.") != std::string::npos) continue;
+            words.push_back(line);
+        }
+    }
+    const espeakphonemes::Transcriber espeak("it", '_', ' ');
+    if (!espeak.ok()) {
+        std::cerr << "make-italian-stress: libespeak-ng has no Italian voice\n";
+        return 1;
+    }
+    std::map<std::string, int> exceptions; // unstressed transcription -> vowel from the end
+    std::map<std::string, int> seen;
+    long agree = 0, compared = 0;
+    for (const std::string& utf8 : words) {
+        std::string latin;
+        if (!ToLatin1(utf8, &latin)) continue;
+        latin = Lower(latin);
+        char g2p[800] = {};
+        char* end = ita::ita_g2p(latin.c_str(), g2p, 767);
+        if (end == g2p) continue;
+        const std::string xsc(g2p, static_cast<size_t>(end - g2p));
+        if (xsc.find('\'') != std::string::npos || seen.count(xsc)) continue;
+        // The rules' own word with two readings by its tag (capitano, c\xE0pitano).
+        if (xsc.size() >= 8 && xsc.compare(xsc.size() - 8, 8, "kapitano") == 0) continue;
+        char stressed[800] = {};
+        end = ita::ita_stress(xsc.c_str(), stressed, nullptr, nullptr, 767);
+        int ruleVowels = 0, espeakVowels = 0;
+        const int rule = MarkFromEnd(std::string(stressed, static_cast<size_t>(end - stressed)), &ruleVowels);
+        const int wanted = EspeakMarkFromEnd(espeak.Phonemes(utf8), &espeakVowels);
+        seen[xsc] = 1;
+        if (ruleVowels < 2 || ruleVowels != espeakVowels || wanted == 0) continue;
+        ++compared;
+        if (rule == wanted)
+            ++agree;
+        else
+            exceptions[xsc] = wanted;
+    }
+    std::ofstream out(argv[3]);
+    out << "// Made at build time by make-italian-stress from " << argv[1] << " and " << argv[2]
+        << " with libespeak-ng's Italian voice; not to be edited.\n"
+           "#include \"ItaStressExceptions.h\"\n\nnamespace ita {\n\n"
+           "const StressException kStressExceptions[] = {\n";
+    for (const auto& [xsc, k] : exceptions)
+        out << "    {" << Literal(xsc) << ", " << k << "},\n";
+    if (exceptions.empty()) out << "    {\"\", 0},\n";
+    out << "};\nconst size_t kStressExceptionCount = " << exceptions.size() << ";\n\n} // namespace ita\n";
+    out.close();
+    if (!out) {
+        std::cerr << "make-italian-stress: cannot write " << argv[3] << "\n";
+        return 1;
+    }
+    std::printf("make-italian-stress: %ld words compared, the rules agree with espeak-ng on %ld "
+                "(%.1f %%); %zu exceptions\n",
+                compared, agree, compared ? 100.0 * agree / compared : 0.0, exceptions.size());
+    return 0;
+}
