@@ -106,7 +106,7 @@ std::vector<std::vector<std::string>> ChainPhones(const std::string& sonaroRunPa
                                                   const std::string& tasks,
                                                   const std::vector<std::string>& texts,
                                                   const std::string& silence,
-                                                  const fs::path& scratch) {
+                                                  const fs::path& scratch, bool oneRun) {
     fs::create_directories(scratch);
     const fs::path channel = scratch / "canaux_phones.dsc", in = scratch / "in.txt",
                    out = scratch / "out.txt", trace = scratch / "phones_trace.txt";
@@ -114,15 +114,41 @@ std::vector<std::vector<std::string>> ChainPhones(const std::string& sonaroRunPa
                            << in.string() << "\nSYN  standard\nmdl  " << tasks
                            << "\nprm  /n 16000\nOUT  pass\nmdl  null\ni/o  plain  "
                            << out.string() << "\n";
+    const std::string cmd = "'" + sonaroRunPath + "' /c '" + channel.string() + "' /v '" +
+                            (voiceDir / "voix.dsc").string() + "' /r '" +
+                            (voiceDir / "rsrc.dsc").string() + "' /P " + process + " /e '" +
+                            trace.string() + "' /i '" + in.string() + "' /o '" + out.string() +
+                            "'";
     std::vector<std::vector<std::string>> all;
+    if (oneRun) {
+        std::ofstream items(in, std::ios::binary);
+        for (const std::string& text : texts)
+            items << "SYC_TXT {" << text << "}\nSYC_FLUSH 0\n";
+        items.close();
+        fs::remove(out);
+        if (std::system(cmd.c_str()) != 0) return std::vector<std::vector<std::string>>(texts.size());
+        std::istringstream lines(ReadAll(out));
+        std::vector<std::string> codes = {silence};
+        for (std::string line; std::getline(lines, line) && all.size() < texts.size();) {
+            std::istringstream f(line);
+            std::string kind, code;
+            f >> kind;
+            if (kind == "SYC_PHO" && f >> code) {
+                codes.push_back(code);
+            } else if (kind == "SYC_SIL" && codes.back() != silence) {
+                codes.push_back(silence);
+            } else if (kind == "SYC_FLUSH") {
+                if (codes.back() != silence) codes.push_back(silence);
+                all.push_back(codes.size() > 1 ? codes : std::vector<std::string>{});
+                codes = {silence};
+            }
+        }
+        all.resize(texts.size());
+        return all;
+    }
     for (const std::string& text : texts) {
         std::ofstream(in, std::ios::binary) << "SYC_TXT {" << text << "}\nSYC_FLUSH 0\n";
         fs::remove(out);
-        const std::string cmd = "'" + sonaroRunPath + "' /c '" + channel.string() + "' /v '" +
-                                (voiceDir / "voix.dsc").string() + "' /r '" +
-                                (voiceDir / "rsrc.dsc").string() + "' /P " + process + " /e '" +
-                                trace.string() + "' /i '" + in.string() + "' /o '" +
-                                out.string() + "'";
         std::vector<std::string> codes;
         if (std::system(cmd.c_str()) == 0) {
             codes.push_back(silence);

@@ -33,13 +33,16 @@ std::vector<Spoken> SpeakTexts(const std::string& enginePath, const std::filesys
 // task) gives each text (Windows-1252), run by sonaro-run with the voice's
 // files: the codes of the phone items, the silence items as `silence`
 // (several in a row as one), one list a text, each beginning and ending
-// with `silence`. An empty list for a text the run failed on.
+// with `silence`. An empty list for a text the run failed on. With
+// `oneRun` every text goes through one run, each ended by its flush (the
+// tasks keep their state from text to text, as from sentence to sentence).
 std::vector<std::vector<std::string>> ChainPhones(const std::string& sonaroRunPath,
                                                   const std::filesystem::path& voiceDir,
                                                   const std::string& process,
                                                   const std::string& tasks,
                                                   const std::vector<std::string>& texts,
                                                   const std::string& silence,
-                                                  const std::filesystem::path& scratch);
+                                                  const std::filesystem::path& scratch,
+                                                  bool oneRun = false);
 
 } // namespace voicecheck

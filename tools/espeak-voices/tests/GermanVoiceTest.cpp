@@ -314,7 +314,8 @@ TEST(GermanOfficeText, EverySentenceGivesItsPhones) {
         texts.push_back(c.text);
     ASSERT_GE(texts.size(), 60u);
     const fs::path scratch = Scratch("office");
-    const auto phrases = voicecheck::ChainPhones(SONARO_RUN_PATH, dir, "ger", kChain, texts, ":", scratch);
+    const auto phrases =
+        voicecheck::ChainPhones(SONARO_RUN_PATH, dir, "ger", kChain, texts, ":", scratch, true);
     ASSERT_EQ(phrases.size(), texts.size());
     int right = 0;
     for (size_t t = 0; t < texts.size(); ++t) {
