@@ -69,7 +69,7 @@ const OfficeCase kOffice[] = {
     {"Am 15.02.2024 um 19:30 Uhr.",
      ": HA m. f. Y. n. f. t. s. e. n. t. @. n. t. s. v. AI t. @. n. t. s. v. AI t. AU z. @. n. t. f. i. AR HU n. t. t. s. v. A. n. t. s. I. ch HU m. n. OY n. t. s. e. n. Hu AR d. r. AI s. I. ch :"},
     {"Frau Dr. Schneider kommt morgen.",
-     ": f. r. AU d. O. k. t. o. AR : sh n. AI d. R. k. O. m. t. m. O. AR g. @. n. :"},
+     ": f. r. AU d. O. k. t. o. AR sh n. AI d. R. k. O. m. t. m. O. AR g. @. n. :"},
     {"Das ist z. B. ein Test.",
      ": d. A. s. HI s. t. t. s. U. m. b. AI sh p. i. l. ai n. t. E. s. t. :"},
     {"Er kommt am 3. Mai.",
@@ -169,7 +169,7 @@ const OfficeCase kOffice[] = {
     {"Warum fehlt die Rechnung vom 4. M\xE4" "rz?",
      ": v. a. r. U. m. f. e. l. t. d. i. r. E. ch n. U. ng f. O. m. f. i. AR t. @. n. m. E. AR t. s. :"},
     {"Wo ist das B\xFC" "ro von Frau Dr. Weber?",
-     ": v. o. HI s. t. d. A. s. b. y. r. o. f. O. n. f. r. AU d. O. k. t. o. AR : v. e. b. R. :"},
+     ": v. o. HI s. t. d. A. s. b. y. r. o. f. O. n. f. r. AU d. O. k. t. o. AR v. e. b. R. :"},
     {"Der Umsatz stieg um 7,5 Prozent.",
      ": d. E. AR HU m. z. A. t. s. sh t. i. k. HU m. z. i. b. @. n. k. O. m. a. f. Y. n. f. p. r. o. t. s. E. n. t. :"},
     {"Die Rechnung Nr. 2024 ist bezahlt.",
@@ -197,7 +197,7 @@ const OfficeCase kOffice[] = {
     {"Es kostet 1.000 \x80" ".",
      ": HE s. k. O. s. t. @. t. ai n. t. AU z. @. n. t. oy r. o. :"},
     {"Herr Dipl.-Ing. Braun kommt.",
-     ": h. E. AR d. I. p. l. o. m. : HI ng @. n. j. oe AR : b. r. AU n. k. O. m. t. :"},
+     ": h. E. AR d. I. p. l. o. m. : HI ng @. n. j. oe AR b. r. AU n. k. O. m. t. :"},
     {"Die Temperatur liegt bei 21 Grad C.",
      ": d. i. t. E. m. p. e. r. A. t. u. AR l. i. k. t. b. AI ai n. HU n. t. t. s. v. A. n. t. s. I. ch g. r. a. t. t. s. E. l. z. i. U. s. :"},
     {"Bitte senden Sie 3 Kopien usw. an uns.",
@@ -314,7 +314,8 @@ TEST(GermanOfficeText, EverySentenceGivesItsPhones) {
         texts.push_back(c.text);
     ASSERT_GE(texts.size(), 60u);
     const fs::path scratch = Scratch("office");
-    const auto phrases = voicecheck::ChainPhones(SONARO_RUN_PATH, dir, "ger", kChain, texts, ":", scratch);
+    const auto phrases =
+        voicecheck::ChainPhones(SONARO_RUN_PATH, dir, "ger", kChain, texts, ":", scratch, true);
     ASSERT_EQ(phrases.size(), texts.size());
     int right = 0;
     for (size_t t = 0; t < texts.size(); ++t) {

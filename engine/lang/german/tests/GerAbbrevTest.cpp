@@ -81,6 +81,19 @@ TEST_F(GerAbbrev, ANumberOrMonthEndingTheTextKeepsItsFullStopAndAYearThereIsNoOr
     }
 }
 
+TEST_F(GerAbbrev, ATitleBeforeANameEndsNoSentence) {
+    const Case cases[] = {
+        {"Frau Dr. Schneider ", "Frau/_WORD_ d^oktor/_TITLE_ Schneider/_WORD_"},
+        {"St. Peter ", "sankt/_TITLE_ Peter/_WORD_"},
+        // other abbreviations still leave the sentence end open
+        {"Abb. Dort ", "^abbildung/_TITLE_ ./eos=maybe Dort/_WORD_"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scan(c.text), c.cells) << c.text;
+        h.ctx()->sentenceStart = 0;
+    }
+}
+
 TEST_F(GerAbbrev, LettersWithPeriodsAndBlanksAreTheAbbreviation) {
     const Case cases[] = {
         {"z. B. ein ", "zum/_WORD_ b^eispiel/_WORD_ ein/_WORD_"},
