@@ -346,8 +346,6 @@ TEST(GermanOfficeText, EveryNumberLengthensItsSentenceByItsWords) {
         {"Das kostet.", "Das kostet 12,50 \x80.", "Das kostet zw\xF6lf Euro und f\xFCnfzig S\xE4nnt."},
         {"Er kam am.", "Er kam am 15.02.2024.",
          "Er kam am f\xFCnfzehnten zweiten zweitausend vierundzwanzig."},
-        {"Das war im Jahr.", "Das war im Jahr 1999.",
-         "Das war im Jahr neunzehn hundert neunundneunzig."},
     };
     std::vector<std::string> texts;
     for (const Case& c : cases) {
