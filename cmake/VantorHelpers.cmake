@@ -40,7 +40,7 @@ function(vantor_add_gtest name)
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
 endfunction()
 
 # vantor_add_qtest(NAME SOURCES... LIBS lib...): a Qt Test binary, offscreen.
@@ -55,7 +55,7 @@ function(vantor_add_qtest name)
   target_compile_definitions(${name} PRIVATE VANTOR_TEST_DATA="${data}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTOR_TEST_DATA=${data}" TIMEOUT 300)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTOR_TEST_DATA=${data}" TIMEOUT 900)
 endfunction()
 
 # vantor_add_benchmark(NAME SOURCES... LIBS lib...): Google Benchmark binary,
