@@ -27,22 +27,27 @@ std::uint32_t CorSaldo(Currency saldo) {
 
 void SomaMovimentos(const QString& conta, Currency& debito, Currency& credito, long& movimentos) {
     try {
+        // Fourteen blanks: every row that has an account code.
+        const bool todas = conta == kTodos || conta.isEmpty();
+        const QString onde = todas ? QStringLiteral(" from contas where Banco > ?")
+                                   : QStringLiteral(" from contas where Banco = ?");
+        const QVariantList valor{todas ? QVariant(QString(14, u' ')) : QVariant(conta)};
         RsContas.close();
-        if (conta == kTodos || conta.isEmpty())
-            // Fourteen blanks: every row that has an account code.
-            RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where Banco > ?"),
-                                          {QString(14, u' ')});
-        else
-            RsContas =
-                BaseDados.snapshot(QStringLiteral("Select * from contas where Banco = ?"), {conta});
+        RsContas = BaseDados.snapshot(QStringLiteral("Select *") + onde, valor);
         RsContas.moveFirst();
-        movimentos = 0;
-        while (!RsContas.eof()) {
-            if (!RsContas.isNull(kDebito)) debito += RsContas.currency(kDebito);
-            if (!RsContas.isNull(kCredito)) credito += RsContas.currency(kCredito);
-            RsContas.moveNext();
-            ++movimentos;
-        }
+        // The sums by the database, in one statement over the same rows
+        // (the panel is refreshed after every save); the view is left past
+        // its last row, as a walk leaves it.
+        db::Recordset somas =
+            BaseDados.snapshot(QStringLiteral("Select sum(\"débito\") as d, sum(\"Crédito\") as c, "
+                                              "count(*) as n") +
+                                   onde,
+                               valor);
+        debito += Currency::fromTenThousandths(somas.value(QStringLiteral("d")).toLongLong());
+        credito += Currency::fromTenThousandths(somas.value(QStringLiteral("c")).toLongLong());
+        movimentos = long(somas.value(QStringLiteral("n")).toLongLong());
+        RsContas.moveLast();
+        RsContas.moveNext();
     } catch (const db::DbError& e) {
         if (e.number() == db::erro::NoCurrentRecord) return;
         shellui::msgBox(QStringLiteral("Erro - Main:(contas Correntes) Nº ") +

@@ -53,7 +53,9 @@ sqlite3* Connection::takeReader(ReaderUser* user) {
         sqlite3_busy_timeout(r, busyTimeoutMs);
         registerJetRules(r);
         try {
-            execSimple(r, "PRAGMA query_only = 1");
+            // Pages are read from the file's mapping rather than copied by
+            // a system call each: a new reader starts with no cached page.
+            execSimple(r, "PRAGMA query_only = 1; PRAGMA mmap_size = 268435456");
         } catch (...) {
             sqlite3_close_v2(r);
             throw;

@@ -95,6 +95,7 @@ void useWriteAheadLog(Connection& c, bool readOnly) {
     s.reset();
     if (c.wal && !readOnly)
         sqlite3_exec(c.db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    sqlite3_exec(c.db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
 }
 
 } // namespace

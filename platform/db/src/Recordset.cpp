@@ -284,9 +284,13 @@ QString RecordsetImpl::keyStatement() const {
         Stmt s = prepareOn(reader_, *conn_, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
         for (int i = 1; i <= sqlite3_bind_parameter_count(s.get()); ++i)
             sqlite3_bind_null(s.get(), i);
+        // An index read for the keys alone (covering) is walked in the
+        // same order as when the rows are looked up from it.
         while (step(reader_, s.get()))
             steps << QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 3)));
+                         reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 3)))
+                         .replace(QStringLiteral("USING COVERING INDEX"),
+                                  QStringLiteral("USING INDEX"));
         return steps;
     };
     try {
