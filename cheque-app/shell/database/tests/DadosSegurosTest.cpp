@@ -156,7 +156,8 @@ TEST_F(DadosSeguros, KilledWhileSavingLosesNoSavedRowAndLeavesTheFileSound) {
         ::close(fds[1]);
         std::string early;
         ASSERT_TRUE(waitReady(fds[0], early)) << "the child could not open the database";
-        ::usleep(static_cast<useconds_t>(moment(random)));
+        // Later kills fall later, so saves are cut even on a loaded machine.
+        ::usleep(static_cast<useconds_t>(moment(random) + 2000 * kill));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
