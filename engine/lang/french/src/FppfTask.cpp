@@ -231,8 +231,7 @@ void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
         ctx->heldCount = 0;
     }
     const bool held = HeldException(ctx).kind == SYC_EXCEPT;
-    if (ppx_note_full(ctx) || held ||
-        (ExceptOpen(ctx) && ClauseEnd(ctx))) {
+    if (ppx_note_full(ctx) || held || (ExceptOpen(ctx) && ClauseEnd(ctx))) {
         end_sentence(task, ctx);
         ExceptOpen(ctx) = 0;
         SykSegmentEnd(task);

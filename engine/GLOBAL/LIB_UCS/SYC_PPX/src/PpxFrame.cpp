@@ -127,7 +127,6 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item, const PpxRead
     SycRelease(task, &item);
 }
 
-
 // What a main scanner may change in the record: saved before a scan that
 // may be retried on fewer words, put back before the retry.
 struct ScanState {
@@ -693,7 +692,8 @@ void ppx_end_sentence(SykTask* task, PpxContext* ctx) {
 }
 
 bool ppx_sentence_full(const PpxContext* ctx) {
-    return ctx->heldCount > ctx->build->heldLimit - 2 || 3 * ctx->cellCount >= ctx->build->cellCount;
+    return ctx->heldCount > ctx->build->heldLimit - 2 ||
+           3 * ctx->cellCount >= ctx->build->cellCount;
 }
 
 bool ppx_note_full(PpxContext* ctx) {

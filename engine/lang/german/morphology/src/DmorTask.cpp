@@ -7,8 +7,8 @@
 //         and the ending item comes back once the queue is empty.
 // A sentence of 501 buffered items without an end is cut by a sentence
 // mark (48) that goes out once, after the items: a SYC_FLUSH there would
-// end the text's audio early, and the text's own SYC_FLUSH a second time. Items arriving while the current
-// voice is not German pass unchanged.
+// end the text's audio early, and the text's own SYC_FLUSH a second time.
+// Items arriving while the current voice is not German pass unchanged.
 #include <cstdlib>
 #include <cstring>
 #include <new>

@@ -14,7 +14,10 @@
 // SYC_FLUSH, SYC_NIP, SYC_FIN, or a full buffer (ppx_read: more than the
 // build's held limit less 2 held items, or three times the cell count
 // reaching the build's cell count). Control items arriving while no word is
-// pending pass at once.
+// pending pass at once. Scan + flush goes in parts (ppx_end_sentence_as):
+// a sentence whose words pass the scan buffer or whose output passes the
+// cells is cut into sentences that fit, each ended by a sentence mark; no
+// word is dropped. A full sentence keeps collecting what follows its cut.
 // Interrupts (ppx_intr -> ppx_reset) drop the sentence without freeing cells.
 //
 // The record's arrays are sized to the largest build (the capacities
