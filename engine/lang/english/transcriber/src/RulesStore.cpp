@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "exsc/Rules.h"
+#include "engcommon/PrebuiltBlock.h"
 #include "engcommon/StaticFile.h"
 #include "syk/SycMessage.h"
 
@@ -151,6 +152,8 @@ int load_rules(int zone, SycStad entry, void*) {
         SycMessage(SYC_ATTENTION, "%s (%d): cannot open \"%s\"\n", kWhere, __LINE__, entry.name());
         return 0;
     }
+    if (const int pre = eng::load_prebuilt_entry(zone, entry, text, kRulesBlockTag); pre >= 0)
+        return pre;
     RuleSet set;
     if (!parse_rules_text(text, set)) return 0;
     const std::vector<uint8_t> block = encode_rules(set);
