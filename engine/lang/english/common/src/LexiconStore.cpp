@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,10 @@ int load_lexicon_bytes(int zone, SycStad entry, void*) {
     FILE* f = open_file(entry, "rb");
     if (!f) return fail(entry);
     std::vector<uint8_t> bytes(4);
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0 &&
+        static_cast<uint64_t>(st.st_size) <= kRecordsMax)
+        bytes.reserve(4 + static_cast<size_t>(st.st_size));
     uint8_t buf[65536];
     size_t n;
     bool tooBig = false;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "stad/SycStatic.h"
 
@@ -12,7 +13,11 @@ bool read_whole_file(const char* path, std::string& text) {
     FILE* f = std::fopen(path, "r");
     if (!f) return false;
     text.clear();
-    char buf[4096];
+    // One allocation of the file's size, not a doubling string: the rules
+    // are megabytes and every fresh page costs a fault.
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
     for (size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;)
         text.append(buf, got);
     std::fclose(f);

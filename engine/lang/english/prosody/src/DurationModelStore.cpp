@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "epro/DurationModel.h"
+#include "engcommon/PrebuiltBlock.h"
 #include "engcommon/StaticFile.h"
 #include "syk/SycMessage.h"
 
@@ -130,6 +131,8 @@ int load_duration_model(int zone, SycStad entry, void*) {
         SycMessage(SYC_ATTENTION, "%s (line %d): cannot open \"%s\"\n", kWhere, __LINE__, entry.name());
         return 0;
     }
+    if (const int pre = eng::load_prebuilt_entry(zone, entry, text, kDurationBlockTag); pre >= 0)
+        return pre;
     DurationModel model;
     if (!parse_duration_model(text, model)) return 0;
     const std::vector<uint8_t> block = encode_duration_model(model);

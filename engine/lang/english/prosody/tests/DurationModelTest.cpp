@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "DurationFixture.h"
+#include "engcommon/PrebuiltBlock.h"
 #include "epro/DurationModel.h"
 #include "sonaro_test/ReportCapture.h"
 #include "syk/SycMessage.h"
@@ -184,6 +185,41 @@ TEST_F(DurationRead, FileLoadsIntoStaticData) {
     std::filesystem::remove(path);
     SycFreeInitStatic();
     SycFreeExecStatic();
+}
+
+// The prebuilt block beside the model, made by the block tool's writer:
+// the loaded block is the one the text parses to; a rules block in its
+// place is refused.
+TEST_F(DurationRead, PrebuiltBlockLoadsAndWrongTagFails) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("epro_prebuilt_" + std::to_string(::getpid()) + ".mdl");
+    const std::string blk = path.string() + kPrebuiltSuffix;
+    const std::string text = DurationsText(kSmallDurations);
+    std::ofstream(path) << text;
+    DurationModel parsed;
+    ASSERT_TRUE(parse_duration_model(text, parsed));
+    const std::vector<uint8_t> block = encode_duration_model(parsed);
+    for (const char* tag : {kDurationBlockTag, "rules"}) {
+        ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+        std::string error;
+        ASSERT_TRUE(write_prebuilt_block(blk, tag, text, block, error)) << error;
+        SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, path.c_str(), "/nonexistent", nullptr);
+        ASSERT_TRUE(e);
+        const bool right = std::string(tag) == kDurationBlockTag;
+        EXPECT_EQ(SycLoadStad(load_duration_model, SYC_ZONE_EXEC, e, nullptr), right ? 1 : 0) << tag;
+        if (right) {
+            EXPECT_EQ(std::vector<uint8_t>(e.data(), e.data() + block.size()), block);
+            DurationModel m;
+            ASSERT_TRUE(install_duration_model(SYC_ZONE_EXEC, e.handle(), m));
+            EXPECT_EQ(Find(m, {"open", "ou", "0", "final"})->mean, 130);
+        } else {
+            EXPECT_NE(Trace().find("is damaged"), std::string::npos) << Trace();
+        }
+        SycFreeInitStatic();
+        SycFreeExecStatic();
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(blk);
 }
 
 } // namespace

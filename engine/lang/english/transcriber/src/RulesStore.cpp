@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "exsc/Rules.h"
+#include "engcommon/PrebuiltBlock.h"
 #include "engcommon/StaticFile.h"
 #include "syk/SycMessage.h"
 
@@ -103,6 +104,9 @@ bool decode_rules(std::span<const uint8_t> block, RuleSet& out) {
     out.version = c.text();
     const uint32_t n = c.count(8);
     if (n > UINT16_MAX) return false;
+    // Counts are bounded by the bytes left (Cursor::count), so reserving
+    // them cannot ask for more than the block could hold.
+    out.correspondences.reserve(static_cast<size_t>(n) + 1);
     out.correspondences.assign(1, Correspondence{});
     for (uint32_t i = 0; c.ok && i < n; ++i) {
         Correspondence k;
@@ -113,6 +117,7 @@ bool decode_rules(std::span<const uint8_t> block, RuleSet& out) {
     }
     for (std::vector<GroupEntry>& g : out.groups) {
         const uint32_t count = c.count(12);
+        g.reserve(count);
         for (uint32_t i = 0; c.ok && i < count; ++i) {
             const uint32_t k = c.u32(), first = c.u32(), end = c.u32();
             if (k < 1 || k > n) c.ok = false;
@@ -120,11 +125,13 @@ bool decode_rules(std::span<const uint8_t> block, RuleSet& out) {
         }
     }
     const uint32_t r = c.count(12);
+    out.rules.reserve(r);
     for (uint32_t i = 0; c.ok && i < r; ++i) {
         TransRule rule;
         for (auto* ctx : {&rule.left, &rule.right}) {
             const uint32_t count = c.count(4);
             if (count > static_cast<uint32_t>(RULE_CONTEXT_MAX)) c.ok = false;
+            if (c.ok) ctx->reserve(count);
             for (uint32_t j = 0; c.ok && j < count; ++j) {
                 const uint32_t k = c.u32();
                 if (k < 1 || k > n) c.ok = false;
@@ -151,6 +158,8 @@ int load_rules(int zone, SycStad entry, void*) {
         SycMessage(SYC_ATTENTION, "%s (%d): cannot open \"%s\"\n", kWhere, __LINE__, entry.name());
         return 0;
     }
+    if (const int pre = eng::load_prebuilt_entry(zone, entry, text, kRulesBlockTag); pre >= 0)
+        return pre;
     RuleSet set;
     if (!parse_rules_text(text, set)) return 0;
     const std::vector<uint8_t> block = encode_rules(set);

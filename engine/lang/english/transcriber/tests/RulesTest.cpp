@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "RulesFixture.h"
+#include "engcommon/PrebuiltBlock.h"
 #include "exsc/LetterToSound.h"
 #include "exsc/PhoneTries.h"
 #include "sonaro_test/ReportCapture.h"
@@ -220,6 +221,105 @@ TEST_F(RulesLoad, MalformedFileMarksTheEntryFailed) {
     SycStad e = Load(RulesText(src));
     EXPECT_EQ(e.state(), SYC_STAD_FAILED);
     EXPECT_NE(Trace().find("format error (underspecified)"), std::string::npos);
+}
+
+// The prebuilt block beside the rules file ("FILE.blk").
+class RulesPrebuilt : public RulesLoad {
+  protected:
+    void TearDown() override {
+        std::filesystem::remove(BlockPath());
+        RulesLoad::TearDown();
+    }
+    std::string BlockPath() const { return path_.string() + eng::kPrebuiltSuffix; }
+    static std::vector<uint8_t> BlockOf(const std::string& text) {
+        eng::RuleSet set;
+        EXPECT_TRUE(eng::parse_rules_text(text, set));
+        return eng::encode_rules(set);
+    }
+    void WriteBlock(const std::vector<uint8_t>& image) {
+        std::ofstream(BlockPath(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    }
+    static std::string OtherText() {
+        std::string d = kSmallRules;
+        d.replace(d.find("test-1"), 6, "test-2");
+        return RulesText(d);
+    }
+};
+
+TEST_F(RulesPrebuilt, BlockMadeFromTheTextIsTakenInsteadOfParsing) {
+    const std::string text = RulesText(kSmallRules);
+    // Bound to this text but holding the other set: seeing "test-2" shows
+    // the block was used and the text not parsed.
+    WriteBlock(eng::prebuilt_image(eng::kRulesBlockTag, text, BlockOf(OtherText())));
+    SycStad e = Load(text);
+    ASSERT_EQ(e.state(), SYC_STAD_LOADED) << Trace();
+    ASSERT_TRUE(eng::install_rules(e.handle()));
+    EXPECT_EQ(eng::installed_rules().version, "test-2");
+    eng::release_rules(e);
+}
+
+TEST_F(RulesPrebuilt, BlockOfAnotherTextIsIgnored) {
+    WriteBlock(eng::prebuilt_image(eng::kRulesBlockTag, OtherText(), BlockOf(OtherText())));
+    SycStad e = Load(RulesText(kSmallRules));
+    ASSERT_EQ(e.state(), SYC_STAD_LOADED) << Trace();
+    ASSERT_TRUE(eng::install_rules(e.handle()));
+    EXPECT_EQ(eng::installed_rules().version, "test-1");
+    eng::release_rules(e);
+}
+
+TEST_F(RulesPrebuilt, ToolOutputEqualsTheParsedBlock) {
+    const std::string text = RulesText(kSmallRules);
+    std::string error;
+    ASSERT_TRUE(eng::write_prebuilt_block(BlockPath(), eng::kRulesBlockTag, text, BlockOf(text), error))
+        << error;
+    SycStad e = Load(text);
+    ASSERT_EQ(e.state(), SYC_STAD_LOADED) << Trace();
+    const uint8_t* p = e.data();
+    const std::vector<uint8_t> want = BlockOf(text);
+    EXPECT_EQ(std::vector<uint8_t>(p, p + want.size()), want);
+}
+
+TEST_F(RulesPrebuilt, DamagedBlockFileFailsTheLoad) {
+    const std::string text = RulesText(kSmallRules);
+    const std::vector<uint8_t> good = eng::prebuilt_image(eng::kRulesBlockTag, text, BlockOf(text));
+    struct Damage {
+        const char* name;
+        std::vector<uint8_t> image;
+    };
+    std::vector<Damage> cases;
+    cases.push_back({"empty", {}});
+    cases.push_back({"header cut", std::vector<uint8_t>(good.begin(), good.begin() + 20)});
+    cases.push_back({"block cut", std::vector<uint8_t>(good.begin(), good.end() - 1)});
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    cases.push_back({"trailing byte", longer});
+    std::vector<uint8_t> magic = good;
+    magic[0] = 'X';
+    cases.push_back({"magic", magic});
+    cases.push_back({"tag", eng::prebuilt_image("duration", text, BlockOf(text))});
+    std::vector<uint8_t> inner = good;
+    inner[eng::kPrebuiltHeaderSize] ^= 1; // the block's own size
+    cases.push_back({"inner size", inner});
+    for (const Damage& d : cases) {
+        SycFreeInitStatic();
+        SycFreeExecStatic();
+        ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+        WriteBlock(d.image);
+        SycStad e = Load(text);
+        EXPECT_EQ(e.state(), SYC_STAD_FAILED) << d.name;
+        EXPECT_NE(Trace().find(".blk"), std::string::npos) << d.name << "\n" << Trace();
+    }
+}
+
+TEST_F(RulesPrebuilt, BlockWithBadContentDoesNotInstall) {
+    const std::string text = RulesText(kSmallRules);
+    std::vector<uint8_t> block = BlockOf(text);
+    block[block.size() - 5] = 0xFF; // the last context number
+    WriteBlock(eng::prebuilt_image(eng::kRulesBlockTag, text, block));
+    SycStad e = Load(text);
+    ASSERT_EQ(e.state(), SYC_STAD_LOADED);
+    EXPECT_FALSE(eng::install_rules(e.handle()));
 }
 
 class Lattice : public RulesRead {

@@ -56,6 +56,9 @@ struct DurStat {
 bool parse_duration_model(std::string_view text, DurationModel& out);
 std::vector<uint8_t> encode_duration_model(const DurationModel& model);
 bool decode_duration_model(std::span<const uint8_t> block, DurationModel& out);
+// The tag of a model's prebuilt block (see engcommon/PrebuiltBlock.h); the
+// reader takes the block beside the file when it was made from this text.
+inline constexpr const char* kDurationBlockTag = "duration";
 int load_duration_model(int zone, SycStad entry, void* arg);
 // The loaded block at a zone offset, decoded; false when it is damaged.
 bool install_duration_model(int zone, uint32_t offset, DurationModel& out);

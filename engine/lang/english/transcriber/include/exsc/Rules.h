@@ -58,7 +58,11 @@ bool parse_rules_text(std::string_view text, RuleSet& out);
 std::vector<uint8_t> encode_rules(const RuleSet& set);
 bool decode_rules(std::span<const uint8_t> block, RuleSet& out);
 
-// SycLoadStad reader: 1 and the entry loaded with the block's offset, or 0
+// The tag of the rules' prebuilt block (see engcommon/PrebuiltBlock.h).
+inline constexpr const char* kRulesBlockTag = "rules";
+
+// SycLoadStad reader (the prebuilt block beside the file when it was made
+// from this text, else the text parsed): 1 and the entry loaded with the block's offset, or 0
 // with the entry failed.
 int load_rules(int zone, SycStad entry, void* user);
 // Makes the block at `offset` of the execution zone the current set; false

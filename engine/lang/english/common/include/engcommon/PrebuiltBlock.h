@@ -1,0 +1,59 @@
+// The encoded block of a text data file (letter-to-sound rules, duration
+// models) made once at build time and kept beside the file as
+// "<file>.blk", so that an init reads it instead of parsing the text.
+//
+// File layout, little-endian: 8 bytes "SNOBLK1\n", an 8-byte tag (the
+// kind of block, zero-padded), u64 size and u64 hash of the text it was
+// made from, u32 block size, u32 zero, then the block, whose own first u32
+// is its size. A file made from other text (the text was replaced) is
+// ignored and the text parsed; a file that is cut short, too long or
+// inconsistent is damaged and fails the load. The block's content is
+// checked again by its decoder when it is installed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stad/SycStatic.h"
+
+namespace eng {
+
+inline constexpr char kPrebuiltMagic[8] = {'S', 'N', 'O', 'B', 'L', 'K', '1', '\n'};
+inline constexpr size_t kPrebuiltHeaderSize = 40;
+inline constexpr const char* kPrebuiltSuffix = ".blk";
+
+// A fast 64-bit hash of the source text (word at a time).
+uint64_t prebuilt_source_hash(std::string_view text);
+
+// The whole file image for `block`, made from `source`.
+std::vector<uint8_t> prebuilt_image(std::string_view tag, std::string_view source,
+                                    const std::vector<uint8_t>& block);
+// Writes it to `path`; false with `error` set.
+bool write_prebuilt_block(const std::string& path, std::string_view tag, std::string_view source,
+                          const std::vector<uint8_t>& block, std::string& error);
+
+enum class PrebuiltLoad {
+    Absent,  // no file, or made from another text: parse the text
+    Loaded,  // the block is in the zone at *offset
+    Damaged, // reported; the load fails
+    NoRoom,  // the zone is full; reported
+};
+
+// The block of "<sourcePath>.blk" copied into `zone` when it was made from
+// `source` with `tag`; damage is reported naming the file.
+PrebuiltLoad load_prebuilt_block(int zone, const char* sourcePath, std::string_view source,
+                                 std::string_view tag, uint32_t* offset);
+
+// For a SycLoadStad reader of a text file: 1 when the prebuilt block is
+// loaded (the entry set loaded with its offset), 0 when it failed, -1 when
+// the text is to be parsed.
+int load_prebuilt_entry(int zone, SycStad entry, std::string_view source, std::string_view tag);
+
+// The image checked as load_prebuilt_block checks it: the block's span
+// (empty when absent), false when damaged.
+bool prebuilt_block_of(const uint8_t* data, size_t size, std::string_view source,
+                       std::string_view tag, const uint8_t** block, uint32_t* blockSize);
+
+} // namespace eng

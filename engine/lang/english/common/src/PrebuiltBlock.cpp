@@ -1,0 +1,168 @@
+// See PrebuiltBlock.h. The file is mapped read-only, checked and copied
+// once into the zone's block; it is never parsed.
+#include "engcommon/PrebuiltBlock.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "stad/SycStatic.h"
+#include "syk/SycMessage.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kWhere = "ENGLISH/PREBUILT";
+
+uint64_t get(const uint8_t* p, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= static_cast<uint64_t>(p[i]) << (8 * i);
+    return v;
+}
+
+void put(std::vector<uint8_t>& out, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void put_tag(std::vector<uint8_t>& out, std::string_view tag) {
+    for (size_t i = 0; i < 8; ++i)
+        out.push_back(i < tag.size() ? static_cast<uint8_t>(tag[i]) : 0);
+}
+
+bool tag_matches(const uint8_t* p, std::string_view tag) {
+    for (size_t i = 0; i < 8; ++i)
+        if (p[i] != (i < tag.size() ? static_cast<uint8_t>(tag[i]) : 0)) return false;
+    return tag.size() <= 8;
+}
+
+} // namespace
+
+uint64_t prebuilt_source_hash(std::string_view text) {
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    uint64_t h = 0xCBF29CE484222325ull ^ text.size();
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        h = (h ^ w) * kMul;
+        h ^= h >> 29;
+    }
+    for (; i < text.size(); ++i)
+        h = (h ^ static_cast<uint8_t>(text[i])) * kMul;
+    return h ^ (h >> 32);
+}
+
+std::vector<uint8_t> prebuilt_image(std::string_view tag, std::string_view source,
+                                    const std::vector<uint8_t>& block) {
+    std::vector<uint8_t> out(kPrebuiltMagic, kPrebuiltMagic + 8);
+    put_tag(out, tag);
+    put(out, source.size(), 8);
+    put(out, prebuilt_source_hash(source), 8);
+    put(out, block.size(), 4);
+    put(out, 0, 4);
+    out.insert(out.end(), block.begin(), block.end());
+    return out;
+}
+
+bool write_prebuilt_block(const std::string& path, std::string_view tag, std::string_view source,
+                          const std::vector<uint8_t>& block, std::string& error) {
+    const std::vector<uint8_t> image = prebuilt_image(tag, source, block);
+    const std::string part = path + ".part";
+    FILE* f = std::fopen(part.c_str(), "wb");
+    if (!f) {
+        error = "cannot write " + part + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(image.data(), 1, image.size(), f) == image.size();
+    if (std::fclose(f) != 0 || !written || std::rename(part.c_str(), path.c_str()) != 0) {
+        error = "cannot write " + path;
+        std::remove(part.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool prebuilt_block_of(const uint8_t* data, size_t size, std::string_view source,
+                       std::string_view tag, const uint8_t** block, uint32_t* blockSize) {
+    *block = nullptr;
+    *blockSize = 0;
+    if (size < kPrebuiltHeaderSize || std::memcmp(data, kPrebuiltMagic, 8) != 0 ||
+        !tag_matches(data + 8, tag) || get(data + 36, 4) != 0)
+        return false;
+    const uint64_t n = get(data + 32, 4);
+    if (n < 4 || n != size - kPrebuiltHeaderSize || get(data + kPrebuiltHeaderSize, 4) != n)
+        return false;
+    if (get(data + 16, 8) != source.size() || get(data + 24, 8) != prebuilt_source_hash(source))
+        return true; // made from another text: not used
+    *block = data + kPrebuiltHeaderSize;
+    *blockSize = static_cast<uint32_t>(n);
+    return true;
+}
+
+PrebuiltLoad load_prebuilt_block(int zone, const char* sourcePath, std::string_view source,
+                                 std::string_view tag, uint32_t* offset) {
+    *offset = 0;
+    const std::string path = std::string(sourcePath) + kPrebuiltSuffix;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return PrebuiltLoad::Absent;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<uint64_t>(st.st_size) > 0x7FFFFFF0ull) {
+        ::close(fd);
+        SycMessage(SYC_ATTENTION, "%s: \"%s\" is not a readable block file\n", kWhere, path.c_str());
+        return PrebuiltLoad::Damaged;
+    }
+    const size_t size = static_cast<size_t>(st.st_size);
+    void* map = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    ::close(fd);
+    if (map == MAP_FAILED) {
+        SycMessage(SYC_ATTENTION, "%s: \"%s\" is empty or cannot be mapped\n", kWhere, path.c_str());
+        return PrebuiltLoad::Damaged;
+    }
+    const uint8_t* block = nullptr;
+    uint32_t n = 0;
+    PrebuiltLoad result = PrebuiltLoad::Absent;
+    if (!prebuilt_block_of(static_cast<const uint8_t*>(map), size, source, tag, &block, &n)) {
+        SycMessage(SYC_ATTENTION, "%s: \"%s\" is damaged (header, sizes or tag)\n", kWhere,
+                   path.c_str());
+        result = PrebuiltLoad::Damaged;
+    } else if (block) {
+        const uint32_t off = SycStaticDataMalloc(zone, n);
+        if (off == 0) {
+            SycMessage(SYC_ATTENTION, "%s: no room for \"%s\"\n", kWhere, path.c_str());
+            result = PrebuiltLoad::NoRoom;
+        } else {
+            std::memcpy(SycStaticPtr(zone, off), block, n);
+            *offset = off;
+            result = PrebuiltLoad::Loaded;
+        }
+    } else {
+        SycMessage(SYC_TRACE, "%s: \"%s\" was made from another text; parsing it\n", kWhere,
+                   path.c_str());
+    }
+    ::munmap(map, size);
+    return result;
+}
+
+int load_prebuilt_entry(int zone, SycStad entry, std::string_view source, std::string_view tag) {
+    uint32_t off = 0;
+    switch (load_prebuilt_block(zone, entry.name(), source, tag, &off)) {
+    case PrebuiltLoad::Loaded:
+        entry.setHandle(off);
+        entry.setState(SYC_STAD_LOADED);
+        return 1;
+    case PrebuiltLoad::Absent:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace eng

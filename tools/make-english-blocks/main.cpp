@@ -1,0 +1,55 @@
+// make-english-blocks rules|duration FILE...: writes FILE.blk beside each
+// text file, the block its engine reader would make from it (parsed and
+// encoded by the reader's own code), so that an init needs no parsing.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engcommon/PrebuiltBlock.h"
+#include "engcommon/StaticFile.h"
+#include "epro/DurationModel.h"
+#include "exsc/Rules.h"
+
+namespace {
+
+bool encode(const char* kind, const std::string& text, std::vector<uint8_t>& block) {
+    if (std::strcmp(kind, "rules") == 0) {
+        eng::RuleSet set;
+        if (!eng::parse_rules_text(text, set)) return false;
+        block = eng::encode_rules(set);
+        return true;
+    }
+    eng::DurationModel model;
+    if (!eng::parse_duration_model(text, model)) return false;
+    block = eng::encode_duration_model(model);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || (std::strcmp(argv[1], "rules") != 0 && std::strcmp(argv[1], "duration") != 0)) {
+        std::fprintf(stderr, "usage: make-english-blocks rules|duration FILE...\n");
+        return 2;
+    }
+    const char* tag = std::strcmp(argv[1], "rules") == 0 ? eng::kRulesBlockTag : eng::kDurationBlockTag;
+    for (int i = 2; i < argc; ++i) {
+        std::string text, error;
+        std::vector<uint8_t> block;
+        if (!eng::read_whole_file(argv[i], text)) {
+            std::fprintf(stderr, "make-english-blocks: cannot read %s\n", argv[i]);
+            return 1;
+        }
+        if (!encode(argv[1], text, block)) {
+            std::fprintf(stderr, "make-english-blocks: %s does not parse\n", argv[i]);
+            return 1;
+        }
+        if (!eng::write_prebuilt_block(std::string(argv[i]) + eng::kPrebuiltSuffix, tag, text, block,
+                                       error)) {
+            std::fprintf(stderr, "make-english-blocks: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
