@@ -124,8 +124,9 @@ TEST_F(Verificacao, PastaSemBaseDeDadosEUmErro) {
 }
 
 // A writer killed in the middle of a transaction that had already written
-// pages into the file: the check rolls its journal back, then says ok, and
-// the file holds what was committed before.
+// pages out: the check rolls its journal back (or, the file being kept in
+// WAL mode, passes over its uncommitted log), then says ok, and the file
+// holds what was committed before.
 TEST_F(Verificacao, OJornalDeUmEscritorMortoEDesfeitoAntesDaVerificacao) {
     {
         sqlite3* db = abre(base);
@@ -136,7 +137,6 @@ TEST_F(Verificacao, OJornalDeUmEscritorMortoEDesfeitoAntesDaVerificacao) {
                   SQLITE_OK);
         sqlite3_close(db);
     }
-    const QString jornal = base + QStringLiteral("-journal");
     const pid_t filho = fork();
     ASSERT_GE(filho, 0);
     if (filho == 0) {
@@ -153,6 +153,9 @@ TEST_F(Verificacao, OJornalDeUmEscritorMortoEDesfeitoAntesDaVerificacao) {
     int estado = 0;
     ASSERT_EQ(waitpid(filho, &estado, 0), filho);
     ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+    const QString jornal = QFile::exists(base + QStringLiteral("-wal"))
+                               ? base + QStringLiteral("-wal")
+                               : base + QStringLiteral("-journal");
     ASSERT_TRUE(QFile::exists(jornal)) << "the killed writer left no journal";
     ASSERT_GT(QFileInfo(jornal).size(), 0);
 

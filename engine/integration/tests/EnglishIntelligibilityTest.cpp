@@ -158,7 +158,7 @@ bool WriteLinearVoice(const fs::path& dir) {
                     EN_UNITS_MAP_PATH, "--out",
                     dir.string(), "--name", "KalLinear", "--lang", "en.USA.iso8859-1",
                     "--dict-lang", "en", "--sex", "M", "--pitch", "70,105,180", "--notice",
-                    KAL_NOTICE, "--source", "festvox-kallpc16k"})) != 0)
+                    KAL_NOTICE, "--source", "festvox-kallpc16k", "--gain", "peak"})) != 0)
         return false;
     std::ofstream(dir / "voix.dsc") << ReadAll(dir / "kallinear.voix");
     e2e_test::CopyChannelFiles(KAL_VOICE_DIR, dir);
@@ -175,7 +175,12 @@ uintmax_t FolderBytes(const fs::path& dir) {
     uintmax_t n = 0;
     for (const auto& e : fs::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (e.is_regular_file() && name.rfind("NOTICE", 0) != 0 && data.count(name) == 0) n += e.file_size();
+        // The language's data, and the prebuilt blocks made from them, are
+        // not the voice.
+        const bool block = name.size() > 4 && name.compare(name.size() - 4, 4, ".blk") == 0;
+        if (e.is_regular_file() && name.rfind("NOTICE", 0) != 0 && data.count(name) == 0 &&
+            !(block && data.count(name.substr(0, name.size() - 4)) != 0))
+            n += e.file_size();
     }
     return n;
 }

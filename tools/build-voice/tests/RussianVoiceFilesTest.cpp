@@ -180,6 +180,15 @@ TEST_F(RussianVoice, UnitsHaveIncreasingMarksPlausiblePeriodsAndSound) {
     ASSERT_GT(units, 1000u);
     ASSERT_EQ(units, units_.size());
     const int32_t bytesPer = voice_.coding == 3 ? 2 : 1;
+    // Quiet is next to nothing beside the voice's loudest unit (48 dB
+    // down): the voice's level is set by its loudness, not by its peak.
+    int loudest = 0;
+    for (const Unit& unit : records_)
+        for (int32_t at = unit.start; at >= 0 && at + bytesPer <= unit.end &&
+                                      static_cast<size_t>(at + bytesPer) <= voice_.ana.size();
+             at += bytesPer)
+            loudest = std::max(loudest, std::abs(Sample(voice_, at)));
+    const int quiet = loudest / 250;
     for (size_t u = 0; u < units; ++u) {
         const Unit& unit = records_[u];
         ASSERT_LT(unit.start, unit.end) << u;
@@ -209,7 +218,7 @@ TEST_F(RussianVoice, UnitsHaveIncreasingMarksPlausiblePeriodsAndSound) {
         if (left.type == "SI" && right.type == "SI")
             EXPECT_LT(peak, 1000) << name;
         else if (!hushed(left) || !hushed(right))
-            EXPECT_GT(peak, 300) << name << " is quiet";
+            EXPECT_GT(peak, quiet) << name << " is quiet";
     }
 }
 
