@@ -158,7 +158,7 @@ bool WriteLinearVoice(const fs::path& dir) {
                     EN_UNITS_MAP_PATH, "--out",
                     dir.string(), "--name", "KalLinear", "--lang", "en.USA.iso8859-1",
                     "--dict-lang", "en", "--sex", "M", "--pitch", "70,105,180", "--notice",
-                    KAL_NOTICE, "--source", "festvox-kallpc16k"})) != 0)
+                    KAL_NOTICE, "--source", "festvox-kallpc16k", "--gain", "peak"})) != 0)
         return false;
     std::ofstream(dir / "voix.dsc") << ReadAll(dir / "kallinear.voix");
     e2e_test::CopyChannelFiles(KAL_VOICE_DIR, dir);
