@@ -58,6 +58,9 @@ bool ParseCommonOptions(std::span<char* const> args, CommonOptions* o, std::stri
         } else if (a == "--prosody-pitch") {
             if (!Triple(v, &s.prosodyMin, &s.prosodyMed, &s.prosodyMax))
                 return fail("--prosody-pitch MIN,MED,MAX");
+        } else if (a == "--gain") {
+            if (v != "peak" && v != "loudness") return fail("--gain peak or loudness");
+            s.peakGain = v == "peak";
         } else if (a == "--level-db") {
             char* end = nullptr;
             s.levelDb = std::strtod(v.c_str(), &end);

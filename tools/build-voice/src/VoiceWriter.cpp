@@ -144,7 +144,14 @@ std::string NoticeText(const VoiceSpec& spec) {
 // kTargetRms of full scale, so every voice speaks at one level, unless that
 // would clip more than the loudest kClipShare of the samples beyond
 // kPeakFraction.
-template <class Units> double SetGain(const Units& byPair, double levelDb) {
+template <class Units> double SetGain(const Units& byPair, double levelDb, bool peakGain) {
+    if (peakGain) {
+        double peak = 0;
+        for (const auto& [key, u] : byPair)
+            for (int32_t i = u->marks.front(); i <= u->marks.back(); ++i)
+                peak = std::max(peak, std::fabs(static_cast<double>(u->samples[static_cast<size_t>(i)])));
+        return peak > 0 ? kPeakFraction * 32767.0 / peak : 1.0;
+    }
     std::vector<float> magnitudes;
     double energy = 0;
     size_t voicedSamples = 0;
@@ -271,7 +278,7 @@ bool WriteVoice(const std::filesystem::path& dir, const VoiceSpec& spec, const P
     }
     if (byPair.size() > 32767) return fail("more than 32767 units");
 
-    const double gain = SetGain(byPair, spec.levelDb);
+    const double gain = SetGain(byPair, spec.levelDb, spec.peakGain);
 
     // Segmentation records and signal, numbered 1.. in map order; packed
     // records back to back, their offsets and sizes kept for the cells.

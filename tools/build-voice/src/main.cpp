@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: build-voice FRONTEND SOURCE --map FILE --out DIR --name NAME "
                          "--lang FIELD --dict-lang WORD --notice FILE [--sex M|F] "
                          "[--pitch MIN,MED,MAX] [--voice-pitch MIN,MED,MAX] [--prosody-pitch MIN,MED,MAX] "
-                         "[--level-db DB] [--prosody WORD] "
+                         "[--level-db DB] [--gain peak|loudness] [--prosody WORD] "
                          "[--source TEXT] [--stem STEM] [--coding linear|mulaw|alaw] "
                          "[--segmentation fixed|packed] [--rate HZ] [--also-rate HZ:DIR ...]\nfront ends:\n");
     for (const buildvoice::FrontEnd& f : buildvoice::FrontEnds())

@@ -32,6 +32,10 @@ struct VoiceSpec {
     // Decibels the set is made louder than kTargetRms: what the language's
     // chain gives below the level of the units it joins.
     double levelDb = 0;
+    // The set's loudest sample at kPeakFraction instead (`--gain peak`): the
+    // US English sets, whose recogniser figures are held to festival's at the
+    // level their makers recorded.
+    bool peakGain = false;
     std::string prosody = "-";                         // voice-file prosody model word
     std::string notice;       // the source's copyright notice, kept whole
     std::string source;       // what the data were converted from
