@@ -11,26 +11,9 @@
 #include <map>
 #include <string>
 
-namespace {
+#include "Latin1.h"
 
-// UTF-8 to Windows-1252 for the Latin-1 letters a Portuguese list holds;
-// false for anything else.
-bool ToLatin1(const std::string& in, std::string* out) {
-    out->clear();
-    for (size_t i = 0; i < in.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(in[i]);
-        if (c < 0x80) {
-            *out += static_cast<char>(c);
-        } else if ((c & 0xE0) == 0xC0 && i + 1 < in.size()) {
-            const unsigned v = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(in[++i]) & 0x3Fu);
-            if (v < 0xC0 || v > 0xFF) return false;
-            *out += static_cast<char>(v);
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
+namespace {
 
 char Lower(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -72,7 +55,7 @@ int main(int argc, char** argv) {
         std::string line, word;
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!ToLatin1(line, &word)) continue;
+            if (!wordlists::ToLatin1(line, &word)) continue;
             for (char& c : word)
                 c = Lower(c);
             std::string plain = word;

@@ -14,6 +14,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+
+#include "Latin1.h"
 #include <vector>
 
 #include "ItaPhonetics.h"
@@ -64,24 +66,6 @@ int EspeakMarkFromEnd(const std::string& phonemes, int* vowels) {
     return marked < 0 ? 0 : count - marked;
 }
 
-// UTF-8 to Latin-1; false for anything beyond.
-bool ToLatin1(const std::string& in, std::string* out) {
-    out->clear();
-    for (size_t i = 0; i < in.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(in[i]);
-        if (c < 0x80) {
-            *out += static_cast<char>(c);
-        } else if ((c & 0xE0) == 0xC0 && i + 1 < in.size()) {
-            const unsigned v = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(in[++i]) & 0x3Fu);
-            if (v < 0xC0 || v > 0xFF) return false;
-            *out += static_cast<char>(v);
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string Lower(std::string s) {
     for (char& c : s) {
         const unsigned char u = static_cast<unsigned char>(c);
@@ -130,7 +114,7 @@ int main(int argc, char** argv) {
     long agree = 0, compared = 0;
     for (const std::string& utf8 : words) {
         std::string latin;
-        if (!ToLatin1(utf8, &latin)) continue;
+        if (!wordlists::ToLatin1(utf8, &latin)) continue;
         latin = Lower(latin);
         char g2p[800] = {};
         char* end = ita::ita_g2p(latin.c_str(), g2p, 767);
