@@ -1,13 +1,12 @@
 // The back end: a DiphoneSet and its phone map written as an engine voice.
 // Units go out in phone-map order (left code, then right code), every sample
-// scaled by one factor so the set speaks at kTargetRms of full scale, each
+// scaled by one factor (SetGain) so the set speaks at one loudness, each
 // unit cut to its first..last pitch mark and coded in the form the options choose. All
 // records little-endian at explicit offsets.
 #include "buildvoice/VoiceWriter.h"
 #include "buildvoice/SilenceTrim.h"
 
 #include <algorithm>
-#include <vector>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <map>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace buildvoice {
 
@@ -143,14 +143,16 @@ std::string NoticeText(const VoiceSpec& spec) {
 // periods the units keep, what a listener hears as the voice's level) at
 // kTargetRms of full scale, so every voice speaks at one level, unless that
 // would clip more than the loudest kClipShare of the samples beyond
-// kPeakFraction.
+// kPeakFraction. With `peakGain` the loudest sample is at kPeakFraction
+// instead. Either way `levelDb` is added.
 template <class Units> double SetGain(const Units& byPair, double levelDb, bool peakGain) {
+    const double level = std::pow(10.0, levelDb / 20);
     if (peakGain) {
         double peak = 0;
         for (const auto& [key, u] : byPair)
             for (int32_t i = u->marks.front(); i <= u->marks.back(); ++i)
                 peak = std::max(peak, std::fabs(static_cast<double>(u->samples[static_cast<size_t>(i)])));
-        return peak > 0 ? kPeakFraction * 32767.0 / peak : 1.0;
+        return peak > 0 ? level * kPeakFraction * 32767.0 / peak : 1.0;
     }
     std::vector<float> magnitudes;
     double energy = 0;
@@ -170,7 +172,7 @@ template <class Units> double SetGain(const Units& byPair, double levelDb, bool 
     const auto at = static_cast<size_t>(static_cast<double>(magnitudes.size() - 1) * (1 - kClipShare));
     std::nth_element(magnitudes.begin(), magnitudes.begin() + static_cast<long>(at), magnitudes.end());
     const double loud = magnitudes[at];
-    const double gain = kTargetRms * std::pow(10.0, levelDb / 20) * 32767.0 / rms;
+    const double gain = kTargetRms * level * 32767.0 / rms;
     return loud > 0 ? std::min(gain, kPeakFraction * 32767.0 / loud) : gain;
 }
 
