@@ -30,10 +30,10 @@ bool ReadClosedClasses(std::string_view text, std::vector<ClosedWord>* out, std:
         char* end = nullptr;
         const long cat = fields.size() >= 2 ? std::strtol(fields[1].c_str(), &end, 10) : -1;
         std::string key, bytes;
-        if (fields.size() < 2 || fields.size() > 3 || end == nullptr || *end != 0 || cat < 1 || cat > 109 ||
+        if (fields.size() < 2 || fields.size() > 3 || end == nullptr || *end != 0 || cat < 1 || (cat > 109 && cat < 209) || cat > 255 ||
             !WordKey(fields[0], &key) ||
             (fields.size() == 3 && (!f2s::ParsePhonemes(fields[2], &bytes) || bytes.empty()))) {
-            *error = "closed classes, line " + std::to_string(lineNo) + ": expected WORD CATEGORY(1-109) [TRANSCRIPTION]";
+            *error = "closed classes, line " + std::to_string(lineNo) + ": expected WORD CATEGORY(1-109, 209-255) [TRANSCRIPTION]";
             return false;
         }
         w.utf8 = fields[0];
@@ -46,6 +46,7 @@ bool ReadClosedClasses(std::string_view text, std::vector<ClosedWord>* out, std:
 
 bool MakeDescription(std::string_view base, const std::vector<ClosedWord>& closed,
                      const std::vector<ListWord>& words, const Transcribe& transcribe,
+                     const Classify& classify, const std::vector<ListWord>& names,
                      std::string* description, DescriptionCounts* counts, std::string* error) {
     std::string& d = *description;
     d.assign(base);
@@ -86,9 +87,20 @@ bool MakeDescription(std::string_view base, const std::vector<ClosedWord>& close
             continue;
         }
         done.insert(w.key);
-        d += "word " + ShowKey(w.key) + " " + f2s::ShowPhonemes(internal) + " " +
-             std::to_string(kOpenClassCategory) + "\n";
+        const int category = classify ? classify(w.utf8) : kOpenClassCategory;
+        if (category != kOpenClassCategory) ++counts->classified;
+        d += "word " + ShowKey(w.key) + " " + f2s::ShowPhonemes(internal) + " " + std::to_string(category) + "\n";
         ++counts->open;
+    }
+    if (!names.empty()) d += "# proper names\n";
+    std::unordered_set<std::string> named;
+    for (const ListWord& w : names) {
+        std::string internal, why;
+        if (!named.insert(w.key).second || !transcribe(w.utf8, &internal, &why) || internal.empty() ||
+            internal.size() > 255)
+            continue;
+        d += "name " + ShowKey(w.key) + " " + f2s::ShowPhonemes(internal) + " 109\n";
+        ++counts->names;
     }
     return true;
 }

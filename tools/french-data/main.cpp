@@ -1,10 +1,16 @@
 // french-data: the French analysis data made at build time from the
 // Debian word list wfrench and espeak-ng's French transcriptions, through
 // the file2sp data writer (tools/make-french-data):
-//   french-data WORDLIST CLOSED-CLASSES BASE OUTDIR [WORDS [STATEMENTS]]
+//   french-data WORDLIST CLOSED-CLASSES BASE OUTDIR [WORDS [STATEMENTS
+//               [AFF DIC [SAMPLE]]]]
 // (WORDS: more words in the closed classes' form, the analysis's internal
-// spellings; STATEMENTS: more of the base's, the fixed expressions) writes OUTDIR/french-data.txt (the description) and the five files
-// OUTDIR/a*.rdm, and says how many words it took and left out.
+// spellings; STATEMENTS: more of the base's, the fixed expressions; AFF and
+// DIC: the French hunspell dictionary, whose word classes give the
+// open-class words their categories and whose proper names make the
+// proper-name lexicon; SAMPLE: hand-checked "WORD CATEGORY" lines the
+// classes are measured on) writes OUTDIR/french-data.txt (the
+// description) and the five files OUTDIR/a*.rdm, and says how many words
+// it took and left out and how many sample words got their category.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -16,6 +22,7 @@
 #include "FrenchDataWriter.h"
 #include "FrenchDescription.h"
 #include "FrenchWords.h"
+#include "WordClasses.h"
 
 namespace {
 
@@ -31,15 +38,17 @@ bool ReadAll(const char* path, std::string* out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5 || argc > 7) {
-        std::fprintf(stderr, "usage: french-data WORDLIST CLOSED-CLASSES BASE OUTDIR [WORDS [STATEMENTS]]\n");
+    if (argc < 5 || argc > 10 || argc == 8) {
+        std::fprintf(stderr, "usage: french-data WORDLIST CLOSED-CLASSES BASE OUTDIR [WORDS [STATEMENTS [AFF DIC [SAMPLE]]]]\n");
         return 2;
     }
-    std::string list, closedText, base, moreWords, moreBase, error;
+    std::string list, closedText, base, moreWords, moreBase, aff, dic, sample, error;
     std::vector<std::pair<const char*, std::string*>> inputs = {
         {argv[1], &list}, {argv[2], &closedText}, {argv[3], &base}};
     if (argc > 5) inputs.push_back({argv[5], &moreWords});
     if (argc > 6) inputs.push_back({argv[6], &moreBase});
+    if (argc > 8) inputs.push_back({argv[7], &aff}), inputs.push_back({argv[8], &dic});
+    if (argc > 9) inputs.push_back({argv[9], &sample});
     for (const auto& [path, text] : inputs)
         if (!ReadAll(path, text)) {
             std::fprintf(stderr, "french-data: cannot read %s\n", path);
@@ -63,9 +72,28 @@ int main(int argc, char** argv) {
     const frenchdata::Transcribe transcribe = [&](const std::string& utf8, std::string* internal, std::string* why) {
         return frenchdata::EspeakToInternal(espeak.Phonemes(utf8), internal, why);
     };
+    frenchdata::WordClasses classes;
+    frenchdata::Classify classify;
+    std::vector<frenchdata::ListWord> names;
+    if (!aff.empty()) {
+        if (!classes.Load(aff, dic, &error)) {
+            std::fprintf(stderr, "french-data: %s: %s\n", argv[8], error.c_str());
+            return 1;
+        }
+        classify = [&](const std::string& utf8) {
+            const auto* c = classes.Find(utf8);
+            return c ? frenchdata::CategoryOf(*c) : frenchdata::kOpenClassCategory;
+        };
+        std::string nameList;
+        for (const std::string& n : classes.ProperNames())
+            nameList += n + "\n";
+        size_t unnamed = 0;
+        names = frenchdata::ReadWordList(nameList, &unnamed);
+    }
     std::string description;
     frenchdata::DescriptionCounts counts;
-    if (!frenchdata::MakeDescription(base, closed, words, transcribe, &description, &counts, &error)) {
+    if (!frenchdata::MakeDescription(base, closed, words, transcribe, classify, names, &description, &counts,
+                                     &error)) {
         std::fprintf(stderr, "french-data: %s\n", error.c_str());
         return 1;
     }
@@ -80,5 +108,14 @@ int main(int argc, char** argv) {
                 counts.closed, counts.open, unkeyed, counts.untranscribed);
     for (const std::string& r : counts.reasons)
         std::printf("  %s\n", r.c_str());
+    if (classify) {
+        std::printf("french-data: %zu open-class words classed by the hunspell dictionary, %zu proper names\n",
+                    counts.classified, counts.names);
+        const frenchdata::SampleScore score = frenchdata::ScoreSample(sample, classify);
+        std::printf("french-data: categories right on %zu of %zu hand-checked held-out words\n", score.right,
+                    score.total);
+        for (const std::string& m : score.misses)
+            std::printf("  %s\n", m.c_str());
+    }
     return 0;
 }

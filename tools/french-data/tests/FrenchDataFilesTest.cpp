@@ -96,9 +96,9 @@ TEST_F(FrenchDataFiles, LoadAndGiveTheLexiconsTranscriptions) {
 TEST_F(FrenchDataFiles, ClosedClassWordsHaveTheirCategories) {
     ASSERT_EQ(f2s_test::LoadFrom(FRENCH_DATA_DIR), 1);
     const std::vector<std::pair<std::string, int>> words = {
-        {"le", 1}, {"liy", 1}, {"une", 2}, {"aux", 3}, {"cette", 4}, {"notre", 5}, {"nous", 6},
-        {"lui", 7}, {"\x85", 8}, {"avec", 8}, {"mais", 9}, {"lorsque", 11}, {"dont", 13},
-        {"jamais", 14}, {"ont", 15}, {"sont", 16}, {"tr\x8As", 17}, {"maison", 12},
+        {"le", 25}, {"liy", 25}, {"une", 26}, {"aux", 27}, {"cette", 28}, {"notre", 29}, {"nous", 47},
+        {"lui", 48}, {"\x85", 50}, {"avec", 50}, {"mais", 84}, {"lorsque", 92}, {"dont", 13},
+        {"jamais", 67}, {"ont", 15}, {"sont", 17}, {"tr\x8As", 69},
     };
     std::vector<std::string> texts;
     for (const auto& w : words)
@@ -108,11 +108,32 @@ TEST_F(FrenchDataFiles, ClosedClassWordsHaveTheirCategories) {
         EXPECT_EQ(got[i].second, words[i].second) << words[i].first;
 }
 
+// The open-class words take the classes of the French hunspell dictionary;
+// a noun that is also a verb keeps its provisional category for the
+// context rules; proper names are in the name lexicon.
+TEST_F(FrenchDataFiles, OpenClassWordsHaveTheDictionarysClasses) {
+    ASSERT_EQ(f2s_test::LoadFrom(FRENCH_DATA_DIR), 1);
+    const std::vector<std::pair<std::string, int>> words = {
+        {"maison", 12}, {"maisons", 10}, {"important", 12}, {"bancaire", 20}, {"bancaires", 21},
+        {"rapidement", 68}, {"payer", 7}, {"pay\x82", 104}, {"pay\x82" "es", 103}, {"payant", 20},
+        {"envoyons", 3}, {"envoient", 4}, {"signait", 3}, {"facture", 150}, {"factures", 151}
+    };
+    std::vector<std::string> texts;
+    for (const auto& w : words)
+        texts.push_back(w.first);
+    const auto got = Transcribe(texts);
+    for (size_t i = 0; i < words.size(); ++i)
+        EXPECT_EQ(got[i].second, words[i].second) << words[i].first;
+    const std::string d = Description();
+    EXPECT_NE(d.find("\nname paris pari 109\n"), std::string::npos);
+}
+
 TEST_F(FrenchDataFiles, NoticeNamesTheConversionAndKeepsBothSources) {
     const std::string notice = ReadAll(std::string(FRENCH_DATA_DIR) + "/NOTICE");
     EXPECT_NE(notice.find("converted at build time"), std::string::npos);
     EXPECT_NE(notice.find("/usr/share/doc/wfrench/copyright"), std::string::npos);
     EXPECT_NE(notice.find("/usr/share/doc/espeak-ng-data/copyright"), std::string::npos);
+    EXPECT_NE(notice.find("/usr/share/doc/hunspell-fr-classical/copyright"), std::string::npos);
     EXPECT_GT(notice.size(), 2000u);
 }
 

@@ -117,7 +117,7 @@ TEST(FrenchDescription, ClosedClassesWinAndUntranscribedWordsAreLeftOut) {
         return f2s::ParsePhonemes(w == "le" ? "l{e?}" : "{ch}a", internal);
     };
     DescriptionCounts counts;
-    ASSERT_TRUE(MakeDescription("set 5 a\n", closed, words, fake, &d, &counts, &error)) << error;
+    ASSERT_TRUE(MakeDescription("set 5 a\n", closed, words, fake, nullptr, {}, &d, &counts, &error)) << error;
     EXPECT_EQ(d, "set 5 a\n# closed-class words\nword le l{e?} 1\nword liy l 1\n# open-class words\n"
                  "word chat {ch}a 12\n");
     EXPECT_EQ(counts.closed, 2u);
@@ -127,7 +127,7 @@ TEST(FrenchDescription, ClosedClassesWinAndUntranscribedWordsAreLeftOut) {
     EXPECT_EQ(counts.reasons[0], "thé: (en)");
     // A closed-class word espeak-ng cannot say is an error, not a gap.
     closed.push_back({"thé", 12, ""});
-    EXPECT_FALSE(MakeDescription("", closed, words, fake, &d, &counts, &error));
+    EXPECT_FALSE(MakeDescription("", closed, words, fake, nullptr, {}, &d, &counts, &error));
 }
 
 } // namespace

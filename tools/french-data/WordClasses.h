@@ -1,0 +1,73 @@
+// French word classes from Debian's French hunspell dictionary
+// (hunspell-fr-classical, Dicollecte): its stems carry a part of speech
+// ("po:nom", "po:adj", "po:v1...", "po:adv", "po:npr" ...) and its suffix
+// rules the form's features ("is:pl", "po:ipre po:3pl", "po:infi",
+// "po:ppas" ...). `WordClasses` expands every stem through its suffix
+// rules (the elision prefixes change no class and are left out) and keeps,
+// for each form, the readings it can have. `CategoryOf` turns a form's
+// readings into the analysis's category.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace frenchdata {
+
+enum class WordClass : unsigned char {
+    NounSingular,   // and invariable nouns
+    NounPlural,
+    AdjectiveSingular,
+    AdjectivePlural,
+    VerbFinite,     // any person, mood and tense
+    VerbFinitePlural3, // third person plural (its -ent is silent)
+    VerbFinitePlural12, // first and second person plural
+    Infinitive,
+    PastParticipleSingular,
+    PastParticiplePlural,
+    PresentParticiple,
+    Adverb,
+    Number,
+    ProperName,
+    Other, // interjections, locutions, grammatical words the closed classes give
+};
+
+class WordClasses {
+public:
+    // False with a message when a file does not read as hunspell's.
+    bool Load(std::string_view aff, std::string_view dic, std::string* error);
+    // The classes a UTF-8 form (as written, case kept) can have, each once;
+    // null when the dictionary lacks it.
+    const std::vector<WordClass>* Find(const std::string& utf8) const;
+    // Forms whose every reading is a proper name (capitalised, as listed).
+    std::vector<std::string> ProperNames() const;
+    size_t size() const { return forms_.size(); }
+
+private:
+    std::unordered_map<std::string, std::vector<WordClass>> forms_;
+};
+
+// The categories a form's readings give (see closed-classes.txt for the
+// numbers): one class alone gives its category; a first or second person
+// plural verb form is the verb and an adverb the adverb whatever noun
+// shares the form; a noun that is also a finite verb gives the provisional
+// category kNounOrVerb (kPluralNounOrVerb for a plural noun), which the
+// analysis's context rules decide; otherwise the first of noun,
+// adjective, past participle, infinitive, present participle, finite
+// verb, number, proper name.
+constexpr int kNounOrVerb = 150;
+constexpr int kPluralNounOrVerb = 151;
+int CategoryOf(const std::vector<WordClass>& classes);
+
+// How many words of a hand-checked sample ("WORD CATEGORY" lines, "#"
+// comments) `classify` gives the sample's category; the misses as
+// "word: got N, expected M".
+struct SampleScore {
+    size_t right = 0, total = 0;
+    std::vector<std::string> misses;
+};
+SampleScore ScoreSample(std::string_view sample, const std::function<int(const std::string&)>& classify);
+
+} // namespace frenchdata

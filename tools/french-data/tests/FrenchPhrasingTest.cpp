@@ -1,0 +1,175 @@
+// How much of the French phrasing the made data bring to life: 1,000
+// sentences of the installed French translations (gettext catalogues)
+// through the analysis task file2sp with the data the build made; the
+// grouping rules whose label closes a breath group and the prosodic marker
+// values the words get are counted and printed (of the 153 rules and the
+// 80 marker values). The test holds each figure above the share the data
+// reached when it was written, so that a data change that silences the
+// rules is seen.
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "APPL/RSRC/Resources.h"
+#include "APPL/VOX/Voice.h"
+#include "file2sp/F2sContext.h"
+#include "file2sp/F2sTables.h"
+#include "file2sp/File2sp.h"
+#include "ppx/PpxContext.h"
+#include "sonaro_test/TestData.h"
+#include "sonaro_test/WiredTask.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+uint32_t Le32(const std::string& b, size_t at) {
+    if (at + 4 > b.size()) return 0;
+    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
+           static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+}
+
+// The translations of a .mo catalogue (little-endian ones).
+std::vector<std::string> Translations(const std::string& mo) {
+    std::vector<std::string> out;
+    if (Le32(mo, 0) != 0x950412DE) return out;
+    const uint32_t n = Le32(mo, 8), table = Le32(mo, 16);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t len = Le32(mo, table + 8 * i), at = Le32(mo, table + 8 * i + 4);
+        if (at + len <= mo.size()) out.push_back(mo.substr(at, len));
+    }
+    return out;
+}
+
+// A UTF-8 sentence as the French pre-processing hands it on (code page
+// 437); false when it has a character outside Windows-1252.
+bool To437(const std::string& utf8, std::string* out) {
+    out->clear();
+    for (size_t i = 0; i < utf8.size();) {
+        const uint8_t c = static_cast<uint8_t>(utf8[i]);
+        uint32_t cp;
+        if (c < 0x80) cp = c, i += 1;
+        else if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) cp = (c & 0x1F) << 6 | (utf8[i + 1] & 0x3F), i += 2;
+        else return false;
+        if (cp == 0x2019) cp = '\'';
+        if (cp > 0xFF || (cp >= 0x80 && cp < 0xA0)) return false;
+        const uint8_t dos = cp < 0x80 ? static_cast<uint8_t>(cp) : kPpx1252To437[cp];
+        if (dos == 0) return false;
+        out->push_back(static_cast<char>(dos));
+    }
+    return true;
+}
+
+// Plain sentences: a capital first, a full stop last, five to twenty-five
+// words of letters and a few signs, no markup or format directive.
+bool PlainSentence(const std::string& s) {
+    if (s.size() < 20 || s.back() != '.' || !(s[0] >= 'A' && s[0] <= 'Z')) return false;
+    if (s.find_first_of("%{}<>\n\t_/=\\[]|@#*\"$&0123456789") != std::string::npos) return false;
+    if (s.find("..") != std::string::npos) return false;
+    const size_t words = static_cast<size_t>(std::count(s.begin(), s.end(), ' ')) + 1;
+    return words >= 5 && words <= 25;
+}
+
+std::vector<std::string> Sentences(size_t want) {
+    const std::string dir = "/usr/share/locale/fr/LC_MESSAGES";
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n.size() > 3 && n.compare(n.size() - 3, 3, ".mo") == 0) names.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    // Round-robin over the catalogues so that no one program's style fills the text.
+    std::vector<std::vector<std::string>> all;
+    for (const std::string& n : names)
+        all.push_back(Translations(ReadAll(dir + "/" + n)));
+    for (size_t k = 0; out.size() < want; ++k) {
+        bool any = false;
+        for (const auto& t : all) {
+            if (k >= t.size()) continue;
+            any = true;
+            std::string s;
+            if (PlainSentence(t[k]) && To437(t[k], &s) && seen.insert(s).second && out.size() < want)
+                out.push_back(s);
+        }
+        if (!any) break;
+    }
+    return out;
+}
+
+class FrenchPhrasing : public sonaro_test::WiredRow {
+  protected:
+    void SetUp() override {
+        WiredRow::SetUp();
+        char tmpl[] = "/tmp/fr_phrasingXXXXXX";
+        dir_ = mkdtemp(tmpl);
+        std::ofstream(dir_ + "/rsrc.dsc") << "Syc.File2sp.RdmDir : " << FRENCH_DATA_DIR << "\n";
+        ASSERT_EQ(SycLoadResources((dir_ + "/rsrc.dsc").c_str()), 1);
+        ASSERT_EQ(VoiceLoad(sonaro_test::TestData("voix.dsc").c_str()), 1);
+    }
+    void TearDown() override {
+        WiredRow::TearDown();
+        f2s::ResetTables();
+        std::remove((dir_ + "/rsrc.dsc").c_str());
+        rmdir(dir_.c_str());
+    }
+    std::string dir_;
+};
+
+TEST_F(FrenchPhrasing, GroupingRulesAndMarkersFireOnTranslatedSentences) {
+    const std::vector<std::string> sentences = Sentences(1000);
+    ASSERT_EQ(sentences.size(), 1000u) << "the installed French catalogues give too few plain sentences";
+    OpenRow(f2s::File2spRow(), {1, 2});
+    TakeItems();
+    std::set<int> rules, markers;
+    size_t groups = 0, cutSentences = 0;
+    for (const std::string& s : sentences) {
+        Put(SYC_TXT, s);
+        PutInline(SYC_FLUSH, 3);
+        Exec();
+        TakeItems();
+        const f2s::F2sContext* c = f2s::ContextOf(&task_);
+        for (int g = 0; g < c->breath_last; ++g) {
+            // A merged minor boundary carries its label + 100 (198 and up).
+            const int label = c->breath_groups[g].boundary;
+            rules.insert(label >= 198 ? label - 101 : label - 1);
+        }
+        groups += static_cast<size_t>(c->breath_last) + 1;
+        cutSentences += c->breath_last > 0;
+        for (int w = 0; w < c->word_count; ++w) {
+            const int m = c->markers[w].marker;
+            markers.insert(m > 100 && m < 200 ? m - 100 : m == 90 ? 0 : m);
+        }
+    }
+    std::string ruleList, markerList;
+    for (const int r : rules)
+        ruleList += " " + std::to_string(r);
+    for (const int m : markers)
+        markerList += " " + std::to_string(m);
+    std::printf("French phrasing on %zu translated sentences: %zu breath groups, %zu sentences cut; "
+                "grouping rules firing %zu of 153:%s; marker values %zu of 80:%s\n",
+                sentences.size(), groups, cutSentences, rules.size(), ruleList.c_str(), markers.size(),
+                markerList.c_str());
+    // 8 rules and 26 marker values when the word classes came in (3 and 8
+    // before them).
+    EXPECT_GE(rules.size(), 8u);
+    EXPECT_GE(markers.size(), 26u);
+}
+
+} // namespace
