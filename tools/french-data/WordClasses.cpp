@@ -129,6 +129,18 @@ void Classify(const std::string& stemMorph, const std::string& suffixMorph, std:
             add(WordClass::Number);
         } else if (pos == "npr" || pos == "prn" || pos == "patr") {
             add(WordClass::ProperName);
+        } else if (pos.rfind("pro", 0) == 0) {
+            add(WordClass::Pronoun);
+        } else if (pos.rfind("det", 0) == 0) {
+            add(WordClass::Determiner);
+        } else if (pos == "prep" || pos == "prepv") {
+            add(WordClass::Preposition);
+        } else if (pos == "cjco" || pos == "cj") {
+            add(WordClass::Conjunction);
+        } else if (pos == "cjsub") {
+            add(WordClass::Subordinator);
+        } else if (pos == "negadv" || pos == "advint") {
+            add(WordClass::Adverb);
         } else if (pos != "ponc" && pos != "sign") {
             add(WordClass::Other);
         }
@@ -235,6 +247,11 @@ int CategoryOf(const std::vector<WordClass>& classes) {
     if (has(WordClass::Adverb)) return 68;
     if (has(WordClass::Number)) return 86;
     if (has(WordClass::ProperName)) return 109;
+    if (has(WordClass::Pronoun)) return 11;
+    if (has(WordClass::Determiner)) return 26;
+    if (has(WordClass::Preposition)) return 50;
+    if (has(WordClass::Conjunction)) return 84;
+    if (has(WordClass::Subordinator)) return 92;
     return 12;
 }
 

@@ -31,6 +31,11 @@ enum class WordClass : unsigned char {
     Adverb,
     Number,
     ProperName,
+    Pronoun,      // demonstrative, indefinite, relative ... (ceux, chacun)
+    Determiner,   // chaque, aucun, quel
+    Preposition,
+    Conjunction,  // coordinating
+    Subordinator, // subordinating conjunctions
     Other, // interjections, locutions, grammatical words the closed classes give
 };
 
@@ -56,7 +61,8 @@ private:
 // category kNounOrVerb (kPluralNounOrVerb for a plural noun), which the
 // analysis's context rules decide; otherwise the first of noun,
 // adjective, past participle, infinitive, present participle, finite
-// verb, number, proper name.
+// verb, number, proper name, pronoun (11), determiner (26), preposition
+// (50), conjunction (84), subordinator (92).
 constexpr int kNounOrVerb = 150;
 constexpr int kPluralNounOrVerb = 151;
 int CategoryOf(const std::vector<WordClass>& classes);

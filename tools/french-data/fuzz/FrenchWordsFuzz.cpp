@@ -1,8 +1,10 @@
 // Fuzz target of french-data's readers of outside text: the input is read
 // as the word list (every key must be the analysis's lower-case letters,
 // within a word's length, each once), as espeak-ng phoneme output (an
-// internal form is never empty and only holds the map's codes) and as the
-// closed-class file (categories within the final ones).
+// internal form is never empty and only holds the map's codes), as the
+// closed-class file (categories within the final ones and the ambiguity
+// classes) and, cut at its first form feed, as the hunspell affix and
+// dictionary files of the word classes (a loaded form has a class).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "EspeakPhones.h"
 #include "FrenchDescription.h"
 #include "FrenchWords.h"
+#include "WordClasses.h"
 #include "fuzz/QuietEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,7 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (frenchdata::ReadClosedClasses(text, &closed, &error)) {
         for (const frenchdata::ClosedWord& w : closed)
-            if (w.category < 1 || w.category > 109) abort();
+            if (w.category < 1 || (w.category > 109 && w.category < 209) || w.category > 255) abort();
+    } else if (error.empty()) {
+        abort();
+    }
+    const size_t cut = text.find('\f');
+    frenchdata::WordClasses classes;
+    error.clear();
+    if (classes.Load(text.substr(0, cut), cut == std::string::npos ? "" : text.substr(cut + 1), &error)) {
+        for (const std::string& n : classes.ProperNames()) {
+            const auto* c = classes.Find(n);
+            if (c == nullptr || frenchdata::CategoryOf(*c) != 109) abort();
+        }
     } else if (error.empty()) {
         abort();
     }

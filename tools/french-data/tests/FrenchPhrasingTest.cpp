@@ -166,9 +166,9 @@ TEST_F(FrenchPhrasing, GroupingRulesAndMarkersFireOnTranslatedSentences) {
                 "grouping rules firing %zu of 153:%s; marker values %zu of 80:%s\n",
                 sentences.size(), groups, cutSentences, rules.size(), ruleList.c_str(), markers.size(),
                 markerList.c_str());
-    // 8 rules and 26 marker values when the word classes came in (3 and 8
+    // 9 rules and 26 marker values when the word classes came in (3 and 8
     // before them).
-    EXPECT_GE(rules.size(), 8u);
+    EXPECT_GE(rules.size(), 9u);
     EXPECT_GE(markers.size(), 26u);
 }
 

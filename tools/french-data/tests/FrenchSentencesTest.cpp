@@ -123,7 +123,7 @@ const Row kRows[] = {
     {"Veuillez trouver ci-joint la facture.",
      "VOE\"YEI\" # TROU\"VEI\" # SI/JWIN\" # LA # FAKTUR"},
     {"Les int\xE9r\xEAts sont calcul\xE9s chaque mois.",
-     "LEI\" # ZIN\"TEI\"RAI\" # SON\" # KALKULEI\" # CH\"AK/MWA"},
+     "LEI\" # ZIN\"TEI\"RAI\" # SON\" # KALKULEI\" # CH\"AK # MWA"},
     {"Nous vous remercions de votre confiance.",
      "NOU\"/VOU\" # REU\"MAI\"RSYON\" # DEU\"/VAU\"TR # KON\"FYAN\"S"},
     {"Le relev\xE9 de compte est disponible.",
