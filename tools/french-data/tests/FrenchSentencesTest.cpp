@@ -269,6 +269,8 @@ const Row kRows[] = {
      "LEI\" # POU\"L/KOU\"V"},
     {"Vous envoyez les anciens relev\xE9s.",
      "VOU\" # ZAN\"VWAYEI\" # LEI\" # ZAN\"SYIN\" # REU\"LVEI\""},
+    {"Il est en avance, bon anniversaire.",
+     "IL # AI\"TAN\" # NAVAN\"S # BO # NANIVAI\"RSAI\"R"},
     {"Il n'a plus de ch\xE8ques.",
      "IL # N # A # PLU # DEU\" # CH\"AI\"K"},
 };
