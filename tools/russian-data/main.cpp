@@ -29,6 +29,9 @@
 
 namespace {
 
+// The share of its lemma's count a form of that lemma is ranked by.
+constexpr double kLemmaShare = 0.25;
+
 int fail(const std::string& why) {
     std::fprintf(stderr, "russian-data: %s\n", why.c_str());
     return 1;
@@ -115,7 +118,37 @@ int main(int argc, char** argv) {
         }
     }
     const std::vector<std::u32string> frequent = rudata::ByFrequency(met);
-    std::vector<std::u32string> candidates = frequent;
+    // A lemma met often brings in its whole paradigm: the forms a text did
+    // not happen to hold (позвоните beside позвонить, позвонил) are as
+    // likely as those it did. Each form is ranked by its own count plus a
+    // share of its lemma's, over every lemma it belongs to; forms of lemmas
+    // never met follow in the order above.
+    std::map<std::u32string, double> rank;
+    for (const auto& [w, n] : met)
+        rank[w] = static_cast<double>(n);
+    for (size_t i = 0; i < forms.size(); ++i) {
+        size_t lemma = 0;
+        for (const std::u32string& f : forms[i]) {
+            const auto m = met.find(rudata::Lower(f));
+            if (m != met.end()) lemma += m->second;
+        }
+        if (lemma == 0) continue;
+        const double share = kLemmaShare * static_cast<double>(lemma);
+        for (const std::u32string& f : forms[i]) {
+            const std::u32string key = rudata::Lower(f);
+            double& r = rank[key];
+            const auto m = met.find(key);
+            r = std::max(r, (m != met.end() ? static_cast<double>(m->second) : 0.0) + share);
+        }
+    }
+    std::vector<std::pair<std::u32string, double>> ranked(rank.begin(), rank.end());
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::vector<std::u32string> candidates;
+    candidates.reserve(ranked.size());
+    for (auto& [w, r] : ranked)
+        candidates.push_back(w);
+    ranked.clear();
     for (size_t i : order)
         for (std::u32string& f : forms[i])
             candidates.push_back(std::move(f));
