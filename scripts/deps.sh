@@ -10,7 +10,7 @@ vantor_packages=(
   fonts-liberation poppler-utils xvfb xauth python3-openpyxl
   libespeak-ng-dev espeak-ng-data
   festvox-kallpc16k festvox-kdlpc16k festvox-italp16k festvox-itapc16k
-  festvox-ru hunspell-ru
+  festvox-ru hunspell-ru gnucash-common evolution-common homebank-data
   festival festlex-cmu pocketsphinx pocketsphinx-en-us espeak-ng wordnet-base
   wngerman wfrench wbrazilian witalian hunspell-fr-classical
   clang libfuzzer-14-dev ccache

@@ -57,6 +57,14 @@ std::optional<Stress> StressFromPhonemes(const std::u32string& word, const std::
             s.secondary = static_cast<int>(k) + 1;
         }
     }
+    // A word the transcriber says unstressed in a sentence (можете, может)
+    // keeps only a secondary mark: that is its own stress.
+    if (s.primary == 0 && s.secondary != 0) {
+        s.primary = s.secondary;
+        s.secondary = 0;
+        const char32_t l = word[static_cast<size_t>(letters[static_cast<size_t>(s.primary - 1)])];
+        s.yo = said[static_cast<size_t>(s.primary - 1)].o && (l == U'е' || l == U'Е');
+    }
     if (s.primary == 0) return std::nullopt;
     if (s.secondary == s.primary) s.secondary = 0;
     return s;

@@ -83,7 +83,8 @@ int RuleStressVowel(int vowels) {
     return vowels > 0 ? (vowels - 1) / 2 + 1 : 0;
 }
 
-std::optional<Entry> StressedEntry(const std::u32string& word, const Stress& s, bool always) {
+std::optional<Entry> StressedEntry(const std::u32string& word, const Stress& s, bool always,
+                                   const StressRule& rule) {
     int vowels = 0;
     for (char32_t c : word)
         vowels += IsVowelLetter(c);
@@ -100,7 +101,8 @@ std::optional<Entry> StressedEntry(const std::u32string& word, const Stress& s, 
                 yo = true;
             }
     }
-    if (!always && !yo && s.secondary == 0 && s.primary == RuleStressVowel(vowels)) return std::nullopt;
+    const int ruled = rule ? rule(word) : RuleStressVowel(vowels);
+    if (!always && !yo && s.secondary == 0 && s.primary == ruled) return std::nullopt;
     Entry e;
     e.word = stored;
     e.data += static_cast<char>(CountedNumber(word, s.primary));
@@ -112,7 +114,7 @@ std::optional<Entry> StressedEntry(const std::u32string& word, const Stress& s, 
 std::vector<Entry> ChooseEntries(
     const std::vector<std::u32string>& candidates,
     const std::function<std::optional<Stress>(const std::u32string&)>& stress,
-    DictionaryCounts* counts) {
+    DictionaryCounts* counts, const StressRule& rule) {
     DictionaryCounts local;
     DictionaryCounts& c = counts ? *counts : local;
     std::vector<Entry> out;
@@ -200,7 +202,7 @@ std::vector<Entry> ChooseEntries(
             ++c.noStress;
             continue;
         }
-        auto e = StressedEntry(word, *s, false);
+        auto e = StressedEntry(word, *s, false, rule);
         if (!e) {
             ++c.ruleGivesIt;
             ruleGiven.push_back(*StressedEntry(word, *s, true));

@@ -6,7 +6,8 @@
 // dictionary holds at most 79 blocks of
 // 16384 bytes, about a twentieth of the list's forms, so words are taken in
 // a priority order and those the engine's own rule (stress on the middle
-// vowel) already stresses right are left out. Called by the russian-data
+// vowel, or the ending rule it is given) already stresses right are left
+// out. Called by the russian-data
 // tool; the description lines it gives go to the Russian data writer.
 #pragma once
 
@@ -44,9 +45,14 @@ int CountedNumber(const std::u32string& word, int vowel);
 // The vowel the engine's fallback stresses in a word of `vowels` vowels.
 int RuleStressVowel(int vowels);
 
+// The vowel the engine's rule stresses in a word outside the dictionary
+// (the ending rule of stress.end); empty: the middle vowel.
+using StressRule = std::function<int(const std::u32string&)>;
+
 // The entry of an open-class or stressed closed-class word; nothing when the
 // word needs no entry (the rule gives its stress: counted in `counts`).
-std::optional<Entry> StressedEntry(const std::u32string& word, const Stress& s, bool always);
+std::optional<Entry> StressedEntry(const std::u32string& word, const Stress& s, bool always,
+                                   const StressRule& rule = {});
 
 // Picks entries from `candidates` (in priority order; closed-class words
 // are added before them) until the dictionary is full. `stress` gives a
@@ -54,7 +60,7 @@ std::optional<Entry> StressedEntry(const std::u32string& word, const Stress& s, 
 std::vector<Entry> ChooseEntries(
     const std::vector<std::u32string>& candidates,
     const std::function<std::optional<Stress>(const std::u32string&)>& stress,
-    DictionaryCounts* counts);
+    DictionaryCounts* counts, const StressRule& rule = {});
 
 // The entries packed into blocks, as the writer's "stem" and "form"
 // statements (s.dat holds each entry's dictionary form, the word itself);

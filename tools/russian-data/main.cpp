@@ -6,9 +6,11 @@
 // words read first), MAP the voice's phone map, PROSODY the stated
 // prosodic values (prosody.txt), CATALOGUE-DIR a folder of Russian .mo
 // message catalogues (the forms met most in them and in the prompts are
-// taken first). Writes OUT-DIR/russian-data.txt (the description) and the
-// 27 files beside it, and says what it left out.
+// taken first). Writes OUT-DIR/russian-data.txt (the description), the
+// 27 files and the ending rule of stress (stress.end) beside them, and says
+// what it left out and how well the rule stresses held-out forms.
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -25,9 +27,19 @@
 #include "NumberWords.h"
 #include "RussianDataWriter.h"
 #include "RussianDictionary.h"
+#include "StressEndings.h"
 #include "russian/RusAllophones.h"
 
 namespace {
+
+// The share of its lemma's count a form of that lemma is ranked by.
+constexpr double kLemmaShare = 0.25;
+// The ending rule is fitted on the forms of every kFitEvery-th lemma, its
+// endings met at least kFitMinCount times; kTried forms of other lemmas
+// try it.
+constexpr size_t kFitEvery = 4;
+constexpr int kFitMinCount = 3;
+constexpr size_t kTried = 20000;
 
 int fail(const std::string& why) {
     std::fprintf(stderr, "russian-data: %s\n", why.c_str());
@@ -114,20 +126,87 @@ int main(int argc, char** argv) {
                 rudata::CountForms(t, &met);
         }
     }
-    const std::vector<std::u32string> frequent = rudata::ByFrequency(met);
-    std::vector<std::u32string> candidates = frequent;
-    for (size_t i : order)
-        for (std::u32string& f : forms[i])
-            candidates.push_back(std::move(f));
-    forms.clear();
-
     rudata::Transcriber espeak;
     if (!espeak.ok()) return fail("libespeak-ng has no Russian voice (espeak-ng-data missing?)");
     const auto stress = [&espeak](const std::u32string& w) {
         return rudata::StressFromPhonemes(w, espeak.Phonemes(rudata::ToUtf8(rudata::Lower(w))));
     };
+
+    // The ending rule of stress, fitted on the forms of every fourth lemma
+    // and tried on those of other lemmas (neither the dictionary nor the
+    // fit has seen them as such).
+    const auto sampleOf = [&](size_t lemma, std::vector<rudata::StressSample>* into, size_t limit) {
+        for (const std::u32string& f : forms[lemma]) {
+            if (into->size() >= limit) return;
+            if (!rudata::PlainCyrillic(f) || rudata::Lower(f) != f ||
+                f.find(U'ё') != std::u32string::npos)
+                continue;
+            int vowels = 0;
+            for (char32_t c : f)
+                vowels += rudata::IsVowelLetter(c);
+            if (vowels < 2) continue;
+            const auto st = stress(f);
+            if (st && !st->yo) into->push_back({f, st->primary});
+        }
+    };
+    std::vector<rudata::StressSample> fitted, tried;
+    for (size_t i = 0; i < forms.size(); ++i) {
+        if (i % kFitEvery == 0) sampleOf(i, &fitted, SIZE_MAX);
+        else if (i % kFitEvery == 2 && i % 3 == 0) sampleOf(i, &tried, kTried);
+    }
+    const auto rules = rudata::FitStressEndings(fitted, kFitMinCount);
+    const std::vector<uint8_t> packed = rudata::PackStressEndings(rules);
+    const rudata::StressRule rule = [&packed](const std::u32string& w) {
+        return rudata::EndingRuleVowel(packed, w);
+    };
+    size_t ruleTried = 0, middleTried = 0;
+    for (const rudata::StressSample& t : tried) {
+        int vowels = 0;
+        for (char32_t c : t.word)
+            vowels += rudata::IsVowelLetter(c);
+        ruleTried += rule(t.word) == t.primary;
+        middleTried += rudata::RuleStressVowel(vowels) == t.primary;
+    }
+
+    const std::vector<std::u32string> frequent = rudata::ByFrequency(met);
+    // A lemma met often brings in its whole paradigm: the forms a text did
+    // not happen to hold (позвоните beside позвонить, позвонил) are as
+    // likely as those it did. Each form is ranked by its own count plus a
+    // share of its lemma's, over every lemma it belongs to; forms of lemmas
+    // never met follow in the order above.
+    std::map<std::u32string, double> rank;
+    for (const auto& [w, n] : met)
+        rank[w] = static_cast<double>(n);
+    for (size_t i = 0; i < forms.size(); ++i) {
+        size_t lemma = 0;
+        for (const std::u32string& f : forms[i]) {
+            const auto m = met.find(rudata::Lower(f));
+            if (m != met.end()) lemma += m->second;
+        }
+        if (lemma == 0) continue;
+        const double share = kLemmaShare * static_cast<double>(lemma);
+        for (const std::u32string& f : forms[i]) {
+            const std::u32string key = rudata::Lower(f);
+            double& r = rank[key];
+            const auto m = met.find(key);
+            r = std::max(r, (m != met.end() ? static_cast<double>(m->second) : 0.0) + share);
+        }
+    }
+    std::vector<std::pair<std::u32string, double>> ranked(rank.begin(), rank.end());
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::vector<std::u32string> candidates;
+    candidates.reserve(ranked.size());
+    for (auto& [w, r] : ranked)
+        candidates.push_back(w);
+    ranked.clear();
+    for (size_t i : order)
+        for (std::u32string& f : forms[i])
+            candidates.push_back(std::move(f));
+    forms.clear();
+
     rudata::DictionaryCounts counts;
-    const auto entries = rudata::ChooseEntries(candidates, stress, &counts);
+    const auto entries = rudata::ChooseEntries(candidates, stress, &counts, rule);
     // The most met forms: stored, or stressed right by the rule.
     std::set<std::u32string> storedForms;
     for (const auto& e : entries)
@@ -141,10 +220,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const auto st = stress(w);
-        int vowels = 0;
-        for (char32_t c : w)
-            vowels += rudata::IsVowelLetter(c);
-        if (!st || (st->primary == rudata::RuleStressVowel(vowels) && !st->yo)) ++topRule;
+        if (!st || (st->primary == rule(w) && !st->yo)) ++topRule;
     }
 
     // How often the engine's rule stresses a word outside the dictionary as
@@ -160,7 +236,7 @@ int main(int argc, char** argv) {
             vowels += rudata::IsVowelLetter(c);
         if (vowels < 2) continue;
         ++heldOut;
-        ruleRight += s->primary == rudata::RuleStressVowel(vowels) && !s->yo;
+        ruleRight += s->primary == rule(w) && !s->yo;
     }
 
     const auto labels = rudata::ReadCorpusLabels(corpusDir, &error);
@@ -186,6 +262,13 @@ int main(int argc, char** argv) {
     if (!rudata::DescribeDictionary(entries, &d, &blocks, &error)) return fail(error);
     std::ofstream(outDir + "/russian-data.txt", std::ios::binary) << d;
     if (!rus_data::WriteRussianData(d, outDir, &error)) return fail(error);
+    {
+        std::ofstream endings(outDir + "/stress.end", std::ios::binary);
+        endings << rudata::StressEndingsText(
+            rules, "The ending rule of stress: made by tools/russian-data from hunspell-ru's forms\n"
+                   "with the stress of libespeak-ng's Russian transcription.");
+        if (!endings) return fail("cannot write " + outDir + "/stress.end");
+    }
     std::printf("russian-data: %zu lemmas, %zu forms looked at; %zu entries in %d blocks (%zu of them е "
                 "twins of ё words); left out: "
                 "%zu the rule stresses right, %zu without a matching transcription, %zu not plain "
@@ -195,6 +278,11 @@ int main(int argc, char** argv) {
                 counts.ruleGivesIt,
                 counts.noStress, counts.unfit, counts.full, heldOut,
                 heldOut ? 100.0 * static_cast<double>(ruleRight) / static_cast<double>(heldOut) : 0.0);
+    std::printf("russian-data: the ending rule, %zu rules fitted on %zu forms, stresses %zu forms of "
+                "other lemmas as the transcriber does for %.1f %% (the middle vowel %.1f %%)\n",
+                rules.size(), fitted.size(), tried.size(),
+                tried.empty() ? 0.0 : 100.0 * static_cast<double>(ruleTried) / static_cast<double>(tried.size()),
+                tried.empty() ? 0.0 : 100.0 * static_cast<double>(middleTried) / static_cast<double>(tried.size()));
     std::printf("russian-data: %zu forms counted over %zu catalogues and the prompts; of the %zu most "
                 "met, %zu stored and %zu stressed right by the rule (or without a transcription)\n",
                 frequent.size(), catalogues, top, topStored, topRule);

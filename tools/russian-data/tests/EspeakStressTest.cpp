@@ -23,6 +23,10 @@ TEST(EspeakStress, PhonemesGiveTheStressedVowelLetter) {
         {"вьюга", "v|j|'ju|g|a#", 1, 0, false},
         {"ещё", "j|I|S;|'8", 2, 0, false}, // written ё: nothing to mark
         {"самолёт", "s|,a|m|V|l;|'8|t", 3, 1, false},
+        // Said unstressed in a sentence, the word keeps its own stress as
+        // the only (secondary) mark.
+        {"можете", "m|,o|Z|y|t;|i", 1, 0, false},
+        {"берет", "b;|i|r|,8|t", 2, 0, true},
     };
     for (const Case& c : cases) {
         const auto s = rudata::StressFromPhonemes(FromUtf8(c.word), c.phonemes);
@@ -48,7 +52,8 @@ TEST(EspeakStress, LibespeakNgStressesRussianWords) {
         int primary;
         bool yo;
     } cases[] = {{"молоко", 3, false}, {"мама", 1, false}, {"библиотеке", 4, false},
-                 {"платформы", 2, false}, {"ещё", 2, false}};
+                 {"платформы", 2, false}, {"ещё", 2, false},
+                 {"можете", 1, false}};
     for (const Case& c : cases) {
         const auto s = rudata::StressFromPhonemes(FromUtf8(c.word), t.Phonemes(c.word));
         ASSERT_TRUE(s) << c.word << " " << t.Phonemes(c.word);

@@ -23,6 +23,7 @@
 #include "russian/RusCan.h"
 #include "russian/RusData.h"
 #include "russian/RusLookup.h"
+#include "russian/RusStressEndings.h"
 #include "sonaro_test/ReportCapture.h"
 #include "rus_codepages.h"
 #include "stad/SycStatic.h"
@@ -34,6 +35,19 @@ namespace {
 rudata::Transcriber& Espeak() {
     static rudata::Transcriber* t = new rudata::Transcriber;
     return *t;
+}
+
+// The vowel the engine stresses in a word the dictionary does not hold:
+// the loaded ending rule's.
+// A written ё is a mark of its own: that vowel is stressed.
+int EngineRule(const std::u32string& w) {
+    int vowels = 0;
+    for (char32_t c : w)
+        if (rudata::IsVowelLetter(c)) {
+            ++vowels;
+            if (c == U'ё' || c == U'Ё') return vowels;
+        }
+    return rus::RuleStressVowel(rus_data::ToCp866(rudata::ToUtf8(w)).c_str());
 }
 
 class RussianDataFiles : public ::testing::Test {
@@ -110,7 +124,7 @@ TEST_F(RussianDataFiles, PromptWordsHaveTheTranscribersStress) {
             vowels += rudata::IsVowelLetter(c);
         const rus::WordAnalysis& a = LookUp(word);
         if (a.count == 0) {
-            if (s->primary == rudata::RuleStressVowel(vowels) && !s->yo) ++rule;
+            if (s->primary == EngineRule(word) && !s->yo) ++rule;
             else ++other;
             continue;
         }
@@ -194,7 +208,7 @@ TEST_F(RussianDataFiles, HeldOutFrequentFormsAreStressedAsTheTranscriberDoes) {
                 ok = ok || (t && a.entries[e].stress == rudata::CountedNumber(spelled, t->primary));
             }
         } else {
-            ok = s->primary == rudata::RuleStressVowel(vowels) && !s->yo;
+            ok = s->primary == EngineRule(word) && !s->yo;
         }
         right += ok;
         if (!ok && wrong.size() < 400) wrong += rudata::ToUtf8(word) + " ";
@@ -204,7 +218,7 @@ TEST_F(RussianDataFiles, HeldOutFrequentFormsAreStressedAsTheTranscriberDoes) {
     std::printf("held-out manual-page forms: %zu of the most met, %zu in the dictionary, %.1f %% "
                 "stressed as the transcriber does; some others: %s\n",
                 held, inDictionary, share, wrong.c_str());
-    EXPECT_GT(share, 90.0);
+    EXPECT_GT(share, 97.0);
 }
 
 // Frequent office words against their hand-checked stress: the dictionary's
@@ -237,7 +251,7 @@ TEST_F(RussianDataFiles, OfficeWordsHaveTheirHandCheckedStress) {
             ok = ok && a.entries[e].stress == rudata::CountedNumber(word, stressed);
         // Outside the dictionary: ё is stressed, else the rule's vowel.
         const bool yo = word.find(U'ё') != std::u32string::npos;
-        if (a.count == 0) ok = yo || stressed == rudata::RuleStressVowel(vowels);
+        if (a.count == 0) ok = yo || stressed == EngineRule(word);
         right += ok;
         if (!ok) wrong += line + " ";
     }
@@ -246,9 +260,9 @@ TEST_F(RussianDataFiles, OfficeWordsHaveTheirHandCheckedStress) {
     std::printf("office words: %zu of %zu stressed as the hand list says (%.1f %%); not: %s\n", right,
                 words, share, wrong.c_str());
     // The dictionary's room (79 blocks) holds about 6 % of the list's
-    // forms; office verbs and nouns the free texts do not hold (позвоните,
-    // договора, покупатель) are left to the rule. A guard, not the goal.
-    EXPECT_GE(share, 85.0);
+    // forms; office words the free texts do not hold (договора, продавец,
+    // здравствуйте) are left to the ending rule. 341 of 353 when written.
+    EXPECT_GE(share, 96.5);
 }
 
 // The stressed closed-class words keep their hand-listed stress where the

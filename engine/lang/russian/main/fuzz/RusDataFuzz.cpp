@@ -1,11 +1,14 @@
 // Fuzz target of the Russian data readers: the first byte chooses one of
 // the data files the readers parse, the rest is its content; the other
-// files are the writer's defaults. Global init runs over them in fresh
-// static data. Beyond "no crash": a successful init leaves every table
-// present and an index whose counts stay within their blocks, and words
-// looked up in the loaded tables read only within them.
+// files are the writer's defaults (the optional stress.end is there only
+// when chosen). Global init runs over them in fresh static data. Beyond
+// "no crash": a successful init leaves every table present and an index
+// whose counts stay within their blocks, words looked up in the loaded
+// tables read only within them, and the ending rule names a vowel of the
+// word.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -16,6 +19,8 @@
 #include "russian/RusCan.h"
 #include "russian/RusData.h"
 #include "russian/RusLookup.h"
+#include "russian/RusStressEndings.h"
+#include "russian/RusText.h"
 #include "stad/SycStatic.h"
 
 namespace {
@@ -24,7 +29,8 @@ const char* const kFiles[] = {
     "f1.dat",     "non_verb1.flx", "vverb1.flx",   "types.num",    "types.sub",
     "types.adj",  "types.vrb",     "duration.par", "wordstr.par",  "digit1.ini",
     "digit2.ini", "digit3.ini",    "digit4.ini",   "physical.int", "tr_file1.lst",
-    "tr_file2.lst", "d.dat",       "d.ind",        "s.dat",        "pitch.par"};
+    "tr_file2.lst", "d.dat",       "d.ind",        "s.dat",        "pitch.par",
+    "stress.end"};
 constexpr size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
 
 } // namespace
@@ -40,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!made) abort();
     std::string error;
     if (!rus_data::WriteRussianData("", dir, &error)) abort();
+    std::remove((dir + "/stress.end").c_str());
     const char* file = kFiles[data[0] % kFileCount];
     {
         std::ofstream f(dir + "/" + file, std::ios::binary | std::ios::trunc);
@@ -62,6 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const char* w : {"\xA0", "\xA0\xA1", "\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xAA\xAB",
                               "\x80\xA1"})
             if (rus::LookUpWord(&can, w) < 0 || analyses[1].count > rus::kMaxAnalyses) abort();
+        // The ending rule (stress.end, optional) names one of the word's
+        // vowels: молоко, оплатить, a word of one letter.
+        for (const char* w : {"\xAC\xAE\xAB\xAE\xAA\xAE", "\xAE\xAF\xAB\xA0\xE2\xA8\xE2\xEC", "\xA0"}) {
+            int vowels = 0;
+            for (const char* p = w; *p; ++p)
+                vowels += rus::IsRusVowel(static_cast<unsigned char>(*p));
+            const int v = rus::RuleStressVowel(w);
+            if (v < 1 || v > vowels) abort();
+        }
     }
     rus::FreeRussianData();
     SycFreeInitStatic();

@@ -13,6 +13,7 @@
 #include "RusDataReaders.h"
 #include "russian/RusCodeSets.h"
 #include "russian/RusData.h"
+#include "russian/RusStressEndings.h"
 #include "stad/SycStatic.h"
 #include "syk/SycMessage.h"
 #include "syk/SykTask.h"
@@ -188,6 +189,15 @@ int LoadRussianDataFrom(const char* dataFolder, const char* defaultFolder) {
             }
             CopyIndex();
         }
+    }
+    // The ending rule of stress is optional: without it a word outside the
+    // dictionary takes its middle vowel.
+    if (SycStad e = SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, "stress.end", "", folder, deflt,
+                               nullptr)) {
+        SycMessage(SYC_TRACE, "\tstress endings\t%s\n", e.name());
+        if (SycLoadStad(ReadStressEndings, SYC_ZONE_EXEC, e, nullptr)) gTables.stressEndings = e.handle();
+    } else {
+        SycMessage(SYC_TRACE, "\tno stress endings: the middle vowel is stressed\n");
     }
     BuildCodeSets();
     // Every later stage reads every table.

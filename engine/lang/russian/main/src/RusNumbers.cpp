@@ -287,6 +287,10 @@ void ExpandNumbers(RusCan* can) {
                     genitive = true;
                     break;
                 }
+                // A word between governs the preposition: "к оплате 1250
+                // рублей" is not "к тысяче ...". Numbers (с 5 до 7) are
+                // passed.
+                if (j < i && !all_digits(can->words[j])) break;
             }
         }
         if (variant < 0 || variant >= kDigitVariants) variant = 0;

@@ -11,6 +11,7 @@
 
 #include "russian/RusLetters.h"
 #include "russian/RusStages.h"
+#include "russian/RusStressEndings.h"
 #include "russian/RusText.h"
 #include "syk/SycMessage.h"
 
@@ -246,11 +247,8 @@ const char* const kLetterNames[32] = {
 } // namespace
 
 void DefaultStress(char* text, size_t size) {
-    int n = 0;
-    for (const char* p = text; *p; ++p)
-        if (IsRusVowel(static_cast<unsigned char>(*p))) ++n;
-    if (n == 0) return;
-    const int target = (n - 1) / 2;
+    const int target = RuleStressVowel(text) - 1;
+    if (target < 0) return;
     int v = 0;
     for (size_t i = 0; text[i]; ++i)
         if (IsRusVowel(static_cast<unsigned char>(text[i])) && v++ == target) {
@@ -406,10 +404,18 @@ void AnalyseSentence(RusCan* can) {
     for (int w = 1; w <= can->wordCount; ++w) {
         if (look_up(can, w, can->words[w])) continue;
         if (SpellCapitals(can, w)) continue;
-        if (!has_marks(can->userMarks[w]))
-            DefaultStress(can->words[w], kWordTextSize);
-        else
+        if (!has_marks(can->userMarks[w])) {
+            // A capital only at the start (a sentence's first word) is no
+            // acronym: the letter rules keep an upper-case О unreduced.
+            char* t = can->words[w];
+            bool laterCapital = false;
+            for (const char* p = t + (t[0] ? 1 : 0); *p; ++p)
+                laterCapital = laterCapital || IsRusUpper(static_cast<unsigned char>(*p));
+            if (IsRusUpper(static_cast<unsigned char>(t[0])) && !laterCapital) ToLowerText(t);
+            DefaultStress(t, kWordTextSize);
+        } else {
             can->analyses[w].count = 0;
+        }
     }
     marks_back(can);
     NormaliseAnalyses(can);

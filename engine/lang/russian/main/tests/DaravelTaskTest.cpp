@@ -264,10 +264,11 @@ class RussianChain : public DaravelTask {
 };
 
 TEST_F(RussianChain, WordsNumbersAndLatinBecomeSentences) {
-    // Without a dictionary every word takes its default stress; the blank
-    // left after "!" is a sentence of no words at the flush.
+    // Without a dictionary every word takes its default stress (a
+    // sentence's capital lowered); the blank left after "!" is a sentence
+    // of no words at the flush.
     EXPECT_EQ(Speak("Hello, мир. Вот 3,14 и тел. 12-34!"),
-              (std::vector<std::string>{"хэ<лло ми<р.", "Во<т 3 це<лых 14 со<тых и< теле<фон 12 34!",
+              (std::vector<std::string>{"хэ<лло ми<р.", "во<т 3 це<лых 14 со<тых и< теле<фон 12 34!",
                                         "."}));
 }
 

@@ -89,6 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"до", "двадцати<", "одно<й", "минуты"}},
         NumberCase{"PrepositionK", {{"к", " ", {}}, {"5000", " ", {}}},
                    {"к", "пяти<", "ты<сячам", "", ""}},
+        // The preposition governs the word between, not the number.
+        NumberCase{"PrepositionBeforeAnotherWordIsNotTheNumbers",
+                   {{"к", " ", {}}, {"оплате", " ", {}}, {"5000", " ", {}}},
+                   {"к", "оплате", "пять", "ты<сяч", "", ""}},
+        NumberCase{"PrepositionBeforeNumbersIsTheNumbers",
+                   {{"без", " ", {}}, {"5", " ", {}}, {"5", " ", {}}},
+                   {"без", "пяти<", "пяти<"}},
         NumberCase{"Teen", {{"112", " ", {}}}, {"сто<", "двена<дцать"}},
         // Thousands are feminine: две even with no noun after.
         NumberCase{"ThousandsFew", {{"2000", " ", {}}}, {"две<", "ты<сячи", "", ""}},

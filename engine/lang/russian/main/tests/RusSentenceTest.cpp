@@ -60,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RusDriver,
     ::testing::Values(
         DriverCase{"DefaultStress", "молоко дом", {"моло<ко", "до<м"}},
+        // A sentence's capital is lowered (an upper-case О would stay
+        // unreduced); a capital inside the word is kept.
+        DriverCase{"TitleCaseLowered", "Ограда", {"огра<да"}},
+        DriverCase{"InnerCapitalKept", "пИцца", {"пИ<цца"}},
         DriverCase{"UserStressKept", "мо<локо", {"мо<локо"}},
         DriverCase{"Capitals", "МГУ", {"э>мгэ>-у<"}},
         DriverCase{"TwoCapitals", "ВУЗ", {"вэ>у>-зэ<"}},

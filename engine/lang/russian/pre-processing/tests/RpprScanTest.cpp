@@ -80,6 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"YearBeforeGodu", "в 2023 году",
                  "в/_WORD_ две</_CARDINAL_ ты<сячи/_CARDINAL_ два<дцать/_CARDINAL_ тре<тьем/_CARDINAL_ "
                  "году/_WORD_ [125]"},
+        ScanCase{"DateBeforeG", "15.03.2026 г.",
+                 "пятна<дцатого/_CARDINAL_ ма<рта/_CARDINAL_ две</_CARDINAL_ ты<сячи/_CARDINAL_ "
+                 "два<дцать/_CARDINAL_ шесто<го/_CARDINAL_ го<да/_CARDINAL_ [125]"},
+        ScanCase{"YearBeforeG", "2026 г.",
+                 "две</_CARDINAL_ ты<сячи/_CARDINAL_ два<дцать/_CARDINAL_ шесто<го/_CARDINAL_ "
+                 "го<да/_CARDINAL_ [125]"},
+        ScanCase{"InYearBeforeG", "в 2026 г. мы",
+                 "в/_WORD_ две</_CARDINAL_ ты<сячи/_CARDINAL_ два<дцать/_CARDINAL_ шесто<м/_CARDINAL_ "
+                 "го<ду/_CARDINAL_ мы/_WORD_ [125]"},
         ScanCase{"YearBeforeGod", "1990 год",
                  "ты<сяча/_CARDINAL_ девятьсо<т/_CARDINAL_ девяно<стый/_CARDINAL_ год/_WORD_ [125]"},
         ScanCase{"Hello", "Hello", "хэлло/_WORD_ [125]"},

@@ -1,5 +1,6 @@
 // The Russian main task's data: the 27 data files that global init loads
-// once per process into static data (zone 0), the tables built from them,
+// once per process into static data (zone 0), and the optional ending rule
+// of stress (stress.end, RusStressEndings.h), the tables built from them,
 // and the accessors by which the analysis reads them. Everything here is
 // CP866. Loading happens on the synthesis thread before any task of the
 // module opens; afterwards the tables are only read, except the settings
@@ -112,6 +113,7 @@ struct RusTables {
     uint32_t dictionaryIndex = 0; // head, then the entries
     uint32_t formDictionary = 0;
     uint32_t basePitch = 0; // head holding the number
+    uint32_t stressEndings = 0; // optional (stress.end): head, then the records
 };
 
 // The module's tables (filled by LoadRussianData).

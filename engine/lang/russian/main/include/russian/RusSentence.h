@@ -20,7 +20,8 @@ void OutputSentence(RusCan* can);
 // Sends the word's held items (all: every one not yet sent, then the
 // block is emptied).
 void SendHeldItems(int word, RusCan* can, bool all);
-// The word's default stress: '<' after its middle vowel.
+// The word's default stress: '<' after the vowel the ending rule gives
+// (RusStressEndings.h; the middle vowel without its table).
 void DefaultStress(char* text, size_t size);
 
 } // namespace rus

@@ -1,0 +1,147 @@
+// The ending rule of stress (RusStressEndings.h).
+#include "russian/RusStressEndings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "RusDataReaders.h"
+#include "russian/RusData.h"
+#include "russian/RusText.h"
+#include "syk/SycMessage.h"
+
+namespace rus {
+namespace {
+
+constexpr size_t kKeySize = kStressEndingMax + 1; // ending and vowels
+
+unsigned char Lower(unsigned char c) {
+    if (c >= 0x80 && c <= 0x8F) return static_cast<unsigned char>(c + 0x20);
+    if (c >= 0x90 && c <= 0x9F) return static_cast<unsigned char>(c + 0x50);
+    if (c == 0xF0) return 0xF1;
+    return c;
+}
+
+// The record of `key` (ending and vowels), or null.
+const uint8_t* Find(const uint8_t* table, int count, const uint8_t* key) {
+    int low = 0, high = count - 1;
+    while (low <= high) {
+        const int middle = low + (high - low) / 2;
+        const uint8_t* r = table + kStressRecordSize * static_cast<size_t>(middle);
+        const int c = std::memcmp(r, key, kKeySize);
+        if (c == 0) return r;
+        if (c < 0)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return nullptr;
+}
+
+uint32_t get32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+int Bad(SycStad entry, int line, const char* why) {
+    SycMessage(SYC_ATTENTION, "File %s, line %d: %s\n", entry.name(), line, why);
+    entry.setState(SYC_STAD_FAILED);
+    return 0;
+}
+
+} // namespace
+
+int StressEndingVowel(const uint8_t* table, int count, const char* word) {
+    unsigned char low[128];
+    size_t length = 0;
+    int vowels = 0;
+    for (const char* p = word; *p && length < sizeof low; ++p) {
+        low[length] = Lower(static_cast<unsigned char>(*p));
+        vowels += IsRusVowel(low[length]);
+        ++length;
+    }
+    if (vowels == 0) return 0;
+    if (table && count > 0) {
+        const int bucket = vowels < kStressVowelBucket ? vowels : kStressVowelBucket;
+        const size_t longest = length < kStressEndingMax ? length : kStressEndingMax;
+        for (size_t k = longest + 1; k-- > 0;) {
+            uint8_t key[kKeySize] = {};
+            std::memcpy(key, low + length - k, k);
+            key[kStressEndingMax] = static_cast<uint8_t>(bucket);
+            if (const uint8_t* r = Find(table, count, key)) {
+                const int fromLast = r[kKeySize];
+                if (fromLast < vowels) return vowels - fromLast;
+                break;
+            }
+        }
+    }
+    return (vowels - 1) / 2 + 1;
+}
+
+int RuleStressVowel(const char* word) {
+    const uint8_t* t = TableAt(Tables().stressEndings);
+    if (!t) return StressEndingVowel(nullptr, 0, word);
+    return StressEndingVowel(t + kHeadSize, static_cast<int>(get32(t)), word);
+}
+
+bool PackStressRecord(const char* ending, int vowels, int fromLast, uint8_t* record) {
+    const size_t n = std::strlen(ending);
+    if (n > kStressEndingMax || vowels < 1 || vowels > kStressVowelBucket || fromLast < 0 ||
+        fromLast > 255)
+        return false;
+    std::memset(record, 0, kStressRecordSize);
+    std::memcpy(record, ending, n);
+    record[kStressEndingMax] = static_cast<uint8_t>(vowels);
+    record[kKeySize] = static_cast<uint8_t>(fromLast);
+    return true;
+}
+
+int ReadStressEndings(int zone, SycStad entry, void* role) {
+    (void)role;
+    const int lines = CountLines(entry);
+    if (lines > kStressRecordsMax) return Bad(entry, lines, "too many lines");
+    FILE* f = std::fopen(entry.name(), "rb");
+    if (!f) return Bad(entry, 0, "cannot be read");
+    const uint32_t off = SycStaticDataCalloc(
+        zone, 1, kHeadSize + kStressRecordSize * static_cast<size_t>(lines + 1));
+    if (!off) {
+        std::fclose(f);
+        return Bad(entry, 0, "no memory for it");
+    }
+    uint8_t* t = SycStaticPtr(zone, off);
+    uint8_t* records = t + kHeadSize;
+    int count = 0, number = 0;
+    char line[120];
+    while (ReadLine(line, f)) {
+        ++number;
+        if (line[0] == 0 || line[0] == ';') continue;
+        char ending[16];
+        int vowels = 0, fromLast = 0;
+        char rest = 0;
+        if (count >= lines ||
+            std::sscanf(line, "%15s %d %d %c", ending, &vowels, &fromLast, &rest) != 3) {
+            std::fclose(f);
+            return Bad(entry, number, "not ENDING VOWELS FROM-LAST");
+        }
+        uint8_t* r = records + kStressRecordSize * static_cast<size_t>(count);
+        if (!PackStressRecord(std::strcmp(ending, "#") == 0 ? "" : ending, vowels, fromLast, r)) {
+            std::fclose(f);
+            return Bad(entry, number, "ending, vowels or place out of range");
+        }
+        if (count > 0 && std::memcmp(r - kStressRecordSize, r, kKeySize) >= 0) {
+            std::fclose(f);
+            return Bad(entry, number, "not in order");
+        }
+        ++count;
+    }
+    std::fclose(f);
+    t[0] = static_cast<uint8_t>(count);
+    t[1] = static_cast<uint8_t>(count >> 8);
+    t[2] = static_cast<uint8_t>(count >> 16);
+    t[3] = static_cast<uint8_t>(count >> 24);
+    entry.setHandle(off);
+    entry.setState(SYC_STAD_LOADED);
+    return 1;
+}
+
+} // namespace rus

@@ -1,0 +1,90 @@
+// The ending rule of stress loaded from stress.end: the longest listed
+// ending for the word's number of vowels wins, the middle vowel without a
+// rule, without the file, or when a bad file is refused (global init goes
+// on: the file is optional); the default stress of the driver follows it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "RussianDataWriter.h"
+#include "rus_data_fixture.h"
+#include "russian/RusSentence.h"
+#include "russian/RusStressEndings.h"
+
+namespace {
+
+using rus_data::ToCp866;
+
+class RusStressEndings : public RusDataFixture {
+  protected:
+    // The 27 files, and stress.end of these lines (UTF-8) when given.
+    int LoadWith(const char* lines) {
+        Write("");
+        if (lines) Replace("stress.end", ToCp866(lines));
+        return rus::LoadRussianDataFrom(dir_.c_str(), "");
+    }
+    static int Rule(const char* utf8) { return rus::RuleStressVowel(ToCp866(utf8).c_str()); }
+};
+
+// In the order of the endings' CP866 bytes (в, о, т).
+constexpr const char* kRules = "; fitted elsewhere\n"
+                               "# 2 0\n"    // two vowels: the last
+                               "вить 3 1\n" // -вить of three vowels: the one before the last
+                               "ость 6 9\n" // a place past the word's vowels
+                               "ть 3 0\n";  // other -ть: the last
+
+TEST_F(RusStressEndings, LongestListedEndingGivesThePlace) {
+    sonaro_test::ReportCapture trace;
+    ASSERT_EQ(LoadWith(kRules), 1) << trace.text();
+    EXPECT_EQ(trace.text().find("stress.end, line"), std::string::npos) << trace.text();
+    struct Case {
+        const char* word;
+        int vowel;
+    } cases[] = {
+        {"оплатить", 3},
+        {"поставить", 2},
+        {"ОПЛАТИТЬ", 3},
+        {"Поставить", 2},
+        {"мама", 2},             // the empty ending of two vowels
+        {"молоко", 2},           // three vowels, no rule: the middle
+        {"необходимость", 3},    // five vowels, bucket 5: no rule
+        {"неопределённость", 3}, // six: the place is past them, the middle
+        {"дом", 1},
+        {"вдр", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rule(c.word), c.vowel) << c.word;
+}
+
+TEST_F(RusStressEndings, DefaultStressFollowsTheRule) {
+    ASSERT_EQ(LoadWith(kRules), 1);
+    char text[100];
+    std::snprintf(text, sizeof text, "%s", ToCp866("оплатить").c_str());
+    rus::DefaultStress(text, sizeof text);
+    EXPECT_EQ(std::string(text), ToCp866("оплати<ть"));
+}
+
+TEST_F(RusStressEndings, WithoutTheFileTheMiddleVowel) {
+    ASSERT_EQ(LoadWith(nullptr), 1);
+    EXPECT_EQ(Rule("оплатить"), 2);
+    EXPECT_EQ(Rule("мама"), 1);
+}
+
+TEST_F(RusStressEndings, BadFileIsRefusedAndTheMiddleVowelTaken) {
+    const char* bad[] = {
+        "ть 3 0\nвить 3 1\n", // out of order
+        "ть 3\n",             // no place
+        "оплатить 3 0\n",     // ending past five letters
+        "ть 7 0\n",           // vowels past the bucket
+    };
+    for (const char* lines : bad) {
+        Restart();
+        sonaro_test::ReportCapture trace;
+        EXPECT_EQ(LoadWith(lines), 1) << lines;
+        EXPECT_NE(trace.text().find("stress.end, line"), std::string::npos) << trace.text();
+        EXPECT_EQ(Rule("оплатить"), 2) << lines;
+    }
+}
+
+} // namespace
