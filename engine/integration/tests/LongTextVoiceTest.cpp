@@ -14,12 +14,18 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 using namespace synthetic_voice;
 
-constexpr int kCopies = 40;
+// 40 copies in CI; SONARO_LONG_TEXT_COPIES asks for more (300 for the
+// figures, with SONARO_ENGINE naming a release engine).
+const int kCopies = [] {
+    const char* n = std::getenv("SONARO_LONG_TEXT_COPIES");
+    return n && std::atoi(n) > 1 ? std::atoi(n) : 40;
+}();
 constexpr int kAmounts = 140;
 constexpr double kTolerance = 0.05;
 

@@ -4,6 +4,7 @@
 // one after the other, the client's WAV cut at each text's end.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ inline Session Speak(const std::string& section, const char* process, const fs::
         << (voice / "voix.dsc").string() << " /r " << (voice / "rsrc.dsc").string()
         << " /P " << process << " /e " << (dir / "trace.txt").string() << " /m\n";
     platform::ipc::client::StartOptions o;
-    o.engine_path = SONARO_PATH;
+    const char* engine = std::getenv("SONARO_ENGINE");
+    o.engine_path = engine && engine[0] ? engine : SONARO_PATH;
     o.env = {"SONARO_CONFIG_DIR=" + dir.string(), "SONARO_PACING=0"};
     auto started = EngineClient::start(o);
     EXPECT_TRUE(started.ok());

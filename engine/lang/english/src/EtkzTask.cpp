@@ -1,5 +1,6 @@
-// The English pre-processing task etkz: the frame's record, open and close
-// with a go loop, item reader, flush and reset of its own. Words become
+// The English pre-processing task etkz: the frame's record, open, close and
+// item loop, with its word and exception readers, held items and runs as
+// the loop's hooks, and a reset of its own. Words become
 // cells; control items are held in place behind marker cells; at a
 // sentence end the frame joins the words for the English main scanner and
 // the flush sends each word's output cells as SYC_LNGST items with the
@@ -33,25 +34,11 @@ constexpr const char* kWhereRead = "lang/english/ppx_read";
 constexpr const char* kWhereExec = "lang/english/ppx_exec";
 constexpr const char* kWhereIntr = "lang/english/ppx_intr";
 constexpr int kExitStream = 2048;
-constexpr int kEmotionParam = 22;
 const char kOrthoKey[] = "ortho";
 const char kExceptCat[] = "_EXCEPT_";
 
-PpxBuild make_build() {
-    PpxBuild b = kPpxEnglish;
-    b.mainScan = EngMainScan;
-    return b;
-}
-
 PpxContext* context_of(SykTask* task) {
     return static_cast<PpxContext*>(task->privateData);
-}
-
-void file_word(PpxContext* ctx, const char* text) {
-    if (!text[0] || ctx->cellCount >= ctx->build->cellCount) return;
-    cell_pset(ctx->build->keys.word, text, ctx->cells[ctx->cellCount]);
-    ctx->cellCount++;
-    ctx->wordsPending = 1;
 }
 
 void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
@@ -67,7 +54,7 @@ void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
     }
     if (ctx->optionD)
         fold_accents(word, n, ctx->inputCodePage == 127 ? ctx->currentCodePage : ctx->inputCodePage);
-    file_word(ctx, word);
+    ppx_file_word(task, ctx, word);
     SycRelease(task, &item);
 }
 
@@ -89,7 +76,7 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
         // The exception word is written from the form before the
         // conversion: the item writer converts it once.
         cell_pset(kOrthoKey, written, marker);
-        file_word(ctx, written);
+        ppx_file_word(task, ctx, written);
         SycItem nop;
         nop.kind = SYC_NOP;
         ppx_hold(ctx, nop, nop.kind);
@@ -99,7 +86,7 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
     if (reglo && reglo[0]) {
         char rule[EXCEPT_ORTHO_SIZE];
         std::snprintf(rule, sizeof rule, "%s", reglo);
-        file_word(ctx, rule);
+        ppx_file_word(task, ctx, rule);
     }
     ppx_drop_held(task, item);
 }
@@ -127,125 +114,61 @@ bool sendable_exception(SycItem& it) {
     return o && o[0] && p && p[0];
 }
 
-// Sends the held items at once while no sentence is being collected.
-void pass_held(SykTask* task, PpxContext* ctx) {
-    for (int i = 0; i < ctx->cellCount; ++i) {
-        cell* c = ctx->cells[i];
-        if (ppx_is_marker(c)) {
-            SycItem& h = ctx->held[cell_iget(kPpxUnknownKey, c)];
-            if (h.kind == SYC_EXCEPT && sendable_exception(h)) {
-                const char* w = cell_pget(kOrthoKey, c);
-                send_exception(task, ctx, h, w ? w : ExceptOrtho(h));
-            } else if (h.kind == SYC_EXCEPT || h.kind == SYC_NOP) {
-                ppx_drop_held(task, h);
-            } else {
-                SycPut(task, &h);
-                h = SycItem{};
-            }
-        }
-        cell_clear(c);
+// A held item on its way out, with no separator: an exception with both
+// forms is sent whole (and in the flush suppresses the scanner's reading of
+// its written form until its SYC_NOP); other exceptions and SYC_NOP go.
+void held(SykTask* task, PpxContext* ctx, cell* marker, SycItem& it, PpxHeldAt at) {
+    const bool flush = at == PpxHeldAt::Flush;
+    if (it.kind == SYC_EXCEPT && sendable_exception(it)) {
+        const char* w = cell_pget(kOrthoKey, marker);
+        send_exception(task, ctx, it, w ? w : ExceptOrtho(it));
+        if (flush) ctx->suppress = 1;
+    } else if (it.kind == SYC_EXCEPT || it.kind == SYC_NOP) {
+        if (flush && it.kind == SYC_NOP) ctx->suppress = 0;
+        ppx_drop_held(task, it);
+    } else {
+        SycPut(task, &it);
+        it = SycItem{};
     }
-    ctx->cellCount = 0;
-    ctx->heldCount = 0;
 }
 
-void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-    switch (item.kind) {
-    case SYC_TXT:
-    case SYC_PTM_WORD:
-        read_word(task, ctx, item);
-        break;
-    case SYC_ALPHA:
-        if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-        ctx->inputCodePage = static_cast<int32_t>(item.value);
-        ppx_drop_held(task, item);
-        break;
-    case SYC_PTM_SEPR:
-        SycRelease(task, &item);
-        break;
-    case SYC_SWITCH_TXT: {
-        char tag[24];
-        ppx_switch_tag(ctx, item.value, tag, sizeof tag);
-        SycRelease(task, &item);
-        file_word(ctx, tag);
-        break;
-    }
-    case SYC_EXCEPT:
-        read_exception(task, ctx, item);
-        break;
-    case SYC_PARAM:
-        if ((item.value >> 16) == kEmotionParam) {
-            const unsigned v = item.value & 0xFFFF;
-            char word[24];
-            if (v <= 9)
-                std::snprintf(word, sizeof word, "\\emotion{%u} ", v);
-            else
-                std::snprintf(word, sizeof word, "\\emotion{");
-            file_word(ctx, word);
-        }
-        [[fallthrough]];
-    default:
-        if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-        if (!ppx_hold(ctx, item, item.kind)) ppx_drop_held(task, item);
-        break;
-    }
-    if (!ctx->wordsPending) pass_held(task, ctx);
-    if (ppx_note_full(ctx)) etkz_end_sentence(task, ctx);
-}
-
-void flush(SykTask* task, PpxContext* ctx) {
+// A run's cells, a sentence mark after each that ends a sentence (a point
+// after a title, eos "no", gets none).
+int send_run(SykTask* task, PpxContext* ctx, int first, int n) {
     const char* eosKey = ctx->build->keys.eos;
-    int k = ctx->inputCells;
-    int r = 0;
-    for (int i = 0; i < ctx->inputCells; ++i) {
-        cell* c = ctx->cells[i];
-        if (ppx_is_marker(c)) {
-            SycItem& it = ctx->held[cell_iget(kPpxUnknownKey, c)];
-            if (it.kind == SYC_EXCEPT && sendable_exception(it)) {
-                const char* w = cell_pget(kOrthoKey, c);
-                send_exception(task, ctx, it, w ? w : ExceptOrtho(it));
-                ctx->suppress = 1;
-            } else if (it.kind == SYC_EXCEPT) {
-                ppx_drop_held(task, it);
-            } else if (it.kind == SYC_NOP) {
-                ctx->suppress = 0;
-                ppx_drop_held(task, it);
-            } else {
-                SycPut(task, &it);
-                it = SycItem{};
-            }
-            cell_clear(c);
-            continue;
-        }
-        if (r < ctx->runCount && ctx->runs[r] != 0) {
-            const int n = ctx->runs[r++];
-            for (int j = 0; j < n && k < ctx->cellCount; ++j, ++k) {
-                cell* oc = ctx->cells[k];
-                // A point that does not end the sentence (after a title) gets no mark.
-                const char* e = cell_pget(eosKey, oc);
-                const bool eos = e && std::strcmp(e, "no") != 0;
-                send_hlp(task, ctx, oc);
-                if (eos) SycPutSgm(task, &ctx->markCounter);
-                cell_clear(oc);
-            }
-        }
+    int k = first;
+    for (int j = 0; j < n && k < ctx->cellCount; ++j, ++k) {
+        cell* oc = ctx->cells[k];
+        const char* e = cell_pget(eosKey, oc);
+        const bool eos = e && std::strcmp(e, "no") != 0;
+        send_hlp(task, ctx, oc);
+        if (eos) SycPutSgm(task, &ctx->markCounter);
+        cell_clear(oc);
     }
-    // Cells beyond the runs (a run list that stopped early) go out last.
-    while (r < ctx->runCount && ctx->runs[r] != 0 && k < ctx->cellCount) {
-        const int n = ctx->runs[r++];
-        for (int j = 0; j < n && k < ctx->cellCount; ++j, ++k) {
-            send_hlp(task, ctx, ctx->cells[k]);
-            cell_clear(ctx->cells[k]);
-        }
-    }
-    for (; k < ctx->cellCount; ++k)
-        cell_clear(ctx->cells[k]);
-    ctx->cellCount = 0;
-    ctx->inputCells = 0;
-    ctx->runCount = 0;
-    ctx->runs[0] = 0;
-    ctx->heldCount = 0;
-    ctx->wordsPending = 0;
+    return k;
+}
+
+constexpr PpxLoop make_loop() {
+    PpxLoop l;
+    l.where = kWhereRead;
+    l.exitCode = kExitStream;
+    l.whereExec = kWhereExec;
+    l.markClearsState = false;
+    l.readWord = read_word;
+    l.readException = read_exception;
+    l.held = held;
+    l.sendRun = send_run;
+    l.rest = PpxRest::RunsOnly;
+    return l;
+}
+
+constexpr PpxLoop kLoop = make_loop();
+
+PpxBuild make_build() {
+    PpxBuild b = kPpxEnglish;
+    b.mainScan = EngMainScan;
+    b.loop = &kLoop;
+    return b;
 }
 
 } // namespace
@@ -270,54 +193,11 @@ void fold_accents(char* text, int length, int codePage) {
     }
 }
 
-void etkz_end_sentence(SykTask* task, PpxContext* ctx) {
-    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{flush});
-}
-
 void etkz_reset(SykTask* task, PpxContext* ctx, int voice) {
     ppx_reset(task, ctx, voice);
     ctx->suppress = 0;
     ctx->pending[0] = 0;
     ctx->scanner.words[0] = ctx->scanner.words[1] = 0; // number and date formats
-}
-
-void etkz_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-    switch (item.kind) {
-    case SYC_NULL:
-        SykNullSeen(task);
-        return;
-    case SYC_VOX:
-        etkz_end_sentence(task, ctx);
-        ppx_set_voice(ctx, static_cast<int>(item.value));
-        ppx_pass_on(task, item);
-        SykSegmentEnd(task);
-        return;
-    case SYC_SGM:
-        ctx->sentenceStart = 1;
-        if ((item.value >> 16) >= 48) {
-            etkz_end_sentence(task, ctx);
-            ppx_pass_on(task, item);
-            SykSegmentEnd(task);
-            return;
-        }
-        break;
-    case SYC_FLUSH:
-    case SYC_NIP:
-        etkz_end_sentence(task, ctx);
-        ppx_pass_on(task, item);
-        SykSegmentEnd(task);
-        return;
-    case SYC_FIN:
-        etkz_end_sentence(task, ctx);
-        SykExit(task, static_cast<int>(item.value));
-        return;
-    default:
-        break;
-    }
-    if (ctx->currentOurs)
-        read_item(task, ctx, item);
-    else
-        ppx_pass_on(task, item);
 }
 
 int EtkzInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, void*) {
@@ -327,7 +207,7 @@ int EtkzInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, vo
 }
 
 int EtkzExec(SykTask* task) {
-    return ppx_go(task, kWhereExec, etkz_handle_item);
+    return ppx_exec(task);
 }
 
 int EtkzClose(SykTask* task) {

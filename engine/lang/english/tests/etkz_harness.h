@@ -14,7 +14,7 @@ inline constexpr sonaro_test::OutputStyle kEtkzOut{SYC_LNGST, sonaro_test::HlpWo
 class EtkzHarness : public sonaro_test::OneTaskHarness {
   public:
     explicit EtkzHarness(std::vector<std::string> args = {}, bool ours = true, int variant = 826)
-        : OneTaskHarness({"etkz", eng::EtkzInit, eng::EtkzClose, eng::etkz_handle_item, &kEtkzOut},
+        : OneTaskHarness({"etkz", eng::EtkzInit, eng::EtkzClose, ppx_handle_item, &kEtkzOut},
                          std::move(args), ours) {
         if (!opened()) return;
         ctx()->voiceCountry[0] = variant;

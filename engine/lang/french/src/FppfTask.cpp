@@ -1,6 +1,6 @@
 // The French pre-processing task fppf: the frame's record, open, close and
-// interrupt hooks and its go loop, with a French item reader, flush and HLP
-// sender. Words go to the French main scanner a sentence at a time; every
+// interrupt hooks and item loop, with the French word and exception readers,
+// held items, sentence ends and HLP sender as the loop's hooks. Words go to the French main scanner a sentence at a time; every
 // scanner cell leaves as one SYC_FRA_HLP item (words cut to 24 characters,
 // code page 437), a punctuation item followed by an empty SYC_NIP_F2S.
 //
@@ -38,12 +38,6 @@ constexpr int kExitStream = 2096;
 constexpr char kUnknownCat[] = "_UNKNOWN_";
 constexpr char kExceptCat[] = "_EXCEPT_";
 
-PpxBuild make_build() {
-    PpxBuild b = kPpxFrench;
-    b.mainScan = FraMainScan;
-    return b;
-}
-
 // The task's own flags, in members of the record the French build does not
 // otherwise use (all cleared by open and reset).
 int32_t& ClauseEnd(PpxContext* ctx) {
@@ -73,13 +67,6 @@ void put_empty(SykTask* task, int kind) {
     SycPut(task, &it);
 }
 
-void file_word(PpxContext* ctx, const char* text) {
-    if (!text[0] || ctx->cellCount >= ctx->build->cellCount) return;
-    cell_pset(ctx->build->keys.word, text, ctx->cells[ctx->cellCount]);
-    ctx->cellCount++;
-    ctx->wordsPending = 1;
-}
-
 // A clause ends after a word with , ; or :, or with a period unless that
 // period follows a capital M that begins the word or follows a blank (M.).
 bool ends_clause(const char* w) {
@@ -104,7 +91,7 @@ void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
     }
     SycRelease(task, &item);
     ClauseEnd(ctx) = ends_clause(word) ? 1 : 0;
-    file_word(ctx, word);
+    ppx_file_word(task, ctx, word);
 }
 
 void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
@@ -119,7 +106,7 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
         char written[EXCEPT_ORTHO_SIZE];
         std::snprintf(written, sizeof written, "%s", ExceptOrtho(item));
         ppx_hold(ctx, item, SYC_EXCEPT);
-        file_word(ctx, written);
+        ppx_file_word(task, ctx, written);
         SycItem nop;
         nop.kind = SYC_NOP;
         ppx_hold(ctx, nop, SYC_EXCEPT);
@@ -130,7 +117,7 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
     char rule[EXCEPT_ORTHO_SIZE] = "";
     if (const char* reglo = ExceptReglo(item)) std::snprintf(rule, sizeof rule, "%s", reglo);
     ppx_drop_held(task, item);
-    if (rule[0]) file_word(ctx, rule);
+    if (rule[0]) ppx_file_word(task, ctx, rule);
 }
 
 bool takes_separator(int kind) {
@@ -162,80 +149,64 @@ int send_cells(SykTask* task, PpxContext* ctx, int first, int n) {
     return k;
 }
 
-void flush(SykTask* task, PpxContext* ctx) {
-    int k = ctx->inputCells;
-    int r = 0;
-    for (int i = 0; i < ctx->inputCells; ++i) {
-        cell* c = ctx->cells[i];
-        if (ppx_is_marker(c)) {
-            SycItem& it = ctx->held[cell_iget(kPpxUnknownKey, c)];
-            const int kind = it.kind;
-            if (kind == SYC_NOP) {
-                ctx->suppress = 0;
-            } else if (kind == SYC_EXCEPT) {
-                if (has_both(it)) {
-                    send_except(task, ctx, it);
-                    ctx->suppress = 1;
-                }
-            } else {
-                SycPut(task, &it);
-                it = SycItem{};
+// A held item on its way out, a separator after every kind but SYC_PHO and
+// SYC_NOP: in the flush an exception with both forms becomes its "_EXCEPT_"
+// item (the exception itself is not passed on) and suppresses the
+// scanner's reading of its written form until its SYC_NOP.
+void held(SykTask* task, PpxContext* ctx, cell*, SycItem& it, PpxHeldAt at) {
+    const int kind = it.kind;
+    if (at == PpxHeldAt::Between) {
+        SycPut(task, &it);
+        it = SycItem{};
+    } else {
+        if (kind == SYC_NOP) {
+            ctx->suppress = 0;
+        } else if (kind == SYC_EXCEPT) {
+            if (has_both(it)) {
+                send_except(task, ctx, it);
+                ctx->suppress = 1;
             }
-            ppx_drop_held(task, it);
-            if (takes_separator(kind)) send_hlp_sepr(task, ctx);
-            cell_clear(c);
-            continue;
+        } else {
+            SycPut(task, &it);
+            it = SycItem{};
         }
-        if (r < ctx->runCount && ctx->runs[r] != 0) k = send_cells(task, ctx, k, ctx->runs[r++]);
+        ppx_drop_held(task, it);
     }
-    send_cells(task, ctx, k, ctx->cellCount - k);
-    ctx->cellCount = 0;
-    ctx->inputCells = 0;
-    ctx->runCount = 0;
-    ctx->runs[0] = 0;
-    ctx->heldCount = 0;
-    ctx->wordsPending = 0;
+    if (takes_separator(kind)) send_hlp_sepr(task, ctx);
 }
 
-void end_sentence(SykTask* task, PpxContext* ctx) {
-    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{flush});
-}
-
-void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-    switch (item.kind) {
-    case SYC_TXT:
-    case SYC_PTM_WORD:
-        read_word(task, ctx, item);
-        break;
-    case SYC_EXCEPT:
-        read_exception(task, ctx, item);
-        break;
-    default:
-        ppx_read_control(task, ctx, item);
-        break;
-    }
-    if (!ctx->wordsPending) {
-        // No word since the last scan: the held items go on at once.
-        for (int i = 0; i < ctx->cellCount; ++i) {
-            cell* c = ctx->cells[i];
-            if (ppx_is_marker(c)) {
-                SycItem& h = ctx->held[cell_iget(kPpxUnknownKey, c)];
-                const int kind = h.kind;
-                SycPut(task, &h);
-                h = SycItem{};
-                if (takes_separator(kind)) send_hlp_sepr(task, ctx);
-            }
-            cell_clear(c);
-        }
-        ctx->cellCount = 0;
-        ctx->heldCount = 0;
-    }
+// A full sentence, an exception held at a clause end, or a clause end after
+// an exception's written form ends the sentence.
+void after_read(SykTask* task, PpxContext* ctx) {
     const bool held = HeldException(ctx).kind == SYC_EXCEPT;
     if (ppx_note_full(ctx) || held || (ExceptOpen(ctx) && ClauseEnd(ctx))) {
-        end_sentence(task, ctx);
+        ppx_end_sentence(task, ctx);
         ExceptOpen(ctx) = 0;
         SykSegmentEnd(task);
     }
+}
+
+constexpr PpxLoop make_loop() {
+    PpxLoop l;
+    l.where = kWhereRead;
+    l.exitCode = kExitStream;
+    l.whereExec = kWhereExec;
+    l.send = fppf_send_hlp;
+    l.readWord = read_word;
+    l.readException = read_exception;
+    l.held = held;
+    l.sendRun = send_cells;
+    l.afterRead = after_read;
+    return l;
+}
+
+constexpr PpxLoop kLoop = make_loop();
+
+PpxBuild make_build() {
+    PpxBuild b = kPpxFrench;
+    b.mainScan = FraMainScan;
+    b.loop = &kLoop;
+    return b;
 }
 
 void convert(char* text, const uint8_t* table) {
@@ -328,13 +299,13 @@ void fppf_send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
 }
 
 void fppf_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-    ppx_handle_item_with(task, ctx, item, end_sentence, read_item);
+    ppx_handle_item(task, ctx, item);
     // The exception held at a clause end opens the next sentence.
     while (HeldException(ctx).kind == SYC_EXCEPT) {
         SycItem again = HeldException(ctx);
         HeldException(ctx) = SycItem{};
         ClauseEnd(ctx) = 0;
-        ppx_handle_item_with(task, ctx, again, end_sentence, read_item);
+        ppx_handle_item(task, ctx, again);
     }
 }
 

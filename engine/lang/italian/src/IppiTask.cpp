@@ -1,7 +1,7 @@
-// The Italian pre-processing task ippi: the frame's record and hooks (open,
-// close, interrupt) with a go loop, item reader, flush and HLP sender of its
-// own, which send every scanner cell as one SYC_ITA_HLP item and never a
-// separator item. Also the Italian item routines ita_hlp_put and
+// The Italian pre-processing task ippi: the frame's record, hooks (open,
+// close, interrupt) and item loop, with its held items and HLP sender as the
+// loop's hooks, which send every scanner cell as one SYC_ITA_HLP item and
+// never a separator item. Also the Italian item routines ita_hlp_put and
 // ita_hlp_read of the later Italian tasks. Called through row 32 of the
 // module table on the synthesis thread.
 //
@@ -37,15 +37,8 @@ constexpr const char* kWhereExec = "lang/italian/ppx_exec";
 constexpr const char* kWhereSend = "lang/italian/send_hlp";
 constexpr const char* kWhereCommon = "COMMON/ITALIANO";
 constexpr int kExitStream = 2160;
-constexpr int kEmotionParam = 22;
 constexpr char kUnknownCat[] = "_UNKNOWN_";
 constexpr char kExceptCat[] = "_EXCEPT_";
-
-PpxBuild make_build() {
-    PpxBuild b = kPpxItalian;
-    b.mainScan = ItaMainScan;
-    return b;
-}
 
 void put_le32(uint8_t* p, int32_t v) {
     const uint32_t u = static_cast<uint32_t>(v);
@@ -55,47 +48,10 @@ void put_le32(uint8_t* p, int32_t v) {
     p[3] = static_cast<uint8_t>(u >> 24);
 }
 
-void end_sentence(SykTask* task, PpxContext* ctx);
-
-void file_word(PpxContext* ctx, const char* text) {
-    if (!text[0] || ctx->cellCount >= ctx->build->cellCount) return;
-    cell_pset(ctx->build->keys.word, text, ctx->cells[ctx->cellCount]);
-    ctx->cellCount++;
-    ctx->wordsPending = 1;
-}
-
-void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
-    char word[PPX_WORD_READ_MAX + 1];
-    if (ppx_read_word_text(task, item, kWhereRead, kExitStream, word) < 0) return;
-    SycRelease(task, &item);
-    file_word(ctx, word);
-}
-
 bool has_both(SycItem& item) {
     const char* phone = ExceptPhone(item);
     const char* ortho = ExceptOrtho(item);
     return phone && phone[0] && ortho && ortho[0];
-}
-
-void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
-    if (!ppx_keep_exception(task, item, kWhereRead, kExitStream)) return;
-    if (has_both(item)) {
-        char written[EXCEPT_ORTHO_SIZE];
-        std::snprintf(written, sizeof written, "%s", ExceptOrtho(item)); // kept as written
-        ppx_hold(ctx, item, SYC_EXCEPT);
-        file_word(ctx, written);
-        SycItem nop;
-        nop.kind = SYC_NOP;
-        ppx_hold(ctx, nop, SYC_EXCEPT);
-        ctx->wordsPending = 1;
-        return;
-    }
-    char rule[EXCEPT_ORTHO_SIZE] = "";
-    if (const char* reglo = ExceptReglo(item)) std::snprintf(rule, sizeof rule, "%s", reglo);
-    // A written form without a phonetic form says nothing: the item is
-    // released like the others rather than left owning its payload.
-    SycRelease(task, &item);
-    if (rule[0]) file_word(ctx, rule);
 }
 
 // The "_EXCEPT_" item of a user exception with both forms.
@@ -111,111 +67,51 @@ void send_except(SykTask* task, PpxContext* ctx, SycItem& item) {
     cell_free(c);
 }
 
-void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-    switch (item.kind) {
-    case SYC_TXT:
-    case SYC_PTM_WORD:
-        read_word(task, ctx, item);
-        break;
-    case SYC_ALPHA:
-        ctx->inputCodePage = static_cast<int32_t>(item.value);
-        SycRelease(task, &item);
-        break;
-    case SYC_PTM_SEPR:
-        SycRelease(task, &item);
-        break;
-    case SYC_SWITCH_TXT: {
-        char tag[24];
-        ppx_switch_tag(ctx, item.value, tag, sizeof tag);
-        SycRelease(task, &item);
-        file_word(ctx, tag);
-        break;
-    }
-    case SYC_EXCEPT:
-        read_exception(task, ctx, item);
-        break;
-    case SYC_PARAM:
-        if ((item.value >> 16) == kEmotionParam) {
-            const unsigned v = item.value & 0xFFFF;
-            char word[24];
-            if (v <= 9)
-                std::snprintf(word, sizeof word, "\\emotion{%u}", v);
-            else
-                std::snprintf(word, sizeof word, "\\emotion{");
-            file_word(ctx, word);
+// A held item on its way out: an exception with both forms becomes its
+// "_EXCEPT_" item and the exception itself, and in the flush it suppresses
+// the scanner's reading of its written form until its SYC_NOP. No
+// separator follows.
+void held(SykTask* task, PpxContext* ctx, cell*, SycItem& it, PpxHeldAt at) {
+    if (it.kind == SYC_NOP) {
+        if (at == PpxHeldAt::Flush) ctx->suppress = 0;
+        ppx_drop_held(task, it);
+    } else if (it.kind == SYC_EXCEPT) {
+        if (has_both(it)) {
+            send_except(task, ctx, it);
+            SycPut(task, &it);
+            if (at == PpxHeldAt::Flush) ctx->suppress = 1;
         }
-        [[fallthrough]];
-    default:
-        if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-        ppx_hold(ctx, item, item.kind);
-        break;
+        ppx_drop_held(task, it);
+    } else {
+        SycPut(task, &it);
+        it = SycItem{};
     }
-    if (!ctx->wordsPending) {
-        // No word since the last scan: the held items go on at once.
-        for (int i = 0; i < ctx->cellCount; ++i) {
-            cell* c = ctx->cells[i];
-            if (ppx_is_marker(c)) {
-                SycItem& h = ctx->held[cell_iget(kPpxUnknownKey, c)];
-                if (h.kind == SYC_EXCEPT) {
-                    if (has_both(h)) {
-                        send_except(task, ctx, h);
-                        SycPut(task, &h);
-                    }
-                    ppx_drop_held(task, h);
-                } else if (h.kind == SYC_NOP) {
-                    h = SycItem{};
-                } else {
-                    SycPut(task, &h);
-                    h = SycItem{};
-                }
-            }
-            cell_clear(c);
-        }
-        ctx->cellCount = 0;
-        ctx->heldCount = 0;
-    }
-    if (ppx_note_full(ctx)) end_sentence(task, ctx);
 }
 
-void flush(SykTask* task, PpxContext* ctx) {
-    int k = ctx->inputCells;
-    int r = 0;
-    auto send_run = [&](int n) { k = ppx_send_run(task, ctx, k, n, ippi_send_hlp); };
-    for (int i = 0; i < ctx->inputCells; ++i) {
-        cell* c = ctx->cells[i];
-        if (ppx_is_marker(c)) {
-            SycItem& it = ctx->held[cell_iget(kPpxUnknownKey, c)];
-            if (it.kind == SYC_NOP) {
-                ctx->suppress = 0;
-                ppx_drop_held(task, it);
-            } else if (it.kind == SYC_EXCEPT) {
-                if (has_both(it)) {
-                    send_except(task, ctx, it);
-                    SycPut(task, &it);
-                    ctx->suppress = 1;
-                }
-                ppx_drop_held(task, it);
-            } else {
-                SycPut(task, &it);
-                it = SycItem{};
-            }
-            cell_clear(c);
-            continue;
-        }
-        if (r < ctx->runCount && ctx->runs[r] != 0) send_run(ctx->runs[r++]);
-    }
-    send_run(ctx->cellCount - k);
-    ctx->cellCount = 0;
-    ctx->inputCells = 0;
-    ctx->runCount = 0;
-    ctx->runs[0] = 0;
-    ctx->heldCount = 0;
-    ctx->wordsPending = 0;
+void end_flush(SykTask*, PpxContext* ctx) {
     ctx->suppress = 0;
 }
 
-void end_sentence(SykTask* task, PpxContext* ctx) {
-    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{flush, false, false});
+constexpr PpxLoop make_loop() {
+    PpxLoop l;
+    l.where = kWhereRead;
+    l.exitCode = kExitStream;
+    l.whereExec = kWhereExec;
+    l.send = ippi_send_hlp;
+    l.emotionBlank = false;
+    l.held = held;
+    l.rest = PpxRest::Marked;
+    l.afterFlush = end_flush;
+    return l;
+}
+
+constexpr PpxLoop kLoop = make_loop();
+
+PpxBuild make_build() {
+    PpxBuild b = kPpxItalian;
+    b.mainScan = ItaMainScan;
+    b.loop = &kLoop;
+    return b;
 }
 
 } // namespace
@@ -347,16 +243,12 @@ int ita_hlp_read(SykTask* task, SycItem& item, cell* c) {
     return ppx_hlp_get(task, kIppiBuild.keys, item, c, true);
 }
 
-void ippi_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-    ppx_handle_item_with(task, ctx, item, end_sentence, read_item);
-}
-
 int IppiInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, void*) {
     return ppx_open(task, &kIppiBuild, voiceFlags, argc, argv);
 }
 
 int IppiExec(SykTask* task) {
-    return ppx_go(task, kWhereExec, ippi_handle_item);
+    return ppx_exec(task);
 }
 
 int IppiClose(SykTask* task) {

@@ -14,7 +14,7 @@ inline constexpr sonaro_test::OutputStyle kIppiOut{SYC_ITA_HLP,
 class IppiHarness : public sonaro_test::OneTaskHarness {
   public:
     explicit IppiHarness(std::vector<std::string> args = {}, bool ours = true)
-        : OneTaskHarness({"ippi", ita::IppiInit, ita::IppiClose, ita::ippi_handle_item, &kIppiOut},
+        : OneTaskHarness({"ippi", ita::IppiInit, ita::IppiClose, ppx_handle_item, &kIppiOut},
                          std::move(args), ours) {}
     static std::string summary(const std::vector<ItaOut>& out) {
         return Summary(out, kIppiOut);

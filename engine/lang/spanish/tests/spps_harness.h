@@ -25,7 +25,7 @@ inline std::string To437(const std::string& s) {
 class SppsHarness : public sonaro_test::OneTaskHarness {
   public:
     explicit SppsHarness(bool ours = true)
-        : OneTaskHarness({"spps", spa::SppsInit, ppx_close, spa::spps_handle_item, &kSppsOut}, {},
+        : OneTaskHarness({"spps", spa::SppsInit, ppx_close, ppx_handle_item, &kSppsOut}, {},
                          ours) {}
     static std::string summary(const std::vector<SpaOut>& out) {
         return Summary(out, kSppsOut);

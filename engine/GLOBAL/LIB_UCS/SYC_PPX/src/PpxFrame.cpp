@@ -1,8 +1,10 @@
-// The go loop of the pre-processing frame: collects a sentence's words into
-// cells, holds back the control items between them, joins the words for the
-// language's main scanner and sends its output cells as HLP items, putting
-// the held items back where they arrived. Called through the module-table
-// row of each language's pre-processing task, on the synthesis thread.
+// The pre-processing frame's record and task hooks (open, close, reset,
+// interrupts), its helpers for the held items and the output runs, and the
+// sentence end that joins the words for the language's main scanner and
+// cuts a sentence to the bounds (ppx_end_sentence_as). The item loop that
+// collects the words and sends the output is PpxItemLoop.cpp. Called
+// through the module-table row of each language's pre-processing task, on
+// the synthesis thread.
 //
 // Cells [0, inputCells) are the sentence's input: word cells (cleared once
 // their word is in the scan buffer) and marker cells ("unknown" = index of a
@@ -25,31 +27,11 @@ using namespace tarch;
 
 namespace {
 
-constexpr const char* kWhereRead = "GLOBAL/LIB_UCS/SYC_PPX/ppx_read";
-constexpr const char* kWhereExec = "GLOBAL/LIB_UCS/SYC_PPX/ppx_exec";
 constexpr const char* kWhereIntr = "GLOBAL/LIB_UCS/SYC_PPX/ppx_intr";
 constexpr const char* kWhereCut = "GLOBAL/LIB_UCS/SYC_PPX/ppx_end_sentence";
-constexpr int kExitStream = 2080;
-constexpr int kEmotionParam = 22;
 
 PpxContext* context_of(SykTask* task) {
     return static_cast<PpxContext*>(task->privateData);
-}
-
-void file_word(PpxContext* ctx, const char* text) {
-    if (!text[0] || ctx->cellCount >= ctx->build->cellCount) return;
-    cell_pset(ctx->build->keys.word, text, ctx->cells[ctx->cellCount]);
-    ctx->cellCount++;
-    ctx->wordsPending = 1;
-}
-
-void hold(PpxContext* ctx, const SycItem& item) {
-    ppx_hold(ctx, item, item.kind);
-}
-
-// A refused hold stamps nothing: the last cell belongs to another item.
-void hold_as(PpxContext* ctx, const SycItem& item, int type) {
-    ppx_hold(ctx, item, type);
 }
 
 // Items 18 to 30 of the record at open and reset; the five leading scanner
@@ -94,37 +76,6 @@ void free_cells(PpxContext* ctx, int n) {
         cell_free(ctx->cells[i]);
         ctx->cells[i] = nullptr;
     }
-}
-
-void read_word(SykTask* task, PpxContext* ctx, SycItem& item, const PpxReader& r) {
-    char word[PPX_WORD_READ_MAX + 1];
-    if (ppx_read_word_text(task, item, r.where, r.exitCode, word) < 0) return;
-    file_word(ctx, word);
-    SycRelease(task, &item);
-}
-
-void read_exception(SykTask* task, PpxContext* ctx, SycItem& item, const PpxReader& r) {
-    ctx->exceptWord = 0;
-    if (!ppx_keep_exception(task, item, r.where, r.exitCode)) return;
-    const char* phone = ExceptPhone(item);
-    char* ortho = const_cast<char*>(ExceptOrtho(item));
-    const char* reglo = ExceptReglo(item);
-    if (phone && phone[0] && ortho && ortho[0]) {
-        char written[EXCEPT_ORTHO_SIZE];
-        std::snprintf(written, sizeof written, "%s", ortho);
-        if (const uint8_t* table = ctx->build->outputTable)
-            for (char* p = ortho; *p; ++p)
-                *p = static_cast<char>(table[static_cast<uint8_t>(*p)]);
-        hold_as(ctx, item, SYC_EXCEPT);
-        file_word(ctx, written);
-        SycItem nop;
-        nop.kind = SYC_NOP;
-        hold_as(ctx, nop, SYC_EXCEPT);
-        ctx->wordsPending = 1;
-        return;
-    }
-    if (reglo && reglo[0]) file_word(ctx, reglo);
-    SycRelease(task, &item);
 }
 
 // What a main scanner may change in the record: saved before a scan that
@@ -561,134 +512,11 @@ int ppx_intr(SykTask* task, int kind, void* arg) {
     return 0;
 }
 
-void ppx_read_control(SykTask* task, PpxContext* ctx, SycItem& item) {
-    switch (item.kind) {
-    case SYC_ALPHA:
-        ctx->inputCodePage = static_cast<int32_t>(item.value);
-        SycRelease(task, &item);
-        break;
-    case SYC_PTM_SEPR:
-        SycRelease(task, &item);
-        break;
-    case SYC_SWITCH_TXT: {
-        char tag[16];
-        ppx_switch_tag(ctx, item.value, tag, sizeof tag);
-        file_word(ctx, tag);
-        SycRelease(task, &item);
-        break;
-    }
-    case SYC_PARAM:
-        if ((item.value >> 16) == kEmotionParam) {
-            const unsigned v = item.value & 0xFFFF;
-            char word[24];
-            if (v <= 9)
-                std::snprintf(word, sizeof word, "\\emotion{%u} ", v);
-            else
-                std::snprintf(word, sizeof word, "\\emotion{");
-            file_word(ctx, word);
-        }
-        [[fallthrough]];
-    default:
-        if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-        hold(ctx, item);
-        break;
-    }
-}
-
-void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item) {
-    static const PpxReader kFrame{kWhereRead, kExitStream, true, ppx_end_sentence};
-    ppx_read_as(task, ctx, item, kFrame);
-}
-
-void ppx_read_as(SykTask* task, PpxContext* ctx, SycItem& item, const PpxReader& r) {
-    switch (item.kind) {
-    case SYC_TXT:
-    case SYC_PTM_WORD:
-        read_word(task, ctx, item, r);
-        break;
-    case SYC_EXCEPT:
-        read_exception(task, ctx, item, r);
-        break;
-    default:
-        ppx_read_control(task, ctx, item);
-        break;
-    }
-    if (!ctx->wordsPending) {
-        // Between sentences every cell is a marker: its item goes on at once.
-        for (int i = 0; i < ctx->cellCount; ++i) {
-            cell* c = ctx->cells[i];
-            if (ppx_is_marker(c)) {
-                SycItem& h = ctx->held[cell_iget(kPpxUnknownKey, c)];
-                SycPut(task, &h);
-                h = SycItem{};
-                if (r.separator) send_hlp_sepr(task, ctx);
-            }
-            cell_clear(c);
-        }
-        ctx->cellCount = 0;
-    }
-    if (ppx_note_full(ctx)) r.endSentence(task, ctx);
-}
-
 void ppx_scan_words(PpxContext* ctx) {
     if (ctx->cellCount == 0) return;
     join_words(ctx, ctx->cellCount, false);
     clear_words(ctx, ctx->cellCount);
     ppx_scan(ctx);
-}
-
-void ppx_flush(SykTask* task, PpxContext* ctx) {
-    int k = ctx->inputCells;
-    int r = 0;
-    for (int i = 0; i < ctx->inputCells; ++i) {
-        cell* c = ctx->cells[i];
-        if (ppx_is_marker(c)) {
-            const int h = cell_iget(kPpxUnknownKey, c);
-            SycItem& it = ctx->held[h];
-            if (it.kind == SYC_NOP) {
-                ctx->suppress = 0;
-                ppx_drop_held(task, it);
-            } else {
-                if (it.kind == SYC_EXCEPT) {
-                    // Only exceptions with a phone text and a written form are held
-                    // (ppx_read); the written form may have lost its first byte to the
-                    // output table since, so it is not tested again here.
-                    SycPut(task, &it);
-                    ctx->suppress = 1;
-                    ppx_drop_held(task, it);
-                } else {
-                    SycPut(task, &it);
-                    it = SycItem{};
-                }
-                send_hlp_sepr(task, ctx);
-            }
-            ctx->heldCount--;
-            cell_clear(c);
-            continue;
-        }
-        if (r < ctx->runCount && ctx->runs[r] != 0) {
-            const int n = ctx->runs[r];
-            ppx_send_run(task, ctx, k, n, send_hlp);
-            k += n;
-            r++;
-        }
-    }
-    for (; k < ctx->cellCount; ++k) {
-        cell* oc = ctx->cells[k];
-        if (ctx->build->capitalHook) send_pre_words(task, ctx, oc);
-        send_hlp(task, ctx, oc);
-        cell_clear(oc);
-    }
-    ctx->cellCount = 0;
-    ctx->inputCells = 0;
-    ctx->runCount = 0;
-    ctx->runs[0] = 0;
-    ctx->heldCount = 0;
-    ctx->wordsPending = 0;
-}
-
-void ppx_end_sentence(SykTask* task, PpxContext* ctx) {
-    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{ppx_flush});
 }
 
 bool ppx_sentence_full(const PpxContext* ctx) {
@@ -766,76 +594,4 @@ void ppx_end_sentence_as(SykTask* task, PpxContext* ctx, const PpxSentenceEnd& e
         }
         fullBound = nullptr;
     }
-}
-
-void ppx_handle_item_with(SykTask* task, PpxContext* ctx, SycItem& item, PpxStep endSentence,
-                          PpxItemHook read) {
-    switch (item.kind) {
-    case SYC_NULL:
-        SykNullSeen(task);
-        return;
-    case SYC_VOX:
-        endSentence(task, ctx);
-        ppx_set_voice(ctx, static_cast<int>(item.value));
-        ppx_pass_on(task, item);
-        SykSegmentEnd(task);
-        return;
-    case SYC_SGM:
-        ctx->sentenceStart = 1;
-        if ((item.value >> 16) >= 48) {
-            endSentence(task, ctx);
-            ctx->sentenceState = 0;
-            ppx_pass_on(task, item);
-            SykSegmentEnd(task);
-            return;
-        }
-        break;
-    case SYC_FLUSH:
-    case SYC_NIP:
-        endSentence(task, ctx);
-        ppx_pass_on(task, item);
-        SykSegmentEnd(task);
-        return;
-    case SYC_FIN:
-        endSentence(task, ctx);
-        SykExit(task, static_cast<int>(item.value));
-        return;
-    default:
-        break;
-    }
-    if (ctx->currentOurs)
-        read(task, ctx, item);
-    else
-        ppx_pass_on(task, item);
-}
-
-void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-    ppx_handle_item_with(task, ctx, item, ppx_end_sentence, ppx_read);
-}
-
-int ppx_go(SykTask* task, const char* where, PpxItemHook handle) {
-    PpxContext* ctx = context_of(task);
-    for (;;) {
-        switch (SykGo(task)) {
-        case SYK_GO_READ: {
-            SycItem item = SycGet(task);
-            handle(task, ctx, item);
-            break;
-        }
-        case SYK_GO_NEXT:
-            SykCallNext(task);
-            break;
-        case SYK_GO_LEAVE:
-            return SykStatus(task);
-        default:
-            SycMessageWhere(task, where, 132);
-            SycMessage(SYC_PERTE_CANAL, "Unknown SykGo return value \n");
-            SykExit(task, SYK_EXIT_BAD_GO);
-            break;
-        }
-    }
-}
-
-int ppx_exec(SykTask* task) {
-    return ppx_go(task, kWhereExec, ppx_handle_item);
 }

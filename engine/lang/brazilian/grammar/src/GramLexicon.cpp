@@ -32,6 +32,27 @@ bool Blank(uint8_t c) {
 
 } // namespace
 
+const char* LexiconDamage(const uint8_t* records, size_t size) {
+    if (size == 0) return "empty";
+    if (size % GRA_LEXICON_RECORD != 0) return "not a whole number of 27-byte records";
+    std::string_view before;
+    for (size_t at = 0; at < size; at += GRA_LEXICON_RECORD) {
+        const uint8_t* rec = records + at;
+        int end = 0;
+        while (end < GRA_LEXICON_RECORD && !Blank(rec[end]) && rec[end] != 0 && rec[end] != '\n')
+            ++end;
+        if (end == 0 || end + 2 > GRA_LEXICON_RECORD || !Blank(rec[end]) || rec[end + 1] < '0' ||
+            rec[end + 1] > '9')
+            return "a record is not a word, a blank and its class number";
+        if (rec[GRA_LEXICON_RECORD - 1] != '\n') return "a record does not end its line";
+        const std::string_view word(reinterpret_cast<const char*>(rec), static_cast<size_t>(end));
+        // The look-up bisects: a record out of order hides others.
+        if (at > 0 && word.compare(before) < 0) return "records out of order";
+        before = word;
+    }
+    return nullptr;
+}
+
 uint32_t LexiconLookup(const GramLexicon& lex, std::string_view key) {
     const long n = static_cast<long>(Records(lex));
     long low = -1, high = n;
@@ -94,6 +115,12 @@ int LexiconLoad(int zone, SycStad entry, void*) {
         SycStaticDataFree(zone, off);
         SycMessage(SYC_ATTENTION, "error in file %s line %d\n", SYC_SOURCE, __LINE__);
         SycMessage(SYC_ATTENTION, " Lexique file open %s impossible\n", entry.name());
+        return 0;
+    }
+    if (const char* why = LexiconDamage(block + 4, static_cast<size_t>(size))) {
+        SycStaticDataFree(zone, off);
+        SycMessage(SYC_ATTENTION, "error in file %s line %d\n", SYC_SOURCE, __LINE__);
+        SycMessage(SYC_ATTENTION, " Lexique file %s is damaged: %s\n", entry.name(), why);
         return 0;
     }
     entry.setHandle(off);

@@ -127,6 +127,25 @@ TEST_F(Lexicon, TrailingPartRecordIsNeverSearched) {
     EXPECT_EQ(LexiconLookup(lex, "zzzz"), 0u);
 }
 
+// The loader refuses a file the bisection could not search whole.
+TEST(LexiconFile, DamageIsNamed) {
+    const std::string whole = FileBytes("lexico");
+    auto damage = [](const std::string& b) {
+        const char* why = LexiconDamage(reinterpret_cast<const uint8_t*>(b.data()), b.size());
+        return std::string(why ? why : "");
+    };
+    EXPECT_EQ(damage(whole), "");
+    EXPECT_EQ(damage(""), "empty");
+    EXPECT_EQ(damage(whole.substr(0, whole.size() - 1)), "not a whole number of 27-byte records");
+    std::string unsorted = whole;
+    unsorted.replace(0, 1, "z");
+    EXPECT_EQ(damage(unsorted), "records out of order");
+    std::string noClass = whole;
+    noClass.replace(0, 27, std::string(26, ' ') + "\n");
+    EXPECT_EQ(damage(noClass), "a record is not a word, a blank and its class number");
+    EXPECT_EQ(damage(FileBytes("lexico_tail")), "not a whole number of 27-byte records");
+}
+
 TEST_F(Lexicon, CountBeyondTheBlockIsBounded) {
     block_[0] = 0xFF, block_[1] = 0xFF; // a damaged count
     GramLexicon lex = LexiconOfBlock(block_.data(), block_.size());

@@ -1,6 +1,7 @@
-// The Brazilian pre-processing task bppb: the frame's record and hooks
-// (open, close, interrupt) with a go loop, item reader, scan, flush and HLP
-// sender of its own, which send one SYC_BRZ_HLP record per scanner word.
+// The Brazilian pre-processing task bppb: the frame's record, hooks (open,
+// close, interrupt) and item loop, with its word filing, exception reader,
+// held items, marks after an exception and HLP sender as the loop's hooks;
+// it sends one SYC_BRZ_HLP record per scanner word.
 // Called through row 24 of the module table on the synthesis thread.
 //
 // Cells [0, inputCells) are the sentence's input (word cells and marker
@@ -31,17 +32,9 @@ constexpr const char* kWhereRead = "lang/brazilian/ppx_read";
 constexpr const char* kWhereExec = "lang/brazilian/ppx_exec";
 constexpr const char* kWhereSend = "lang/brazilian/send_hlp";
 constexpr int kExitStream = 1984;
-constexpr int kEmotionParam = 22;
 constexpr int kFlushCellsAfterDot = 340;
 constexpr int kTextLimit = 2000;
 constexpr char kUnknownCat[] = "_UNKNOWN_";
-
-PpxBuild make_build() {
-    PpxBuild b = kPpxBrazilian;
-    b.hlpKind = SYC_BRZ_HLP;
-    b.mainScan = BrzMainScan;
-    return b;
-}
 
 // Bytes the pending words take in the scan buffer (each with its blank).
 size_t pending_length(PpxContext* ctx) {
@@ -51,8 +44,6 @@ size_t pending_length(PpxContext* ctx) {
             n += std::strlen(w) + 1;
     return n;
 }
-
-void end_sentence(SykTask* task, PpxContext* ctx);
 
 // Two items short of the build's held limit (256 held items).
 bool held_full(const PpxContext* ctx) {
@@ -65,18 +56,11 @@ void file_word(SykTask* task, PpxContext* ctx, const char* text) {
     // sentence first rather than being lost.
     if (ctx->wordsPending &&
         pending_length(ctx) + std::strlen(text) + 3 > static_cast<size_t>(ctx->build->scanSize))
-        end_sentence(task, ctx);
+        ppx_end_sentence(task, ctx);
     if (ctx->cellCount >= ctx->build->cellCount) return;
     cell_pset(ctx->build->keys.word, text, ctx->cells[ctx->cellCount]);
     ctx->cellCount++;
     ctx->wordsPending = 1;
-}
-
-void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
-    char word[PPX_WORD_READ_MAX + 1];
-    if (ppx_read_word_text(task, item, kWhereRead, kExitStream, word) < 0) return;
-    SycRelease(task, &item);
-    file_word(task, ctx, word);
 }
 
 void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
@@ -84,6 +68,7 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
     const char* phone = ExceptPhone(item);
     const char* ortho = ExceptOrtho(item);
     const char* reglo = ExceptReglo(item);
+    // Unlike the frame's reader, the exception-passed flag stays as it is.
     if (phone && phone[0] && ortho && ortho[0]) {
         char written[EXCEPT_ORTHO_SIZE];
         std::snprintf(written, sizeof written, "%s", ortho); // kept unconverted
@@ -101,104 +86,71 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
     if (rule[0]) file_word(task, ctx, rule);
 }
 
-void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-    switch (item.kind) {
-    case SYC_TXT:
-    case SYC_PTM_WORD:
-        read_word(task, ctx, item);
-        break;
-    case SYC_ALPHA:
-        ctx->inputCodePage = static_cast<int32_t>(item.value);
-        SycRelease(task, &item);
-        break;
-    case SYC_PTM_SEPR:
-        SycRelease(task, &item);
-        break;
-    case SYC_SWITCH_TXT: {
-        char tag[24];
-        ppx_switch_tag(ctx, item.value, tag, sizeof tag);
-        SycRelease(task, &item);
-        file_word(task, ctx, tag);
-        break;
-    }
-    case SYC_EXCEPT:
-        read_exception(task, ctx, item);
-        break;
-    case SYC_PARAM:
-        if ((item.value >> 16) == kEmotionParam) {
-            const unsigned v = item.value & 0xFFFF;
-            char word[24];
-            if (v <= 9)
-                std::snprintf(word, sizeof word, "\\emotion{%u}", v);
-            else
-                std::snprintf(word, sizeof word, "\\emotion{");
-            file_word(task, ctx, word);
-        }
-        [[fallthrough]];
-    default:
-        if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-        ppx_hold(ctx, item, item.kind);
-        break;
-    }
-    if (!ctx->wordsPending) {
-        // No word since the last scan: the held items go on at once.
-        for (int i = 0; i < ctx->cellCount; ++i) {
-            cell* c = ctx->cells[i];
-            if (ppx_is_marker(c)) {
-                SycItem& h = ctx->held[cell_iget(kPpxUnknownKey, c)];
-                SycPut(task, &h);
-                h = SycItem{};
-            }
-            cell_clear(c);
-        }
-        ctx->cellCount = 0;
-        ctx->heldCount = 0;
-    }
-    if (ppx_note_full(ctx)) end_sentence(task, ctx);
+// A held item on its way out, with no separator: in the flush an exception
+// passed on sets the exception-passed flag.
+void held(SykTask* task, PpxContext* ctx, cell*, SycItem& it, PpxHeldAt at) {
+    if (at == PpxHeldAt::Flush && it.kind == SYC_EXCEPT) ctx->exceptWord = 1;
+    ppx_pass_held(task, ctx, it, at, false);
 }
 
-void flush(SykTask* task, PpxContext* ctx) {
+void start_flush(SykTask*, PpxContext* ctx) {
     ctx->exceptWord = 0;
-    int k = ctx->inputCells;
-    int r = 0;
-    auto send_run = [&](int n) { k = ppx_send_run(task, ctx, k, n, bppb_send_hlp); };
-    for (int i = 0; i < ctx->inputCells; ++i) {
-        cell* c = ctx->cells[i];
-        if (ppx_is_marker(c)) {
-            SycItem& it = ctx->held[cell_iget(kPpxUnknownKey, c)];
-            if (it.kind == SYC_NOP) {
-                ctx->suppress = 0;
-                ppx_drop_held(task, it);
-            } else if (it.kind == SYC_EXCEPT) {
-                SycPut(task, &it);
-                ctx->exceptWord = 1;
-                ctx->suppress = 1;
-                ppx_drop_held(task, it);
-            } else {
-                SycPut(task, &it);
-                it = SycItem{};
-            }
-            cell_clear(c);
-            continue;
-        }
-        if (r < ctx->runCount && ctx->runs[r] != 0) send_run(ctx->runs[r++]);
-    }
-    send_run(ctx->cellCount - k);
-    ctx->cellCount = 0;
-    ctx->inputCells = 0;
-    ctx->runCount = 0;
-    ctx->runs[0] = 0;
-    ctx->heldCount = 0;
-    ctx->wordsPending = 0;
-}
-
-void end_sentence(SykTask* task, PpxContext* ctx) {
-    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{flush, true, false});
 }
 
 // The "." word scanned after a passed-on exception.
 void file_dot(SykTask* task, PpxContext* ctx) {
     file_word(task, ctx, ".");
+}
+
+// After a sentence that passed an exception on, a mark of 48 or more waits
+// behind a "." word, and SYC_FLUSH and SYC_NIP end a "." sentence first.
+bool control(SykTask* task, PpxContext* ctx, SycItem& item) {
+    if (item.kind == SYC_FLUSH || item.kind == SYC_NIP) {
+        if (ctx->exceptWord) file_dot(task, ctx);
+        return false;
+    }
+    if (item.kind != SYC_SGM || (item.value >> 16) < 48) return false;
+    ctx->sentenceStart = 1;
+    ppx_end_sentence(task, ctx);
+    ctx->sentenceState = 0;
+    if (ctx->exceptWord) {
+        file_dot(task, ctx);
+        if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
+        ppx_hold(ctx, item, item.kind);
+        if (held_full(ctx) || ctx->cellCount > kFlushCellsAfterDot) ppx_end_sentence(task, ctx);
+    } else {
+        ppx_pass_on(task, item);
+    }
+    SykSegmentEnd(task);
+    return true;
+}
+
+constexpr PpxLoop make_loop() {
+    PpxLoop l;
+    l.where = kWhereRead;
+    l.exitCode = kExitStream;
+    l.whereExec = kWhereExec;
+    l.send = bppb_send_hlp;
+    l.closeWithStop = true;
+    l.scanEmpty = false;
+    l.emotionBlank = false;
+    l.fileWord = file_word;
+    l.readException = read_exception;
+    l.held = held;
+    l.rest = PpxRest::Marked;
+    l.beforeFlush = start_flush;
+    l.control = control;
+    return l;
+}
+
+constexpr PpxLoop kLoop = make_loop();
+
+PpxBuild make_build() {
+    PpxBuild b = kPpxBrazilian;
+    b.hlpKind = SYC_BRZ_HLP;
+    b.mainScan = BrzMainScan;
+    b.loop = &kLoop;
+    return b;
 }
 
 } // namespace
@@ -294,61 +246,12 @@ void bppb_send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
     SycPut(task, &item);
 }
 
-void bppb_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-    switch (item.kind) {
-    case SYC_NULL:
-        SykNullSeen(task);
-        return;
-    case SYC_VOX:
-        end_sentence(task, ctx);
-        ppx_set_voice(ctx, static_cast<int>(item.value));
-        ppx_pass_on(task, item);
-        SykSegmentEnd(task);
-        return;
-    case SYC_SGM:
-        ctx->sentenceStart = 1;
-        if ((item.value >> 16) >= 48) {
-            end_sentence(task, ctx);
-            ctx->sentenceState = 0;
-            if (ctx->exceptWord) {
-                // The mark waits behind a "." word after the exception.
-                file_dot(task, ctx);
-                if (item.length != 0 && item.data == nullptr) SycKeep(task, &item);
-                ppx_hold(ctx, item, item.kind);
-                if (held_full(ctx) || ctx->cellCount > kFlushCellsAfterDot) end_sentence(task, ctx);
-            } else {
-                ppx_pass_on(task, item);
-            }
-            SykSegmentEnd(task);
-            return;
-        }
-        break;
-    case SYC_FLUSH:
-    case SYC_NIP:
-        if (ctx->exceptWord) file_dot(task, ctx);
-        end_sentence(task, ctx);
-        ppx_pass_on(task, item);
-        SykSegmentEnd(task);
-        return;
-    case SYC_FIN:
-        end_sentence(task, ctx);
-        SykExit(task, static_cast<int>(item.value));
-        return;
-    default:
-        break;
-    }
-    if (ctx->currentOurs)
-        read_item(task, ctx, item);
-    else
-        ppx_pass_on(task, item);
-}
-
 int BppbInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, void*) {
     return ppx_open(task, &kBppbBuild, voiceFlags, argc, argv);
 }
 
 int BppbExec(SykTask* task) {
-    return ppx_go(task, kWhereExec, bppb_handle_item);
+    return ppx_exec(task);
 }
 
 int BppbClose(SykTask* task) {

@@ -20,7 +20,7 @@ inline constexpr sonaro_test::OutputStyle kBppbOut{SYC_BRZ_HLP, BrzRecordWord, B
 class BppbHarness : public sonaro_test::OneTaskHarness {
   public:
     explicit BppbHarness(std::vector<std::string> args = {}, bool ours = true)
-        : OneTaskHarness({"bppb", brz::BppbInit, brz::BppbClose, brz::bppb_handle_item, &kBppbOut},
+        : OneTaskHarness({"bppb", brz::BppbInit, brz::BppbClose, ppx_handle_item, &kBppbOut},
                          std::move(args), ours) {}
     static std::string summary(const std::vector<BrzOut>& out) {
         return Summary(out, kBppbOut);

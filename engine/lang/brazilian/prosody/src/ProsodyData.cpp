@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bpsd/PhoneEntry.h"
+#include "bpsd/PitchNet.h"
+#include "bpsd/ProsodyRun.h"
+#include "brazilian/BrzPhoneCodes.h"
 #include "syk/SycMessage.h"
 
 #define SYC_SOURCE "lang/brazilian-prosody/ProsodyData.cpp"
@@ -94,16 +98,75 @@ std::vector<std::string> Tokens(const std::string& line) {
     return out;
 }
 
+// A loaded whole-file block that `why` refuses is freed and the load failed.
+int Refuse(int zone, SycStad entry, const char* kind, const std::string& why) {
+    SycStaticDataFree(zone, entry.handle());
+    entry.setHandle(0);
+    entry.setState(SYC_STAD_FAILED);
+    SycMessage(SYC_ATTENTION, "error in file %s line %d\n", SYC_SOURCE, __LINE__);
+    SycMessage(SYC_ATTENTION, " %s file %s is damaged: %s\n", kind, entry.name(), why.c_str());
+    return 0;
+}
+
+} // namespace
+
+std::string PhonemeDescriptionDamage(std::string_view text) {
+    PhoneInventory list;
+    if (!ParsePhonemeDescription(list, text))
+        return "a line is not code, class, voicing, attribute and duration";
+    // A phone the description lacks would take another phone's entry.
+    for (const brz::BrzPhoneCode& c : brz::BrzPhoneCodes()) {
+        bool found = false;
+        for (const PhoneEntry& e : list)
+            found = found || e.code == c.code;
+        if (!found) return std::string("no line for the phone \"") + c.code + "\"";
+    }
+    return {};
+}
+
+std::string SynapsesDamage(const uint8_t* block, size_t size) {
+    PitchNet net;
+    if (!NetInit(net, block, size)) return "header or weights past the end of the file";
+    const size_t need = PSD_NET_HEADER + 4 * (static_cast<size_t>(net.nIn) * net.nHid +
+                                              static_cast<size_t>(net.nHid) * net.nOut);
+    const bool shaped = net.nIn == PSD_NET_INPUTS && net.nOut == PSD_NET_OUTPUTS;
+    NetFree(net);
+    if (!shaped) return "not a network of the prosody's inputs and outputs";
+    if (need != size) return "bytes after the weights";
+    return {};
+}
+
+std::string F0PatternsDamage(size_t size) {
+    if (size == 0 || size % F0_PATTERN_SIZE != 0)
+        return "not a whole number of 392-byte patterns";
+    if (size > static_cast<size_t>(F0_PATTERN_COUNT) * F0_PATTERN_SIZE) return "more than 1740 patterns";
+    return {};
+}
+
+namespace {
+
+int CheckedWhole(int zone, SycStad entry, const char* kind, const char* openText,
+                 const char* memoryText, std::string (*damage)(const uint8_t*, size_t)) {
+    if (!LoadWhole(zone, entry, openText, memoryText)) return 0;
+    const std::string why = damage(entry.data() + 4, LoadedFileSize(entry));
+    return why.empty() ? 1 : Refuse(zone, entry, kind, why);
+}
+
 } // namespace
 
 int PhonemeLoad(int zone, SycStad entry, void*) {
-    return LoadWhole(zone, entry, " phoneme description file open %s impossible\n",
-                     "impossible memory allocation for phoneme description\n");
+    return CheckedWhole(zone, entry, "phoneme description",
+                        " phoneme description file open %s impossible\n",
+                        "impossible memory allocation for phoneme description\n",
+                        [](const uint8_t* b, size_t n) {
+                            return PhonemeDescriptionDamage(
+                                std::string_view(reinterpret_cast<const char*>(b), n));
+                        });
 }
 
 int SynapsesLoad(int zone, SycStad entry, void*) {
-    return LoadWhole(zone, entry, " NN Sinapses file open %s impossible\n",
-                     "impossible memory allocation for NN Sinapses\n");
+    return CheckedWhole(zone, entry, "NN Sinapses", " NN Sinapses file open %s impossible\n",
+                        "impossible memory allocation for NN Sinapses\n", SynapsesDamage);
 }
 
 int F0PatternLoad(int zone, SycStad entry, void*) {
@@ -119,17 +182,26 @@ int F0PatternLoad(int zone, SycStad entry, void*) {
         Fail("impossible memory allocation for lexique\n", entry.name());
         return 0;
     }
-    // The stored layout is the file's; a short file leaves the rest zero.
+    // The stored layout is the file's; the patterns past the file's are zero.
     uint8_t* block = SycStaticPtr(zone, off);
-    (void)std::fread(block, 1, static_cast<size_t>(F0_PATTERN_COUNT) * F0_PATTERN_SIZE, f);
+    const size_t most = static_cast<size_t>(F0_PATTERN_COUNT) * F0_PATTERN_SIZE;
+    size_t got = std::fread(block, 1, most, f);
+    if (got == most && std::fgetc(f) != EOF) ++got; // longer than the patterns can be
     std::fclose(f);
+    if (const std::string why = F0PatternsDamage(got); !why.empty()) {
+        SycStaticDataFree(zone, off);
+        SycMessage(SYC_ATTENTION, "error in file %s line %d\n", SYC_SOURCE, __LINE__);
+        SycMessage(SYC_ATTENTION, " F0 patterns file %s is damaged: %s\n", entry.name(),
+                   why.c_str());
+        return 0;
+    }
     entry.setHandle(off);
     entry.setState(SYC_STAD_LOADED);
     return 1;
 }
 
 bool ParseParameters(const std::string& text, std::array<float, 2 * PSD_SECTION_MAX>& values,
-                     std::string* error) {
+                     std::string* error, int* counts) {
     values.fill(0.0f);
     int section = -1;
     int count[2] = {0, 0};
@@ -172,6 +244,7 @@ bool ParseParameters(const std::string& text, std::array<float, 2 * PSD_SECTION_
         }
         values[static_cast<size_t>(section * PSD_SECTION_MAX + count[section]++)] = v;
     }
+    if (counts != nullptr) counts[0] = count[0], counts[1] = count[1];
     return true;
 }
 
@@ -189,7 +262,14 @@ int ParametersLoad(int zone, SycStad entry, void*) {
     std::fclose(f);
     std::array<float, 2 * PSD_SECTION_MAX> values;
     std::string error;
-    if (!ParseParameters(text, values, &error)) {
+    int counts[2] = {};
+    if (ParseParameters(text, values, &error, counts) &&
+        (counts[0] < PSD_DUR_COUNT || counts[1] < PSD_F0P_COUNT)) {
+        // Values the model reads but the file lacks would be zero.
+        error = "fewer than " + std::to_string(PSD_DUR_COUNT) + " DURACAO and " +
+                std::to_string(PSD_F0P_COUNT) + " F0 values";
+    }
+    if (!error.empty()) {
         SycMessage(SYC_ATTENTION, "error in file %s line %d\n", SYC_SOURCE, __LINE__);
         SycMessage(SYC_ATTENTION, " prosodic parameters file %s: %s\n", entry.name(),
                    error.c_str());

@@ -9,6 +9,7 @@
 
 #include "bpsd/PhoneEntry.h"
 #include "bpsd/ProsodyData.h"
+#include "brazilian/BrzPhoneCodes.h"
 #include "stad/SycStatic.h"
 #include "syk/SycMessage.h"
 
@@ -158,7 +159,7 @@ TEST_F(DataFiles, ReadersLoadTheFixtures) {
     SycStad pho = Load("fonemas", PhonemeLoad);
     PhoneInventory inv;
     EXPECT_EQ(ParsePhonemeDescription(inv, reinterpret_cast<const char*>(pho.data() + 4)), 1);
-    EXPECT_EQ(inv.size(), 9u);
+    EXPECT_EQ(inv.size(), brz::BrzPhoneCodes().size()); // the fixture lists every phone
     SycStad f0 = Load("f0", F0PatternLoad);
     std::vector<F0Pattern> pats =
         DecodeF0Patterns(f0.data(), static_cast<size_t>(F0_PATTERN_COUNT + 1) * F0_PATTERN_SIZE);
@@ -178,4 +179,39 @@ TEST_F(DataFiles, ReadersLoadTheFixtures) {
     SycStad missing = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_NAME, "/nonexistent/f0", nullptr);
     EXPECT_EQ(F0PatternLoad(SYC_ZONE_EXEC, missing, nullptr), 0);
     EXPECT_EQ(missing.state(), SYC_STAD_FAILED);
+}
+
+namespace {
+
+std::string Fixture(const char* name) {
+    std::string out;
+    if (FILE* f = std::fopen((std::string(VANTOR_TEST_DATA) + "/" + name).c_str(), "rb")) {
+        char b[4096];
+        for (size_t n; (n = std::fread(b, 1, sizeof b, f)) > 0;)
+            out.append(b, n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+} // namespace
+
+// A damaged file is named with what does not fit; the fixtures whole pass.
+TEST(DamagedData, EachFileKindRefusesItsDamage) {
+    const std::string pho = Fixture("fonemas");
+    EXPECT_EQ(PhonemeDescriptionDamage(pho), "");
+    EXPECT_NE(PhonemeDescriptionDamage(pho.substr(0, pho.size() / 2)), "");
+    EXPECT_NE(PhonemeDescriptionDamage(""), "");
+    EXPECT_NE(PhonemeDescriptionDamage(pho + "xx Vogal\n"), ""); // a line short of fields
+    const std::string syn = Fixture("sinapses");
+    const auto* b = reinterpret_cast<const uint8_t*>(syn.data());
+    EXPECT_EQ(SynapsesDamage(b, syn.size()), "");
+    EXPECT_NE(SynapsesDamage(b, syn.size() - 1), "");
+    EXPECT_NE(SynapsesDamage(b, 0), "");
+    const std::string longer = syn + "abcd";
+    EXPECT_NE(SynapsesDamage(reinterpret_cast<const uint8_t*>(longer.data()), longer.size()), "");
+    EXPECT_EQ(F0PatternsDamage(F0_PATTERN_SIZE), "");
+    EXPECT_NE(F0PatternsDamage(0), "");
+    EXPECT_NE(F0PatternsDamage(F0_PATTERN_SIZE - 1), "");
+    EXPECT_NE(F0PatternsDamage(static_cast<size_t>(F0_PATTERN_COUNT + 1) * F0_PATTERN_SIZE), "");
 }

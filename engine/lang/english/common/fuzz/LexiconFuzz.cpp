@@ -69,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         handles[f] = load(f == which ? mine : dir + "/" + eng::kLexiconFileNames[f].defaultName,
                           kReaders[f]);
     const eng::LexiconFiles lex{SYC_ZONE_EXEC, handles[0], handles[1], handles[2], handles[3]};
+    // The init's check reads only inside the tables, whatever they hold.
+    (void)eng::lex_damage(lex);
     eng::LexResult* entry = eng::lex_entry_new();
     if (!entry) abort();
     for (const char* w : kWords) {

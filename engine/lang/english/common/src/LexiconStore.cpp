@@ -267,6 +267,39 @@ int load_group_offsets(int zone, SycStad entry, void*) {
     return store(zone, entry, bytes);
 }
 
+const char* lex_damage(const LexiconFiles& lex) {
+    LexView v;
+    if (!view_of(lex, v)) return "a table is missing or its totals are not valid";
+    if (v.recordsSize == 0) return "the records file is empty";
+    // The records follow each other by their lengths to the end of the file.
+    std::vector<bool> starts(v.recordsSize, false);
+    uint32_t at = 0;
+    while (at < v.recordsSize) {
+        const uint32_t len = v.records[at];
+        if (len < 2 || len > v.recordsSize - at) return "a record runs past the records file";
+        starts[at] = true;
+        at += len;
+    }
+    uint64_t groups = 0;
+    for (int k = 0; k <= v.lastLength; ++k)
+        if (v.count(k) > 0) groups += static_cast<uint32_t>(v.count(k));
+    if (groups != v.offsetCount) return "the group counts do not match the number of offsets";
+    uint32_t g = 0;
+    int32_t before = -1;
+    for (int k = 0; k <= v.lastLength; ++k) {
+        const int32_t c = v.count(k);
+        for (int32_t i = 0; i < c; ++i, ++g) {
+            const int32_t o = v.offset(g);
+            if (o < 0 || static_cast<uint32_t>(o) >= v.recordsSize || !starts[static_cast<uint32_t>(o)])
+                return "an offset is not the start of a record";
+            if (o <= before) return "the offsets are not increasing";
+            if (v.records[o] < static_cast<uint32_t>(k) + 1) return "a group's record is shorter than its key";
+            before = o;
+        }
+    }
+    return nullptr;
+}
+
 const char* lex_find(const LexiconFiles& lex, const char* word, char* text) {
     LexView v;
     if (!word || !text || !view_of(lex, v)) return nullptr;

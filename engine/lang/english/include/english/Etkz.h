@@ -23,10 +23,6 @@ int EtkzExec(SykTask* task);
 int EtkzClose(SykTask* task);
 int EtkzIntr(SykTask* task, int kind, void* arg);
 
-// One item of the go loop (the tests drive the task with it).
-void etkz_handle_item(SykTask* task, PpxContext* ctx, SycItem& item);
-// Scans the collected words and sends the sentence.
-void etkz_end_sentence(SykTask* task, PpxContext* ctx);
 // Replaces accented letters in place: code page 11 (ISO 8859-1) by the
 // Latin-1 table, any other by the DOS 437/850 table.
 void fold_accents(char* text, int length, int codePage);

@@ -144,6 +144,11 @@ int ExscGlobalInit(const uint8_t*, int, char**, void*) {
     if (!load_tables(dir, handles)) return fail();
     if (!phone_tries_build(gTries)) return fail();
     gLexicon = LexiconFiles{SYC_ZONE_EXEC, handles[0], handles[1], handles[2], handles[3]};
+    if (const char* why = lex_damage(gLexicon)) {
+        SycMessage(SYC_INTERVENTION, "%s (%d): transcription lexicon \"%s\" is damaged: %s\n",
+                   kWhere, __LINE__, gLexEntries[0].name(), why);
+        return fail();
+    }
     gData = XscData{&gLexicon, &installed_rules(), &gTries};
     return 1;
 }

@@ -17,7 +17,7 @@ namespace dmor {
 namespace {
 
 // Reads one line (without its end) into buf; false at the end of the stream.
-bool ReadLine(FILE* in, char (&buf)[kLineMax + 1]) {
+bool ReadLine(FILE* in, char (&buf)[kLineMax + 1], int* errors) {
     int c = std::fgetc(in);
     if (c == EOF) return false;
     size_t n = 0;
@@ -28,10 +28,19 @@ bool ReadLine(FILE* in, char (&buf)[kLineMax + 1]) {
         else
             cut = true;
     }
+    if (c == EOF) {
+        // The writer ends every line: one without its end is a cut file.
+        buf[n] = 0;
+        SycMessage(SYC_ERREUR_FATALE, "*** last line cut (no line end): '%.40s'\n", buf);
+        ++*errors;
+    }
     if (n > 0 && buf[n - 1] == '\r') --n;
     buf[n] = 0;
-    if (cut) SycMessage(SYC_ERREUR_FATALE, "*** line too long, cut to %d characters: '%.40s'\n",
-                        kLineMax, buf);
+    if (cut) {
+        SycMessage(SYC_ERREUR_FATALE, "*** line too long, cut to %d characters: '%.40s'\n",
+                   kLineMax, buf);
+        ++*errors;
+    }
     return true;
 }
 
@@ -89,9 +98,10 @@ int NfaFields(std::string_view (&tok)[4], int tokens, long* from, long* to, long
 
 } // namespace
 
-void ReadLexiconLines(const MorphBlock& m, FILE* in, int lexClass) {
+bool ReadLexiconLines(const MorphBlock& m, FILE* in, int lexClass) {
     char line[kLineMax + 1];
-    while (ReadLine(in, line)) {
+    int errors = 0;
+    while (ReadLine(in, line, &errors)) {
         char shown[kLineMax + 1];
         std::memcpy(shown, line, sizeof line);
         std::string_view tok[4];
@@ -101,6 +111,7 @@ void ReadLexiconLines(const MorphBlock& m, FILE* in, int lexClass) {
         if (fields < 1) continue;
         if (fields != 3 && fields != 4) {
             SycMessage(SYC_ERREUR_FATALE, "*** error in lexicon entry: '%s'\n", shown);
+            ++errors;
             continue;
         }
         if (fields == 3) value = 1;
@@ -109,12 +120,14 @@ void ReadLexiconLines(const MorphBlock& m, FILE* in, int lexClass) {
         m.addLexEntry(lexClass, category, EmptyIfPercent(tok[1]), EmptyIfPercent(tok[2]),
                       static_cast<int32_t>(value));
     }
+    return errors == 0;
 }
 
-void ReadNfaLines(const MorphBlock& m, FILE* in) {
+bool ReadNfaLines(const MorphBlock& m, FILE* in) {
     m.resetAutomaton();
     char line[kLineMax + 1];
-    while (ReadLine(in, line)) {
+    int errors = 0;
+    while (ReadLine(in, line, &errors)) {
         char shown[kLineMax + 1];
         std::memcpy(shown, line, sizeof line);
         std::string_view tok[4];
@@ -124,6 +137,7 @@ void ReadNfaLines(const MorphBlock& m, FILE* in) {
         if (fields < 1) continue;
         if (fields != 3 && fields != 4) {
             SycMessage(SYC_ERREUR_FATALE, "*** error in NFA transition: '%s'\n", shown);
+            ++errors;
             continue;
         }
         if (fields == 3) value = 1;
@@ -134,6 +148,7 @@ void ReadNfaLines(const MorphBlock& m, FILE* in) {
             if (from < 0 || from >= m.stateCount()) {
                 SycMessage(SYC_ERREUR_FATALE, "*** illegal NFA accepting state %ld specified\n",
                            from);
+                ++errors;
                 continue;
             }
             if (symbol < 0) continue;
@@ -145,10 +160,12 @@ void ReadNfaLines(const MorphBlock& m, FILE* in) {
         const int count = m.transitionCount();
         if (count >= kTransitionMax) {
             SycMessage(SYC_ERREUR_FATALE, "*** too many transitions in NFA\n");
+            ++errors;
             continue;
         }
         if (from < 0 || from >= kStateMax || to >= kStateMax) {
             SycMessage(SYC_ERREUR_FATALE, "*** too many states in NFA\n");
+            ++errors;
             continue;
         }
         if (value < INT16_MIN) value = INT16_MIN;
@@ -164,6 +181,7 @@ void ReadNfaLines(const MorphBlock& m, FILE* in) {
         const int cover = static_cast<int>(from > to ? from : to) + 1;
         if (cover > m.stateCount()) m.set16(kOffStateCount, cover);
     }
+    return errors == 0;
 }
 
 bool LoadLexiconFile(const MorphBlock& m, const char* path, int lexClass) {
@@ -172,9 +190,9 @@ bool LoadLexiconFile(const MorphBlock& m, const char* path, int lexClass) {
         SycMessage(SYC_ERREUR_FATALE, "*** lexicon file '%s' not opened\n", path);
         return false;
     }
-    ReadLexiconLines(m, in, lexClass);
+    const bool ok = ReadLexiconLines(m, in, lexClass);
     std::fclose(in);
-    return true;
+    return ok;
 }
 
 bool LoadNfaFile(const MorphBlock& m, const char* path) {
@@ -183,9 +201,9 @@ bool LoadNfaFile(const MorphBlock& m, const char* path) {
         SycMessage(SYC_ERREUR_FATALE, "*** grammar file '%s' not opened\n", path);
         return false;
     }
-    ReadNfaLines(m, in);
+    const bool ok = ReadNfaLines(m, in);
     std::fclose(in);
-    return true;
+    return ok;
 }
 
 } // namespace dmor

@@ -20,8 +20,6 @@ int IppiExec(SykTask* task);
 int IppiClose(SykTask* task);
 int IppiIntr(SykTask* task, int kind, void* arg);
 
-// One item of the go loop (what IppiExec does with each item it reads).
-void ippi_handle_item(SykTask* task, PpxContext* ctx, SycItem& item);
 // Sends one cell as an SYC_ITA_HLP item (or a pause, or pending text).
 void ippi_send_hlp(SykTask* task, PpxContext* ctx, tarch::cell* c);
 

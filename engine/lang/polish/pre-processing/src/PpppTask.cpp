@@ -1,7 +1,7 @@
 // The Polish pre-processing task pppp: the frame's record, open, close,
-// interrupt, reader and scan driver with the Polish figures (exit code 2192,
-// no separator items), and a flush of its own that turns a user exception
-// into one "_EXCEPT_" item. Every scanner cell leaves as one SYC_POL_HLP
+// interrupt, item loop and scan driver with the Polish figures (exit code
+// 2192, no separator items), and its held-item hook, by which the flush
+// turns a user exception into one "_EXCEPT_" item. Every scanner cell leaves as one SYC_POL_HLP
 // item through the frame's sender, which maps no character for this build:
 // ISO 8859-2 bytes leave as the scanners wrote them. Also the Polish item
 // routines pol_hlp_put and pol_hlp_get of the later Polish tasks. Called
@@ -33,11 +33,6 @@ constexpr const char* kWhereCommon = "COMMON/POLISH";
 constexpr int kExitStream = 2192;
 constexpr char kExceptCat[] = "_EXCEPT_";
 
-PpxBuild make_build() {
-    PpxBuild b = kPpxPolish;
-    b.mainScan = PolMainScan;
-    return b;
-}
 
 bool has_both(SycItem& item) {
     const char* phone = ExceptPhone(item);
@@ -58,48 +53,46 @@ void send_except(SykTask* task, PpxContext* ctx, SycItem& item) {
     cell_free(c);
 }
 
-void flush(SykTask* task, PpxContext* ctx) {
-    int k = ctx->inputCells;
-    int r = 0;
-    for (int i = 0; i < ctx->inputCells; ++i) {
-        cell* c = ctx->cells[i];
-        if (ppx_is_marker(c)) {
-            SycItem& it = ctx->held[cell_iget(kPpxUnknownKey, c)];
-            if (it.kind == SYC_NOP) {
-                ctx->suppress = 0;
-            } else if (it.kind == SYC_EXCEPT) {
-                if (has_both(it)) {
-                    send_except(task, ctx, it);
-                    ctx->suppress = 1;
-                }
-            } else {
-                SycPut(task, &it);
-                it = SycItem{};
-            }
-            ppx_drop_held(task, it);
-            cell_clear(c);
-            continue;
-        }
-        if (r < ctx->runCount && ctx->runs[r] != 0)
-            k = ppx_send_run(task, ctx, k, ctx->runs[r++], pppp_send_hlp);
+// A held item on its way out: between sentences it passes on; in the
+// flush an exception becomes its "_EXCEPT_" item and SYC_NOP ends the
+// suppression it set. No separator follows.
+void held(SykTask* task, PpxContext* ctx, cell*, SycItem& it, PpxHeldAt at) {
+    if (at == PpxHeldAt::Between) {
+        ppx_pass_held(task, ctx, it, at, false);
+        return;
     }
-    ppx_send_run(task, ctx, k, ctx->cellCount - k, pppp_send_hlp);
-    ctx->cellCount = 0;
-    ctx->inputCells = 0;
-    ctx->runCount = 0;
-    ctx->runs[0] = 0;
-    ctx->heldCount = 0;
-    ctx->wordsPending = 0;
+    if (it.kind == SYC_NOP) {
+        ctx->suppress = 0;
+    } else if (it.kind == SYC_EXCEPT) {
+        if (has_both(it)) {
+            send_except(task, ctx, it);
+            ctx->suppress = 1;
+        }
+    } else {
+        SycPut(task, &it);
+        it = SycItem{};
+    }
+    ppx_drop_held(task, it);
 }
 
-void end_sentence(SykTask* task, PpxContext* ctx) {
-    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{flush});
+constexpr PpxLoop make_loop() {
+    PpxLoop l;
+    l.where = kWhereRead;
+    l.exitCode = kExitStream;
+    l.whereExec = kWhereExec;
+    l.send = pppp_send_hlp;
+    l.held = held;
+    l.rest = PpxRest::Marked;
+    return l;
 }
 
-const PpxReader kReader{kWhereRead, kExitStream, false, end_sentence};
+constexpr PpxLoop kLoop = make_loop();
 
-void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-    ppx_read_as(task, ctx, item, kReader);
+PpxBuild make_build() {
+    PpxBuild b = kPpxPolish;
+    b.mainScan = PolMainScan;
+    b.loop = &kLoop;
+    return b;
 }
 
 } // namespace
@@ -128,16 +121,12 @@ int pol_hlp_get(SykTask* task, SycItem& item, cell* c) {
     return ppx_hlp_get(task, kPpppBuild.keys, item, c, false);
 }
 
-void pppp_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-    ppx_handle_item_with(task, ctx, item, end_sentence, read_item);
-}
-
 int PpppInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, void*) {
     return ppx_open(task, &kPpppBuild, voiceFlags, argc, argv);
 }
 
 int PpppExec(SykTask* task) {
-    return ppx_go(task, kWhereExec, pppp_handle_item);
+    return ppx_exec(task);
 }
 
 int PpppClose(SykTask* task) {

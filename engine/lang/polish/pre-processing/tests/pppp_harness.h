@@ -18,7 +18,7 @@ inline constexpr sonaro_test::OutputStyle kPpppOut{SYC_POL_HLP,
 class PpppHarness : public sonaro_test::OneTaskHarness {
   public:
     explicit PpppHarness(std::vector<std::string> args = {}, bool ours = true)
-        : OneTaskHarness({"pppp", pol::PpppInit, pol::PpppClose, pol::pppp_handle_item, &kPpppOut},
+        : OneTaskHarness({"pppp", pol::PpppInit, pol::PpppClose, ppx_handle_item, &kPpppOut},
                          std::move(args), ours) {}
     static std::string summary(const std::vector<PolOut>& out) {
         return pol::Utf8OfLatin2(Summary(out, kPpppOut));

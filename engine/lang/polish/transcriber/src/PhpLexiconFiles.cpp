@@ -10,6 +10,7 @@
 #include "APPL/VOX/Voice.h"
 #include "PphpLexicons.h"
 #include "polish/Pphp.h"
+#include "polish/PhpRules.h"
 #include "syk/SycMessage.h"
 
 namespace pol {
@@ -97,6 +98,14 @@ int PphpGlobalInit(const uint8_t*, int, char**, void*) {
         if (!SycLoadStad(php_read_file, SYC_ZONE_EXEC, e, nullptr) || e.state() != SYC_STAD_LOADED ||
             e.data() == nullptr) {
             SycMessage(SYC_PERTE_CANAL, "PHONETISEUR : Erreur SycLoadStad pour le fichier %s\n", e.name());
+            return 0;
+        }
+        const bool dict = e == gDict;
+        if (const char* why = php_lexicon_damage(reinterpret_cast<const char*>(e.data()),
+                                                 dict ? kDictWidth : kDipsWidth,
+                                                 dict ? kDictLines : kDipsLines)) {
+            SycMessage(SYC_PERTE_CANAL, "PHONETISEUR : le fichier %s est endommage: %s\n", e.name(),
+                       why);
             return 0;
         }
     }

@@ -286,6 +286,25 @@ void trace(const char* text) {
 
 } // namespace
 
+const char* php_lexicon_damage(const char* text, int width, int capacity) {
+    const char* p = text ? text : "";
+    int lines = 0;
+    while (*p) {
+        while (*p == '\r' || *p == '\n')
+            ++p;
+        if (!*p) break;
+        size_t n = 0;
+        while (p[n] && p[n] != '\r' && p[n] != '\n')
+            ++n;
+        if (p[0] == ' ' || p[0] == '\t') return "a line without its key";
+        if (n >= static_cast<size_t>(width)) return "a line longer than the table's lines";
+        if (!p[n]) return "the last line is cut (no line end)";
+        if (++lines > capacity) return "more lines than the table holds";
+        p += n;
+    }
+    return nullptr;
+}
+
 int php_load_lines(PhpLexicon* t, const char* text) {
     t->count = 0;
     const char* p = text ? text : "";

@@ -253,6 +253,11 @@ int ReadDurations(int zone, SycStad entry, void* role) {
     while (std::fgets(line, sizeof line, f.get()))
         ++count;
     const int n = count > 0 ? count - 1 : 0;
+    if (n == 0) {
+        // Every phone would take no time.
+        SycMessage(SYC_ATTENTION, "%s: no duration rows\n", entry.name());
+        return 0;
+    }
     std::fseek(f.get(), rows, SEEK_SET);
     const uint32_t off = alloc(zone, kHeadSize + static_cast<size_t>(n) * kDurationRowSize + 1,
                                entry, true);
@@ -316,7 +321,12 @@ int ReadProsodyParams(int zone, SycStad entry, void* role) {
         for (const ProsodyField& p : ProsodyLayout()) {
             if (p.line != n) continue;
             const char* at = after_mark(line, p.kind == 'v' ? kBar : kDoubleBar, p.field);
-            if (!at) continue;
+            if (!at) {
+                // The value would stay zero.
+                SycMessage(SYC_ATTENTION, "%s: line %d lacks field %d\n", entry.name(), n,
+                           p.field);
+                return 0;
+            }
             if (p.kind == 'v')
                 values[p.entry] = static_cast<float>(std::atof(at));
             else

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (;;) {
             SycItem it = SycGet(&task);
             if (it.kind == SYC_NULL) break;
-            rus::rppr_handle_item(&task, ctx, it);
+            ppx_handle_item(&task, ctx, it);
         }
         for (;;) {
             SycItem it = SycGet(&sink);

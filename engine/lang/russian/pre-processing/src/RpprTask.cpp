@@ -1,6 +1,7 @@
 // The Russian pre-processing task rppr: the frame's record, open, close and
-// interrupt hooks and go loop, with the Russian item reader, flush and HLP
-// sender and the filer of in-text settings tags. Words go to the Russian
+// interrupt hooks and item loop, with the Russian exception reader, held
+// items and HLP sender as the loop's hooks, and the filer of in-text
+// settings tags. Words go to the Russian
 // main scanner a sentence at a time; every scanner cell leaves as one
 // SYC_RUS_HLP item in CP866, or as a pause, or (settings tags) as part of
 // one SYC_TXT item.
@@ -37,30 +38,34 @@ constexpr int kExitStream = 2128;
 constexpr int kTokenMax = 100;
 constexpr char kExceptCat[] = "_EXCEPT_";
 
+void read_exception(SykTask* task, PpxContext* ctx, SycItem& item);
+void send_held(SykTask* task, PpxContext* ctx, cell*, SycItem& it, PpxHeldAt);
+
+constexpr PpxLoop make_loop() {
+    PpxLoop l;
+    l.where = kWhereRead;
+    l.exitCode = kExitStream;
+    l.whereExec = kWhereExec;
+    l.send = rppr_send_hlp;
+    l.readException = read_exception;
+    l.held = send_held;
+    l.rest = PpxRest::Marked;
+    return l;
+}
+
+constexpr PpxLoop kLoop = make_loop();
+
 PpxBuild make_build() {
     PpxBuild b = kPpxRussian;
     b.mainScan = RusMainScan;
+    b.loop = &kLoop;
     return b;
-}
-
-void file_word(PpxContext* ctx, const char* text) {
-    if (!text[0] || ctx->cellCount >= ctx->build->cellCount) return;
-    cell_pset(ctx->build->keys.word, text, ctx->cells[ctx->cellCount]);
-    ctx->cellCount++;
-    ctx->wordsPending = 1;
 }
 
 bool has_both(SycItem& item) {
     const char* phone = ExceptPhone(item);
     const char* ortho = ExceptOrtho(item);
     return phone && phone[0] && ortho && ortho[0];
-}
-
-void read_word(SykTask* task, PpxContext* ctx, SycItem& item) {
-    char word[PPX_WORD_READ_MAX + 1];
-    if (ppx_read_word_text(task, item, kWhereRead, kExitStream, word) < 0) return;
-    SycRelease(task, &item);
-    file_word(ctx, word);
 }
 
 void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
@@ -75,7 +80,7 @@ void read_exception(SykTask* task, PpxContext* ctx, SycItem& item) {
     char rule[EXCEPT_ORTHO_SIZE] = "";
     if (const char* reglo = ExceptReglo(item)) std::snprintf(rule, sizeof rule, "%s", reglo);
     SycRelease(task, &item);
-    if (rule[0]) file_word(ctx, rule);
+    if (rule[0]) ppx_file_word(task, ctx, rule);
 }
 
 // The "_EXCEPT_" item of a user exception with both forms.
@@ -94,7 +99,7 @@ void send_except(SykTask* task, PpxContext* ctx, SycItem& item) {
 // A held item on its way out: exceptions become their "_EXCEPT_" item,
 // SYC_NOP clears the suppression flag, the rest pass on; a separator
 // follows each.
-void send_held(SykTask* task, PpxContext* ctx, SycItem& it) {
+void send_held(SykTask* task, PpxContext* ctx, cell*, SycItem& it, PpxHeldAt) {
     if (it.kind == SYC_EXCEPT) {
         if (has_both(it)) send_except(task, ctx, it);
         ppx_drop_held(task, it);
@@ -106,58 +111,6 @@ void send_held(SykTask* task, PpxContext* ctx, SycItem& it) {
         it = SycItem{};
     }
     send_hlp_sepr(task, ctx);
-}
-
-void flush(SykTask* task, PpxContext* ctx) {
-    int k = ctx->inputCells;
-    int r = 0;
-    for (int i = 0; i < ctx->inputCells; ++i) {
-        cell* c = ctx->cells[i];
-        if (ppx_is_marker(c)) {
-            send_held(task, ctx, ctx->held[cell_iget(kPpxUnknownKey, c)]);
-            cell_clear(c);
-            continue;
-        }
-        if (r < ctx->runCount && ctx->runs[r] != 0)
-            k = ppx_send_run(task, ctx, k, ctx->runs[r++], rppr_send_hlp);
-    }
-    ppx_send_run(task, ctx, k, ctx->cellCount - k, rppr_send_hlp);
-    ctx->cellCount = 0;
-    ctx->inputCells = 0;
-    ctx->runCount = 0;
-    ctx->runs[0] = 0;
-    ctx->heldCount = 0;
-    ctx->wordsPending = 0;
-}
-
-void end_sentence(SykTask* task, PpxContext* ctx) {
-    ppx_end_sentence_as(task, ctx, PpxSentenceEnd{flush});
-}
-
-void read_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-    switch (item.kind) {
-    case SYC_TXT:
-    case SYC_PTM_WORD:
-        read_word(task, ctx, item);
-        break;
-    case SYC_EXCEPT:
-        read_exception(task, ctx, item);
-        break;
-    default:
-        ppx_read_control(task, ctx, item);
-        break;
-    }
-    if (!ctx->wordsPending) {
-        // No word since the last scan: the held items go on at once.
-        for (int i = 0; i < ctx->cellCount; ++i) {
-            cell* c = ctx->cells[i];
-            if (ppx_is_marker(c)) send_held(task, ctx, ctx->held[cell_iget(kPpxUnknownKey, c)]);
-            cell_clear(c);
-        }
-        ctx->cellCount = 0;
-        ctx->heldCount = 0;
-    }
-    if (ppx_note_full(ctx)) end_sentence(task, ctx);
 }
 
 void map_text(char* text) {
@@ -240,16 +193,12 @@ int put_hlp_text(const char* category, PpxContext* ctx, char* token, char* text,
     return words;
 }
 
-void rppr_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {
-    ppx_handle_item_with(task, ctx, item, end_sentence, read_item);
-}
-
 int RpprInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, void*) {
     return ppx_open(task, &kRpprBuild, voiceFlags, argc, argv);
 }
 
 int RpprExec(SykTask* task) {
-    return ppx_go(task, kWhereExec, rppr_handle_item);
+    return ppx_exec(task);
 }
 
 int RpprClose(SykTask* task) {

@@ -21,7 +21,7 @@ inline constexpr sonaro_test::OutputStyle kRpprOut{SYC_RUS_HLP, RpprCell};
 class RpprHarness : public sonaro_test::OneTaskHarness {
   public:
     explicit RpprHarness(std::vector<std::string> args = {}, bool ours = true)
-        : OneTaskHarness({"rppr", rus::RpprInit, rus::RpprClose, rus::rppr_handle_item, &kRpprOut},
+        : OneTaskHarness({"rppr", rus::RpprInit, rus::RpprClose, ppx_handle_item, &kRpprOut},
                          std::move(args), ours) {}
     // UTF-8 text in (sent as Windows-1251 words), cells out, in UTF-8.
     std::string say(const std::string& utf8) { return speak(rus_test::W1251(utf8)); }

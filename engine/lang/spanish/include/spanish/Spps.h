@@ -3,8 +3,8 @@
 // scanner; it sends one SYC_SPA_HLP item per word, punctuation or bracket
 // (strings in code page 437) and SYC_SIL pauses to the Spanish main task.
 // Voices of other languages pass through unchanged. Runs on the synthesis
-// thread; sentence states are the frame's (PpxContext.h); only the
-// sentence flush is the task's own (SppsTask.cpp).
+// thread; sentence states and the item loop are the frame's (PpxContext.h),
+// with the Spanish separators after the held items (SppsTask.cpp).
 #pragma once
 
 #include <istream>
@@ -17,14 +17,6 @@ namespace spa {
 extern const PpxBuild kSppsBuild; // kPpxSpanish with the Spanish main scanner
 
 int SppsInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, void* reserved);
-int SppsExec(SykTask* task);
-
-// One item of the go loop (the tests drive the task with it), and the
-// Spanish sentence end: scan, then flush with a separator after every
-// held item.
-void spps_handle_item(SykTask* task, PpxContext* ctx, SycItem& item);
-void spps_end_sentence(SykTask* task, PpxContext* ctx);
-void spps_flush(SykTask* task, PpxContext* ctx);
 
 // Runs the Spanish main scanner over a scan buffer (PpxBuild::mainScan).
 int SpaMainScan(PpxContext* ctx, std::istream& in);
@@ -37,7 +29,7 @@ constexpr SycModule SppsRow() {
     SycModule m;
     m.ginit = SppsGlobalInit;
     m.init = SppsInit;
-    m.exec = SppsExec;
+    m.exec = ppx_exec;
     m.close = ppx_close;
     m.intr = ppx_intr;
     m.name = "spps   1.0    05/27/99 (pre-processing - spanish)";

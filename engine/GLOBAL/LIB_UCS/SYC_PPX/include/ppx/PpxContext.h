@@ -38,6 +38,7 @@
 #include "syk/SykTask.h"
 
 struct PpxContext;
+struct PpxLoop;
 
 // Runs the language's main scanner over `in` with the context; returns the
 // scanner's result (see ppx_run_main_scanner in PpxScanner.h).
@@ -75,6 +76,8 @@ struct PpxBuild {
     int32_t heldLimit = 100; // held items, at most PPX_HELD_CAPACITY
     int32_t scanSize = 2048; // scan buffer bytes, at most PPX_SCAN_CAPACITY
     int32_t cellLimit = 748; // filing stops here, below cellCount
+    // Where the language's item loop differs from the frame's (null: none).
+    const PpxLoop* loop = nullptr;
 };
 
 // Settings rows; a language module copies one and sets mainScan.
@@ -217,35 +220,65 @@ int ppx_intr(SykTask* task, int kind, void* arg);
 // The go loop of a pre-processing task: every item read goes to `handle`;
 // returns the task's status when the channel leaves. `where` is the task's
 // message location for an unknown go value. ppx_exec is
-// ppx_go(task, <the frame's location>, ppx_handle_item).
+// ppx_go(task, <the loop's location>, ppx_handle_item).
 using PpxItemHook = void (*)(SykTask* task, PpxContext* ctx, SycItem& item);
 int ppx_go(SykTask* task, const char* where, PpxItemHook handle);
-// One item of the go loop with the task's own sentence end and item reader:
-// a voice change, a mark of 48 or more, SYC_FLUSH, SYC_NIP and SYC_FIN end
-// the sentence; other items of our voices go to `read`, the rest pass on.
-// ppx_handle_item is this with ppx_end_sentence and ppx_read.
 using PpxStep = void (*)(SykTask* task, PpxContext* ctx);
-void ppx_handle_item_with(SykTask* task, PpxContext* ctx, SycItem& item, PpxStep endSentence,
-                          PpxItemHook read);
+using PpxCellSender = void (*)(SykTask* task, PpxContext* ctx, tarch::cell* c);
+
+// The one item loop of every language's pre-processing (ppx_handle_item,
+// ppx_read, ppx_flush) and the hooks by which a language's loop differs
+// from the frame's, named by its build row (PpxBuild::loop). A null hook,
+// or a build without a loop, is the frame's step.
+enum class PpxHeldAt { Between, Flush }; // passed on between sentences, or by the flush
+enum class PpxRest { Plain, Marked, RunsOnly }; // the output cells after the last input
+struct PpxLoop {
+    const char* where = nullptr; // location of a failed read or keep (null: the frame's)
+    int exitCode = 2080;         // the task's exit code then
+    const char* whereExec = nullptr;
+    PpxCellSender send = nullptr; // an output cell's HLP item (null: send_hlp)
+    // The sentence end (PpxSentenceEnd's figures).
+    bool closeWithStop = false;
+    bool scanEmpty = true;
+    // The emotion parameter's in-text tag ends in a blank.
+    bool emotionBlank = true;
+    // A mark of 48 or more clears the sentence state.
+    bool markClearsState = true;
+    // Files a word of the input (null: into the next cell).
+    void (*fileWord)(SykTask* task, PpxContext* ctx, const char* text) = nullptr;
+    PpxItemHook readWord = nullptr;      // a word item (SYC_TXT, SYC_PTM_WORD)
+    PpxItemHook readException = nullptr; // a user exception
+    // A held item on its way out; `marker` is its cell. Null: the frame's
+    // (ppx_pass_held).
+    void (*held)(SykTask* task, PpxContext* ctx, tarch::cell* marker, SycItem& it,
+                 PpxHeldAt at) = nullptr;
+    // Sends one run of output cells from `first`; returns the index after
+    // the last sent (null: ppx_send_run through `send`).
+    int (*sendRun)(SykTask* task, PpxContext* ctx, int first, int n) = nullptr;
+    PpxRest rest = PpxRest::Plain;
+    PpxStep beforeFlush = nullptr;
+    PpxStep afterFlush = nullptr;
+    // After an item is read (null: the sentence ends when ppx_note_full).
+    PpxStep afterRead = nullptr;
+    // A sentence-ending control item seen first by the language: true when
+    // it took the item (a voice change, a mark, SYC_FLUSH, SYC_NIP).
+    bool (*control)(SykTask* task, PpxContext* ctx, SycItem& item) = nullptr;
+};
 
 // The frame's steps (exposed for the language modules and the tests).
 void ppx_handle_item(SykTask* task, PpxContext* ctx, SycItem& item); // one item of the go loop
 void ppx_read(SykTask* task, PpxContext* ctx, SycItem& item);
-// The frame's reader with a build's own figures: the message location and
-// the exit code of a failed read or keep, whether an item passed on while no
-// word is pending is followed by a separator item, and the sentence end it
-// calls when the sentence is full. ppx_read is this with the frame's.
-struct PpxReader {
-    const char* where;
-    int exitCode;
-    bool separator;
-    void (*endSentence)(SykTask* task, PpxContext* ctx);
-};
-void ppx_read_as(SykTask* task, PpxContext* ctx, SycItem& item, const PpxReader& reader);
 // ppx_read for every item but words and user exceptions: code-page and
 // separator items, reading-mode switches and the emotion parameter as
 // in-text tags, and the other control items held in the sentence.
 void ppx_read_control(SykTask* task, PpxContext* ctx, SycItem& item);
+// Files a word of the input through the build's loop.
+void ppx_file_word(SykTask* task, PpxContext* ctx, const char* text);
+// The frame's held item on its way out: between sentences it passes on;
+// in the flush SYC_NOP clears the suppression, an exception passes on and
+// sets it; every item but a SYC_NOP in the flush is followed by a
+// separator item when `separator`.
+void ppx_pass_held(SykTask* task, PpxContext* ctx, SycItem& it, PpxHeldAt at, bool separator);
 void ppx_scan_words(PpxContext* ctx);
 void ppx_flush(SykTask* task, PpxContext* ctx);
 void ppx_end_sentence(SykTask* task, PpxContext* ctx); // scan, then flush, cut to fit
@@ -296,7 +329,6 @@ void ppx_pass_on(SykTask* task, SycItem& item);
 // Sends up to `n` output cells from cells[first] through `send`, a sentence
 // mark after each end-of-sentence cell, clearing them; returns the index
 // after the last cell sent (never past the cell count).
-using PpxCellSender = void (*)(SykTask* task, PpxContext* ctx, tarch::cell* c);
 int ppx_send_run(SykTask* task, PpxContext* ctx, int first, int n, PpxCellSender send);
 // Makes a user exception's payload owned before it is read; false, the task
 // ended with `exitCode` (message at the caller's `where`), when that fails.

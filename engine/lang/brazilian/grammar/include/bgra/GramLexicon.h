@@ -25,6 +25,10 @@ struct GramLexicon {
 // The class set of `word` in the lexicon, 0 when absent.
 uint32_t LexiconLookup(const GramLexicon& lex, std::string_view word);
 
+// Why the lexicon file's bytes cannot be the lexicon (empty, a partial
+// record, a record not "word class", records out of order), or nullptr.
+const char* LexiconDamage(const uint8_t* records, size_t size);
+
 // The SycLoadStad reader of the lexicon file (arg: the zone). The block's
 // byte size is recorded in its first word's count (count - 1 records).
 int LexiconLoad(int zone, SycStad entry, void* user);

@@ -22,8 +22,6 @@ int BppbExec(SykTask* task);
 int BppbClose(SykTask* task);
 int BppbIntr(SykTask* task, int kind, void* arg);
 
-// One item of the go loop (the tests drive the task with it).
-void bppb_handle_item(SykTask* task, PpxContext* ctx, SycItem& item);
 // Packs one scanner cell and sends it (SYC_BRZ_HLP, SYC_SIL or SYC_TXT).
 void bppb_send_hlp(SykTask* task, PpxContext* ctx, tarch::cell* c);
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stad/SycStatic.h"
@@ -44,8 +45,17 @@ int ParametersLoad(int zone, SycStad entry, void* user);
 // The parameters text parsed into the 300 values (missing ones 0); false
 // with `error` set at the first bad line (a value that is not a number or
 // is missing, a section past 150 values, a line longer than 199 characters).
+// `counts`, when given, gets the number of values of each section.
 bool ParseParameters(const std::string& text, std::array<float, 2 * PSD_SECTION_MAX>& values,
-                     std::string* error);
+                     std::string* error, int* counts = nullptr);
+
+// Why a file cannot be its kind, empty when it can: the phoneme
+// description (a bad line, a phone of the transcriber without a line), the
+// synapses (not the prosody's network, or not exactly its weights), the F0
+// patterns (by the file's size).
+std::string PhonemeDescriptionDamage(std::string_view text);
+std::string SynapsesDamage(const uint8_t* block, size_t size);
+std::string F0PatternsDamage(size_t size);
 
 // Decoders of the loaded blocks.
 std::vector<F0Pattern> DecodeF0Patterns(const uint8_t* block, size_t size);

@@ -50,6 +50,11 @@ int load_lexicon_totals(int zone, SycStad entry, void* user);
 int load_group_counts(int zone, SycStad entry, void* user);
 int load_group_offsets(int zone, SycStad entry, void* user);
 
+// Why the four loaded tables cannot be one lexicon (a record running past
+// its file, group counts that do not match the offsets, an offset that is
+// not the start of a record or does not follow the one before), or null.
+const char* lex_damage(const LexiconFiles& lex);
+
 // The entry text of `word` (bytes as passed; callers lower-case it) in
 // `text` (LEX_TEXT_SIZE bytes), or null when the word is not found.
 const char* lex_find(const LexiconFiles& lex, const char* word, char* text);

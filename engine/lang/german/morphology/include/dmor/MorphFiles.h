@@ -14,9 +14,12 @@ namespace dmor {
 
 constexpr int kLineMax = 999;
 
-// From an open stream (the caller closes it).
-void ReadLexiconLines(const MorphBlock& m, FILE* in, int lexClass);
-void ReadNfaLines(const MorphBlock& m, FILE* in);
+// From an open stream (the caller closes it). False when a line was cut or
+// is not an entry, or a transition does not fit the automaton (each
+// reported): a damaged file fails the load instead of losing its entries
+// quietly. An empty file is an empty lexicon.
+bool ReadLexiconLines(const MorphBlock& m, FILE* in, int lexClass);
+bool ReadNfaLines(const MorphBlock& m, FILE* in);
 
 // From a file; false (after the Part's message) when it cannot be opened.
 bool LoadLexiconFile(const MorphBlock& m, const char* path, int lexClass);

@@ -20,8 +20,6 @@ int PpppExec(SykTask* task);
 int PpppClose(SykTask* task);
 int PpppIntr(SykTask* task, int kind, void* arg);
 
-// One item of the go loop (what PpppExec does with each item it reads).
-void pppp_handle_item(SykTask* task, PpxContext* ctx, SycItem& item);
 // Sends one cell as an SYC_POL_HLP item (or a pause), bytes unchanged.
 void pppp_send_hlp(SykTask* task, PpxContext* ctx, tarch::cell* c);
 

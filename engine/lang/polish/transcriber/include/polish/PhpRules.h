@@ -32,6 +32,11 @@ struct PhpLexicon {
 // as does a full table. Returns the lines taken.
 int php_load_lines(PhpLexicon* table, const char* text);
 
+// Why a loaded text would not be taken whole by php_load_lines into a table
+// of `width` and `capacity` (a line too long or without its key, a cut last
+// line, too many lines), or null; an empty text is a valid empty table.
+const char* php_lexicon_damage(const char* text, int width, int capacity);
+
 // Appends one letter, normalised (lower case; x gives k s, q k, v w); returns
 // the next position (never past kPhpBuffer).
 int php_normalise_letter(unsigned char* letters, int position, unsigned char letter);

@@ -20,8 +20,6 @@ int RpprExec(SykTask* task);
 int RpprClose(SykTask* task);
 int RpprIntr(SykTask* task, int kind, void* arg);
 
-// One item of the go loop (what RpprExec does with each item it reads).
-void rppr_handle_item(SykTask* task, PpxContext* ctx, SycItem& item);
 // Sends one cell as an SYC_RUS_HLP item (CP866), acts on its pause, or
 // gathers its in-text settings text into one SYC_TXT item.
 void rppr_send_hlp(SykTask* task, PpxContext* ctx, tarch::cell* c);
