@@ -1,5 +1,6 @@
 // sonaro-say: text to speech from a shell, through the engine process.
-//     sonaro-say [-v VOICE] [-w FILE.wav | -w - | --stdout] [-f TEXTFILE] [TEXT...]
+//     sonaro-say [-v VOICE] [-w FILE.wav | -w - | --stdout] [-f TEXTFILE] [--warm] [--times]
+//                [TEXT...]
 //     sonaro-say --list-voices
 // The text comes from the arguments, else the file, else standard input, in
 // UTF-8, and goes to the engine in the voice's code page. The WAV goes to
@@ -8,15 +9,22 @@
 // sends it, so a player on a pipe starts with the first sentence. The engine
 // runs with real-time pacing off and the client takes every sample block at
 // once, so the run is as fast as the engine.
+//
+// For the benchmark: --warm first speaks the text's first line and drops its
+// audio, so the text meets an engine that has spoken already; --times says
+// on standard error how long the engine took from its start to a finished
+// init, and from the text to its first samples.
 #include <unistd.h>
 
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,7 +48,7 @@ constexpr int kStepMs = 30000;
 
 int Usage() {
     std::fprintf(stderr, "usage: sonaro-say [-v VOICE] [-w FILE.wav | -w - | --stdout] "
-                         "[-f TEXTFILE] [TEXT...]\n"
+                         "[-f TEXTFILE] [--warm] [--times] [TEXT...]\n"
                          "       sonaro-say --list-voices\n");
     return 2;
 }
@@ -90,12 +98,23 @@ bool ReadText(const std::vector<std::string>& words, const std::string& file, st
     return true;
 }
 
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct SpeakOptions {
+    std::string warmup; // spoken first, its audio dropped (already encoded)
+    bool times = false;
+};
+
 // Speaks `bytes` (already in the voice's code page) with the voice of
 // `section` into the WAV file `wav`, or to standard output when it is empty.
 // The client is shut down before the sink goes, so its pump thread never
 // calls a sink that is gone.
 int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
-          const std::string& wav) {
+          const std::string& wav, const SpeakOptions& how) {
     platform::ipc::client::StartOptions o;
     o.engine_path = EnginePath().string();
     o.env = {"SONARO_PACING=0"};
@@ -105,12 +124,16 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
     so.wavPath = wav;
     if (wav.empty()) so.wavStream = stdout;
     so.paced = false;
+    so.keepEvents = false;
     EngineClient* client = nullptr;
     AudioSink sink(so, [&client] {
         if (client != nullptr) client->post_request(wire::REQ_WAKE);
     });
+    std::optional<AudioSink> dropped; // the warm-up's; outlives the client like `sink`
     const std::string where = wav.empty() ? std::string("the standard output") : wav;
     if (!sink.open()) return Fail("cannot write " + where);
+    const int64_t startMs = NowMs();
+    int64_t initMs = -1, textMs = -1;
     auto started = EngineClient::start(o);
     if (!started.ok()) return Fail("cannot start the engine " + o.engine_path);
     EngineClient& c = *started.value;
@@ -122,9 +145,27 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
         auto init = c.init(section, 0, kStepMs);
         if (!init.ok() || init.value != wire::kInitDone)
             error = "the engine could not start the voice " + section;
+        initMs = NowMs() - startMs;
+    }
+    if (error.empty() && !how.warmup.empty()) {
+        SinkOptions wo = so;
+        wo.wavPath.clear();
+        wo.wavStream = nullptr;
+        wo.keepEvents = false;
+        dropped.emplace(wo, [&client] {
+            if (client != nullptr) client->post_request(wire::REQ_WAKE);
+        });
+        AudioSink& d = *dropped;
+        c.set_window_handler([&d](const platform::ipc::Message& m) { return d.handle(m); });
+        d.textSent();
+        auto spoken = c.speak(how.warmup, kStepMs);
+        if (!spoken.ok() || spoken.value != 1 || !d.waitForEnds(1, kStepMs * 10))
+            error = "the engine did not speak the first line";
+        c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
     }
     if (error.empty()) {
         sink.textSent();
+        textMs = NowMs();
         auto spoken = c.speak(bytes, kStepMs);
         if (!spoken.ok() || spoken.value != 1) error = "the engine refused the text";
     }
@@ -141,6 +182,11 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
     client = nullptr;
     started.value.reset();
     if (!sink.close() && error.empty()) error = "cannot write " + where;
+    if (how.times && error.empty())
+        std::fprintf(stderr, "sonaro-say: init %lld ms, first samples %lld ms after the text\n",
+                     static_cast<long long>(initMs),
+                     static_cast<long long>(sink.firstSampleMs() < 0 ? -1
+                                                                     : sink.firstSampleMs() - textMs));
     return error.empty() ? 0 : Fail(error);
 }
 
@@ -149,10 +195,13 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
 int main(int argc, char** argv) {
     std::string voice, wav, file;
     std::vector<std::string> words;
-    bool list = false;
+    bool list = false, warm = false;
+    SpeakOptions how;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--list-voices") list = true;
+        else if (a == "--warm") warm = true;
+        else if (a == "--times") how.times = true;
         else if (a == "--stdout") wav = "-";
         else if ((a == "-v" || a == "-w" || a == "-f") && i + 1 < argc)
             (a == "-v" ? voice : a == "-w" ? wav : file) = argv[++i];
@@ -182,9 +231,13 @@ int main(int argc, char** argv) {
     std::string text;
     if (!ReadText(words, file, &text)) return Fail("cannot read " + file);
     const Page page = PageOf(chosen->language);
-    const QByteArray encoded = platform::text::encode(QString::fromUtf8(text), page.page);
-    const std::string bytes =
-        std::string("\\alpha{") + page.word + "}" + std::string(encoded.constData(), encoded.size());
+    auto inPage = [&page](const std::string& utf8) {
+        const QByteArray encoded = platform::text::encode(QString::fromUtf8(utf8), page.page);
+        return std::string("\\alpha{") + page.word + "}" +
+               std::string(encoded.constData(), encoded.size());
+    };
+    const std::string bytes = inPage(text);
+    if (warm) how.warmup = inPage(text.substr(0, text.find('\n')));
 
-    return Speak(chosen->section, chosen->rate, bytes, wav == "-" ? std::string() : wav);
+    return Speak(chosen->section, chosen->rate, bytes, wav == "-" ? std::string() : wav, how);
 }
