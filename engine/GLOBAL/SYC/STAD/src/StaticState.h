@@ -32,6 +32,7 @@ struct Arena {
 struct Record {
     uint32_t offset;
     uint32_t size;
+    uint32_t fileAt = 0; // a file mapped in place from this many bytes in (0: none)
 };
 
 struct Zone {
