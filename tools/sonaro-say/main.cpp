@@ -16,7 +16,6 @@
 // init, and from the text to its first samples.
 #include <unistd.h>
 
-#include <QString>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,11 +30,11 @@
 
 #include "AudioSink.h"
 #include "InstalledVoices.h"
+#include "PageText.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
 #include "platform/settings/profile.h"
 #include "platform/settings/registry.h"
-#include "platform/text/CodePage.h"
 
 namespace fs = std::filesystem;
 namespace wire = sonaro::wire;
@@ -65,19 +64,18 @@ fs::path EnginePath() {
     return ec ? fs::path("Sonaro") : self.parent_path() / "Sonaro";
 }
 
-// The voice's code page: its page word, and the name the in-text
-// code-page sequence gives it.
+// The voice's code page: its page, and the name the in-text code-page
+// sequence gives it.
 struct Page {
-    platform::text::CodePage page;
+    PageOfVoice page;
     const char* word;
 };
 Page PageOf(const std::string& language) {
-    using platform::text::CodePage;
     const size_t dot = language.rfind('.');
     const std::string w = dot == std::string::npos ? "" : language.substr(dot + 1);
-    if (w == "cp1251" || w == "CP1251") return {CodePage::Windows1251, "cp1251"};
-    if (w == "iso8859-2" || w == "ISO8859-2") return {CodePage::Windows1250, "cp1250"};
-    return {CodePage::Windows1252, "cp1252"};
+    if (w == "cp1251" || w == "CP1251") return {PageOfVoice::Windows1251, "cp1251"};
+    if (w == "iso8859-2" || w == "ISO8859-2") return {PageOfVoice::Windows1250, "cp1250"};
+    return {PageOfVoice::Windows1252, "cp1252"};
 }
 
 bool ReadText(const std::vector<std::string>& words, const std::string& file, std::string* text) {
@@ -232,9 +230,7 @@ int main(int argc, char** argv) {
     if (!ReadText(words, file, &text)) return Fail("cannot read " + file);
     const Page page = PageOf(chosen->language);
     auto inPage = [&page](const std::string& utf8) {
-        const QByteArray encoded = platform::text::encode(QString::fromUtf8(utf8), page.page);
-        return std::string("\\alpha{") + page.word + "}" +
-               std::string(encoded.constData(), encoded.size());
+        return std::string("\\alpha{") + page.word + "}" + InPage(utf8, page.page);
     };
     const std::string bytes = inPage(text);
     if (warm) how.warmup = inPage(text.substr(0, text.find('\n')));
