@@ -27,6 +27,7 @@ struct Arena {
     uint8_t* start = nullptr;
     size_t committed = 0;
     size_t top = kArenaStart;
+    size_t touched = kArenaStart; // never handed out above this: still zero
 };
 
 struct Record {

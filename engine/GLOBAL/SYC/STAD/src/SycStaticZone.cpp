@@ -234,6 +234,7 @@ void FreeZoneHeap(Zone& z) {
     if (z.arena.start != nullptr && z.arena.committed > 0) {
         ArenaDiscard(z.arena.start, z.arena.committed);
         z.arena.top = kArenaStart;
+        z.arena.touched = kArenaStart; // every page discarded: zeros again
     }
     z.records.clear();
     z.chain = z.imageChain;
@@ -336,7 +337,12 @@ uint32_t Allocate(int zone, size_t size, bool zeroed, size_t count, size_t each)
                            SYC_SOURCE, __LINE__, static_cast<int>(size));
             return 0;
         }
-        if (zeroed) std::memset(block, 0, size);
+        // Pages never handed out are still the system's zeros: clearing
+        // them would only fault them in.
+        const size_t at = static_cast<size_t>(block - z.arena.start);
+        if (zeroed && at < z.arena.touched)
+            std::memset(block, 0, std::min(size, z.arena.touched - at));
+        z.arena.touched = std::max(z.arena.touched, at + size);
         offset = static_cast<uint32_t>(block - z.base);
     }
     z.records.push_back(Record{offset, static_cast<uint32_t>(size)});
@@ -490,10 +496,12 @@ uint32_t SycStaticDataMapFile(int zone, int fd, uint64_t size, uint32_t before) 
         ::mmap(a.start + dataAt, mapEnd - dataAt, PROT_READ | PROT_WRITE,
                MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
         a.committed = std::max(a.committed, mapEnd);
+        a.touched = std::max(a.touched, pos);
         return 0;
     }
     // Later blocks are committed after it, never over it.
     a.committed = std::max(a.committed, mapEnd);
+    a.touched = std::max(a.touched, mapEnd);
     // The block runs to the end of the last page, so no later block shares
     // that read-only page.
     a.top = mapEnd;

@@ -404,6 +404,32 @@ TEST_F(StaticData, FileMappedInPlaceReadsAsTheFileAndItsRangeIsWritableOnceFreed
     ::close(fd2);
 }
 
+// A zeroed block is zero also where an earlier, freed block wrote: both on
+// memory handed out before and on memory never handed out.
+TEST_F(StaticData, ZeroedBlocksAreZeroAfterFreedBlocksWrote) {
+    ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+    ASSERT_NE(SycStaticDataMalloc(SYC_ZONE_EXEC, 100), 0u);
+    const uint32_t dirty = SycStaticDataMalloc(SYC_ZONE_EXEC, 6000);
+    ASSERT_NE(dirty, 0u);
+    std::memset(SycStaticPtr(SYC_ZONE_EXEC, dirty), 0x5A, 6000);
+    SycStaticDataFree(SYC_ZONE_EXEC, dirty);
+    const uint32_t z = SycStaticDataCalloc(SYC_ZONE_EXEC, 3000, 4); // over it and past it
+    ASSERT_NE(z, 0u);
+    const uint8_t* p = SycStaticPtr(SYC_ZONE_EXEC, z);
+    for (int i = 0; i < 12000; ++i)
+        ASSERT_EQ(p[i], 0) << i;
+    SycFreeInitStatic();
+    const uint32_t w = SycStaticDataMalloc(SYC_ZONE_INIT, 5000);
+    ASSERT_NE(w, 0u);
+    std::memset(SycStaticPtr(SYC_ZONE_INIT, w), 0x77, 5000);
+    SycFreeInitStatic(); // the zone's pages go back to the system
+    const uint32_t again = SycStaticDataCalloc(SYC_ZONE_INIT, 5000, 1);
+    ASSERT_NE(again, 0u);
+    const uint8_t* q = SycStaticPtr(SYC_ZONE_INIT, again);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(q[i], 0) << i;
+}
+
 TEST_F(StaticData, AllocationTableHasALimit) {
     ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
     for (int i = 0; i < SYC_DATA_NB; ++i)
