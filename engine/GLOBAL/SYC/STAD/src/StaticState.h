@@ -33,7 +33,8 @@ struct Arena {
 struct Record {
     uint32_t offset;
     uint32_t size;
-    uint32_t fileAt = 0; // a file mapped in place from this many bytes in (0: none)
+    bool file = false;   // a file is mapped in place in the block,
+    uint32_t fileAt = 0; // from this many bytes in
 };
 
 struct Zone {

@@ -73,7 +73,7 @@ uint8_t* ArenaAlloc(Arena& a, size_t size) {
 // A block whose file was mapped in place becomes plain arena memory again
 // (read-write, zero), so the range can be handed out anew.
 void UnmapFile(uint8_t* block, const Record& r) {
-    if (r.fileAt == 0) return;
+    if (!r.file) return;
     uint8_t* from = block + r.fileAt;
     const size_t len = PageRound(static_cast<size_t>(r.size - r.fileAt));
     ::mmap(from, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
@@ -506,7 +506,7 @@ uint32_t SycStaticDataMapFile(int zone, int fd, uint64_t size, uint32_t before) 
     // that read-only page.
     a.top = mapEnd;
     const uint32_t offset = static_cast<uint32_t>(a.start + pos - z.base);
-    z.records.push_back(Record{offset, static_cast<uint32_t>(mapEnd - pos), before});
+    z.records.push_back(Record{offset, static_cast<uint32_t>(mapEnd - pos), true, before});
     return offset;
 }
 
@@ -525,8 +525,12 @@ void SycStaticDataFree(int zone, uint32_t offset) {
     if (!HeapMode(s.mode) || !ValidZone(zone) || offset == 0) return;
     Zone& z = s.zones[zone];
     if (offset < z.imageSize) return; // inside the image: never freed piece by piece
-    auto it = std::find_if(z.records.begin(), z.records.end(),
-                           [offset](const Record& r) { return r.offset == offset; });
+    // A mapped file's block is also found by an offset inside its file
+    // (a block that starts past the file's own header).
+    auto it = std::find_if(z.records.begin(), z.records.end(), [offset](const Record& r) {
+        return r.offset == offset ||
+               (r.file && offset > r.offset && offset - r.offset < r.size);
+    });
     if (it == z.records.end()) return;
     uint8_t* block = z.base + it->offset;
     size_t end = static_cast<size_t>(block - z.arena.start) + std::max<uint32_t>(it->size, 1);

@@ -396,6 +396,19 @@ TEST_F(StaticData, FileMappedInPlaceReadsAsTheFileAndItsRangeIsWritableOnceFreed
     EXPECT_LE(q, p + 4);
     EXPECT_GT(q + 20000, p + 4 + content.size());
     std::memset(q, 2, 20000); // the old file range takes writes
+    SycStaticDataFree(SYC_ZONE_EXEC, again);
+    // A block that starts inside the file (past a header of its own) is
+    // freed by that offset.
+    const int fd1 = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const uint32_t whole = SycStaticDataMapFile(SYC_ZONE_EXEC, fd1, content.size(), 0);
+    ::close(fd1);
+    ASSERT_NE(whole, 0u);
+    EXPECT_EQ(SycStaticPtr(SYC_ZONE_EXEC, whole)[100], static_cast<uint8_t>(content[100]));
+    SycStaticDataFree(SYC_ZONE_EXEC, whole + 100);
+    const uint32_t reused = SycStaticDataMalloc(SYC_ZONE_EXEC, 20000);
+    ASSERT_NE(reused, 0u);
+    EXPECT_LE(SycStaticPtr(SYC_ZONE_EXEC, reused), SycStaticPtr(SYC_ZONE_EXEC, whole));
+    std::memset(SycStaticPtr(SYC_ZONE_EXEC, reused), 3, 20000);
     SycFreeExecStatic();
     // A zone written to an image must hold the bytes themselves.
     ASSERT_EQ(SycLoadStatic(nullptr, Path("VUDU32.dat").c_str(), 65536, 4096), 1);
