@@ -96,8 +96,19 @@ std::uint64_t Channel::bad_frames() const {
     return bad_frames_;
 }
 
-// The event is readable exactly while a message waits or the peer is gone.
+int Channel::wait_fd() {
+    std::lock_guard lk(mu_);
+    if (!event_used_) {
+        event_used_ = true;
+        update_event_locked();
+    }
+    return event_.get();
+}
+
+// The event is readable exactly while a message waits or the peer is gone
+// (once someone polls it).
 void Channel::update_event_locked() {
+    if (!event_used_) return;
     bool want = !inbox_.empty() || hung_up_;
     if (want == event_set_) return;
     if (want) {

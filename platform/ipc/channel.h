@@ -99,8 +99,10 @@ class Channel {
     // Ok, TimedOut, or HangUp once the peer is gone and the inbox is empty.
     Status receive(Message& out, int timeout_ms);
 
-    // Readable while the inbox holds a message or the peer has hung up.
-    int wait_fd() const { return event_.get(); }
+    // Readable while the inbox holds a message or the peer has hung up. The
+    // event is kept only once it has been asked for: an owner that takes
+    // messages with receive() alone pays no two writes per message for it.
+    int wait_fd();
     int fd() const { return sock_.get(); }
     bool hung_up() const;
     bool inbox_empty() const;
@@ -139,6 +141,7 @@ class Channel {
     bool hung_up_ = false;
     bool stopping_ = false;
     bool event_set_ = false;
+    bool event_used_ = false; // wait_fd() was asked for
     std::uint64_t bad_frames_ = 0;
     std::uint32_t next_seq_ = 1;
 

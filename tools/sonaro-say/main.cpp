@@ -1,5 +1,6 @@
 // sonaro-say: text to speech from a shell, through the engine process.
-//     sonaro-say [-v VOICE] [-w FILE.wav | -w - | --stdout] [-f TEXTFILE] [TEXT...]
+//     sonaro-say [-v VOICE] [-w FILE.wav | -w - | --stdout] [-f TEXTFILE] [--warm] [--times]
+//                [TEXT...]
 //     sonaro-say --list-voices
 // The text comes from the arguments, else the file, else standard input, in
 // UTF-8, and goes to the engine in the voice's code page. The WAV goes to
@@ -8,26 +9,32 @@
 // sends it, so a player on a pipe starts with the first sentence. The engine
 // runs with real-time pacing off and the client takes every sample block at
 // once, so the run is as fast as the engine.
+//
+// For the benchmark: --warm first speaks the text's first line and drops its
+// audio, so the text meets an engine that has spoken already; --times says
+// on standard error how long the engine took from its start to a finished
+// init, and from the text to its first samples.
 #include <unistd.h>
 
-#include <QString>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "AudioSink.h"
 #include "InstalledVoices.h"
+#include "PageText.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
 #include "platform/settings/profile.h"
 #include "platform/settings/registry.h"
-#include "platform/text/CodePage.h"
 
 namespace fs = std::filesystem;
 namespace wire = sonaro::wire;
@@ -40,7 +47,7 @@ constexpr int kStepMs = 30000;
 
 int Usage() {
     std::fprintf(stderr, "usage: sonaro-say [-v VOICE] [-w FILE.wav | -w - | --stdout] "
-                         "[-f TEXTFILE] [TEXT...]\n"
+                         "[-f TEXTFILE] [--warm] [--times] [TEXT...]\n"
                          "       sonaro-say --list-voices\n");
     return 2;
 }
@@ -57,19 +64,18 @@ fs::path EnginePath() {
     return ec ? fs::path("Sonaro") : self.parent_path() / "Sonaro";
 }
 
-// The voice's code page: its page word, and the name the in-text
-// code-page sequence gives it.
+// The voice's code page: its page, and the name the in-text code-page
+// sequence gives it.
 struct Page {
-    platform::text::CodePage page;
+    PageOfVoice page;
     const char* word;
 };
 Page PageOf(const std::string& language) {
-    using platform::text::CodePage;
     const size_t dot = language.rfind('.');
     const std::string w = dot == std::string::npos ? "" : language.substr(dot + 1);
-    if (w == "cp1251" || w == "CP1251") return {CodePage::Windows1251, "cp1251"};
-    if (w == "iso8859-2" || w == "ISO8859-2") return {CodePage::Windows1250, "cp1250"};
-    return {CodePage::Windows1252, "cp1252"};
+    if (w == "cp1251" || w == "CP1251") return {PageOfVoice::Windows1251, "cp1251"};
+    if (w == "iso8859-2" || w == "ISO8859-2") return {PageOfVoice::Windows1250, "cp1250"};
+    return {PageOfVoice::Windows1252, "cp1252"};
 }
 
 bool ReadText(const std::vector<std::string>& words, const std::string& file, std::string* text) {
@@ -90,12 +96,23 @@ bool ReadText(const std::vector<std::string>& words, const std::string& file, st
     return true;
 }
 
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct SpeakOptions {
+    std::string warmup; // spoken first, its audio dropped (already encoded)
+    bool times = false;
+};
+
 // Speaks `bytes` (already in the voice's code page) with the voice of
 // `section` into the WAV file `wav`, or to standard output when it is empty.
 // The client is shut down before the sink goes, so its pump thread never
 // calls a sink that is gone.
 int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
-          const std::string& wav) {
+          const std::string& wav, const SpeakOptions& how) {
     platform::ipc::client::StartOptions o;
     o.engine_path = EnginePath().string();
     o.env = {"SONARO_PACING=0"};
@@ -105,12 +122,16 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
     so.wavPath = wav;
     if (wav.empty()) so.wavStream = stdout;
     so.paced = false;
+    so.keepEvents = false;
     EngineClient* client = nullptr;
     AudioSink sink(so, [&client] {
         if (client != nullptr) client->post_request(wire::REQ_WAKE);
     });
+    std::optional<AudioSink> dropped; // the warm-up's; outlives the client like `sink`
     const std::string where = wav.empty() ? std::string("the standard output") : wav;
     if (!sink.open()) return Fail("cannot write " + where);
+    const int64_t startMs = NowMs();
+    int64_t initMs = -1, textMs = -1;
     auto started = EngineClient::start(o);
     if (!started.ok()) return Fail("cannot start the engine " + o.engine_path);
     EngineClient& c = *started.value;
@@ -122,9 +143,27 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
         auto init = c.init(section, 0, kStepMs);
         if (!init.ok() || init.value != wire::kInitDone)
             error = "the engine could not start the voice " + section;
+        initMs = NowMs() - startMs;
+    }
+    if (error.empty() && !how.warmup.empty()) {
+        SinkOptions wo = so;
+        wo.wavPath.clear();
+        wo.wavStream = nullptr;
+        wo.keepEvents = false;
+        dropped.emplace(wo, [&client] {
+            if (client != nullptr) client->post_request(wire::REQ_WAKE);
+        });
+        AudioSink& d = *dropped;
+        c.set_window_handler([&d](const platform::ipc::Message& m) { return d.handle(m); });
+        d.textSent();
+        auto spoken = c.speak(how.warmup, kStepMs);
+        if (!spoken.ok() || spoken.value != 1 || !d.waitForEnds(1, kStepMs * 10))
+            error = "the engine did not speak the first line";
+        c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
     }
     if (error.empty()) {
         sink.textSent();
+        textMs = NowMs();
         auto spoken = c.speak(bytes, kStepMs);
         if (!spoken.ok() || spoken.value != 1) error = "the engine refused the text";
     }
@@ -141,6 +180,11 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
     client = nullptr;
     started.value.reset();
     if (!sink.close() && error.empty()) error = "cannot write " + where;
+    if (how.times && error.empty())
+        std::fprintf(stderr, "sonaro-say: init %lld ms, first samples %lld ms after the text\n",
+                     static_cast<long long>(initMs),
+                     static_cast<long long>(sink.firstSampleMs() < 0 ? -1
+                                                                     : sink.firstSampleMs() - textMs));
     return error.empty() ? 0 : Fail(error);
 }
 
@@ -149,10 +193,13 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
 int main(int argc, char** argv) {
     std::string voice, wav, file;
     std::vector<std::string> words;
-    bool list = false;
+    bool list = false, warm = false;
+    SpeakOptions how;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--list-voices") list = true;
+        else if (a == "--warm") warm = true;
+        else if (a == "--times") how.times = true;
         else if (a == "--stdout") wav = "-";
         else if ((a == "-v" || a == "-w" || a == "-f") && i + 1 < argc)
             (a == "-v" ? voice : a == "-w" ? wav : file) = argv[++i];
@@ -182,9 +229,11 @@ int main(int argc, char** argv) {
     std::string text;
     if (!ReadText(words, file, &text)) return Fail("cannot read " + file);
     const Page page = PageOf(chosen->language);
-    const QByteArray encoded = platform::text::encode(QString::fromUtf8(text), page.page);
-    const std::string bytes =
-        std::string("\\alpha{") + page.word + "}" + std::string(encoded.constData(), encoded.size());
+    auto inPage = [&page](const std::string& utf8) {
+        return std::string("\\alpha{") + page.word + "}" + InPage(utf8, page.page);
+    };
+    const std::string bytes = inPage(text);
+    if (warm) how.warmup = inPage(text.substr(0, text.find('\n')));
 
-    return Speak(chosen->section, chosen->rate, bytes, wav == "-" ? std::string() : wav);
+    return Speak(chosen->section, chosen->rate, bytes, wav == "-" ? std::string() : wav, how);
 }

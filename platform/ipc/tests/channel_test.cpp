@@ -446,5 +446,32 @@ TEST(Channel, WaitFdIsReadableExactlyWhileAMessageWaits) {
     EXPECT_FALSE(readable());
 }
 
+// The event is kept only once asked for: asked when messages already wait,
+// it is readable at once, and stays so until the last one is taken.
+TEST(Channel, WaitFdAskedForLateShowsTheMessagesAlreadyWaiting) {
+    auto p = make_pair();
+    ASSERT_EQ(p.a->post(0, 1, 0, 0), Status::Ok);
+    ASSERT_EQ(p.a->post(0, 2, 0, 0), Status::Ok);
+    for (int i = 0; i < 200 && p.b->inbox_empty(); ++i)
+        std::this_thread::sleep_for(milliseconds(5));
+    ASSERT_FALSE(p.b->inbox_empty());
+    auto readable = [&] {
+        pollfd f{p.b->wait_fd(), POLLIN, 0};
+        return ::poll(&f, 1, 0) == 1;
+    };
+    EXPECT_TRUE(readable());
+    Message m;
+    ASSERT_EQ(p.b->receive(m, 100), Status::Ok);
+    EXPECT_EQ(m.message, 1u);
+    if (p.b->inbox_empty()) { // the second may still be on its way
+        for (int i = 0; i < 200 && p.b->inbox_empty(); ++i)
+            std::this_thread::sleep_for(milliseconds(5));
+    }
+    EXPECT_TRUE(readable());
+    ASSERT_EQ(p.b->receive(m, 100), Status::Ok);
+    EXPECT_EQ(m.message, 2u);
+    EXPECT_FALSE(readable());
+}
+
 } // namespace
 } // namespace platform::ipc

@@ -12,7 +12,9 @@ For every language's installed voice it prints: processor time per word
 wait4), the ratio espeak-ng / sonaro-say per word (the main figure; above 1
 the engine is faster) and per second of audio beside it, the first audio
 bytes from a cold process on a pipe (sonaro-say --stdout against espeak-ng
---stdout), and the engine process's largest private and proportional set
+--stdout), the first samples of the text from a warm engine (one that has
+spoken the text's first line already: sonaro-say --warm --times), and the
+engine process's largest private and proportional set
 size while it speaks. Medians of RUNS runs.
 
 The texts are the translations that the installed Debian packages ship
@@ -156,6 +158,17 @@ def first_audio_ms(cmd, cpu):
     return t
 
 
+def warm_first_ms(cmd, cpu):
+    """Milliseconds from the text to its first samples on a warm engine, as
+    sonaro-say --times reports them."""
+    p = subprocess.run(["taskset", "-c", str(cpu)] + cmd + ["--warm", "--times"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    m = re.search(r"first samples (-?\d+) ms", p.stderr)
+    if p.returncode != 0 or not m:
+        raise RuntimeError("%s --warm --times failed (%d)" % (cmd[0], p.returncode))
+    return float(m.group(1))
+
+
 def main():
     if len(sys.argv) < 4:
         sys.exit(__doc__)
@@ -167,9 +180,9 @@ def main():
                            text=True).stdout.strip()
     work = tempfile.mkdtemp(prefix="bench-engine-")
     installed = subprocess.run([say, "--list-voices"], capture_output=True, text=True).stdout
-    print("%-13s %-12s %5s %10s %10s %7s %7s %8s %8s %9s %9s" % (
+    print("%-13s %-12s %5s %10s %10s %7s %7s %8s %8s %8s %9s %9s" % (
         "language", "voice", "words", "say ms/w", "espk ms/w", "ratio/w", "ratio/s",
-        "cold say", "cold esp", "priv KiB", "pss KiB"))
+        "cold say", "cold esp", "warm say", "priv KiB", "pss KiB"))
     for name, voice, espeak, lang in LANGUAGES:
         if not re.search(r"^%s\t" % voice, installed, re.M):
             print("%-13s %-12s not installed" % (name, voice))
@@ -179,7 +192,7 @@ def main():
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
         say_wav, esp_wav = os.path.join(work, "say.wav"), os.path.join(work, "esp.wav")
-        say_cpu, esp_cpu, privs, psss, cold_say, cold_esp = [], [], [], [], [], []
+        say_cpu, esp_cpu, privs, psss, cold_say, cold_esp, warm = [], [], [], [], [], [], []
         for _ in range(runs):
             c, pr, ps = run([say, "-v", voice, "-f", path, "-w", say_wav], cpu, True)
             say_cpu.append(c)
@@ -189,13 +202,17 @@ def main():
             cold_say.append(first_audio_ms([say, "-v", voice, "--stdout", "-f", path], cpu))
             cold_esp.append(first_audio_ms(["espeak-ng", "-v", espeak, "--stdout", "-f", path],
                                            cpu))
+            try:
+                warm.append(warm_first_ms([say, "-v", voice, "-f", path, "-w", say_wav], cpu))
+            except RuntimeError:  # a sonaro-say without --warm
+                warm.append(float("nan"))
         s, e = statistics.median(say_cpu), statistics.median(esp_cpu)
         sa, ea = audio_seconds(say_wav), audio_seconds(esp_wav)
         per_word = (e / words) / (s / words) if s > 0 else 0
         per_audio = (sa / s) / (ea / e) if s > 0 and e > 0 and ea > 0 else 0
-        print("%-13s %-12s %5d %10.3f %10.3f %7.2f %7.2f %6.0fms %6.0fms %9d %9d" % (
+        print("%-13s %-12s %5d %10.3f %10.3f %7.2f %7.2f %6.0fms %6.0fms %6.0fms %9d %9d" % (
             name, voice, words, 1000 * s / words, 1000 * e / words, per_word, per_audio,
-            statistics.median(cold_say), statistics.median(cold_esp),
+            statistics.median(cold_say), statistics.median(cold_esp), statistics.median(warm),
             statistics.median(privs), statistics.median(psss)))
         if lang is None and espeak == "en-us" and flite:
             fl = statistics.median(

@@ -75,6 +75,18 @@ uint32_t Block(int zone, uint64_t bytes) {
     return off;
 }
 
+// The file mapped in place behind its byte count (read-only, shared with
+// other engines, read only where units are taken); closes `fd` when done.
+// 0 when it cannot be, and the caller reads the file.
+uint32_t MappedBlock(int zone, int fd, uint64_t bytes) {
+    if (bytes == 0 || bytes > UINT32_MAX - DICO_BLOCK_OFF_BYTES) return 0;
+    const uint32_t off = SycStaticDataMapFile(zone, fd, bytes, DICO_BLOCK_OFF_BYTES);
+    if (off == 0) return 0;
+    DicoPut32(SycStaticPtr(zone, off), DICO_BLOCK_OFF_SIZE, static_cast<uint32_t>(bytes));
+    ::close(fd);
+    return off;
+}
+
 int Loaded(SycStad entry, uint32_t off) {
     entry.setHandle(off);
     entry.setState(SYC_STAD_LOADED);
@@ -164,6 +176,8 @@ int ReadSegFile(int zone, SycStad entry, void* recordCheck) {
     if (gOnDemand && size >= SEG_ON_DEMAND_MIN) return KeepOpen(entry, fd);
     const bool records = recordCheck != nullptr;
     const uint64_t bytes = records ? size / SEG_RECORD_SIZE * SEG_RECORD_SIZE : size;
+    if (const uint32_t mapped = MappedBlock(zone, fd, bytes); mapped != 0)
+        return Loaded(entry, mapped);
     const uint32_t off = Block(zone, bytes);
     if (off == 0) {
         Fault(__LINE__, records ? "impossible memory allocation fro .seg \n"
@@ -190,6 +204,7 @@ int ReadAnaFile(int zone, SycStad entry, void*) {
         return 0;
     }
     if (gOnDemand) return KeepOpen(entry, fd);
+    if (const uint32_t mapped = MappedBlock(zone, fd, size); mapped != 0) return Loaded(entry, mapped);
     const uint32_t off = Block(zone, size);
     if (off == 0) {
         Fault(__LINE__, "impossible memory allocation for .ana\n");

@@ -34,7 +34,7 @@ AudioSink::~AudioSink() {
         std::lock_guard lk(mu_);
         stopping_ = true;
     }
-    cv_.notify_all();
+    wakeCv_.notify_all();
     if (waker_.joinable()) waker_.join();
     wav_.close();
 }
@@ -111,6 +111,9 @@ int64_t AudioSink::handle(const platform::ipc::Message& m) {
         ++ends_;
         idle_ = true;
         lastEndMs_ = t;
+        // Only the end wakes a waiter: a wake per record would cost the
+        // client two thread switches for every phoneme.
+        endCv_.notify_all();
         break;
     case wire::MSG_NEED_TEXT:
         if (wake_ && !idle_) {
@@ -121,7 +124,7 @@ int64_t AudioSink::handle(const platform::ipc::Message& m) {
                 due = t + static_cast<int64_t>((pending_ - half) * 1000 / (2 * options_.rate)) + 1;
             if (wakeDueMs_ < 0 || due < wakeDueMs_) {
                 wakeDueMs_ = due;
-                cv_.notify_all();
+                wakeCv_.notify_all();
             }
         }
         return 0;
@@ -130,6 +133,7 @@ int64_t AudioSink::handle(const platform::ipc::Message& m) {
     default:
         break;
     }
+    if (!options_.keepEvents) return 1;
     SinkEvent e;
     e.message = m.message;
     e.kind = m.message == wire::WM_COPYDATA_MSG ? static_cast<uint32_t>(m.lparam) : 0;
@@ -141,8 +145,6 @@ int64_t AudioSink::handle(const platform::ipc::Message& m) {
     e.samplesBefore = received_;
     e.atMs = t;
     events_.push_back(std::move(e));
-    lk.unlock();
-    cv_.notify_all();
     return 1;
 }
 
@@ -150,12 +152,12 @@ void AudioSink::wakerMain() {
     std::unique_lock lk(mu_);
     while (!stopping_) {
         if (wakeDueMs_ < 0) {
-            cv_.wait(lk);
+            wakeCv_.wait(lk);
             continue;
         }
         const int64_t wait = wakeDueMs_ - now();
         if (wait > 0) {
-            cv_.wait_for(lk, std::chrono::milliseconds(wait));
+            wakeCv_.wait_for(lk, std::chrono::milliseconds(wait));
             continue;
         }
         wakeDueMs_ = -1;
@@ -192,5 +194,6 @@ int64_t AudioSink::lastEndMs() const {
 
 bool AudioSink::waitForEnds(int n, int timeoutMs) {
     std::unique_lock lk(mu_);
-    return cv_.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] { return ends_ >= n; });
+    return endCv_.wait_for(lk, std::chrono::milliseconds(timeoutMs),
+                           [&] { return ends_ >= n; });
 }

@@ -34,6 +34,7 @@ struct SinkOptions {
     bool paced = true;            // false: a file takes the samples at once, so the
                                   // buffer is always free (text to WAV as fast as
                                   // the engine goes)
+    bool keepEvents = true;       // false: records are answered, not kept
 };
 
 // One record or message the window got besides samples.
@@ -87,7 +88,8 @@ class AudioSink {
     WavWriter wav_;
 
     mutable std::mutex mu_;
-    std::condition_variable cv_;
+    std::condition_variable endCv_;  // an end of data came
+    std::condition_variable wakeCv_; // a wake became due sooner, or stopping
     uint64_t received_ = 0;
     uint64_t pending_ = 0; // received, not played yet
     int64_t anchorMs_ = 0; // playback of the pending bytes runs from here

@@ -155,9 +155,12 @@ int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, in
     }
     int64_t e = static_cast<int64_t>(lastMark) + 1;
     if (coding == DICO_CODING_FRAME) e = ((skip + e) / CMP_FRAME_SAMPLES + 1) * CMP_FRAME_SAMPLES;
-    out->clear();
     try {
-        out->assign(static_cast<size_t>(e), 0);
+        // The frame decoder adds into zeros; the tables write every sample
+        // they have, so only the rest is cleared (no pass over the whole
+        // piece before it is written).
+        if (coding == DICO_CODING_FRAME) out->assign(static_cast<size_t>(e), 0);
+        else out->resize(static_cast<size_t>(e));
     } catch (const std::bad_alloc&) {
         locate(__LINE__);
         SycMessage(SYC_PERTE_CANAL, "Allocation memoire impossible...\n");
@@ -186,6 +189,7 @@ int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, in
         int16_t* to = out->data();
         for (size_t j = 0; j < have; ++j)
             to[j] = table[raw[j]];
+        std::fill(out->begin() + static_cast<std::ptrdiff_t>(have), out->end(), 0);
         return 0;
     }
     default:

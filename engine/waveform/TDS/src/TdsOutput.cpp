@@ -221,8 +221,7 @@ void TdsReleaseFrame(TdsContext* ctx, TdsFrame* f) {
     f->ref = nullptr;
     f->link = 0;
     f->signal = nullptr;
-    f->signalLength = 0;
-    f->own.clear();
+    f->signalLength = 0; // `own` keeps its samples for the next frame to overwrite
 }
 
 int EndOutput(TdsContext* ctx, int final) {

@@ -76,7 +76,6 @@ void OverlapAddPeriod(int16_t* out, const TdsPulse& left, const TdsPulse& right,
         spill.resize(static_cast<size_t>(P));
         acc = spill.data();
     }
-    std::fill(acc, acc + P, 0.0f);
     auto valid = [](const TdsPulse& p, int64_t from, int64_t to, int64_t* lo, int64_t* hi) {
         // j in [from, to) whose sample p.at + j lies inside the pulse.
         *lo = std::max<int64_t>(from, -p.at);
@@ -84,9 +83,16 @@ void OverlapAddPeriod(int16_t* out, const TdsPulse& left, const TdsPulse& right,
     };
     int64_t lo = 0, hi = 0;
     valid(left, 0, std::min(Lg, P), &lo, &hi);
-    if (left.base != nullptr)
+    if (left.base == nullptr) lo = hi = 0;
+    // Zeros only where the left pulse puts nothing: the rest is assigned.
+    if (hi <= lo) {
+        std::fill(acc, acc + P, 0.0f);
+    } else {
+        std::fill(acc, acc + lo, 0.0f);
         for (int64_t j = lo; j < hi; ++j)
             acc[j] = static_cast<float>(left.base[left.at + j]) * wl[j];
+        std::fill(acc + hi, acc + P, 0.0f);
+    }
     const int M = P - Ld;
     valid(TdsPulse{right.base, right.length, right.at - M}, std::max(M, 0), P, &lo, &hi);
     if (right.base != nullptr) {

@@ -121,7 +121,8 @@ int GetUnitSignal(TdsContext* ctx, TdsFrame* f) {
     default:
         return Fatal(ctx, "reference tds incorrecte (erreur interne)\n");
     }
-    f->own.clear();
+    // `own` keeps what the last frame left in it: each coding overwrites
+    // or clears every sample it hands on.
     if (dict->desc.coding == DICO_CODING_LINEAR) {
         int64_t samples = std::min<int64_t>(rawBytes / 2, INT32_MAX);
         if (reinterpret_cast<uintptr_t>(raw) % alignof(int16_t) == 0) {

@@ -27,11 +27,14 @@ struct Arena {
     uint8_t* start = nullptr;
     size_t committed = 0;
     size_t top = kArenaStart;
+    size_t touched = kArenaStart; // never handed out above this: still zero
 };
 
 struct Record {
     uint32_t offset;
     uint32_t size;
+    bool file = false;   // a file is mapped in place in the block,
+    uint32_t fileAt = 0; // from this many bytes in
 };
 
 struct Zone {

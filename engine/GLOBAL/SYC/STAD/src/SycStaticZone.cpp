@@ -70,6 +70,15 @@ uint8_t* ArenaAlloc(Arena& a, size_t size) {
     return a.start + pos;
 }
 
+// A block whose file was mapped in place becomes plain arena memory again
+// (read-write, zero), so the range can be handed out anew.
+void UnmapFile(uint8_t* block, const Record& r) {
+    if (!r.file) return;
+    uint8_t* from = block + r.fileAt;
+    const size_t len = PageRound(static_cast<size_t>(r.size - r.fileAt));
+    ::mmap(from, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+}
+
 // Gives the pages of a freed block back to the system.
 void ArenaDiscard(uint8_t* from, size_t size) {
     size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
@@ -220,9 +229,12 @@ std::string DefaultImageName() {
 
 // Frees every recorded heap block of the zone (plain and mapped modes).
 void FreeZoneHeap(Zone& z) {
+    for (const Record& r : z.records)
+        UnmapFile(z.base + r.offset, r);
     if (z.arena.start != nullptr && z.arena.committed > 0) {
         ArenaDiscard(z.arena.start, z.arena.committed);
         z.arena.top = kArenaStart;
+        z.arena.touched = kArenaStart; // every page discarded: zeros again
     }
     z.records.clear();
     z.chain = z.imageChain;
@@ -325,7 +337,12 @@ uint32_t Allocate(int zone, size_t size, bool zeroed, size_t count, size_t each)
                            SYC_SOURCE, __LINE__, static_cast<int>(size));
             return 0;
         }
-        if (zeroed) std::memset(block, 0, size);
+        // Pages never handed out are still the system's zeros: clearing
+        // them would only fault them in.
+        const size_t at = static_cast<size_t>(block - z.arena.start);
+        if (zeroed && at < z.arena.touched)
+            std::memset(block, 0, std::min(size, z.arena.touched - at));
+        z.arena.touched = std::max(z.arena.touched, at + size);
         offset = static_cast<uint32_t>(block - z.base);
     }
     z.records.push_back(Record{offset, static_cast<uint32_t>(size)});
@@ -454,6 +471,45 @@ uint32_t SycStaticDataMalloc(int zone, size_t size) {
     return Allocate(zone, size, false, 1, size);
 }
 
+uint32_t SycStaticDataMapFile(int zone, int fd, uint64_t size, uint32_t before) {
+    State& s = S();
+    if (!HeapMode(s.mode) || !ValidZone(zone) || fd < 0 || size == 0 ||
+        size > UINT32_MAX - before)
+        return 0;
+    Zone& z = s.zones[zone];
+    Arena& a = z.arena;
+    if (a.start == nullptr || z.records.size() >= static_cast<size_t>(SYC_DATA_NB)) return 0;
+    // The file starts on a page, the block's own `before` bytes just ahead
+    // of it, in the page before (committed read-write like any block).
+    const size_t dataAt = PageRound(a.top + before);
+    const size_t pos = dataAt - before;
+    const size_t mapEnd = dataAt + PageRound(static_cast<size_t>(size));
+    if (mapEnd > kArenaReserve || mapEnd - pos > UINT32_MAX) return 0;
+    if (dataAt > a.committed) {
+        if (::mprotect(a.start + a.committed, dataAt - a.committed, PROT_READ | PROT_WRITE) != 0)
+            return 0;
+        a.committed = dataAt;
+    }
+    if (::mmap(a.start + dataAt, mapEnd - dataAt, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) ==
+        MAP_FAILED) {
+        // Whatever stood there is gone: plain memory again, the range in use.
+        ::mmap(a.start + dataAt, mapEnd - dataAt, PROT_READ | PROT_WRITE,
+               MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        a.committed = std::max(a.committed, mapEnd);
+        a.touched = std::max(a.touched, pos);
+        return 0;
+    }
+    // Later blocks are committed after it, never over it.
+    a.committed = std::max(a.committed, mapEnd);
+    a.touched = std::max(a.touched, mapEnd);
+    // The block runs to the end of the last page, so no later block shares
+    // that read-only page.
+    a.top = mapEnd;
+    const uint32_t offset = static_cast<uint32_t>(a.start + pos - z.base);
+    z.records.push_back(Record{offset, static_cast<uint32_t>(mapEnd - pos), true, before});
+    return offset;
+}
+
 uint32_t SycStaticDataCalloc(int zone, size_t count, size_t size) {
     if (size != 0 && count > SIZE_MAX / size) {
         SycMessage(SYC_ERREUR_FATALE,
@@ -469,11 +525,16 @@ void SycStaticDataFree(int zone, uint32_t offset) {
     if (!HeapMode(s.mode) || !ValidZone(zone) || offset == 0) return;
     Zone& z = s.zones[zone];
     if (offset < z.imageSize) return; // inside the image: never freed piece by piece
-    auto it = std::find_if(z.records.begin(), z.records.end(),
-                           [offset](const Record& r) { return r.offset == offset; });
+    // A mapped file's block is also found by an offset inside its file
+    // (a block that starts past the file's own header).
+    auto it = std::find_if(z.records.begin(), z.records.end(), [offset](const Record& r) {
+        return r.offset == offset ||
+               (r.file && offset > r.offset && offset - r.offset < r.size);
+    });
     if (it == z.records.end()) return;
     uint8_t* block = z.base + it->offset;
     size_t end = static_cast<size_t>(block - z.arena.start) + std::max<uint32_t>(it->size, 1);
+    UnmapFile(block, *it);
     ArenaDiscard(block, it->size);
     *it = z.records.back();
     z.records.pop_back();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -361,6 +362,85 @@ TEST_F(StaticData, PlainBlocksAreOffsetsAndFreedBlocksAreReused) {
     EXPECT_EQ(SycStaticDataMalloc(SYC_ZONE_EXEC, 64), b); // top block given back
     EXPECT_EQ(SycStaticDataCalloc(SYC_ZONE_EXEC, SIZE_MAX / 2, 4), 0u);
     EXPECT_TRUE(TraceHas("calloc("));
+}
+
+// A large data file is mapped in place behind a writable prefix: its bytes
+// read as in the file, later blocks never share its read-only pages, and
+// once freed its range is plain writable memory again.
+TEST_F(StaticData, FileMappedInPlaceReadsAsTheFileAndItsRangeIsWritableOnceFreed) {
+    std::string content(10000, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 + 3);
+    const std::string path = Make("voice.ana", content);
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+    ASSERT_NE(SycStaticDataMalloc(SYC_ZONE_EXEC, 3), 0u);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const uint32_t off = SycStaticDataMapFile(SYC_ZONE_EXEC, fd, content.size(), 4);
+    ::close(fd); // the mapping outlives the descriptor
+    ASSERT_NE(off, 0u);
+    uint8_t* p = SycStaticPtr(SYC_ZONE_EXEC, off);
+    std::memset(p, 0xAB, 4);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p + 4) % page, 0u);
+    EXPECT_EQ(std::memcmp(p + 4, content.data(), content.size()), 0);
+    const uint32_t after = SycStaticDataMalloc(SYC_ZONE_EXEC, 100);
+    ASSERT_NE(after, 0u);
+    EXPECT_GE(SycStaticPtr(SYC_ZONE_EXEC, after), p + 4 + (content.size() + page - 1) / page * page);
+    std::memset(SycStaticPtr(SYC_ZONE_EXEC, after), 1, 100);
+    SycStaticDataFree(SYC_ZONE_EXEC, after);
+    SycStaticDataFree(SYC_ZONE_EXEC, off);
+    const uint32_t again = SycStaticDataMalloc(SYC_ZONE_EXEC, 20000);
+    ASSERT_NE(again, 0u);
+    uint8_t* q = SycStaticPtr(SYC_ZONE_EXEC, again);
+    EXPECT_LE(q, p + 4);
+    EXPECT_GT(q + 20000, p + 4 + content.size());
+    std::memset(q, 2, 20000); // the old file range takes writes
+    SycStaticDataFree(SYC_ZONE_EXEC, again);
+    // A block that starts inside the file (past a header of its own) is
+    // freed by that offset.
+    const int fd1 = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const uint32_t whole = SycStaticDataMapFile(SYC_ZONE_EXEC, fd1, content.size(), 0);
+    ::close(fd1);
+    ASSERT_NE(whole, 0u);
+    EXPECT_EQ(SycStaticPtr(SYC_ZONE_EXEC, whole)[100], static_cast<uint8_t>(content[100]));
+    SycStaticDataFree(SYC_ZONE_EXEC, whole + 100);
+    const uint32_t reused = SycStaticDataMalloc(SYC_ZONE_EXEC, 20000);
+    ASSERT_NE(reused, 0u);
+    EXPECT_LE(SycStaticPtr(SYC_ZONE_EXEC, reused), SycStaticPtr(SYC_ZONE_EXEC, whole));
+    std::memset(SycStaticPtr(SYC_ZONE_EXEC, reused), 3, 20000);
+    SycFreeExecStatic();
+    // A zone written to an image must hold the bytes themselves.
+    ASSERT_EQ(SycLoadStatic(nullptr, Path("VUDU32.dat").c_str(), 65536, 4096), 1);
+    const int fd2 = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(SycStaticDataMapFile(SYC_ZONE_EXEC, fd2, content.size(), 4), 0u);
+    ::close(fd2);
+}
+
+// A zeroed block is zero also where an earlier, freed block wrote: both on
+// memory handed out before and on memory never handed out.
+TEST_F(StaticData, ZeroedBlocksAreZeroAfterFreedBlocksWrote) {
+    ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+    ASSERT_NE(SycStaticDataMalloc(SYC_ZONE_EXEC, 100), 0u);
+    const uint32_t dirty = SycStaticDataMalloc(SYC_ZONE_EXEC, 6000);
+    ASSERT_NE(dirty, 0u);
+    std::memset(SycStaticPtr(SYC_ZONE_EXEC, dirty), 0x5A, 6000);
+    SycStaticDataFree(SYC_ZONE_EXEC, dirty);
+    const uint32_t z = SycStaticDataCalloc(SYC_ZONE_EXEC, 3000, 4); // over it and past it
+    ASSERT_NE(z, 0u);
+    const uint8_t* p = SycStaticPtr(SYC_ZONE_EXEC, z);
+    for (int i = 0; i < 12000; ++i)
+        ASSERT_EQ(p[i], 0) << i;
+    SycFreeInitStatic();
+    const uint32_t w = SycStaticDataMalloc(SYC_ZONE_INIT, 5000);
+    ASSERT_NE(w, 0u);
+    std::memset(SycStaticPtr(SYC_ZONE_INIT, w), 0x77, 5000);
+    SycFreeInitStatic(); // the zone's pages go back to the system
+    const uint32_t again = SycStaticDataCalloc(SYC_ZONE_INIT, 5000, 1);
+    ASSERT_NE(again, 0u);
+    const uint8_t* q = SycStaticPtr(SYC_ZONE_INIT, again);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(q[i], 0) << i;
 }
 
 TEST_F(StaticData, AllocationTableHasALimit) {

@@ -4,6 +4,7 @@
 // ends.
 #include "bpsd/ProsodyData.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -290,6 +291,8 @@ int ParametersLoad(int zone, SycStad entry, void*) {
 
 std::vector<F0Pattern> DecodeF0Patterns(const uint8_t* block, size_t size) {
     std::vector<F0Pattern> out;
+    // Sized once: growing a table of large records moved it ten times over.
+    out.reserve(std::min<size_t>(F0_PATTERN_COUNT, size / F0_PATTERN_SIZE));
     for (size_t r = 0; r < F0_PATTERN_COUNT && (r + 1) * F0_PATTERN_SIZE <= size; ++r) {
         const uint8_t* p = block + r * F0_PATTERN_SIZE;
         F0Pattern f;

@@ -181,9 +181,20 @@ int load_lexicon_bytes(int zone, SycStad entry, void*) {
     if (!f) return fail(entry);
     std::vector<uint8_t> bytes(4);
     struct stat st {};
-    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0 &&
-        static_cast<uint64_t>(st.st_size) <= kRecordsMax)
-        bytes.reserve(4 + static_cast<size_t>(st.st_size));
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        static_cast<uint64_t>(st.st_size) <= kRecordsMax) {
+        // Mapped in place behind its size: no copy, pages shared between
+        // engines and read only where words are looked up.
+        const uint64_t size = static_cast<uint64_t>(st.st_size);
+        if (const uint32_t off = SycStaticDataMapFile(zone, ::fileno(f), size, 4); off != 0) {
+            std::fclose(f);
+            put32(SycStaticPtr(zone, off), static_cast<uint32_t>(size));
+            entry.setHandle(off);
+            entry.setState(SYC_STAD_LOADED);
+            return 1;
+        }
+        bytes.reserve(4 + static_cast<size_t>(size));
+    }
     uint8_t buf[65536];
     size_t n;
     bool tooBig = false;

@@ -120,7 +120,12 @@ PrebuiltLoad load_prebuilt_block(int zone, const char* sourcePath, std::string_v
         return PrebuiltLoad::Damaged;
     }
     const size_t size = static_cast<size_t>(st.st_size);
-    void* map = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    // The whole file in the zone, read-only, so a good block is used where
+    // it lies; else a private view, and the block copied into the zone.
+    const uint32_t inZone = size > 0 ? SycStaticDataMapFile(zone, fd, size, 0) : 0;
+    void* map = inZone != 0 ? static_cast<void*>(SycStaticPtr(zone, inZone))
+                : size > 0  ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
+                            : MAP_FAILED;
     ::close(fd);
     if (map == MAP_FAILED) {
         SycMessage(SYC_ATTENTION, "%s: \"%s\" is empty or cannot be mapped\n", kWhere, path.c_str());
@@ -133,6 +138,9 @@ PrebuiltLoad load_prebuilt_block(int zone, const char* sourcePath, std::string_v
         SycMessage(SYC_ATTENTION, "%s: \"%s\" is damaged (header, sizes or tag)\n", kWhere,
                    path.c_str());
         result = PrebuiltLoad::Damaged;
+    } else if (block && inZone != 0) {
+        *offset = inZone + static_cast<uint32_t>(block - static_cast<const uint8_t*>(map));
+        return PrebuiltLoad::Loaded;
     } else if (block) {
         const uint32_t off = SycStaticDataMalloc(zone, n);
         if (off == 0) {
@@ -147,7 +155,10 @@ PrebuiltLoad load_prebuilt_block(int zone, const char* sourcePath, std::string_v
         SycMessage(SYC_TRACE, "%s: \"%s\" was made from another text; parsing it\n", kWhere,
                    path.c_str());
     }
-    ::munmap(map, size);
+    if (inZone != 0)
+        SycStaticDataFree(zone, inZone);
+    else
+        ::munmap(map, size);
     return result;
 }
 

@@ -127,6 +127,12 @@ const char* SycStaticImageDir();
 // Offset of a new block in the zone, 0 when impossible (after a message).
 uint32_t SycStaticDataMalloc(int zone, size_t size);
 uint32_t SycStaticDataCalloc(int zone, size_t count, size_t size);
+// A block of `before` writable bytes followed by the `size` bytes of the
+// file `fd`, mapped in place read-only (its pages shared with every process
+// that maps the file, read only when touched); plain and mapped modes only.
+// 0 when it cannot be done (no message): the caller reads the file instead.
+// SycStaticDataFree takes the block's offset or any offset inside the file.
+uint32_t SycStaticDataMapFile(int zone, int fd, uint64_t size, uint32_t before);
 // Frees a heap block (plain and mapped modes); zone memory is never freed
 // piece by piece.
 void SycStaticDataFree(int zone, uint32_t offset);
