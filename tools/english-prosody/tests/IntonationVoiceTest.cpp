@@ -1,7 +1,7 @@
-// What a listener hears of the English melody: a yes/no question and the
-// same words as a statement, spoken by the installed US and British voices
-// through the engine process (sonaro-say) into WAVs: the question ends
-// higher than the statement, whose end falls below its middle.
+// What a listener hears of the English melody and phrasing, spoken by the
+// installed US and British voices through the engine process (sonaro-say)
+// into WAVs: a yes/no question ends higher than the same words as a
+// statement, whose end falls below its middle; every comma is a pause.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -100,6 +100,50 @@ TEST(EnglishIntonation, AYesNoQuestionEndsHigherThanTheStatement) {
             EXPECT_LT(sEnd, sMid) << v.folder << ": the statement's end falls";
             ++spoken;
         }
+    }
+    if (spoken == 0) GTEST_SKIP() << "no English voice with the trained trees is built";
+}
+
+// The silences inside the speech longer than 150 ms, in ms: the gaps
+// between speech frames (within 35 dB of the loudest).
+std::vector<double> InnerPausesMs(const Wav& w) {
+    const Frames f = SpeechFrames(w);
+    std::vector<double> out;
+    for (size_t i = 1; i < f.starts.size(); ++i) {
+        const double gap = static_cast<double>(f.starts[i] - f.starts[i - 1] - static_cast<size_t>(f.hop)) * 1000.0 /
+                           static_cast<double>(w.rate);
+        if (gap > 150) out.push_back(gap);
+    }
+    return out;
+}
+
+// Every comma is heard as a pause of about the same length.
+TEST(EnglishPhrasing, EachCommaIsHeardAsASteadyPause) {
+    InstalledVoices voices("phrasing");
+    ASSERT_EQ(voices.status(), 0);
+    constexpr std::pair<const char*, size_t> kTexts[] = {
+        {"The report is ready, the office is closed, and the bank is open.", 2},
+        {"When you have to pay, send the invoice to the office.", 1},
+        {"She never pays late, even when the bank is closed.", 1},
+    };
+    int spoken = 0;
+    for (const Voice& v : kVoices) {
+        if (!fs::exists(fs::path(BUILD_DIR) / "voices" / v.folder / "english_prosody.trees")) continue;
+        std::vector<double> all;
+        for (const auto& [text, commas] : kTexts) {
+            const auto pauses = InnerPausesMs(voices.Say(v.section, text, std::string(v.folder) + "_p"));
+            std::string list;
+            for (double p : pauses)
+                list += " " + std::to_string(static_cast<int>(p));
+            std::printf("%-8s pauses (ms):%s  [%s]\n", v.folder, list.c_str(), text);
+            EXPECT_EQ(pauses.size(), commas) << v.folder << ": " << text;
+            all.insert(all.end(), pauses.begin(), pauses.end());
+        }
+        ASSERT_FALSE(all.empty());
+        const auto [lo, hi] = std::minmax_element(all.begin(), all.end());
+        EXPECT_GE(*lo, 170.0) << v.folder;
+        EXPECT_LE(*hi, 1.6 * *lo) << v.folder << ": the commas' pauses differ";
+        ++spoken;
     }
     if (spoken == 0) GTEST_SKIP() << "no English voice with the trained trees is built";
 }
