@@ -8,6 +8,9 @@
 //     libespeak-ng's American transcriptions tell the main stress of words
 //     festival stresses more than once, and its British (en-gb) ones give
 //     the British pronunciations.
+//   english-data stress LEXICON-TEXT OUT-FILE
+//     the transcriber's stress table counted from the lexicon's converted
+//     lines (english-lexicon.txt), with its held-out figures printed;
 //   english-data rules DICT STRESSED-DICT OUT-FILE
 //     the letter-to-sound rules file learned from the dictionary's words
 //     but the held-out tenth.
@@ -24,6 +27,7 @@
 #include "LexiconConverter.h"
 #include "RulesLearner.h"
 #include "SecondaryStress.h"
+#include "StressTableFit.h"
 #include "WordNetTags.h"
 #include "espeakphonemes/Transcriber.h"
 #include "exsc/PhoneTries.h"
@@ -138,11 +142,32 @@ int make_rules(const std::string& dictPath, const std::string& stressPath, const
 
 } // namespace
 
+int make_stress(const std::string& lexiconPath, const std::string& outPath) {
+    std::ifstream in(lexiconPath);
+    if (!in) return fail("cannot read " + lexiconPath);
+    eng::PhoneTries tries;
+    if (!eng::phone_tries_build(tries)) return fail("cannot build the phone tries");
+    const auto examples = endata::stress_examples(in, tries);
+    const endata::StressFit fit = endata::fit_stress_table(examples);
+    const double n = fit.heldWords ? static_cast<double>(fit.heldWords) : 1;
+    std::printf("english-data: stress table of %zu rows from %zu tagged words; held out %zu: main stress right "
+                "%.1f %% (default rule alone %.1f %%), whole pattern %.1f %% (%.1f %%)\n",
+                fit.rows.size(), fit.trainWords, fit.heldWords, 100.0 * static_cast<double>(fit.heldMainRight) / n,
+                100.0 * static_cast<double>(fit.heldMainRightDefault) / n,
+                100.0 * static_cast<double>(fit.heldRight) / n, 100.0 * static_cast<double>(fit.heldRightDefault) / n);
+    std::ofstream out(outPath);
+    endata::write_stress_table(fit, out);
+    eng::phone_tries_free(tries);
+    return out ? 0 : fail("cannot write " + outPath);
+}
+
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     if (what == "lexicon" && argc == 6) return make_lexicon(argv[2], argv[3], argv[4], argv[5]);
     if (what == "rules" && argc == 5) return make_rules(argv[2], argv[3], argv[4]);
+    if (what == "stress" && argc == 4) return make_stress(argv[2], argv[3]);
     std::fprintf(stderr, "usage: english-data lexicon DICT STRESSED-DICT WORDNET-DIR OUT-DIR\n"
-                         "       english-data rules DICT STRESSED-DICT OUT-FILE\n");
+                         "       english-data rules DICT STRESSED-DICT OUT-FILE\n"
+                         "       english-data stress LEXICON-TEXT OUT-FILE\n");
     return 2;
 }

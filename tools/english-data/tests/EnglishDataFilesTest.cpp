@@ -13,6 +13,7 @@
 #include "DictionaryReaders.h"
 #include "LexiconConverter.h"
 #include "RulesLearner.h"
+#include "StressTableFit.h"
 #include "engcommon/LexEntry.h"
 #include "engcommon/LexiconStore.h"
 #include "epro/DurationModel.h"
@@ -231,6 +232,44 @@ TEST_F(EnglishDataFiles, LetterToSoundRulesOnHeldOutWords) {
     // Many of the dictionary's words are names; the set gave 37.3 % and 83.4 %.
     EXPECT_GT(wordAccuracy, 33.0);
     EXPECT_GT(phoneAccuracy, 80.0);
+}
+
+} // namespace
+
+namespace {
+
+// The stress table against the lexicon's held-out tenth of tagged words:
+// the table with the default rule behind it places the main stress better
+// than the rule alone.
+TEST_F(EnglishDataFiles, StressTableOnHeldOutWords) {
+    std::ifstream lexicon(std::string(ENGLISH_DATA_DIR) + "/english-lexicon.txt");
+    std::ifstream table(std::string(ENGLISH_DATA_DIR) + "/stress_table");
+    ASSERT_TRUE(lexicon);
+    ASSERT_TRUE(table);
+    std::vector<endata::StressTableRow> rows;
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream in(line);
+        endata::StressTableRow r;
+        ASSERT_TRUE(static_cast<bool>(in >> r.tag >> r.weights >> r.stresses)) << line;
+        rows.push_back(r);
+    }
+    const auto examples = endata::stress_examples(lexicon, tries_);
+    endata::StressFit fit;
+    endata::measure_stress_table(rows, examples, fit);
+    const double n = static_cast<double>(fit.heldWords);
+    const double main = 100.0 * static_cast<double>(fit.heldMainRight) / n;
+    const double mainDefault = 100.0 * static_cast<double>(fit.heldMainRightDefault) / n;
+    const double whole = 100.0 * static_cast<double>(fit.heldRight) / n;
+    std::printf("stress table, %zu rows, on %zu held-out tagged words: main stress %.1f %% right (default rule "
+                "%.1f %%), whole pattern %.1f %%\n",
+                rows.size(), fit.heldWords, main, mainDefault, whole);
+    EXPECT_GT(rows.size(), 1000u);
+    EXPECT_GT(fit.heldWords, 5000u);
+    EXPECT_GT(main, mainDefault + 0.5);
+    EXPECT_GT(main, 80.0);
+    EXPECT_GT(whole, 70.0);
 }
 
 } // namespace

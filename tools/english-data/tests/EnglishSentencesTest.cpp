@@ -48,6 +48,10 @@ const std::string& resource_file() {
         out << "Syc.English.Transcriber.Rules : " << d << "/trans_rules\n"
                          << "Syc.English.Prosody.Duration.British : " << d << "/british_duration.mdl\n"
                          << "Syc.English.Prosody.Duration.American : " << d << "/american_duration.mdl\n";
+        if (std::filesystem::exists(d + "/stress_table"))
+            out << "Syc.English.Transcriber.Stress : " << d << "/stress_table\n";
+        if (std::filesystem::exists(d + "/english_prosody.trees"))
+            out << "Syc.English.Prosody.Trees : " << d << "/english_prosody.trees\n";
         return p;
     }();
     return path;

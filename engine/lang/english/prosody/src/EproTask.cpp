@@ -15,6 +15,7 @@
 #include "epro/PitchContour.h"
 #include "epro/Prominence.h"
 #include "epro/ToBITrace.h"
+#include "epro/TrainedTrees.h"
 #include "etag/SentenceStock.h"
 #include "syk/SycMessage.h"
 
@@ -53,6 +54,31 @@ bool load_model(const char* variant, const char* fallback, DurationModel& out) {
     }
     if (e.state() != SYC_STAD_LOADED || e.handle() == 0 || !install_duration_model(SYC_ZONE_EXEC, e.handle(), out)) {
         SycMessage(SYC_INTERVENTION, "%s (%d): no duration parameters loaded into static data\n", kWhere, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+// The trained trees: without the file the compiled-in fallback speaks (a
+// flat melody), so its absence is said but does not stop the engine; a
+// damaged file does.
+bool load_trees() {
+    forget_trained_trees();
+    SycMessage(SYC_TRACE, "\tTrained trees:\t");
+    const char* named = GetResource(nullptr, "Syc", "English", "Prosody", "Trees", nullptr);
+    const char* name = named && named[0] ? named : "english_prosody.trees";
+    char dir[SYC_PATH_MAX] = {};
+    GetResource(dir, nullptr);
+    SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, name, dir, kDataDir, nullptr);
+    if (!e) {
+        SycMessage(SYC_TRACE, "none (\"%s\" not found): the fallback F0 tree\n", name);
+        return true;
+    }
+    SycMessage(SYC_TRACE, "%s\n", e.name());
+    if (!SycLoadStad(load_trained_trees, SYC_ZONE_EXEC, e, nullptr) || e.state() != SYC_STAD_LOADED ||
+        !install_trained_trees(SYC_ZONE_EXEC, e.handle())) {
+        SycMessage(SYC_INTERVENTION, "%s (%d): cannot load the trained trees from \"%s\"\n", kWhere, __LINE__,
+                   e.name());
         return false;
     }
     return true;
@@ -260,6 +286,7 @@ int EproGlobalInit(const uint8_t*, int, char**, void*) {
     SycMessage(SYC_TRACE, "Module %s, Acces et chargements globaux:\n", "epro");
     if (!load_model("British", "british_duration.mdl", gModels[0])) return 0;
     if (!load_model("American", "american_duration.mdl", gModels[1])) return 0;
+    if (!load_trees()) return 0;
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "epro/ProsodyPhones.h"
+#include "epro/TrainedTrees.h"
 #include "syk/SycMessage.h"
 
 namespace eng {
@@ -11,7 +12,8 @@ namespace {
 
 constexpr const char* kWhere = "PROSODY/F0";
 
-// The fallback tree: one leaf, a gentle fall over each syllable.
+// The fallback tree, without the trained file: one leaf, a gentle fall
+// over each syllable.
 constexpr PitchNode kOneLeaf[] = {{-1, 0, {0, 0}, {190, 215, 220, 205, 185}}};
 constexpr PitchTree kTree{kOneLeaf, 0};
 
@@ -58,7 +60,8 @@ struct Line {
 } // namespace
 
 const PitchTree& pitch_target_tree() {
-    return kTree;
+    const PitchTree* trained = installed_pitch_tree();
+    return trained ? *trained : kTree;
 }
 
 std::vector<SyllableRecord> syllable_records(const Sentence& s) {

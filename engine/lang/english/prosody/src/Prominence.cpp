@@ -5,12 +5,15 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "epro/WordClasses.h"
 
 namespace eng {
 namespace {
+
+constexpr int kCommaPause = 289; // ms
 
 bool pause_label(const std::string& l) {
     return !l.empty() && (l[0] == '#' || l[0] == '^');
@@ -255,11 +258,18 @@ void predict_prosody(Sentence& s) {
         f.wordsSincePunctuation += 1;
         if (f.wordsToPunctuation != INT32_MIN) f.wordsToPunctuation -= 1;
         const bool lastOne = wordNo + 1 == static_cast<int>(order.size());
-        const bool brk = lastOne || (!(hyphenAhead) && break_tree(f) == 1);
+        // A comma right after the word is always heard: a break with at
+        // least the pause tree's usual comma pause. The pause tree's
+        // silent branches at a comma follow from syntax indices of parses
+        // deeper than the parser gives, which left two commas in three
+        // without a pause.
+        const bool commaNext = f.wordsToPunctuation == 0 && (f.nextPunctuationClass & 31) == WC_COMMA;
+        const bool brk = lastOne || commaNext || (!(hyphenAhead) && break_tree(f) == 1);
         int boundary = 0, pause = 0;
         if (brk) {
             boundary = lastOne && type == 1 ? 5 : boundary_tree(f);
             pause = pause_tree(f, boundary) + (lastOne ? 500 : 0);
+            if (commaNext && !lastOne) pause = std::max(pause, kCommaPause);
         }
         const int n = static_cast<int>(w.syllables.size());
         for (int k = 0; k < n; ++k) {

@@ -137,6 +137,27 @@ TEST_F(Prosody, StatementGetsPausesAtItsEdges) {
     EXPECT_GE(accents, 1);
 }
 
+// Each word right before a comma ends a phrase with a pause of at least
+// 289 ms, whatever the pause tree's branch (its silent ones took two
+// commas in three).
+TEST_F(Prosody, EveryCommaGetsABreakAndAPause) {
+    const Sentence s = Run(
+        "(S; (S; (NP; w the DT dh @; w report NN r i . p * oo t; ); (VP; w is VBZ i z; (ADJP; w ready JJ r * e . "
+        "d ii; ); ); ); p , ,; (S; (NP; w the DT dh @; w office NN * o . f i s; ); (VP; w is VBZ i z; (VP; w "
+        "closed VBN k l * ou z d; ); ); ); p , ,; w and CC a n d; (S; (NP; w the DT dh @; w bank NN b * a ng k; "
+        "); (VP; w is VBZ i z; (ADJP; w open JJ * ou . p @ n; ); ); ); p . .; )");
+    const auto labels = Labels(s);
+    std::vector<double> inner;
+    for (size_t i = 1; i + 1 < labels.size(); ++i)
+        if (labels[i] == "#" || labels[i] == "^") inner.push_back(Duration(s, i));
+    ASSERT_EQ(inner.size(), 2u);
+    for (double d : inner)
+        EXPECT_GE(d, 289);
+    for (const char* w : {"ready", "closed"})
+        for (const Word& word : s.words)
+            if (word.text == w) EXPECT_NE(s.syllables[static_cast<size_t>(word.syllables.back())].boundary, 0) << w;
+}
+
 TEST_F(Prosody, YesNoQuestionEndsHighWithACaret) {
     const Sentence s = Run("(SQ; w Is VBZ i z; (NP; w it PRP i t; ); w big JJ b i * g; p ? .; )");
     EXPECT_EQ(s.syllables.back().boundary, 5);

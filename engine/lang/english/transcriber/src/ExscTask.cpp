@@ -10,6 +10,7 @@
 #include "APPL/VOX/Voice.h"
 #include "english/Lngst.h"
 #include "etag/SentenceStock.h"
+#include "exsc/StressTable.h"
 #include "syk/SycMessage.h"
 
 using namespace tarch;
@@ -142,6 +143,20 @@ int ExscGlobalInit(const uint8_t*, int, char**, void*) {
         return fail();
     }
     if (!load_tables(dir, handles)) return fail();
+    // The stress table: without its file the compiled-in runs stay.
+    SycMessage(SYC_TRACE, "\tstress table:\t");
+    const char* stressName = file_name("Stress", "stress_table");
+    if (SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, stressName, dir, kLexiconDataDir, nullptr)) {
+        SycMessage(SYC_TRACE, "%s\n", e.name());
+        if (!SycLoadStad(load_stress_file, SYC_ZONE_EXEC, e, nullptr) || e.state() != SYC_STAD_LOADED ||
+            !install_stress_file(SYC_ZONE_EXEC, e.handle())) {
+            SycMessage(SYC_INTERVENTION, "%s (%d): cannot load the stress table from \"%s\"\n", kWhere, __LINE__,
+                       e.name());
+            return fail();
+        }
+    } else {
+        SycMessage(SYC_TRACE, "none (\"%s\" not found)\n", stressName);
+    }
     if (!phone_tries_build(gTries)) return fail();
     gLexicon = LexiconFiles{SYC_ZONE_EXEC, handles[0], handles[1], handles[2], handles[3]};
     if (const char* why = lex_damage(gLexicon)) {
@@ -164,6 +179,7 @@ void ExscGlobalClose(int) {
         gRulesEntry = SycStad{};
     }
     release_rules(SycStad{});
+    forget_stress_file();
     phone_tries_free(gTries);
     gLexicon = LexiconFiles{};
     gData = XscData{};

@@ -2,7 +2,12 @@
 #include "exsc/StressTable.h"
 
 #include <cstring>
+#include <deque>
 #include <iterator>
+#include <vector>
+
+#include "engcommon/StaticFile.h"
+#include "syk/SycMessage.h"
 
 namespace eng {
 namespace {
@@ -109,8 +114,143 @@ static_assert(std::size(kTags) == STRESS_TAG_COUNT);
 
 } // namespace
 
+namespace {
+
+constexpr const char* kWhere = "TRANSCRIBER/STRESS";
+
+// The installed file's rows: strings kept where the rows point.
+struct Installed {
+    std::deque<std::string> strings;
+    std::vector<std::vector<StressRow>> runs;
+    std::vector<StressTag> tags;
+};
+Installed* gInstalled = nullptr;
+
+int tag_index(std::string_view tag) {
+    for (size_t i = 0; i < std::size(kTags); ++i)
+        if (tag == kTags[i].tag) return static_cast<int>(i);
+    return -1;
+}
+
+bool good_string(std::string_view s, const char* allowed) {
+    if (s.empty() || s.size() > 11) return false;
+    for (char c : s)
+        if (!std::strchr(allowed, c)) return false;
+    return true;
+}
+
+// Each row of the text in order: (tag index, weights, stresses); false at
+// the first fault, with its line.
+template <class Row>
+bool for_rows(std::string_view text, std::string& error, Row&& row) {
+    size_t at = 0;
+    int line = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view l = text.substr(at, end - at);
+        at = end + 1;
+        ++line;
+        std::string_view w[4];
+        int n = 0;
+        size_t i = 0;
+        while (i < l.size() && n < 4) {
+            while (i < l.size() && (l[i] == ' ' || l[i] == '\t' || l[i] == '\r'))
+                ++i;
+            const size_t from = i;
+            while (i < l.size() && l[i] != ' ' && l[i] != '\t' && l[i] != '\r')
+                ++i;
+            if (i > from) w[n++] = l.substr(from, i - from);
+        }
+        if (n == 0 || w[0][0] == '#') continue;
+        const auto fail = [&](const char* what) {
+            error = "line " + std::to_string(line) + ": " + what;
+            return false;
+        };
+        if (n != 3) return fail("a row needs a tag, weights and stresses");
+        const int tag = tag_index(w[0]);
+        if (tag < 0) return fail("unknown tag");
+        if (!good_string(w[1], "HL@")) return fail("bad weights");
+        if (!good_string(w[2], "*~.") || w[2].size() != w[1].size()) return fail("bad stresses");
+        row(tag, w[1], w[2]);
+    }
+    return true;
+}
+
+} // namespace
+
 std::span<const StressTag> stress_tags() {
+    if (gInstalled) return gInstalled->tags;
     return kTags;
+}
+
+bool check_stress_file(std::string_view text, size_t& rows, std::string& error) {
+    rows = 0;
+    if (!for_rows(text, error, [&](int, std::string_view, std::string_view) { ++rows; })) return false;
+    if (rows == 0) {
+        error = "no rows";
+        return false;
+    }
+    return true;
+}
+
+int load_stress_file(int zone, SycStad entry, void*) {
+    entry.setState(SYC_STAD_FAILED);
+    std::string text, error;
+    if (!read_whole_file(entry.name(), text)) {
+        SycMessage(SYC_ATTENTION, "%s (line %d): cannot open \"%s\"\n", kWhere, __LINE__, entry.name());
+        return 0;
+    }
+    size_t rows = 0;
+    if (!check_stress_file(text, rows, error)) {
+        SycMessage(SYC_ATTENTION, "%s (line %d): \"%s\" %s\n", kWhere, __LINE__, entry.name(), error.c_str());
+        return 0;
+    }
+    // The block: u32 size, then the checked text.
+    std::vector<uint8_t> block(4 + text.size());
+    const uint32_t size = static_cast<uint32_t>(block.size());
+    for (int i = 0; i < 4; ++i)
+        block[static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
+    std::memcpy(block.data() + 4, text.data(), text.size());
+    const uint32_t off = store_static_block(zone, block);
+    if (off == 0) {
+        SycMessage(SYC_ATTENTION, "%s (line %d): malloc failed\n", kWhere, __LINE__);
+        return 0;
+    }
+    entry.setHandle(off);
+    entry.setState(SYC_STAD_LOADED);
+    return 1;
+}
+
+bool install_stress_file(int zone, uint32_t offset) {
+    uint8_t* base = SycStaticBase(zone);
+    if (!base || offset == 0) return false;
+    const uint8_t* p = base + offset;
+    const uint32_t size = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    if (size < 4) return false;
+    const std::string_view text(reinterpret_cast<const char*>(p + 4), size - 4);
+    auto* t = new Installed;
+    t->runs.resize(std::size(kTags));
+    std::string error;
+    const bool ok = for_rows(text, error, [&](int tag, std::string_view w, std::string_view st) {
+        const char* weights = t->strings.emplace_back(w).c_str();
+        const char* stresses = t->strings.emplace_back(st).c_str();
+        t->runs[static_cast<size_t>(tag)].push_back({static_cast<int>(w.size()), weights, stresses});
+    });
+    if (!ok) {
+        delete t;
+        return false;
+    }
+    for (size_t i = 0; i < std::size(kTags); ++i)
+        t->tags.push_back({kTags[i].tag, kTags[i].expectedRows, t->runs[i]});
+    forget_stress_file();
+    gInstalled = t;
+    return true;
+}
+
+void forget_stress_file() {
+    delete gInstalled;
+    gInstalled = nullptr;
 }
 
 int find_stress_tag(const char* tag, std::span<const StressTag> table, int count) {

@@ -258,6 +258,16 @@ size_t default_stress(const std::string& w) {
     return last;
 }
 
+} // namespace
+
+std::string default_stress_pattern(const std::string& weights) {
+    std::string s(weights.size(), '.');
+    if (!weights.empty()) s[default_stress(weights)] = '*';
+    return s;
+}
+
+namespace {
+
 std::string stress_string(const std::string& weights, const char* tag) {
     const auto table = stress_tags();
     const int row = find_stress_tag(tag, table, STRESS_TAG_COUNT);

@@ -3,8 +3,9 @@
 // tree (103 binary features per record), a piecewise straight pitch line,
 // and its samples into the phonemes' "f0" and turning points "f1".."f3" at
 // "pdur1".."pdur3". The target tree is a table of inner nodes (feature,
-// threshold, two children) and leaves (five values in Hz); the one
-// compiled in is the tree's fallback of one leaf (see pitch_target_tree()).
+// threshold, two children) and leaves (five values in Hz): the trained one
+// of the trees file (TrainedTrees.h) once installed, else a fallback of one
+// leaf compiled in (see pitch_target_tree()).
 // Used by the prosody task.
 #pragma once
 

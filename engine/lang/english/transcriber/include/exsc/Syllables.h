@@ -22,6 +22,8 @@ std::string syllabify(const PhoneTries& t, std::string_view phones);
 // The syllabified text with stress marks; unchanged when it has no syllable.
 std::string assign_stress(const PhoneTries& t, std::string_view text, const char* tag);
 
+// The default rule's stress string of a weight string ('H', 'L', '@').
+std::string default_stress_pattern(const std::string& weights);
 bool is_heavy(const PhoneTries& t, std::string_view syllable);
 bool is_light(const PhoneTries& t, std::string_view syllable);
 

@@ -1,0 +1,43 @@
+// Fuzz target of the stress file reader: the input is a stress file's
+// text. A text the check takes must install (from a static block laid out
+// as the loader stores it) and give a table whose lookups stay sound.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exsc/StressTable.h"
+#include "fuzz/QuietEngine.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    vantor::fuzz::QuietEngine();
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    size_t rows = 0;
+    std::string error;
+    if (!eng::check_stress_file(text, rows, error)) return 0;
+    if (SycStaticBase(SYC_ZONE_EXEC) == nullptr) return 0;
+    std::vector<uint8_t> block(4 + size);
+    const uint32_t n = static_cast<uint32_t>(block.size());
+    for (int i = 0; i < 4; ++i)
+        block[static_cast<size_t>(i)] = static_cast<uint8_t>(n >> (8 * i));
+    std::memcpy(block.data() + 4, data, size);
+    const uint32_t off = SycStaticDataMalloc(SYC_ZONE_EXEC, block.size());
+    if (off == 0) return 0;
+    std::memcpy(SycStaticPtr(SYC_ZONE_EXEC, off), block.data(), block.size());
+    if (!eng::install_stress_file(SYC_ZONE_EXEC, off)) abort();
+    size_t seen = 0;
+    for (const eng::StressTag& t : eng::stress_tags())
+        for (const eng::StressRow& r : t.rows) {
+            if (std::strlen(r.weights) != static_cast<size_t>(r.syllables) ||
+                std::strlen(r.stresses) != static_cast<size_t>(r.syllables))
+                abort();
+            ++seen;
+        }
+    if (seen != rows) abort();
+    eng::forget_stress_file();
+    SycStaticDataFree(SYC_ZONE_EXEC, off);
+    return 0;
+}

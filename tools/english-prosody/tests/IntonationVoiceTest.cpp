@@ -1,0 +1,151 @@
+// What a listener hears of the English melody and phrasing, spoken by the
+// installed US and British voices through the engine process (sonaro-say)
+// into WAVs: a yes/no question ends higher than the same words as a
+// statement, whose end falls below its middle; every comma is a pause.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "InstalledVoiceRun.h"
+
+namespace fs = std::filesystem;
+using namespace installedvoices;
+
+namespace {
+
+// The pitch of each voiced speech frame in time order (normalised
+// autocorrelation peak above 0.6 between 60 and 400 Hz).
+std::vector<double> PitchTrack(const Wav& w) {
+    const Frames f = SpeechFrames(w);
+    const int minLag = static_cast<int>(w.rate / 400), maxLag = static_cast<int>(w.rate / 60);
+    std::vector<double> track;
+    for (size_t s : f.starts) {
+        if (s + static_cast<size_t>(f.length + maxLag) > w.samples.size()) break;
+        const int16_t* x = &w.samples[s];
+        double e0 = 0;
+        for (int i = 0; i < f.length; ++i)
+            e0 += static_cast<double>(x[i]) * x[i];
+        double best = 0;
+        int bestLag = 0;
+        for (int lag = minLag; lag <= maxLag; ++lag) {
+            double c = 0, e1 = 0;
+            for (int i = 0; i < f.length; ++i) {
+                c += static_cast<double>(x[i]) * x[i + lag];
+                e1 += static_cast<double>(x[i + lag]) * x[i + lag];
+            }
+            const double r = e0 > 0 && e1 > 0 ? c / std::sqrt(e0 * e1) : 0;
+            if (r > best) {
+                best = r;
+                bestLag = lag;
+            }
+        }
+        if (best > 0.6 && bestLag > 0) track.push_back(static_cast<double>(w.rate) / bestLag);
+    }
+    return track;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The melody's end: the median of the last 60 ms of voiced frames.
+double EndPitch(const std::vector<double>& track) {
+    const size_t n = std::min<size_t>(6, track.size());
+    return Median(std::vector<double>(track.end() - static_cast<long>(n), track.end()));
+}
+
+double Semitones(double a, double b) {
+    return a > 0 && b > 0 ? 12 * std::log2(a / b) : 0;
+}
+
+struct Voice {
+    const char* section;
+    const char* folder;
+};
+constexpr Voice kVoices[] = {{"DANA16CT", "Kal"}, {"HARRIET16CT", "Harriet"}, {"OLIVER16CT", "Oliver"}};
+
+// Each pair with the least rise it keeps, in semitones of the question's
+// end over the statement's. The high-rise rule puts L* on the question's
+// most prominent syllable: the later that syllable, the less room the rise
+// after it has (a last syllable accented: about 1 to 2 semitones).
+struct Pair {
+    const char *question, *statement;
+    double leastRise;
+};
+constexpr Pair kPairs[] = {
+    {"Is the report ready for the meeting?", "The report is ready for the meeting.", 3.0},
+    {"Did you pay the invoice?", "You paid the invoice.", 2.3},
+    {"Can you send the invoice today?", "You can send the invoice today.", 0.7},
+};
+
+TEST(EnglishIntonation, AYesNoQuestionEndsHigherThanTheStatement) {
+    InstalledVoices voices("intonation");
+    ASSERT_EQ(voices.status(), 0);
+    int spoken = 0;
+    for (const Voice& v : kVoices) {
+        if (!fs::exists(fs::path(BUILD_DIR) / "voices" / v.folder / "english_prosody.trees")) continue;
+        for (const auto& [question, statement, leastRise] : kPairs) {
+            const auto q = PitchTrack(voices.Say(v.section, question, std::string(v.folder) + "_q"));
+            const auto s = PitchTrack(voices.Say(v.section, statement, std::string(v.folder) + "_s"));
+            ASSERT_GT(q.size(), 20u) << v.folder << ": " << question;
+            ASSERT_GT(s.size(), 20u) << v.folder << ": " << statement;
+            const double qEnd = EndPitch(q), sEnd = EndPitch(s), qMid = Median(q), sMid = Median(s);
+            std::printf("%-8s question end %5.1f Hz (median %5.1f), statement end %5.1f Hz (median %5.1f): "
+                        "%+.1f semitones  [%s]\n",
+                        v.folder, qEnd, qMid, sEnd, sMid, Semitones(qEnd, sEnd), question);
+            EXPECT_GE(Semitones(qEnd, sEnd), leastRise) << v.folder << ": " << question;
+            EXPECT_LT(sEnd, sMid) << v.folder << ": the statement's end falls";
+            ++spoken;
+        }
+    }
+    if (spoken == 0) GTEST_SKIP() << "no English voice with the trained trees is built";
+}
+
+// The silences inside the speech longer than 150 ms, in ms: the gaps
+// between speech frames (within 35 dB of the loudest).
+std::vector<double> InnerPausesMs(const Wav& w) {
+    const Frames f = SpeechFrames(w);
+    std::vector<double> out;
+    for (size_t i = 1; i < f.starts.size(); ++i) {
+        const double gap = static_cast<double>(f.starts[i] - f.starts[i - 1] - static_cast<size_t>(f.hop)) * 1000.0 /
+                           static_cast<double>(w.rate);
+        if (gap > 150) out.push_back(gap);
+    }
+    return out;
+}
+
+// Every comma is heard as a pause of about the same length.
+TEST(EnglishPhrasing, EachCommaIsHeardAsASteadyPause) {
+    InstalledVoices voices("phrasing");
+    ASSERT_EQ(voices.status(), 0);
+    constexpr std::pair<const char*, size_t> kTexts[] = {
+        {"The report is ready, the office is closed, and the bank is open.", 2},
+        {"When you have to pay, send the invoice to the office.", 1},
+        {"She never pays late, even when the bank is closed.", 1},
+    };
+    int spoken = 0;
+    for (const Voice& v : kVoices) {
+        if (!fs::exists(fs::path(BUILD_DIR) / "voices" / v.folder / "english_prosody.trees")) continue;
+        std::vector<double> all;
+        for (const auto& [text, commas] : kTexts) {
+            const auto pauses = InnerPausesMs(voices.Say(v.section, text, std::string(v.folder) + "_p"));
+            std::string list;
+            for (double p : pauses)
+                list += " " + std::to_string(static_cast<int>(p));
+            std::printf("%-8s pauses (ms):%s  [%s]\n", v.folder, list.c_str(), text);
+            EXPECT_EQ(pauses.size(), commas) << v.folder << ": " << text;
+            all.insert(all.end(), pauses.begin(), pauses.end());
+        }
+        ASSERT_FALSE(all.empty());
+        const auto [lo, hi] = std::minmax_element(all.begin(), all.end());
+        EXPECT_GE(*lo, 170.0) << v.folder;
+        EXPECT_LE(*hi, 1.6 * *lo) << v.folder << ": the commas' pauses differ";
+        ++spoken;
+    }
+    if (spoken == 0) GTEST_SKIP() << "no English voice with the trained trees is built";
+}
+
+} // namespace
