@@ -46,7 +46,7 @@ class ListaCheque : public QWidget {
     void escreveLinha(int linha, const LinhaGrelha& celulas);
 
     bool colocado_ = false;
-    std::vector<LinhaGrelha> linhas_;            // the last view's lines
+    LinhasListagem linhas_;                      // the last view's lines
     shellui::GrelhaPorPedido* grelha_ = nullptr; // the grid listagem, owned by it
 };
 

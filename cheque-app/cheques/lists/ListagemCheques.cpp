@@ -26,11 +26,6 @@ QString campoOrdenacao(Ordenacao o) {
     return QStringLiteral("Date");
 }
 
-QString textoData(const db::Recordset& rs) {
-    const QVariant v = rs.value(QStringLiteral("Date"));
-    return v.isValid() ? FormataData(v.toDate()) : QString();
-}
-
 } // namespace
 
 ResultadoListagem ListaCheques(const CriteriosListagem& c) {
@@ -52,29 +47,34 @@ ResultadoListagem ListaCheques(const CriteriosListagem& c) {
         sql += QStringLiteral(" order by ") + campoOrdenacao(c.ordenacao);
         RsTabela1 = BaseDados.snapshot(sql, p);
 
+        // The fields by place, looked up once.
+        const int colQuantia = RsTabela1.fieldIndex(QStringLiteral("quantia"));
+        const int colNumero = RsTabela1.fieldIndex(QStringLiteral("ncheque"));
+        const int colOrdem = RsTabela1.fieldIndex(QStringLiteral("Ordem"));
+        const int colData = RsTabela1.fieldIndex(QStringLiteral("Date"));
+        const int colImpresso = RsTabela1.fieldIndex(QStringLiteral("impresso"));
+        const int colBanco = RsTabela1.fieldIndex(QStringLiteral("Banco"));
+        const int colChave = RsTabela1.fieldIndex(QStringLiteral("Chave"));
         while (!RsTabela1.eof()) {
-            LinhaGrelha linha;
-            const QString quantia = RsTabela1.textOr(QStringLiteral("quantia")).trimmed();
-            if (!quantia.isEmpty()) {
+            LinhasListagem::Lida l;
+            l.quantia = RsTabela1.value(colQuantia).toString().trimmed();
+            if (!l.quantia.isEmpty()) {
                 // An amount this program cannot read (an old file's) is shown
                 // as such in its own row and left out of the total; the rest
                 // of the list is still shown.
-                const auto valor = LeQuantiaGuardada(quantia);
-                if (valor)
-                    r.total += *valor;
+                l.valor = LeQuantiaGuardada(l.quantia);
+                if (l.valor)
+                    r.total += *l.valor;
                 else
                     ++r.ilegiveis;
-                linha[0] = RsTabela1.textOr(QStringLiteral("ncheque"));
-                linha[1] = RsTabela1.textOr(QStringLiteral("Ordem"));
-                linha[2] = textoData(RsTabela1);
-                linha[3] = RsTabela1.yesNo(QStringLiteral("impresso")) ? QStringLiteral("S")
-                                                                       : QStringLiteral("N");
-                linha[4] = RsTabela1.textOr(QStringLiteral("Banco"));
-                linha[5] = valor ? FormataMoeda(*valor, QString::fromLatin1(kPadraoGrelha))
-                                 : TextoQuantiaIlegivel(quantia);
-                linha[6] = RsTabela1.textOr(QStringLiteral("Chave"));
+                l.ncheque = RsTabela1.value(colNumero).toString();
+                l.ordem = RsTabela1.value(colOrdem).toString();
+                l.data = RsTabela1.value(colData).toDate();
+                l.impresso = RsTabela1.value(colImpresso).toBool();
+                l.banco = RsTabela1.value(colBanco).toString();
+                l.chave = RsTabela1.value(colChave).toString();
             }
-            r.linhas.push_back(linha);
+            r.linhas.lidas_.push_back(std::move(l));
             ++r.numero;
             RsTabela1.moveNext();
         }
@@ -82,6 +82,29 @@ ResultadoListagem ListaCheques(const CriteriosListagem& c) {
         r.erro = e.number();
     }
     return r;
+}
+
+LinhaGrelha LinhasListagem::operator[](std::size_t i) const {
+    const Lida& l = lidas_[i];
+    LinhaGrelha linha;
+    if (l.quantia.isEmpty()) return linha;
+    linha[0] = l.ncheque;
+    linha[1] = l.ordem;
+    linha[2] = l.data.isValid() ? FormataData(l.data) : QString();
+    linha[3] = l.impresso ? QStringLiteral("S") : QStringLiteral("N");
+    linha[4] = l.banco;
+    linha[5] = l.valor ? FormataMoeda(*l.valor, QString::fromLatin1(kPadraoGrelha))
+                       : TextoQuantiaIlegivel(l.quantia);
+    linha[6] = l.chave;
+    return linha;
+}
+
+std::vector<LinhaGrelha> LinhasListagem::todas() const {
+    std::vector<LinhaGrelha> v;
+    v.reserve(lidas_.size());
+    for (std::size_t i = 0; i < lidas_.size(); ++i)
+        v.push_back((*this)[i]);
+    return v;
 }
 
 QString TextoQuantiaIlegivel(const QString& quantia) {

@@ -31,6 +31,10 @@ struct CriteriosListagem {
     Ordenacao ordenacao = Ordenacao::Data;
 };
 
+struct ResultadoListagem;
+struct CriteriosListagem;
+ResultadoListagem ListaCheques(const CriteriosListagem& c);
+
 // Grid columns: number, payee, date, printed "S"/"N", account, amount, key.
 inline constexpr int kColunasGrelha = 7;
 using LinhaGrelha = std::array<QString, kColunasGrelha>;
@@ -40,10 +44,31 @@ inline constexpr const char* kPadraoTotais = "###,###,###,###.00";
 // Escudos to one euro.
 inline constexpr double kTaxaEscudo = 200.482;
 
+// The rows a listing read, as read; each grid row is formatted when it is
+// asked for (a year of cheques is many rows, most never shown).
+class LinhasListagem {
+  public:
+    std::size_t size() const { return lidas_.size(); }
+    bool empty() const { return lidas_.empty(); }
+    // Grid row i: blank for a row whose amount is empty or Null.
+    LinhaGrelha operator[](std::size_t i) const;
+    std::vector<LinhaGrelha> todas() const;
+
+  private:
+    friend ResultadoListagem ListaCheques(const CriteriosListagem& c);
+    struct Lida {
+        QString ncheque, ordem, banco, chave;
+        QString quantia; // trimmed; empty: a blank row
+        std::optional<Moeda> valor;
+        QDate data;
+        bool impresso = false;
+    };
+    std::vector<Lida> lidas_;
+};
+
 struct ResultadoListagem {
-    // One per row returned, in order, up to a failure; a row whose amount is
-    // empty or Null stays blank.
-    std::vector<LinhaGrelha> linhas;
+    // One per row returned, in order, up to a failure.
+    LinhasListagem linhas;
     int numero = 0;  // rows returned
     Moeda total = 0; // sum of the amounts read
     int ilegiveis = 0; // rows whose amount could not be read (not in the total)

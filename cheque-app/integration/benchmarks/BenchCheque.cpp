@@ -6,6 +6,9 @@
 // sqlite3 shell on the same file. Prints each action's median of three runs
 // and the ratio. Run by scripts/bench-cheque.
 //   talvex_cheque_bench SQLITE3 TALVEXJET [RUNS]
+// With TALVEX_BENCH_ECRAS=DIR and a real display (xvfb-run, QT_QPA_PLATFORM
+// xcb) it also saves the screen after each action into DIR and prints the
+// month's trial balance into DIR/balancete.pdf.
 #include "RegistoJanelas.h"
 
 #include "Acesso.h"
@@ -22,12 +25,15 @@
 
 #include "database/BaseDados.h"
 #include "database/Esquema.h"
+#include "print/PainterPrinter.h"
+#include "talvex/printing/ServicosImpressao.h"
 #include "talvex/runtime/Instalacao.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScreen>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +138,8 @@ struct Accao {
     std::function<void()> prepara; // not timed
     std::function<void()> corre;   // timed
     QString sql;                   // the same work in the sqlite3 shell
+    // The part of corre() that is the action, when it is not all of it.
+    std::function<double()> parte = {};
     double programa = 0, shell = 0;
 };
 
@@ -177,7 +185,8 @@ class Banco {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString ecras = qEnvironmentVariable("TALVEX_BENCH_ECRAS");
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s SQLITE3 TALVEXJET [RUNS]\n", argv[0]);
         return 2;
@@ -211,12 +220,28 @@ int main(int argc, char** argv) {
     shellui::MensagensGuiao mensagens;
     shellui::RelogioFixo hoje{kHoje};
 
+    // The start-up's moments on one clock: the splash gone (it stays its
+    // fixed six ticks of 300 ms), the log-in window painted, its OK
+    // clicked, the main window painted.
+    QElapsedTimer relogio;
+    relogio.start();
+    double fimApresentacao = 0, acessoPintado = 0, clique = 0, basePintada = 0;
+    auto agora = [&] { return double(relogio.nsecsElapsed()) / 1e9; };
     QPointer<Base> base;
     auto entra = [&] {
-        quandoModal("talvex::shellui::Acesso",
-                    [](QWidget* w) { static_cast<shellui::Acesso*>(w)->ui.Comando_1->click(); });
+        quandoModal("talvex::shellui::Apresentacao", [&](QWidget* w) {
+            QObject::connect(static_cast<QDialog*>(w), &QDialog::finished,
+                             [&] { fimApresentacao = agora(); });
+        });
+        quandoModal("talvex::shellui::Acesso", [&](QWidget* w) {
+            w->grab();
+            acessoPintado = agora();
+            clique = agora();
+            static_cast<shellui::Acesso*>(w)->ui.Comando_1->click();
+        });
         base = shellui::Main();
         answer(base);
+        basePintada = agora();
     };
     auto sai = [&] {
         if (!base) return;
@@ -229,10 +254,14 @@ int main(int argc, char** argv) {
         QStringLiteral("'%1' and '%2'").arg(iso(QDate(2000, 1, 1)), iso(QDate(2030, 12, 31)));
     std::vector<Accao> accoes;
 
-    accoes.push_back({"log-in to main window painted", sai, entra,
+    accoes.push_back({"start-up: splash gone to log-in window painted", sai, entra,
                       QStringLiteral("select * from Tabelas order by item; select * from Clientes; "
                                      "select * from moradas; select * from contas; select * from "
-                                     "tabela1; select * from Tabela1 order by date, ID;")});
+                                     "tabela1;"),
+                      [&] { return acessoPintado - fimApresentacao; }});
+    accoes.push_back({"log-in: OK to main window painted", sai, entra,
+                      QStringLiteral("select * from Tabela1 order by date, ID;"),
+                      [&] { return basePintada - clique; }});
 
     auto lista = [&](const QString& ordem) {
         auto* l =
@@ -391,8 +420,8 @@ int main(int argc, char** argv) {
                                "débito = débito, Crédito = Crédito, pica = pica where ID = %1; ")
                     .arg(r.value("ID").toLongLong());
         grelha += QStringLiteral("COMMIT;");
-        accoes[5].sql = grelha;
-        accoes[6].sql = QStringLiteral(
+        accoes[6].sql = grelha;
+        accoes[7].sql = QStringLiteral(
             "BEGIN IMMEDIATE; select Sigla from clientes where Sigla = 'CONTA07'; insert into "
             "Tabela1 (Banco, ncheque, Date, quantia, emissão, Ordem, extenso, impresso) values "
             "('CONTA07', '99999', '2024-12-31', '1250.75', 'Lisboa', 'Maria Matos', 'mil', 0); "
@@ -404,7 +433,7 @@ int main(int argc, char** argv) {
                                         "select * from contas where Banco = '%1' and Date >= '%2' "
                                         "and Date <= '%3'; ")
                              .arg(sigla(i), iso(kMesDesde), iso(kMesAte));
-        accoes[7].sql = balancete;
+        accoes[8].sql = balancete;
         d.close();
     }
 
@@ -417,7 +446,7 @@ int main(int argc, char** argv) {
             QElapsedTimer c;
             c.start();
             a.corre();
-            t.push_back(double(c.nsecsElapsed()) / 1e9);
+            t.push_back(a.parte ? a.parte() : double(c.nsecsElapsed()) / 1e9);
         }
         a.programa = median(t);
         if (!mensagens.mostradas.empty()) {
@@ -426,6 +455,19 @@ int main(int argc, char** argv) {
             mensagens.mostradas.clear();
         }
         std::fprintf(stderr, "%s: %.3f s\n", a.nome, a.programa);
+        if (!ecras.isEmpty()) {
+            static int n = 0;
+            answer(base);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QDir(ecras).filePath(QStringLiteral("%1.png").arg(++n, 2, 10, QChar(u'0'))));
+            if (&a == &accoes[8]) {
+                const QString pdf = QDir(ecras).filePath(QStringLiteral("balancete.pdf"));
+                printing::servicosImpressao().criaImpressora = [pdf](const QString&) {
+                    return std::unique_ptr<print::Printer>(print::PainterPrinter::forPdf(pdf));
+                };
+                bal->imprimir();
+            }
+        }
     }
     std::printf("one account's view shows %d lines\n", linhasConta);
     sai();

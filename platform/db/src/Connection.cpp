@@ -20,9 +20,9 @@ Connection::~Connection() {
 void Connection::close() noexcept {
     open = false;
     // Views holding a reader end their read transactions first.
-    const std::vector<ReaderUser*> users = readerUsers_;
-    for (ReaderUser* u : users)
-        u->dropReader();
+    const std::vector<ReaderUse> users = readerUsers_;
+    for (const ReaderUse& u : users)
+        u.user->dropReader();
     readerUsers_.clear();
     for (sqlite3* r : idleReaders_)
         sqlite3_close_v2(r);
@@ -61,12 +61,14 @@ sqlite3* Connection::takeReader(ReaderUser* user) {
             throw;
         }
     }
-    readerUsers_.push_back(user);
+    readerUsers_.push_back({user, r});
     return r;
 }
 
 void Connection::giveBackReader(sqlite3* r, ReaderUser* user) noexcept {
-    std::erase(readerUsers_, user);
+    std::erase_if(readerUsers_,
+                  [&](const ReaderUse& u) { return u.user == user && u.reader == r; });
+    if (!sqlite3_get_autocommit(r)) sqlite3_exec(r, "ROLLBACK", nullptr, nullptr, nullptr);
     // A few stay open for the next snapshots.
     if (open && idleReaders_.size() < 4 && sqlite3_get_autocommit(r))
         idleReaders_.push_back(r);

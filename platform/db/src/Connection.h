@@ -53,12 +53,17 @@ struct Connection {
     // transaction: an idle one again, or a new one. Refuses writes.
     // 3051 when it cannot be opened.
     sqlite3* takeReader(ReaderUser* user);
-    // Back to the idle ones; its read transaction must be over.
+    // The view is done with `r`: its read transaction ends and it goes
+    // back to the idle ones.
     void giveBackReader(sqlite3* r, ReaderUser* user) noexcept;
 
   private:
+    struct ReaderUse {
+        ReaderUser* user;
+        sqlite3* reader;
+    };
     std::vector<sqlite3*> idleReaders_;
-    std::vector<ReaderUser*> readerUsers_;
+    std::vector<ReaderUse> readerUsers_;
 };
 
 // Throws the DbError for an SQLite result code (extended codes on).

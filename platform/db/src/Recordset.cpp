@@ -36,6 +36,10 @@ namespace {
     throw DbError(erro::NoCurrentRecord, QStringLiteral("No current record."));
 }
 
+} // namespace
+
+namespace detail {
+
 // The statement with "rowid" put in front of its select list.
 QString withRowid(const QString& sql) {
     const QString t = sql.trimmed();
@@ -46,7 +50,7 @@ QString withRowid(const QString& sql) {
     return t.left(6) + QStringLiteral(" rowid AS \"__talvex_key\", ") + t.mid(6);
 }
 
-} // namespace
+} // namespace detail
 
 // ---- opening ------------------------------------------------------------
 
@@ -139,6 +143,7 @@ void RecordsetImpl::load() {
     arena_.clear();
     offsets_.clear();
     keys_.clear();
+    keysDone_ = true;
     pos_ = 0;
     onDeleted_ = false;
     noMatch = false;
@@ -201,119 +206,13 @@ void RecordsetImpl::load() {
     prepareFetch();
 }
 
-// A snapshot whose rows are rows of one table is kept as their keys in the
-// statement's order, read inside one read transaction of a reader
-// connection held until the view closes: the rows are read when they
-// become current, yet show the file as it was at open whatever is written
-// meanwhile. Not for statements whose rows are not table rows (grouping,
-// DISTINCT, compounds, joins, computed columns), nor while this connection
-// has a transaction open (its uncommitted rows must show), nor without WAL
-// (the read would block writers); those are copied whole.
-bool RecordsetImpl::loadKeyed() {
-    Connection& c = *conn_;
-    if (!c.wal || !sqlite3_get_autocommit(c.db)) return false;
-    static const QSet<QString> kNotRows = {
-        QStringLiteral("distinct"),  QStringLiteral("group"),  QStringLiteral("union"),
-        QStringLiteral("intersect"), QStringLiteral("except"), QStringLiteral("join"),
-        QStringLiteral("having"),    QStringLiteral("over"),   QStringLiteral("window"),
-        QStringLiteral("rowid"),     QStringLiteral("with")};
-    const QSet<QString> words = identifiersIn(sql_);
-    for (const QString& w : kNotRows)
-        if (words.contains(w)) return false;
-    // "order by 2" names a place in the select list, which the key
-    // statement changes.
-    static const QRegularExpression orderByNumber(
-        QStringLiteral("\\border\\s+by\\b[^']*[\\s,]\\d+\\s*(,|\\b(asc|desc)\\b|$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (orderByNumber.match(sql_).hasMatch()) return false;
-    // Rows of a subquery have no rowid of their own.
-    static const QRegularExpression fromSubquery(QStringLiteral("\\bfrom\\s*\\("),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    if (fromSubquery.match(sql_).hasMatch()) return false;
-
-    try {
-        reader_ = c.takeReader(this);
-    } catch (const DbError&) {
-        reader_ = nullptr;
-        return false;
-    }
-    try {
-        // The view's columns, as the statement gives them.
-        Stmt s = prepareOn(reader_, c, sql_);
-        readColumns(s.get(), 0);
-        table_ = soleTable(s.get(), 0);
-        s.reset();
-        if (table_.isEmpty() || names_.isEmpty()) {
-            releaseReader();
-            return false;
-        }
-        // Every read below belongs to this one transaction. The keys come
-        // from the statement with its own select list, so that the plan,
-        // and with it the order of rows no ORDER BY fixes, is the one a
-        // copy would have.
-        execSimple(reader_, "BEGIN");
-        Stmt keys = prepareOn(reader_, c, keyStatement());
-        bindAll(keys.get(), params_);
-        while (step(reader_, keys.get()))
-            keys_.push_back(sqlite3_column_int64(keys.get(), 0));
-        keys.reset();
-        counterCol_ = -1;
-        prepareFetch();
-        return true;
-    } catch (const DbError&) {
-        // The copy takes the statement over and reports what is wrong with it.
-        releaseReader();
-        keys_.clear();
-        return false;
-    }
-}
-
-// The statement giving a keyed snapshot's keys in its order: the rowids
-// alone when the database reads them along the same path as the rows
-// (same plan), which spares working out every column of every row; else
-// the rowids in front of the statement's own columns.
-QString RecordsetImpl::keyStatement() const {
-    const QString whole = withRowid(sql_);
-    static const QRegularExpression selectAll(QStringLiteral("^\\s*select\\s*\\*\\s*from\\b"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = selectAll.match(sql_);
-    if (!m.hasMatch()) return whole;
-    const QString bare = QStringLiteral("SELECT rowid FROM") + sql_.mid(m.capturedEnd());
-    auto plan = [this](const QString& sql) {
-        QStringList steps;
-        Stmt s = prepareOn(reader_, *conn_, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        for (int i = 1; i <= sqlite3_bind_parameter_count(s.get()); ++i)
-            sqlite3_bind_null(s.get(), i);
-        // An index read for the keys alone (covering) is walked in the
-        // same order as when the rows are looked up from it.
-        while (step(reader_, s.get()))
-            steps << QString::fromUtf8(
-                         reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 3)))
-                         .replace(QStringLiteral("USING COVERING INDEX"),
-                                  QStringLiteral("USING INDEX"));
-        return steps;
-    };
-    try {
-        const QStringList rows = plan(whole);
-        if (plan(bare) == rows) return bare;
-        // The rowids alone are often read from an index that holds them
-        // (in that index's order): kept to the table when the rows are.
-        static const QRegularExpression table(
-            QStringLiteral("^(SELECT rowid FROM\\s+(\"[^\"]+\"|\\w+))(\\s|$)"));
-        const QRegularExpressionMatch t = table.match(bare);
-        if (t.hasMatch()) {
-            const QString kept =
-                t.captured(1) + QStringLiteral(" NOT INDEXED") + bare.mid(t.capturedEnd(1));
-            if (plan(kept) == rows) return kept;
-        }
-    } catch (const DbError&) {
-    }
-    return whole;
-}
-
 void RecordsetImpl::releaseReader() noexcept {
     walk_.reset();
     walkFailed_ = false;
+    walkGivesKeys_ = false;
+    walkRowPos_ = -1;
+    rowInWalk_ = false;
+    rowLoaded_ = false;
     if (!reader_) return;
     fetch_.reset();
     eval_.reset();
@@ -322,7 +221,6 @@ void RecordsetImpl::releaseReader() noexcept {
     tableFindCriteria_.clear();
     sqlite3* r = reader_;
     reader_ = nullptr;
-    if (!sqlite3_get_autocommit(r)) sqlite3_exec(r, "ROLLBACK", nullptr, nullptr, nullptr);
     conn_->giveBackReader(r, this);
 }
 
@@ -361,10 +259,6 @@ void RecordsetImpl::requery() {
 
 // ---- position -----------------------------------------------------------
 
-int RecordsetImpl::count() const {
-    return copied() ? int(offsets_.size()) : int(keys_.size());
-}
-
 void RecordsetImpl::leaveRow() {
     rowLoaded_ = false;
     mode_ = Mode::None;
@@ -373,7 +267,7 @@ void RecordsetImpl::leaveRow() {
 
 void RecordsetImpl::moveFirst() {
     check();
-    if (count() == 0) noCurrent();
+    if (!hasRow(0)) noCurrent();
     leaveRow();
     onDeleted_ = false;
     pos_ = 0;
@@ -397,7 +291,11 @@ void RecordsetImpl::moveNext() {
         ++pos_;
     }
     leaveRow();
-    if (pos_ > count()) pos_ = count();
+    // Past the last row stays at EOF, one place past it.
+    if (!hasRow(pos_)) {
+        const int n = count();
+        if (pos_ > n) pos_ = n;
+    }
 }
 
 void RecordsetImpl::movePrevious() {
@@ -428,7 +326,7 @@ void RecordsetImpl::setBookmark(Bookmark b) {
     check();
     int target = -1;
     if (kind == Recordset::Kind::Snapshot) {
-        if (b.value >= 0 && b.value < count()) target = int(b.value);
+        if (b.value >= 0 && b.value <= INT32_MAX && hasRow(int(b.value))) target = int(b.value);
     } else {
         auto it = std::find(keys_.begin(), keys_.end(), b.value);
         if (b.value >= 0 && it != keys_.end()) target = int(it - keys_.begin());
@@ -454,51 +352,19 @@ bool RecordsetImpl::fetchKey(std::int64_t key, std::string& out) const {
     return true;
 }
 
-// A keyed snapshot read in its order (the usual walk, first to last) takes
-// its rows from the statement itself, stepped alongside, instead of one
-// look-up by key each. The statement gives the key with each row; a row
-// whose key is not the view's next one (the plan put equal rows in another
-// order) ends the walk and the look-ups take over.
-bool RecordsetImpl::readAhead() const {
-    if (kind != Recordset::Kind::Snapshot || !reader_ || walkFailed_) return false;
-    if (!walk_) {
-        if (pos_ != 0) return false;
-        try {
-            walk_ = prepareOn(reader_, *conn_, withRowid(sql_));
-            bindAll(walk_.get(), params_);
-        } catch (const DbError&) {
-            walk_.reset();
-            walkFailed_ = true;
-            return false;
-        }
-        walkPos_ = 0;
-    }
-    if (pos_ != walkPos_) return false;
-    bool row = false;
-    try {
-        row = step(reader_, walk_.get());
-    } catch (const DbError&) {
-        row = false;
-    }
-    if (!row || sqlite3_column_int64(walk_.get(), 0) != keys_[std::size_t(pos_)]) {
-        walk_.reset();
-        walkFailed_ = true;
-        return false;
-    }
-    rowBuf_.clear();
-    const int n = sqlite3_column_count(walk_.get());
-    for (int i = 1; i < n; ++i)
-        appendColumn(rowBuf_, walk_.get(), i);
-    ++walkPos_;
-    return true;
-}
-
 void RecordsetImpl::loadRow() const {
     if (rowLoaded_) return;
     row_.clear();
     rowMissing_ = false;
+    rowInWalk_ = false;
     const std::string* buf = &arena_;
     std::size_t at = 0;
+    if (walkGivesKeys_ && pos_ == walkRowPos_) {
+        // Read where the walk stands, until it steps on.
+        rowInWalk_ = true;
+        rowLoaded_ = true;
+        return;
+    }
     if (copied()) {
         at = offsets_[std::size_t(pos_)];
     } else {
@@ -543,6 +409,8 @@ QVariant RecordsetImpl::value(int col) const {
     if (mode_ != Mode::None && pending_[std::size_t(col)]) return readForm(col, *pending_[col]);
     if (mode_ == Mode::Adding) return {};
     requireRow();
+    if (rowInWalk_)
+        return toVariant(kinds_[std::size_t(col)], sqlite3_column_value(walk_.get(), col + 1));
     return rawToVariant(kinds_[std::size_t(col)], row_[std::size_t(col)]);
 }
 

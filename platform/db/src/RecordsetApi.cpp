@@ -94,6 +94,9 @@ bool Recordset::noMatch() const {
 int Recordset::fieldCount() const {
     return impl().fieldCount();
 }
+int Recordset::fieldIndex(const QString& name) const {
+    return impl().fieldIndex(name);
+}
 QStringList Recordset::fieldNames() const {
     return impl().fieldNames();
 }

@@ -3,7 +3,8 @@
 // rows and reads a row from its table when the row becomes current. A
 // snapshot over one table does the same inside a read transaction of its
 // own reader connection, held for its life, so it reads the file as it was
-// at open; any other snapshot owns its rows in one compact buffer.
+// at open; it learns its keys as it is walked (KeyedSnapshot.cpp). Any
+// other snapshot owns its rows in one compact buffer.
 #pragma once
 
 #include "Connection.h"
@@ -12,6 +13,10 @@
 #include <optional>
 
 namespace talvex::db::detail {
+
+// The statement with "rowid" put in front of its select list; 3075 for one
+// that is not a SELECT.
+QString withRowid(const QString& sql);
 
 class RecordsetImpl final : public ReaderUser {
   public:
@@ -29,9 +34,11 @@ class RecordsetImpl final : public ReaderUser {
     void requery();
     void check() const; // 3420 when closed or the database is closed
 
-    int count() const;
-    bool bof() const { return count() == 0 || pos_ < 0; }
-    bool eof() const { return count() == 0 || pos_ >= count(); }
+    int count() const; // every row's key read first
+    // Row i exists (0-based); reads no further keys than that needs.
+    bool hasRow(int i) const;
+    bool bof() const { return pos_ < 0 || !hasRow(0); }
+    bool eof() const { return !hasRow(pos_ < 0 ? 0 : pos_); }
     void moveFirst();
     void moveLast();
     void moveNext();
@@ -66,6 +73,11 @@ class RecordsetImpl final : public ReaderUser {
     bool loadKeyed(); // a snapshot by keys on a reader; false when it cannot be one
     QString soleTable(sqlite3_stmt* s, int first) const;
     QString keyStatement() const;
+    // A keyed snapshot's keys: at least `n` of them known, or all there are.
+    void ensureKeys(std::size_t n) const;
+    bool readAllKeys() const; // by the key statement; false when it disagrees
+    void stepWalk() const;    // the next row of the walking statement
+    void keepWalkRow() const;
     void prepareFetch();
     void releaseReader() noexcept;
     void dropReader() noexcept override;
@@ -102,20 +114,28 @@ class RecordsetImpl final : public ReaderUser {
     // snapshot rows
     std::string arena_;
     std::vector<std::size_t> offsets_;
-    // dynaset rows
-    std::vector<std::int64_t> keys_;
+    // dynaset and keyed snapshot rows
+    mutable std::vector<std::int64_t> keys_;
+    mutable bool keysDone_ = true; // a keyed snapshot knows every key
     QString table_;
     int counterCol_ = -1;
     mutable Stmt fetch_;
-    mutable Stmt walk_; // a keyed snapshot's statement, stepped as the view is walked
+    // A keyed snapshot's statement, stepped as the view is walked. Until it
+    // has given every row it is where the keys come from (walkGivesKeys_),
+    // its current row being the one of the last key; afterwards it may be
+    // stepped again alongside keys read otherwise.
+    mutable Stmt walk_;
     mutable int walkPos_ = 0;
     mutable bool walkFailed_ = false;
+    mutable bool walkGivesKeys_ = false;
+    mutable int walkRowPos_ = -1; // the row walk_ stands on while it gives the keys
 
     int pos_ = 0;
     bool onDeleted_ = false;
     std::int64_t lastModified_ = -1;
 
     mutable bool rowLoaded_ = false;
+    mutable bool rowInWalk_ = false; // the current row is read from walk_ itself
     mutable bool rowMissing_ = false;
     mutable std::string rowBuf_;
     mutable std::vector<RawValue> row_;

@@ -652,6 +652,67 @@ TEST_F(RecordsetTest, ASnapshotKeepsTheRowsOfItsOpeningThroughLaterWrites) {
     }
 }
 
+// A snapshot learns its keys as it is walked: asking for the count, the
+// last row or a find midway leaves the current row as it was, and every
+// row read after other programs' writes is still the row of the opening.
+TEST_F(RecordsetTest, AWalkInterruptedByCountsAndFindsKeepsTheRowsOfItsOpening) {
+    db.execute("BEGIN");
+    QStringList esperados;
+    for (int i = 0; i < 300; ++i) {
+        const QString nome = QString("n%1").arg(299 - i, 3, 10, QChar('0'));
+        addPerson(nome);
+        if (i >= 10) esperados.prepend(nome); // ordered by Nome below
+    }
+    db.execute("COMMIT");
+    Recordset rs = db.snapshot("select * from pessoas where ID > ? order by Nome", {10});
+    Database other = Database::open(path);
+    other.execute("update pessoas set Nome = 'mudado'");
+    other.execute("insert into pessoas (Nome) values ('n150b')");
+    db.execute("delete from pessoas where ID in (40, 41)");
+    QStringList lidos;
+    for (int i = 0; !rs.eof(); ++i) {
+        const QString antes = rs.text("Nome");
+        if (i == 2) {
+            EXPECT_EQ(rs.recordCount(), esperados.size());
+        } else if (i == 70) {
+            const Bookmark b = rs.bookmark();
+            rs.moveLast();
+            EXPECT_EQ(rs.text("Nome"), esperados.back());
+            rs.setBookmark(b);
+        } else if (i == 71) {
+            rs.findNext("Nome = ?", {esperados[200]});
+            ASSERT_FALSE(rs.noMatch());
+            EXPECT_EQ(rs.absolutePosition(), 200);
+            rs.findPrevious("Nome = ?", {esperados[71]});
+            ASSERT_FALSE(rs.noMatch());
+        }
+        EXPECT_EQ(rs.text("Nome"), antes) << i;
+        lidos << rs.text("Nome");
+        rs.moveNext();
+    }
+    EXPECT_EQ(lidos, esperados);
+    EXPECT_TRUE(rs.eof());
+    EXPECT_THROW(rs.moveNext(), DbError);
+}
+
+// A walk that never asks for the count still ends at EOF after the last
+// row, and a fresh walk over the same view reads the same rows.
+TEST_F(RecordsetTest, AWalkWithoutACountEndsAtItsLastRow) {
+    for (const char* n : {"Rui", "Ana", "Eva"})
+        addPerson(n);
+    Recordset rs = db.snapshot("select * from pessoas order by Nome");
+    QStringList lidos;
+    while (!rs.eof()) {
+        lidos << rs.text("Nome");
+        rs.moveNext();
+    }
+    EXPECT_EQ(lidos, (QStringList{"Ana", "Eva", "Rui"}));
+    EXPECT_EQ(rs.absolutePosition(), -1);
+    addPerson("Bia");
+    EXPECT_EQ(names(rs), (QStringList{"Ana", "Eva", "Rui"}));
+    EXPECT_EQ(rs.recordCount(), 3);
+}
+
 // A snapshot opened inside this connection's own transaction shows the
 // rows written in it, not yet committed.
 TEST_F(RecordsetTest, ASnapshotInsideATransactionShowsItsUncommittedRows) {

@@ -27,7 +27,7 @@ CriteriosListagem todos() {
 
 QStringList numeros(const ResultadoListagem& r) {
     QStringList l;
-    for (const auto& linha : r.linhas)
+    for (const auto& linha : r.linhas.todas())
         l << linha[0];
     return l;
 }

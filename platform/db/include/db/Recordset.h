@@ -121,6 +121,9 @@ class Recordset {
 
     // --- fields of the current row (names ignore letter case) -------------
     int fieldCount() const;
+    // The place of a field for value(int) (3265 when there is none): a walk
+    // over many rows looks its fields up once.
+    int fieldIndex(const QString& name) const;
     QStringList fieldNames() const;
     bool hasField(const QString& name) const;
     QVariant value(const QString& name) const;
