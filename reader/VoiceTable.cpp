@@ -33,11 +33,11 @@ std::array<VoiceEntry, kVoiceRows> gEntries = kStaticEntries;
 // Speaker names as the engine library reports them for each row's mode.
 constexpr VoiceId kVoiceIds[] = {
     {1, "Margaux", 256, 0}, {2, "Bastien", 256, 1},  {3, "Harriet", 261, 2},
-    {4, "Oliver", 261, 3},  {5, "Dana", 264, 6},     {6, "Megan", 264, 7},
+    {4, "Oliver", 261, 3},  {5, "Daniel", 264, 6},     {6, "Megan", 264, 7},
     {7, "Greta", 258, 9},   {8, "Lukas", 258, 10},   {9, "Lucia", 263, 4},
     {10, "Mateo", 263, 5},  {11, "Chiara", 257, 14}, {12, "Marco", 257, 15},
     {13, "Luiza", 255, 11}, {14, "Tiago", 255, 12},  {15, "Zofia", 259, 16},
-    {17, "Irina", 262, 13}, {19, "Camila", 260, 17}, {21, "Ines", 0, -1},
+    {17, "Pavel", 262, 13}, {19, "Camila", 260, 17}, {21, "Ines", 0, -1},
 };
 
 static_assert(
@@ -52,7 +52,7 @@ static_assert(
 constexpr std::array<VoiceMenuItem, kVoiceMenuItems> kMenu = {{
     {"French Margaux", 32815, 1, 0},
     {"French Bastien", 32832, 2, 1},
-    {"American Dana", 32817, 5, 6},
+    {"American Daniel", 32817, 5, 6},
     {"American Megan", 32818, 6, 7},
     {"English Harriet", 32819, 3, 2},
     {"English Oliver", 32820, 4, 3},
@@ -64,7 +64,7 @@ constexpr std::array<VoiceMenuItem, kVoiceMenuItems> kMenu = {{
     {"Brazilian Tiago", 32831, 14, 12},
     {"Italian Chiara", 32826, 11, 14},
     {"Italian Marco", 32827, 12, 15},
-    {"Russian Irina", 32828, 17, 13},
+    {"Russian Pavel", 32828, 17, 13},
     {"Polish Zofia", 32829, 15, 16},
     {"Latin American Spanish", 32830, 19, 17},
 }};

@@ -27,9 +27,10 @@ ini="$engine/Orvane TTS Tools.ini"
 # take the sections of their language in the engine's voice table; the
 # Russian one takes the one Russian 16 kHz section)
 for row in "LUIZA16CT Luiza brz" "TIAGO16CT Tiago brz" "CHIARA16CT Chiara ita" \
-           "MARCO16CT Marco ita" "IRINA16 Nsh rus" "LUCIA16CT Lucia spa" \
-           "MATEO16CT Mateo spa" "ZOFIA16CT Zofia pol" "DANA16CT Kal eng" \
-           "MEGAN16CT Ked eng" "GRETA16CT Greta ger" "LUKAS16CT Lukas ger" \
+           "MARCO16CT Marco ita" "PAVEL16 Nsh rus" "LUCIA16CT Lucia spa" \
+           "MATEO16CT Mateo spa" "ZOFIA16CT Zofia pol" "DANIEL16CT Kal eng" \
+           "MEGAN16CT Megan eng" "GRANT16CT Ked eng" "GRETA16CT Greta ger" \
+           "LUKAS16CT Lukas ger" \
            "MARGAUX16CT Margaux fra" "BASTIEN16CT Bastien fra" \
            "HARRIET16CT Harriet eng" "OLIVER16CT Oliver eng"; do
   set -- $row

@@ -25,7 +25,7 @@ TEST(RealEngine, RestoresTheVoiceSpeaksAndStops) {
     const std::filesystem::path d = dir.path().toStdString();
     std::ofstream(d / "Orvane TTS Tools.ini")
         << "[KestraPath]\nError=null\n[LUIZA16CT]\nData=" << VOICE_DATA
-        << "\n[DANA16CT]\nData=" << VOICE_DATA << "/wave\n";
+        << "\n[DANIEL16CT]\nData=" << VOICE_DATA << "/wave\n";
     std::ofstream(d / "Audrel.ini") << "[Output]\nWaveFile=" << (d / "out.wav").string() << "\n";
     std::ofstream(d / "Clipora.ini")
         << "[Options]\nAutomatic=1\n[Flag]\nIDflag=255\nIDSpeaker=11\nIDVoice=13\nEnabled=1\n";

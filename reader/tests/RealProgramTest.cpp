@@ -121,7 +121,7 @@ TEST_F(RealProgram, AnEngineKilledWhileSpeakingIsReplacedByTheNextText) {
 TEST_F(RealProgram, AVoiceWithoutDataIsGrayedAndChoosingItKeepsTheVoiceSpeaking) {
     EXPECT_EQ(Run([&](CCliporaDlg& d) {
                   EXPECT_TRUE(d.m_voiceButton().m_bAvailable[11]);  // Luiza
-                  EXPECT_FALSE(d.m_voiceButton().m_bAvailable[13]); // Irina: no data
+                  EXPECT_FALSE(d.m_voiceButton().m_bAvailable[13]); // Pavel: no data
                   d.m_voiceButton().m_nVoice = 17;
                   postReaderMessage(&d, WM_RESELECT_VOICE);
                   testsupport::pump(100);

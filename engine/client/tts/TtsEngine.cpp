@@ -327,6 +327,7 @@ HRESULT TtsCentral::TextData(DWORD charset, DWORD, SDATA text, IUnknown*, GUID) 
         if (speaking_) return E_FAIL;
         speaking_ = true;
         audio_started_ = false;
+        ++text_serial_;
     }
     auto r = client_->speak(bytes, kRequestTimeoutMs);
     if (!r.ok() || r.value < 0) {
@@ -354,7 +355,10 @@ HRESULT TtsCentral::AudioReset() {
         was_speaking = speaking_;
         // From now on this text's samples are not played, also those the
         // engine sends before its purge report.
-        if (speaking_) purging_ = true;
+        if (speaking_) {
+            purging_ = true;
+            purged_serial_ = text_serial_;
+        }
     }
     audio_->Flush();
     if (!was_speaking) return S_OK;
@@ -466,6 +470,10 @@ void TtsCentral::end_text() {
         if (!speaking_) return;
         speaking_ = false;
     }
+    notify_stop();
+}
+
+void TtsCentral::notify_stop() {
     if (ITTSNotifySinkA* s = sink_ref()) {
         s->AudioStop(0);
         s->Release();
@@ -529,12 +537,19 @@ std::int64_t TtsCentral::on_window(const Message& m) {
         end_text();
         return 0;
     case wire::MSG_PURGED: {
-        std::lock_guard lk(mu_);
-        purging_ = false;
-    }
+        // The owner may give the next text as soon as the report is in,
+        // from another thread: this handler must not end that one.
+        bool ends = false;
+        {
+            std::lock_guard lk(mu_);
+            purging_ = false;
+            ends = speaking_ && text_serial_ == purged_serial_;
+            if (ends) speaking_ = false;
+        }
         purged_cv_.notify_all();
-        end_text();
+        if (ends) notify_stop();
         return 0;
+    }
     case wire::MSG_PARAM_CHANGED:
         if (ITTSNotifySinkA* s = sink_ref()) {
             s->AttribChanged(static_cast<DWORD>(m.wparam));

@@ -113,6 +113,7 @@ class TtsCentral final : public ITTSCentralA, public ITTSAttributesA {
     HRESULT get(std::uint32_t code, std::int32_t& value);
     HRESULT set(std::uint32_t code, std::int32_t value);
     void end_text();
+    void notify_stop(); // AudioStop to the sink, the text already ended
     // The engine process has ended (or was made to): reap it, end the text.
     void engine_gone();
     ITTSNotifySinkA* sink_ref(); // with a reference, or null
@@ -135,6 +136,10 @@ class TtsCentral final : public ITTSCentralA, public ITTSAttributesA {
     bool speaking_ = false;
     bool audio_started_ = false;
     bool purging_ = false; // AudioReset asked, the purge report not yet in
+    // Each text given to the engine has a number; the purge report ends
+    // only the text that AudioReset stopped, never the one given after it.
+    std::uint64_t text_serial_ = 0;
+    std::uint64_t purged_serial_ = 0;
     std::condition_variable purged_cv_;
 
     std::atomic<bool> stop_watch_{false};

@@ -5,6 +5,8 @@
 // tagging, parsing, prosody with the duration models) speaks them with the
 // kal diphones; pocketsphinx recognises the WAVs. Festival with the same
 // diphones is the reference and espeak-ng the comparison, all in one run.
+// The US English woman's voice, cut from espeak-ng's American voice with
+// a female variant, reads the same sentences; that source is measured too.
 //
 // Recognitions run in background processes while the next synthesiser
 // speaks, so the test takes about as long as the slowest recognition.
@@ -84,7 +86,7 @@ TEST(EnglishText, RecognisedWithinTenPointsOfFestivalWithTheSameDiphones) {
 
     const fs::path base = fs::temp_directory_path() / ("english_text_" + std::to_string(::getpid()));
     fs::remove_all(base);
-    for (const char* d : {"config", "say", "festival", "espeak"})
+    for (const char* d : {"config", "say", "festival", "espeak", "megan", "espeakf"})
         fs::create_directories(base / d);
     const fs::path dict = base / "words.dict";
     ASSERT_TRUE(WriteDictionary(dict)) << "cannot read " << kLexicon << " (festlex-poslex)";
@@ -92,6 +94,13 @@ TEST(EnglishText, RecognisedWithinTenPointsOfFestivalWithTheSameDiphones) {
         << "[KestraPath]\nError=null\n[Kestra]\nDefVoice=Kal\n[Kal]\nCustomCmdLine=/c "
         << (kal / "canaux.dsc").string() << " /v " << (kal / "voix.dsc").string() << " /r "
         << (kal / "rsrc.dsc").string() << " /P eng /e " << (base / "config" / "trace.txt").string() << " /m\n";
+    const fs::path megan = MEGAN_VOICE_DIR;
+    const bool hasMegan = fs::exists(megan / "megan1.ana");
+    if (hasMegan)
+        std::ofstream(base / "config" / "Orvane TTS Tools.ini", std::ios::app)
+            << "[Megan]\nCustomCmdLine=/c " << (megan / "canaux.dsc").string() << " /v "
+            << (megan / "voix.dsc").string() << " /r " << (megan / "rsrc.dsc").string()
+            << " /P eng /e " << (base / "config" / "trace.txt").string() << " /m\n";
     ::setenv("SONARO_CONFIG_DIR", (base / "config").c_str(), 1);
 
     ASSERT_TRUE(SpeakWithSource(texts, base / "festival"));
@@ -101,9 +110,21 @@ TEST(EnglishText, RecognisedWithinTenPointsOfFestivalWithTheSameDiphones) {
     const pid_t say = StartRecognition(base / "say", texts.size(), dict);
     ASSERT_TRUE(SpeakEach({"espeak-ng", "-v", "en-us", "-w"}, texts, base / "espeak"));
     const pid_t espeak = StartRecognition(base / "espeak", texts.size(), dict);
+    pid_t meganRun = -1, espeakF = -1;
+    if (hasMegan) {
+        ASSERT_TRUE(SpeakEach({SONARO_SAY_PATH, "-v", "Megan", "-w"}, texts, base / "megan"))
+            << ReadAll(base / "config" / "trace.txt");
+        meganRun = StartRecognition(base / "megan", texts.size(), dict);
+        ASSERT_TRUE(SpeakEach({"espeak-ng", "-v", "en-us+f5", "-w"}, texts, base / "espeakf"));
+        espeakF = StartRecognition(base / "espeakf", texts.size(), dict);
+    }
     ASSERT_EQ(Wait(festival), 0);
     ASSERT_EQ(Wait(say), 0);
     ASSERT_EQ(Wait(espeak), 0);
+    if (hasMegan) {
+        ASSERT_EQ(Wait(meganRun), 0);
+        ASSERT_EQ(Wait(espeakF), 0);
+    }
 
     const double werFestival = WordErrorRate(base / "festival", texts);
     const double werSay = WordErrorRate(base / "say", texts);
@@ -115,6 +136,17 @@ TEST(EnglishText, RecognisedWithinTenPointsOfFestivalWithTheSameDiphones) {
                 "espeak-ng %.1f %%\n",
                 texts.size(), werFestival, werSay, werEspeak);
     EXPECT_LE(werSay, werFestival + 10.0);
+    if (hasMegan) {
+        const double werMegan = WordErrorRate(base / "megan", texts);
+        const double werEspeakF = WordErrorRate(base / "espeakf", texts);
+        RecordProperty("wer_female_voice", std::to_string(werMegan));
+        RecordProperty("wer_female_source", std::to_string(werEspeakF));
+        std::printf("woman's voice: engine (Megan) %.1f %%, its source espeak-ng en-us+f5 %.1f %%\n",
+                    werMegan, werEspeakF);
+        // Far behind its source still (the units or their joins lose words
+        // the festival sets keep); held to speaking words at all.
+        EXPECT_LE(werMegan, 85.0);
+    }
     if (!HasFailure()) fs::remove_all(base);
 }
 

@@ -128,14 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         VoiceCase{"LUIZA16CT", "O Eng. Silva chegou.", {"Engenheiro"}},
         VoiceCase{"TIAGO08", "A Cia. fechou.", {"Companhia"}},
-        VoiceCase{"DANA16CT", "The Dept. is here.", {"Department"}},
+        VoiceCase{"DANIEL16CT", "The Dept. is here.", {"Department"}},
         VoiceCase{"MEGAN11", "See e.g. this.", {"for", "example"}},
         VoiceCase{"LUCIA16CT", "La Sra. Garc\xED" "a lleg\xF3.", {"se\xF1ora"}},
         VoiceCase{"CHIARA16CT", "Avv. Rossi arriva.", {"avvocato"}},
         VoiceCase{"ZOFIA16CT", "Jest np. dom.", {"na", "przyk\xB3" "ad"}},
         VoiceCase{"GRETA16CT", "Hr. Meier kommt.", {"Herr"}},
         VoiceCase{"MARGAUX16CT", "Mme Durand arrive.", {"Madame"}},
-        VoiceCase{"IRINA16", "\xF1\xEC. \xED\xE8\xE6\xE5", {"\xF1\xEC\xEE\xF2\xF0\xE8"}}),
+        VoiceCase{"PAVEL16", "\xF1\xEC. \xED\xE8\xE6\xE5", {"\xF1\xEC\xEE\xF2\xF0\xE8"}}),
     [](const ::testing::TestParamInfo<VoiceCase>& i) { return std::string(i.param.section); });
 
 } // namespace

@@ -150,9 +150,10 @@ inline double MedianPitchHz(const Wav& w) {
 // table spells them, and the folder each is made in.
 inline constexpr std::pair<const char*, const char*> kVoices[] = {
     {"LUIZA", "Luiza"},     {"TIAGO", "Tiago"},     {"CHIARA", "Chiara"},   {"MARCO", "Marco"},
-    {"IRINA", "Nsh"},       {"LUCIA", "Lucia"},     {"MATEO", "Mateo"},     {"ZOFIA", "Zofia"},
-    {"DANA", "Kal"},        {"MEGAN", "Ked"},       {"MARGAUX", "Margaux"}, {"BASTIEN", "Bastien"},
-    {"HARRIET", "Harriet"}, {"OLIVER", "Oliver"},   {"GRETA", "Greta"},     {"LUKAS", "Lukas"},
+    {"PAVEL", "Nsh"},       {"LUCIA", "Lucia"},     {"MATEO", "Mateo"},     {"ZOFIA", "Zofia"},
+    {"DANIEL", "Kal"},      {"MEGAN", "Megan"},     {"GRANT", "Ked"},       {"MARGAUX", "Margaux"},
+    {"BASTIEN", "Bastien"}, {"HARRIET", "Harriet"}, {"OLIVER", "Oliver"},   {"GRETA", "Greta"},
+    {"LUKAS", "Lukas"},
 };
 
 // The voices installed by the script ./run calls into a fresh

@@ -258,7 +258,7 @@ TEST(RussianVoiceInstall, TheScriptRegistersTheVoice) {
     EXPECT_TRUE(fs::exists(voice / "nsh1.ana"));
     EXPECT_TRUE(fs::exists(voice / "voix.dsc"));
     const std::string ini = ReadAll(config / "Sonaro" / "Orvane TTS Tools.ini");
-    EXPECT_NE(ini.find("[IRINA16]\nData=" + voice.string() + "\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[PAVEL16]\nData=" + voice.string() + "\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("/r \"" + voice.string() + "/rsrc.dsc\" /P rus /m\n"), std::string::npos) << ini;
     // A second run leaves the section as it is.
     ASSERT_EQ(std::system(cmd.c_str()), 0);

@@ -91,8 +91,8 @@ TEST_F(VoiceRates, EveryInstalledVoiceIsOfferedAtEachRateOfItsChannel) {
             EXPECT_NE(ini.find("/v \"" + (dir / "voix.dsc").string() + "\" /r \"" +
                                (Engine() / "voices" / folder / "rsrc.dsc").string() + "\""),
                       std::string::npos);
-            // The voice of the 16 kHz mode (IRINA has no variant).
-            const std::string wide = std::string(id) + (std::string(id) == "IRINA" ? "16" : "16CT");
+            // The voice of the 16 kHz mode (PAVEL has no variant).
+            const std::string wide = std::string(id) + (std::string(id) == "PAVEL" ? "16" : "16CT");
             EXPECT_EQ(v.name, listed[wide].name);
         }
     }
@@ -137,8 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Spoken{"LUCIA", "Lucia", "Buenos días, el tren sale a las ocho."},
                       Spoken{"ZOFIA", "Zofia", "Dzień dobry, pociąg odjeżdża o ósmej."},
                       Spoken{"MARGAUX", "Margaux", "Bonjour, le train part à huit heures."},
-                      Spoken{"DANA", "Kal", "Pay to the order of John Smith one hundred dollars."},
-                      Spoken{"MEGAN", "Ked", "The train leaves at eight in the morning."},
+                      Spoken{"DANIEL", "Kal", "Pay to the order of John Smith one hundred dollars."},
+                      Spoken{"GRANT", "Ked", "The train leaves at eight in the morning."},
+                      Spoken{"MEGAN", "Megan", "The train leaves at eight in the morning."},
                       Spoken{"HARRIET", "Harriet", "The train leaves at half past eight."}),
     [](const auto& i) { return std::string(i.param.folder); });
 

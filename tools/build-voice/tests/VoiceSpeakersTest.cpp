@@ -1,14 +1,17 @@
-// Every installed voice speaks as its speaker: the voices the engine's
-// voice table names as women's at a woman's pitch, the men's at a man's,
-// and all of them at one loudness. Each voice reads sentences of its own
-// language through the engine process (sonaro-say), as the reader would
-// have it read them; the median pitch and the speech loudness are measured
-// on the WAV.
+// Every installed voice speaks as its speaker: the voices the reader's voice
+// table names as women's (and whose engine voice file says so) at a woman's
+// pitch, the men's at a man's, and all of them at one loudness. Each voice
+// reads sentences of its own language through the engine process
+// (sonaro-say), as the reader would have it read them; the median pitch and
+// the speech loudness are measured on the WAV.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "InstalledVoiceRun.h"
@@ -21,7 +24,7 @@ namespace {
 struct Speaker {
     const char* section;
     const char* folder;
-    bool female; // as the reader's voice menu names the voice
+    bool female; // as the reader's voice table names the voice (none: a man)
     const char* text;
 };
 
@@ -40,8 +43,28 @@ constexpr Speaker kSpeakers[] = {
     {"BASTIEN16CT", "Bastien", false, "Bonjour, le train part à huit heures. La facture est payée."},
     {"HARRIET16CT", "Harriet", true, "Good morning, the train leaves at eight. The invoice is paid."},
     {"OLIVER16CT", "Oliver", false, "Good morning, the train leaves at eight. The invoice is paid."},
-    {"IRINA16", "Nsh", false, "Добрый день, поезд уходит в восемь. Счёт оплачен."},
+    {"DANIEL16CT", "Kal", false, "Good morning, the train leaves at eight. The check is paid."},
+    {"MEGAN16CT", "Megan", true, "Good morning, the train leaves at eight. The check is paid."},
+    // The second US set, in a mode the reader's table does not offer.
+    {"GRANT16CT", "Ked", false, "Good morning, the train leaves at eight. The check is paid."},
+    {"PAVEL16", "Nsh", false, "Добрый день, поезд уходит в восемь. Счёт оплачен."},
 };
+
+// The sex field of the voice's line in the engine's voice file: 'F' or 'M'
+// (0 when the file cannot be read).
+char VoiceFileSex(const fs::path& voixDsc) {
+    std::ifstream f(voixDsc);
+    for (std::string line; std::getline(f, line);) {
+        if (line.empty() || line.rfind("//", 0) == 0) continue;
+        std::istringstream words(line);
+        std::string w;
+        for (int i = 0; i < 4 && words >> w; ++i) {
+        }
+        return w.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])))
+                             : '\0';
+    }
+    return '\0';
+}
 
 struct Measured {
     double pitchHz = 0, rmsDb = 0;
@@ -57,9 +80,12 @@ class VoiceSpeakers : public ::testing::Test {
             const Wav w = voices_->Say(s.section, s.text, s.folder);
             if (w.samples.empty()) continue;
             measured_[s.section] = {MedianPitchHz(w), SpeechRmsDb(w)};
-            std::printf("%-12s %6.1f Hz %6.1f dB\n", s.section, measured_[s.section].pitchHz,
-                        measured_[s.section].rmsDb);
         }
+        std::printf("| voice | folder | sex | pitch | RMS |\n|---|---|---|---|---|\n");
+        for (const Speaker& s : kSpeakers)
+            if (const auto it = measured_.find(s.section); it != measured_.end())
+                std::printf("| %s | %s | %c | %.0f Hz | %.1f dB |\n", s.section, s.folder,
+                            s.female ? 'F' : 'M', it->second.pitchHz, it->second.rmsDb);
     }
     static void TearDownTestSuite() {
         delete voices_;
@@ -69,6 +95,21 @@ class VoiceSpeakers : public ::testing::Test {
     static inline InstalledVoices* voices_ = nullptr;
     static inline std::map<std::string, Measured> measured_;
 };
+
+TEST_F(VoiceSpeakers, EveryInstalledVoiceIsMeasuredAndItsVoiceFileGivesItsSex) {
+    ASSERT_EQ(voices_->status(), 0);
+    for (const auto& [id, folder] : kVoices) {
+        const fs::path dsc = fs::path(BUILD_DIR) / "voices" / folder / "voix.dsc";
+        if (!fs::exists(dsc)) continue;
+        SCOPED_TRACE(folder);
+        const auto s = std::find_if(std::begin(kSpeakers), std::end(kSpeakers),
+                                    [&](const Speaker& k) { return std::string(k.folder) == folder; });
+        ASSERT_NE(s, std::end(kSpeakers)) << "an installed voice without a row here";
+        EXPECT_TRUE(measured_.count(s->section)) << "said nothing";
+        // A woman's name in the reader is a woman in the engine's voice file.
+        EXPECT_EQ(VoiceFileSex(dsc), s->female ? 'F' : 'M');
+    }
+}
 
 TEST_F(VoiceSpeakers, WomenSpeakAtAWomansPitchAndMenAtAMans) {
     ASSERT_EQ(voices_->status(), 0);

@@ -5,6 +5,7 @@
 // waiting for the audio the engine had already paced ahead of real time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -88,14 +89,11 @@ TEST(VoiceStop, TheTextAfterAStopStartsAtOnce) {
     std::string text;
     for (int i = 0; i < 40; ++i)
         text += "Pague por este cheque a quantia de cem reais. ";
-    // Now and then the text after the stop is not spoken at all (a fault
-    // of the stop seen in about two rounds of five under the sanitizers,
-    // with or without the pacing's restart, not yet found): the stop and the
-    // next text are tried up to five times, and the time is taken on the
-    // first round whose next text speaks.
-    long long ms = -1;
-    int lost = 0;
-    for (int round = 0; round < 5 && ms < 0; ++round) {
+    // The stop and the next text, five times over: the text after each stop
+    // is spoken (a purge report handled while the next text was being given
+    // once ended that text in about two rounds of five), and soon.
+    long long slowest = -1;
+    for (int round = 0; round < 5; ++round) {
         const int starts = sink.starts, stops = sink.stops;
         ASSERT_EQ(central->TextData(CHARSET_TEXT, 0,
                                     SDATA{text.c_str(), static_cast<DWORD>(text.size() + 1)},
@@ -111,22 +109,24 @@ TEST(VoiceStop, TheTextAfterAStopStartsAtOnce) {
         ASSERT_EQ(central->TextData(CHARSET_TEXT, 0, SDATA{next, sizeof next}, nullptr,
                                     IID_ITTSNotifySinkA),
                   S_OK);
-        if (!sink.Wait(sink.starts, starts + 2, 10000)) {
-            ++lost;
-            central->AudioReset();
-            sink.Wait(sink.stops, stops + 2, 5000);
-            continue;
+        ASSERT_TRUE(sink.Wait(sink.starts, starts + 2, 10000))
+            << "round " << round + 1 << ": the text after the stop was never spoken";
+        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - stopped)
+                                 .count();
+        slowest = std::max(slowest, ms);
+        // It speaks to its end: one stop for it, no more.
+        ASSERT_TRUE(sink.Wait(sink.stops, stops + 2, 20000)) << "round " << round + 1;
+        {
+            std::lock_guard lk(sink.mu);
+            EXPECT_EQ(sink.stops, stops + 2) << "round " << round + 1;
+            EXPECT_EQ(sink.starts, starts + 2) << "round " << round + 1;
         }
-        ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                 std::chrono::steady_clock::now() - stopped)
-                 .count();
-        ASSERT_TRUE(sink.Wait(sink.stops, stops + 2, 20000));
     }
-    std::printf("the next text spoke %lld ms after the stop (%d rounds lost it)\n", ms, lost);
-    ASSERT_GE(ms, 0) << "the text after the stop was never spoken";
+    std::printf("the next text spoke at most %lld ms after the stop\n", slowest);
     // Waiting out the paced audio took more than a second; the next text's
     // own start takes a small part of that.
-    EXPECT_LT(ms, 1000);
+    EXPECT_LT(slowest, 1000);
 
     central->UnRegister(key);
     central->Release();

@@ -50,6 +50,7 @@ const InstalledCase kVoices[] = {
     {"BASTIEN16CT", "{1B9AC535-526D-11d4-9AFA-00105A40EA60}", "Bastien", "fr.FRA.iso8859-1", 'M', "fra"},
     {"HARRIET16CT", "{1B9AC537-526D-11d4-9AFA-00105A40EA60}", "Harriet", "en.GBR.iso8859-1", 'F', "eng"},
     {"OLIVER16CT", "{1B9AC53B-526D-11d4-9AFA-00105A40EA60}", "Oliver", "en.GBR.iso8859-1", 'M', "eng"},
+    {"MEGAN16CT", "{1B9AC547-526D-11d4-9AFA-00105A40EA60}", "Megan", "en.USA.iso8859-1", 'F', "eng"},
 };
 
 // Runs a program with its arguments; its exit status.
@@ -119,9 +120,9 @@ TEST_F(InstalledVoices, EachVoiceHasItsSectionAndIsOfferedAndListed) {
 
 TEST_F(InstalledVoices, AVoiceTheBuildDidNotMakeIsNotOffered) {
     ASSERT_EQ(status_, 0);
-    // The US Grant: no voice folder, no section.
+    // The Latin American Camila: no voice folder, no section.
     EXPECT_FALSE(sonaro::tts::mode_has_data(
-        sonaro::tts::mode_row(guid("{1B9AC543-526D-11d4-9AFA-00105A40EA60}"))));
+        sonaro::tts::mode_row(guid("{C82DD157-5308-478c-AF60-770209A3C3AB}"))));
 }
 
 TEST_F(InstalledVoices, VoicesSpeakTheirLanguagesTextThroughSonaroSay) {
@@ -133,6 +134,7 @@ TEST_F(InstalledVoices, VoicesSpeakTheirLanguagesTextThroughSonaroSay) {
         {"BASTIEN16CT", "Bonjour, comment allez-vous aujourd'hui ?"},
         {"HARRIET16CT", "Good morning, how are you today?"},
         {"OLIVER16CT", "Good morning, how are you today?"},
+        {"MEGAN16CT", "Good morning, how are you today?"},
     };
     for (const auto& [section, text] : voices) {
         SCOPED_TRACE(section);

@@ -35,11 +35,11 @@ LANGUAGES = [
     ("Portuguese", "LUIZA16CT", "pt-br", "pt_BR"),
     ("Spanish", "LUCIA16CT", "es", "es"),
     ("Italian", "CHIARA16CT", "it", "it"),
-    ("English (US)", "DANA16CT", "en-us", None),
+    ("English (US)", "DANIEL16CT", "en-us", None),
     ("English (GB)", "HARRIET16CT", "en", None),
     ("German", "GRETA16CT", "de", "de"),
     ("French", "MARGAUX16CT", "fr", "fr"),
-    ("Russian", "IRINA16", "ru", "ru"),
+    ("Russian", "PAVEL16", "ru", "ru"),
     ("Polish", "ZOFIA16CT", "pl", "pl"),
 ]
 WORDS = 1000

@@ -39,10 +39,10 @@ const VoiceModeEntry VoiceModeTable[VOICE_MODE_COUNT] = {
     {"{1B9AC54D-526D-11d4-9AFA-00105A40EA60}", "MATEO11", "mateo11.dat", "Orvane Spanish (Mateo 11Khz)", "Mateo"},  // 29
     {"{1B9AC54E-526D-11d4-9AFA-00105A40EA60}", "MATEO16", "mateo16.dat", "Orvane Spanish (Mateo 16Khz)", "Mateo"},  // 30
     {"{1B9AC54F-526D-11d4-9AFA-00105A40EA60}", "MATEO16CT", "mateo16.dct", "Orvane Spanish (Mateo 16Khz)", "Mateo"},  // 31
-    {"{1B9AC53C-526D-11d4-9AFA-00105A40EA60}", "DANA11", "dana11.dat", "Orvane US English (Dana 11Khz)", "Dana"},  // 32
-    {"{1B9AC53D-526D-11d4-9AFA-00105A40EA60}", "DANA16CT", "dana16.dct", "Orvane US English (Dana 16Khz)", "Dana"},  // 33
-    {"{812BCE70-A472-11d2-96EA-00105A40EA60}", "DANA16", "dana16.dat", "Orvane US English (Dana 16Khz)", "Dana"},  // 34
-    {"{E3AA9273-F6F4-11d2-9771-00105A40EA60}", "DANA08", "dana08.dat", "Orvane US English (Dana 8Khz)", "Dana"},  // 35
+    {"{1B9AC53C-526D-11d4-9AFA-00105A40EA60}", "DANIEL11", "daniel11.dat", "Orvane US English (Daniel 11Khz)", "Daniel"},  // 32
+    {"{1B9AC53D-526D-11d4-9AFA-00105A40EA60}", "DANIEL16CT", "daniel16.dct", "Orvane US English (Daniel 16Khz)", "Daniel"},  // 33
+    {"{812BCE70-A472-11d2-96EA-00105A40EA60}", "DANIEL16", "daniel16.dat", "Orvane US English (Daniel 16Khz)", "Daniel"},  // 34
+    {"{E3AA9273-F6F4-11d2-9771-00105A40EA60}", "DANIEL08", "daniel08.dat", "Orvane US English (Daniel 8Khz)", "Daniel"},  // 35
     {"{1B9AC540-526D-11d4-9AFA-00105A40EA60}", "GRANT08", "grant08.dat", "Orvane US English (Grant 8Khz)", "Grant"},  // 36
     {"{1B9AC541-526D-11d4-9AFA-00105A40EA60}", "GRANT11", "grant11.dat", "Orvane US English (Grant 11Khz)", "Grant"},  // 37
     {"{1B9AC542-526D-11d4-9AFA-00105A40EA60}", "GRANT16", "grant16.dat", "Orvane US English (Grant 16Khz)", "Grant"},  // 38
@@ -59,9 +59,9 @@ const VoiceModeEntry VoiceModeTable[VOICE_MODE_COUNT] = {
     {"{1B9AC55C-526D-11d4-9AFA-00105A40EA60}", "TIAGO11", "tiago11.dat", "Orvane Brazilian (Tiago 11Khz)", "Tiago"},  // 49
     {"{1B9AC55D-526D-11d4-9AFA-00105A40EA60}", "TIAGO16", "tiago16.dat", "Orvane Brazilian (Tiago 16Khz)", "Tiago"},  // 50
     {"{55EC51DF-3B28-4e4c-A459-3ABDF61FB163}", "TIAGO16CT", "tiago16.dct", "Orvane Brazilian (Tiago 16Khz)", "Tiago"},  // 51
-    {"{1B9AC560-526D-11d4-9AFA-00105A40EA60}", "IRINA08", "irina08.dat", "Orvane Russian (Irina 8Khz)", "Irina"},  // 52
-    {"{1B9AC561-526D-11d4-9AFA-00105A40EA60}", "IRINA11", "irina11.dat", "Orvane Russian (Irina 11Khz)", "Irina"},  // 53
-    {"{1B9AC562-526D-11d4-9AFA-00105A40EA60}", "IRINA16", "irina16.dat", "Orvane Russian (Irina 16Khz)", "Irina"},  // 54
+    {"{1B9AC560-526D-11d4-9AFA-00105A40EA60}", "PAVEL08", "pavel08.dat", "Orvane Russian (Pavel 8Khz)", "Pavel"},  // 52
+    {"{1B9AC561-526D-11d4-9AFA-00105A40EA60}", "PAVEL11", "pavel11.dat", "Orvane Russian (Pavel 11Khz)", "Pavel"},  // 53
+    {"{1B9AC562-526D-11d4-9AFA-00105A40EA60}", "PAVEL16", "pavel16.dat", "Orvane Russian (Pavel 16Khz)", "Pavel"},  // 54
     {"{70DA88F0-5277-11d4-9AFA-00105A40EA60}", "CHIARA08", "chiara08.dat", "Orvane Italian (Chiara 8Khz)", "Chiara"},  // 55
     {"{70DA88F1-5277-11d4-9AFA-00105A40EA60}", "CHIARA11", "chiara11.dat", "Orvane Italian (Chiara 11Khz)", "Chiara"},  // 56
     {"{70DA88F2-5277-11d4-9AFA-00105A40EA60}", "CHIARA16", "chiara16.dat", "Orvane Italian (Chiara 16Khz)", "Chiara"},  // 57

@@ -101,7 +101,7 @@ class EngineLibrary : public ::testing::Test {
         fs::create_directories(dir_);
         std::ofstream(dir_ / "Orvane TTS Tools.ini")
             << "[KestraPath]\nError=null\n[LUIZA16CT]\nData=" << VANTOR_TEST_DATA
-            << "\n[DANA16CT]\nData=" << VANTOR_TEST_DATA << "/wave\n";
+            << "\n[DANIEL16CT]\nData=" << VANTOR_TEST_DATA << "/wave\n";
         std::ofstream(dir_ / "Audrel.ini")
             << "[Output]\nWaveFile=" << (dir_ / "out.wav").string() << "\n";
         ::setenv("SONARO_CONFIG_DIR", dir_.c_str(), 1);
@@ -159,12 +159,12 @@ std::vector<TTSMODEINFOA> AllModes(ITTSEnumA* e) {
 TEST_F(EngineLibrary, OffersOnlyTheModesWhoseVoiceHasData) {
     // Two voice sections with data; a third whose folder lacks the files.
     std::ofstream(dir_ / "Orvane TTS Tools.ini", std::ios::app)
-        << "[IRINA16]\nData=" << dir_.string() << "\n";
+        << "[PAVEL16]\nData=" << dir_.string() << "\n";
     const auto modes = AllModes(enum_.get());
     std::vector<std::string> speakers;
     for (const TTSMODEINFOA& m : modes)
         speakers.emplace_back(field_text(m.szSpeaker));
-    EXPECT_EQ(speakers, (std::vector<std::string>{"Dana", "Luiza"}));
+    EXPECT_EQ(speakers, (std::vector<std::string>{"Daniel", "Luiza"}));
     // Skip passes over the offered modes only.
     ASSERT_EQ(enum_->Reset(), S_OK);
     ASSERT_EQ(enum_->Skip(1), S_OK);
@@ -296,7 +296,7 @@ TEST_F(EngineLibrary, ATextIsTakenAndAResetEndsItWithOneAudioStop) {
 
 TEST_F(EngineLibrary, WithTheAudioOutputInTheChannelEachTextEndsByItself) {
     Ref<ITTSCentralA> central;
-    ASSERT_EQ(Select(guid("{1B9AC53D-526D-11D4-9AFA-00105A40EA60}"), central), S_OK); // Dana
+    ASSERT_EQ(Select(guid("{1B9AC53D-526D-11D4-9AFA-00105A40EA60}"), central), S_OK); // Daniel
     RecordingSink sink;
     DWORD key = 0;
     ASSERT_EQ(central->Register(reinterpret_cast<IUnknown*>(static_cast<ITTSNotifySinkA*>(&sink)),
@@ -348,6 +348,39 @@ TEST_F(EngineLibrary, SamplesPhonemesAndTheEndReachTheSinkAndTheOutput) {
     dest.reset(); // closes the file
     // Two texts of 640 bytes; the block after the reset was not written.
     EXPECT_EQ(fs::file_size(dir_ / "out.wav"), 44u + 640u + 640u);
+}
+
+// The owner gives the next text as soon as a stop has ended the last one;
+// the library sends it once the engine's purge report is in, and the
+// handling of that report, on the pump's thread, must not end the new text
+// (it did, now and then: the next text was never heard). Many rounds, as
+// the two threads meet at their own pace.
+TEST_F(EngineLibrary, TheTextGivenRightAfterAStopIsSpoken) {
+    Ref<IAudioDest> dest;
+    RecordingSink sink;
+    DWORD key = 0;
+    TtsCentral* c = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnPeer(dest, sink, key, c));
+    const char first[] = "hold the first";
+    ASSERT_EQ(c->TextData(CHARSET_TEXT, 0, SDATA{first, sizeof first}, nullptr,
+                          IID_ITTSNotifySinkA),
+              S_OK);
+    ASSERT_TRUE(sink.WaitStarts(1, 10000));
+    for (int round = 1; round <= 60; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(c->AudioReset(), S_OK);
+        ASSERT_TRUE(sink.WaitStops(round, 10000));
+        const char next[] = "hold the next";
+        ASSERT_EQ(c->TextData(CHARSET_TEXT, 0, SDATA{next, sizeof next}, nullptr,
+                              IID_ITTSNotifySinkA),
+                  S_OK);
+        ASSERT_TRUE(sink.WaitStarts(round + 1, 10000)) << "the text after the stop was dropped";
+        std::lock_guard lk(sink.mu);
+        ASSERT_EQ(sink.stops, round) << "the text after the stop was ended by the old one's purge";
+    }
+    ASSERT_EQ(c->AudioReset(), S_OK);
+    EXPECT_EQ(c->UnRegister(key), S_OK);
+    c->Release();
 }
 
 // An engine whose run ends while it speaks sends no end of data: the end of
@@ -456,7 +489,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 "
                       "ja\xC5\xBA\xC5\x84 \xC4\x84\xC5\x81\xC5\x9A\xC5\xB9\xC5\xBB",
                       "Za\xBF\xF3\xB3\xE6 g\xEA\xB6l\xB1 ja\xBC\xF1 \xA1\xA3\xA6\xAC\xAF"},
-        FirstTaskCase{"Irina", "{1B9AC562-526D-11D4-9AFA-00105A40EA60}", "IRINA16", "ru.RUS.cp1251",
+        FirstTaskCase{"Pavel", "{1B9AC562-526D-11D4-9AFA-00105A40EA60}", "PAVEL16", "ru.RUS.cp1251",
                       "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80",
                       "\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0"}),
     [](const ::testing::TestParamInfo<FirstTaskCase>& i) { return std::string(i.param.name); });
@@ -477,7 +510,7 @@ bool Reaped(int pid) {
 
 TEST_F(EngineLibrary, AnEngineThatDiedIsReapedAndTheNextTextStartsANewOne) {
     Ref<ITTSCentralA> central;
-    ASSERT_EQ(Select(guid("{1B9AC53D-526D-11D4-9AFA-00105A40EA60}"), central), S_OK); // Dana
+    ASSERT_EQ(Select(guid("{1B9AC53D-526D-11D4-9AFA-00105A40EA60}"), central), S_OK); // Daniel
     auto* c = static_cast<TtsCentral*>(central.get());
     RecordingSink sink;
     DWORD key = 0;
