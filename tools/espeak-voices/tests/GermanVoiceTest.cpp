@@ -10,7 +10,9 @@
 // chain gives its words, in order; every pair of phones the chain gives a
 // word list has a unit cut for it; and ten sentences are each closer (DTW
 // over MFCCs) to espeak-ng's rendering of the same sentence than to its
-// rendering of any other, by a clear margin. Office sentences with
+// rendering of any other, by a clear margin; a question's pitch rises
+// after its last accent and a statement's falls, and the phones' lengths
+// follow their class (the trained trees). Office sentences with
 // numbers, dates, times, amounts, titles, abbreviations and questions give
 // their expected phones through the chain with the shipped data, and a
 // number lengthens its sentence as its words written out do.
@@ -19,8 +21,11 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +34,7 @@
 #include "SpeechCompare.h"
 #include "VoiceFiles.h"
 #include "buildvoice/PhoneMap.h"
+#include "buildvoice/PitchMarks.h"
 #include "VoiceTestSteps.h"
 #include "dpro/PhonemeInventory.h"
 
@@ -367,6 +373,187 @@ TEST(GermanOfficeText, EveryNumberLengthensItsSentenceByItsWords) {
         EXPECT_GT(number - without, 0.5) << cases[i].number;
         EXPECT_NEAR(number - without, words - without, 0.2 * (words - without)) << cases[i].number;
     }
+    if (!HasFailure()) fs::remove_all(scratch);
+}
+
+// The phones the engine reported with their spans in samples (16 kHz).
+struct SpokenPhone {
+    std::string code;
+    size_t from, to;
+};
+
+std::vector<SpokenPhone> PhoneSpans(const voicecheck::Spoken& s) {
+    std::vector<SpokenPhone> out;
+    for (size_t i = 0; i < s.positions.size(); ++i) {
+        const auto& [p, at] = s.positions[i];
+        const size_t to = i + 1 < s.positions.size() ? s.positions[i + 1].second / 2 : s.samples.size();
+        out.push_back({p.substr(0, p.find_last_not_of(' ') + 1), at / 2, to});
+    }
+    return out;
+}
+
+// F0 (Hz) of each voiced period of the audio, at its middle (samples).
+std::vector<std::pair<double, double>> PitchTrack(const std::vector<float>& samples) {
+    std::vector<float> x;
+    for (float v : samples) x.push_back(v / 32768.0f);
+    const buildvoice::PitchMarks m = buildvoice::FindPitchMarks(x, 16000);
+    std::vector<std::pair<double, double>> f0;
+    for (size_t i = 0; i + 1 < m.marks.size(); ++i) {
+        const double period = m.marks[i + 1] - m.marks[i];
+        if (m.voiced[i] && m.voiced[i + 1] && period >= 16000.0 / 500 && period <= 16000.0 / 60)
+            f0.emplace_back(m.marks[i] + period / 2, 16000 / period);
+    }
+    return f0;
+}
+
+double MedianF0(const std::vector<std::pair<double, double>>& f0, double from, double to) {
+    std::vector<double> v;
+    for (const auto& [t, hz] : f0)
+        if (t >= from && t < to) v.push_back(hz);
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// What a listener hears: after its last accent a question's pitch goes
+// up, a statement's goes down. Measured on the voice's audio: from the
+// end of the last accented vowel (its last third) to the last 80 ms of
+// voice a question rises; from its start (first third) a statement falls;
+// and the question ends higher than the statement of the same words.
+// (A question whose last accent is on its last syllable, "Ist die
+// Rechnung bezahlt?", rises a few per cent only, where espeak-ng rises
+// by a third within that syllable.)
+TEST_P(GermanVoice, QuestionsRiseAfterTheirLastAccentAndStatementsFall) {
+    struct Case {
+        const char* question;
+        const char* statement;
+        const char* accented; // the last accented vowel's code
+    };
+    const Case cases[] = {
+        {"Kommen Sie am Montag?", "Sie kommen am Montag.", "o."},
+        {"Fahren Sie morgen nach Hause?", "Sie fahren morgen nach Hause.", "AU"},
+        {"Haben Sie die Hefte gefunden?", "Sie haben die Hefte gefunden.", "U."},
+    };
+    std::vector<std::string> texts;
+    for (const Case& c : cases) {
+        texts.push_back(c.question);
+        texts.push_back(c.statement);
+    }
+    const fs::path scratch = Scratch(std::string("pitch_") + GetParam().name);
+    const auto spoken = voicecheck::SpeakTexts(SONARO_PATH, Dir(), "ger", texts, scratch);
+    ASSERT_EQ(spoken.size(), texts.size());
+    struct Measure {
+        double start, end, last; // accented vowel's first and last third, the last 80 ms of voice
+    };
+    std::vector<Measure> m;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_TRUE(spoken[i].error.empty()) << texts[i] << ": " << spoken[i].error;
+        const auto phones = PhoneSpans(spoken[i]);
+        const auto f0 = PitchTrack(spoken[i].samples);
+        const SpokenPhone* accent = nullptr;
+        size_t voiceEnd = 0;
+        for (const SpokenPhone& p : phones) {
+            if (p.code == cases[i / 2].accented) accent = &p;
+            if (p.code != ":") voiceEnd = p.to;
+        }
+        ASSERT_NE(accent, nullptr) << texts[i];
+        const double a = static_cast<double>(accent->from), b = static_cast<double>(accent->to);
+        double last = 0;
+        for (const auto& [t, hz] : f0)
+            if (t < static_cast<double>(voiceEnd)) last = t;
+        m.push_back({MedianF0(f0, a, a + (b - a) / 3), MedianF0(f0, b - (b - a) / 3, b),
+                     MedianF0(f0, last - 1280, last + 1)});
+        std::printf("%s %s: last accent %.0f to %.0f Hz, the end %.0f Hz\n", GetParam().name, texts[i].c_str(),
+                    m.back().start, m.back().end, m.back().last);
+        ASSERT_GT(m.back().start, 0) << texts[i];
+        ASSERT_GT(m.back().end, 0) << texts[i];
+        ASSERT_GT(m.back().last, 0) << texts[i];
+    }
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const Measure& q = m[2 * c];
+        const Measure& s = m[2 * c + 1];
+        EXPECT_GT(q.last, q.end * 1.05) << cases[c].question << " does not rise";
+        EXPECT_LT(s.last, s.start * 0.92) << cases[c].statement << " does not fall";
+        EXPECT_GT(q.last, s.last * 1.1) << cases[c].question << " ends no higher than the statement";
+    }
+    if (!HasFailure()) fs::remove_all(scratch);
+}
+
+// Durations come from the trained tree: long vowels outlast short ones,
+// schwa is the shortest vowel, and the phones do not all last alike.
+TEST_P(GermanVoice, DurationsFollowThePhoneClass) {
+    const fs::path scratch = Scratch(std::string("durations_") + GetParam().name);
+    const auto spoken = voicecheck::SpeakTexts(SONARO_PATH, Dir(), "ger", kSentences, scratch);
+    ASSERT_EQ(spoken.size(), kSentences.size());
+    const std::set<std::string> tense = {"i.", "e.", "a.", "o.", "u.", "y.", "oe", "ae"};
+    const std::set<std::string> lax = {"I.", "E.", "A.", "O.", "U.", "Y.", "OE"};
+    std::map<std::string, std::vector<double>> byGroup;
+    std::set<long> distinct;
+    for (size_t t = 0; t < spoken.size(); ++t) {
+        ASSERT_TRUE(spoken[t].error.empty()) << kSentences[t] << ": " << spoken[t].error;
+        for (const SpokenPhone& p : PhoneSpans(spoken[t])) {
+            if (p.code == ":" || p.code.empty()) continue;
+            const double ms = static_cast<double>(p.to - p.from) / 16.0;
+            distinct.insert(std::lround(ms / 5));
+            const std::string group = tense.count(p.code) ? "tense" : lax.count(p.code) ? "lax"
+                                      : p.code == "@."    ? "schwa"
+                                                          : "other";
+            byGroup[group].push_back(ms);
+        }
+    }
+    auto mean = [](const std::vector<double>& v) {
+        double s = 0;
+        for (double x : v) s += x;
+        return v.empty() ? 0.0 : s / static_cast<double>(v.size());
+    };
+    const double tenseMs = mean(byGroup["tense"]), laxMs = mean(byGroup["lax"]), schwaMs = mean(byGroup["schwa"]);
+    std::printf("%s: tense vowels %.0f ms (%zu), lax %.0f ms (%zu), schwa %.0f ms (%zu), other %.0f ms; %zu lengths "
+                "in 5 ms steps\n",
+                GetParam().name, tenseMs, byGroup["tense"].size(), laxMs, byGroup["lax"].size(), schwaMs,
+                byGroup["schwa"].size(), mean(byGroup["other"]), distinct.size());
+    ASSERT_GE(byGroup["tense"].size(), 10u);
+    ASSERT_GE(byGroup["lax"].size(), 10u);
+    ASSERT_GE(byGroup["schwa"].size(), 5u);
+    EXPECT_GT(tenseMs, laxMs * 1.2);
+    EXPECT_LT(schwaMs, laxMs);
+    EXPECT_GE(distinct.size(), 12u);
+    if (!HasFailure()) fs::remove_all(scratch);
+}
+
+// With the durations of the trained tree a sentence lasts about as long
+// as the source's rendering of it: a little longer, by the closing pause
+// and the longer readings of amounts and units.
+TEST_P(GermanVoice, SentencesLastAboutAsLongAsTheSourcesRenderings) {
+    const std::vector<std::string> texts = {
+        "Anna hat 1234 Hefte.",
+        "Am 15.02.2024 um 19:30 Uhr.",
+        "Frau Dr. Schneider kommt morgen.",
+        "Das ist z. B. ein Test.",
+        "Er kommt am 3. Mai.",
+        "Das war im Jahr 1999.",
+        "Die Rechnung betr\xE4gt 12,50 \x80.",
+        "Der Wagen f\xE4hrt 120 km/h.",
+        kSentences[0], kSentences[1], kSentences[5], kSentences[7],
+    };
+    const fs::path scratch = Scratch(std::string("lengths_") + GetParam().name);
+    const auto spoken = voicecheck::SpeakTexts(SONARO_PATH, Dir(), "ger", texts, scratch);
+    ASSERT_EQ(spoken.size(), texts.size());
+    double engine = 0, source = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_TRUE(spoken[i].error.empty()) << texts[i] << ": " << spoken[i].error;
+        const double e = static_cast<double>(spoken[i].samples.size()) / 16000;
+        const double s =
+            static_cast<double>(voicecheck::EspeakRendering(voicecheck::Utf8(texts[i]), GetParam().source).size()) /
+            16000;
+        std::printf("%s \"%s\": %.2f s, %s %.2f s\n", GetParam().name, voicecheck::Utf8(texts[i]).c_str(), e,
+                    GetParam().source, s);
+        EXPECT_GT(e, 0.75 * s) << texts[i];
+        EXPECT_LT(e, 1.45 * s) << texts[i];
+        engine += e;
+        source += s;
+    }
+    EXPECT_LT(engine / source, 1.3);
+    EXPECT_GT(engine / source, 0.9);
     if (!HasFailure()) fs::remove_all(scratch);
 }
 

@@ -123,13 +123,13 @@ void SendWord(PhraseTask& s, const dmor::ItemNode& n, const SentenceType& type, 
         f[static_cast<size_t>(2 * k)] = s.classes[static_cast<size_t>(k)];
         f[static_cast<size_t>(2 * k + 1)] = s.punct[static_cast<size_t>(k)];
     }
-    int accent = dpar::WalkTree(dpar::kAccentTree, f);
+    int accent = dpar::WalkTree(dpar::AccentTree(), f);
     if (accent < 0 || accent >= static_cast<int>(dpar::kAccentCodes.size())) {
         SycMessage(SYC_ERREUR_FATALE, "*** erroneous accent category yielded by decision tree: %d\n",
                    accent);
         accent = 0;
     }
-    int phrase = dpar::WalkTree(dpar::kPhraseTree, f);
+    int phrase = dpar::WalkTree(dpar::PhraseTree(), f);
     if (phrase < 0 || phrase >= static_cast<int>(dpar::kBoundarySymbols.size())) {
         SycMessage(SYC_ERREUR_FATALE, "*** erroneous phrase category yielded by decision tree: %d\n",
                    phrase);

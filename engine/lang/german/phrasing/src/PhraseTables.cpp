@@ -11,6 +11,8 @@
 // Every other node is an unused leaf of class 0.
 #include "dpar/PhraseTables.h"
 
+#include "dpar/TreeTables.h"
+
 namespace dpar {
 
 const std::array<const char*, 6> kPunctuation = {".", ",", "?", ";", ":", "!"};
@@ -62,6 +64,30 @@ constexpr std::array<TreeNode, 302> MakeAccentTree() {
 
 const std::array<TreeNode, 110> kPhraseTree = MakePhraseTree();
 const std::array<TreeNode, 302> kAccentTree = MakeAccentTree();
+
+namespace {
+
+static_assert(sizeof(TreeNode) == 6 * sizeof(int32_t));
+const TreeNode* gPhrase = nullptr;
+const TreeNode* gAccent = nullptr;
+
+} // namespace
+
+std::span<const TreeNode> PhraseTree() {
+    return gPhrase ? std::span<const TreeNode>(gPhrase, kPhraseTree.size()) : std::span<const TreeNode>(kPhraseTree);
+}
+
+std::span<const TreeNode> AccentTree() {
+    return gAccent ? std::span<const TreeNode>(gAccent, kAccentTree.size()) : std::span<const TreeNode>(kAccentTree);
+}
+
+int LoadPhraseTrees(const uint8_t*, int, char**, void*) {
+    bool failed = false;
+    gPhrase = reinterpret_cast<const TreeNode*>(LoadTreeTable("PhraseTree", 6, kPhraseTree.size(), failed));
+    if (failed) return 0;
+    gAccent = reinterpret_cast<const TreeNode*>(LoadTreeTable("AccentTree", 6, kAccentTree.size(), failed));
+    return failed ? 0 : 1;
+}
 
 int WalkTree(std::span<const TreeNode> tree, const std::array<int32_t, kFeatures>& features) {
     if (tree.empty()) return -1;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dpar/ClassifyWord.h"
 #include "dpar/PhraseTables.h"
+#include "dpar/TreeTables.h"
 #include "sonaro_test/ReportCapture.h"
 
 namespace {
@@ -55,6 +57,45 @@ TEST(PhraseTables, WalkFollowsTheThresholds) {
     EXPECT_EQ(dpar::WalkTree(dpar::kAccentTree, f), 6);
     f[20] = 4;
     EXPECT_EQ(dpar::WalkTree(dpar::kAccentTree, f), 0);
+}
+
+// The trained tables as the build writes them: a notice, then one node a
+// line; anything else is refused with its reason.
+TEST(TreeTables, ReadsExactlyItsNodesAndRefusesTheRest) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* reason; // part of the error
+    };
+    const Case cases[] = {
+        {"# notice\n\n1 -2 3\n4 5 -6\n", true, ""},
+        {"1 -2 3\r\n4 5 -6", true, ""},
+        {"1 -2 3\n", false, "1 nodes instead of 2"},
+        {"1 2 3\n4 5 6\n7 8 9\n", false, "more than 2 nodes"},
+        {"1 2\n4 5 6\n", false, "line 1: 2 numbers instead of 3"},
+        {"1 2 3 4\n4 5 6\n", false, "line 1: 4 numbers instead of 3"},
+        {"1 x 3\n4 5 6\n", false, "line 1: not a number"},
+        {"1 2 3\n4 5 6a\n", false, "line 2: not a number"},
+        {"1 - 3\n4 5 6\n", false, "not a number"},
+        {"1 9999999999 3\n4 5 6\n", false, "not a number"},
+        {"", false, "0 nodes instead of 2"},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> nodes;
+        std::string error;
+        EXPECT_EQ(dpar::ReadTreeText(c.text, 3, 2, nodes, error), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(nodes, (std::vector<int32_t>{1, -2, 3, 4, 5, -6}));
+        } else {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
+        }
+    }
+}
+
+// Without a voice that names trained tables the built-in ones are walked.
+TEST(TreeTables, WithoutTrainedTablesTheBuiltInOnesServe) {
+    EXPECT_EQ(dpar::PhraseTree().data(), dpar::kPhraseTree.data());
+    EXPECT_EQ(dpar::AccentTree().size(), 302u);
 }
 
 TEST(PhraseTables, DamagedTreesEndTheWalk) {

@@ -26,6 +26,7 @@
 #include "dpro/Dpro.h"
 #include "dpro/PhoneEmitter.h"
 #include "dpro/ProsodyCoder.h"
+#include "dpro/WordCutter.h"
 #include "syk/SycMessage.h"
 
 #define SYC_SOURCE "lang/german/prosody/DproTask.cpp"
@@ -34,14 +35,7 @@ namespace ger {
 
 namespace {
 
-constexpr int kBufferMax = 16;
 constexpr int kNone = -1; // running pitch
-
-struct BufferedPhoneme {
-    char code[4] = {};
-    int32_t stress = 0;
-    int32_t cls = 0; // 1 other, 2 voiced, 3 syllabic; negative before a syllable boundary
-};
 
 struct ProsodyTask {
     SykTask* task = nullptr;
@@ -49,10 +43,8 @@ struct ProsodyTask {
     int32_t debug = 0;
     dmor::ItemQueue queue;
     std::unique_ptr<dpro::ProsodyCoder> coder;
-    int32_t lastAccent = 0;
-    std::array<BufferedPhoneme, kBufferMax> buffer{};
-    int count = 0, split = 0;
     std::unique_ptr<dpro::ProsodySentence> sentence;
+    std::unique_ptr<dpro::WordCutter> cutter;
     // The sentence's items while it is worked off.
     std::vector<dmor::ItemNode*> items;
     size_t head = 0;
@@ -122,12 +114,8 @@ template <typename Stop, typename DropIt> void Pass(ProsodyTask& s, Stop stop, D
 void EmitSentence(ProsodyTask& s) {
     dpro::ProsodySentence& y = *s.sentence;
     Pass(s, IsWordItem, IsAccent);
-    for (int k = 0; k < y.count; ++k) {
-        const char c = y.at(k).after().empty() ? 0 : y.at(k).after()[0];
-        y.at(k).pause = std::strchr("%*.?", c) != nullptr && c != 0   ? 500
-                        : std::strchr("&+,:;", c) != nullptr && c != 0 ? 200
-                                                                       : 0;
-    }
+    for (int k = 0; k < y.count; ++k)
+        y.at(k).pause = dpro::PauseAfter(y.at(k).after());
     int running = kNone;
     for (int k = 0; k < y.count; ++k) {
         dpro::Syllable& syl = y.at(k);
@@ -139,10 +127,7 @@ void EmitSentence(ProsodyTask& s) {
         dpro::Encoded pf{};
         dpro::EncodeInput(*s.coder, dpro::kPitchCoding, y, k, pf);
         const std::array<int32_t, 5> t = dpro::PitchTree(pf);
-        int nucleus = -1;
-        for (int j = 0; j < syl.count; ++j)
-            if (syl.cls[static_cast<size_t>(j)] == 'n') nucleus = j;
-        if (nucleus < 0) nucleus = syl.count / 2;
+        const int nucleus = dpro::NucleusOf(syl);
         int T1 = 0, T2 = 0, T = 0;
         for (int j = 0; j < syl.count; ++j) {
             T += syl.duration[static_cast<size_t>(j)];
@@ -182,128 +167,9 @@ void EmitSentence(ProsodyTask& s) {
 }
 
 void FinishSentence(ProsodyTask& s) {
-    dpro::ProsodySentence& y = *s.sentence;
-    if (y.count > 0 && y.count < dpro::kSyllablesMax) {
-        dpro::Syllable& last = y.at(y.count - 1);
-        const char c = last.after().empty() ? 0 : last.after()[0];
-        if (c == 0 || std::strchr(".?%)", c) == nullptr) last.setBoundary(".");
-    }
-    dpro::NormaliseAccents(y);
+    dpro::CloseSentence(*s.sentence);
     EmitSentence(s);
-    y.count = 0;
-}
-
-// --- cutting words
-
-int FindSplit(const ProsodyTask& s) {
-    int c1 = -1;
-    for (int i = 0; i < s.count; ++i) {
-        const int cls = s.buffer[static_cast<size_t>(i)].cls;
-        const bool syllabic = cls == 3 || cls == -3;
-        if (syllabic && c1 >= 0) {
-            const int g = i - c1;
-            return g <= 2 ? c1 + 1 : g <= 4 ? c1 + 2 : g == 5 ? c1 + 3 : g == 6 ? c1 + 4 : (c1 + i) / 2 + 1;
-        }
-        if (cls < 0) return i + 1;
-        if (syllabic) c1 = i;
-    }
-    return 0;
-}
-
-void RemoveSplit(ProsodyTask& s) {
-    if (s.split <= 0) return;
-    const int n = s.split < s.count ? s.split : s.count;
-    for (int i = n; i < s.count; ++i)
-        s.buffer[static_cast<size_t>(i - n)] = s.buffer[static_cast<size_t>(i)];
-    s.count -= n;
-    s.split = 0;
-}
-
-void AddSyllable(ProsodyTask& s) {
-    dpro::ProsodySentence& y = *s.sentence;
-    if (y.count >= dpro::kSyllablesMax) {
-        SYC_WHERE(s.task);
-        SycMessage(SYC_ATTENTION,
-                   "this is a very long sentence; the prosody might be of lower quality\n");
-        FinishSentence(s);
-    }
-    dpro::Syllable& syl = y.at(y.count);
-    syl = dpro::Syllable{};
-    const int n = s.split < s.count ? s.split : s.count;
-    for (int i = 0; i < n && i < dpro::kSyllablePhonemes; ++i) {
-        const BufferedPhoneme& p = s.buffer[static_cast<size_t>(i)];
-        std::memcpy(syl.codes[static_cast<size_t>(i)].data(), p.code, 4);
-        const int cls = std::abs(p.cls);
-        syl.cls[static_cast<size_t>(i)] = cls == 3 ? 'n' : cls == 2 ? 'v' : 'u';
-        if (p.stress > 0) syl.accent = p.stress;
-        syl.count = i + 1;
-    }
-    syl.setBoundary("-");
-    ++y.count;
-}
-
-void AddPhoneme(ProsodyTask& s, std::string_view code, int stress) {
-    RemoveSplit(s);
-    if (code == "-") {
-        if (s.count > 0 && s.buffer[static_cast<size_t>(s.count - 1)].cls > 0)
-            s.buffer[static_cast<size_t>(s.count - 1)].cls = -s.buffer[static_cast<size_t>(s.count - 1)].cls;
-    } else if (s.count < kBufferMax) {
-        BufferedPhoneme& p = s.buffer[static_cast<size_t>(s.count++)];
-        std::memset(p.code, 0, sizeof p.code);
-        std::memcpy(p.code, code.data(), code.size() < 3 ? code.size() : 3);
-        p.stress = stress;
-        const dpro::PhonemeInventory& inv = *s.coder->inventory;
-        p.cls = dpro::IsSyllabic(inv, code) ? 3 : dpro::IsVoiced(inv, code) ? 2 : 1;
-    }
-    if (s.count > 0 && (s.buffer[static_cast<size_t>(s.count - 1)].cls == 3 || s.count == kBufferMax)) {
-        s.split = FindSplit(s);
-        if (s.split == 0 && s.count == kBufferMax) s.split = kBufferMax;
-        if (s.split > dpro::kSyllablePhonemes) s.split = dpro::kSyllablePhonemes;
-    }
-}
-
-void AddWord(ProsodyTask& s, std::string_view word) {
-    s.count = s.split = 0;
-    enum { kNoStress, kMain, kSecondary } mark = kNoStress;
-    for (size_t i = 0; i < word.size();) {
-        std::string_view code;
-        if (i + 2 < word.size() && word[i + 2] == '"') {
-            code = word.substr(i, 2);
-            i += 3;
-        } else {
-            const char c = word[i];
-            code = word.substr(i, 1);
-            ++i;
-            if (c == '\'') continue;
-            if (c == '^') {
-                mark = kMain;
-                continue;
-            }
-            if (c == ',') {
-                mark = kSecondary;
-                continue;
-            }
-        }
-        int stress = 0;
-        if (mark == kMain) {
-            stress = s.lastAccent;
-            s.lastAccent = 1;
-        } else if (mark == kSecondary) {
-            stress = 1;
-        }
-        AddPhoneme(s, code, stress);
-        if (s.split > 0) AddSyllable(s);
-        mark = kNoStress;
-    }
-    for (;;) {
-        RemoveSplit(s);
-        s.split = FindSplit(s);
-        if (s.split == 0) s.split = s.count;
-        if (s.split > dpro::kSyllablePhonemes) s.split = dpro::kSyllablePhonemes;
-        if (s.split <= 0) break;
-        AddSyllable(s);
-    }
-    if (s.sentence->count > 0) s.sentence->at(s.sentence->count - 1).setBoundary("|");
+    s.sentence->count = 0;
 }
 
 void ProsodySentence(ProsodyTask& s) {
@@ -321,12 +187,12 @@ void ProsodySentence(ProsodyTask& s) {
                 dpar::ClassifyWord(Text(n->item), dpar::kBoundarySymbols, dpar::kClassMarks);
             if (c.kind == 1) {
                 std::string_view t = Text(n->item);
-                AddWord(s, t.substr(0, static_cast<size_t>(c.firstWordEnd)));
+                s.cutter->addWord(t.substr(0, static_cast<size_t>(c.firstWordEnd)));
             } else if (s.sentence->count > 0) {
                 s.sentence->at(s.sentence->count - 1).setBoundary(dpar::kBoundarySymbols[static_cast<size_t>(c.index)]);
             }
         } else if (IsAccent(n)) {
-            s.lastAccent = static_cast<int32_t>(n->item.value);
+            s.cutter->setAccent(static_cast<int32_t>(n->item.value));
         }
     }
     if (s.sentence->count > 0) FinishSentence(s);
@@ -376,7 +242,7 @@ void BufferItem(ProsodyTask& s, SycItem& it) {
 
 void Release(ProsodyTask& s) {
     s.queue.clear(s.task, true);
-    s.count = s.split = 0;
+    s.cutter->reset();
     s.sentence->count = 0;
 }
 
@@ -393,7 +259,14 @@ int ProsodyOpen(SykTask* t, const uint8_t* voiceFlags, int argc, char** argv, vo
     s.voices.open(voiceFlags);
     s.coder = dpro::NewProsodyCoder();
     s.sentence.reset(new (std::nothrow) dpro::ProsodySentence);
-    if (!s.coder || !s.sentence) {
+    if (s.coder && s.sentence)
+        s.cutter.reset(new (std::nothrow) dpro::WordCutter(*s.coder->inventory, *s.sentence, [&s] {
+            SYC_WHERE(s.task);
+            SycMessage(SYC_ATTENTION,
+                       "this is a very long sentence; the prosody might be of lower quality\n");
+            FinishSentence(s);
+        }));
+    if (!s.coder || !s.sentence || !s.cutter) {
         s.~ProsodyTask();
         SycFreePrivateData(t);
         return 0;

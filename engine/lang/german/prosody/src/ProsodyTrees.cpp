@@ -1,6 +1,7 @@
-// The German prosody's regression trees (see ProsodyCoder.h). The trained
-// trees are not shipped; these tables have their shape and the nodes the
-// engine's description quotes, with leaves behind the roots:
+// The German prosody's regression trees (see ProsodyCoder.h): the voice's
+// trained tables (made by tools/german-data, loaded at global init), or
+// when it has none these built-in ones of the same shape, flat but for
+// the nodes behind the roots:
 //   duration tree, root 78: boundary strength (feature 63) > 3, i.e. the
 //     sentence's last syllable? yes -> node 77, the leaf 173 (final
 //     lengthening); no -> node 76, the leaf 80
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "dpar/TreeTables.h"
 #include "dpro/ProsodyCoder.h"
 
 namespace dpro {
@@ -39,6 +41,11 @@ const std::array<PitchNode, 6841>& MakePitchTree() {
     return *tree;
 }
 
+static_assert(sizeof(DurationNode) == 5 * sizeof(int32_t));
+static_assert(sizeof(PitchNode) == 9 * sizeof(int32_t));
+const std::array<DurationNode, 79>* gDuration = nullptr;
+const std::array<PitchNode, 6841>* gPitch = nullptr;
+
 // The leaf a walk from the root reaches; a feature or node number out of
 // range stops the walk at the node it is on.
 template <size_t N, size_t W, size_t F>
@@ -63,12 +70,22 @@ const std::array<PitchNode, 6841>& PitchTreeNodes() {
     return MakePitchTree();
 }
 
+int LoadProsodyTrees(const uint8_t*, int, char**, void*) {
+    bool failed = false;
+    gDuration = reinterpret_cast<const std::array<DurationNode, 79>*>(
+        dpar::LoadTreeTable("DurationTree", 5, 79, failed));
+    if (failed) return 0;
+    gPitch = reinterpret_cast<const std::array<PitchNode, 6841>*>(
+        dpar::LoadTreeTable("PitchTree", 9, 6841, failed));
+    return failed ? 0 : 1;
+}
+
 int DurationTree(const std::array<int32_t, kDurationFeatures>& features) {
-    return Walk(kDurationTree, features)[4];
+    return Walk(gDuration ? *gDuration : kDurationTree, features)[4];
 }
 
 std::array<int32_t, 5> PitchTree(const Encoded& features) {
-    const PitchNode& n = Walk(PitchTreeNodes(), features);
+    const PitchNode& n = Walk(gPitch ? *gPitch : PitchTreeNodes(), features);
     return {n[4], n[5], n[6], n[7], n[8]};
 }
 

@@ -5,6 +5,7 @@
 // pass unchanged.
 #pragma once
 
+#include "dpar/PhraseTables.h"
 #include "syk/SykTask.h"
 
 namespace ger {
@@ -16,6 +17,7 @@ int PhraseInterrupt(SykTask* task, int kind, void* arg);
 
 constexpr SycModule DparRow() {
     SycModule m;
+    m.ginit = dpar::LoadPhraseTrees;
     m.init = PhraseOpen;
     m.exec = PhraseGo;
     m.close = PhraseClose;

@@ -22,8 +22,17 @@ extern const std::array<const char*, 11> kBoundarySymbols;
 using TreeNode = std::array<int32_t, 6>;
 constexpr int kFeatures = 42;
 
+// The built-in trees, used when the voice has no trained tables.
 extern const std::array<TreeNode, 110> kPhraseTree; // root: the last node
 extern const std::array<TreeNode, 302> kAccentTree;
+
+// The trees the task walks: the voice's trained tables when global init
+// loaded them (LoadPhraseTrees), else the built-in ones.
+std::span<const TreeNode> PhraseTree();
+std::span<const TreeNode> AccentTree();
+// dpar's global init: the trained trees of the voice's resource file
+// ("PhraseTree", "AccentTree"); 0 when a named table cannot be loaded.
+int LoadPhraseTrees(const uint8_t* voiceFlags, int argc, char** argv, void* reserved);
 
 // The class the tree gives for the 42 features; a feature index outside
 // the vector or a node number outside the tree ends the walk with class -1

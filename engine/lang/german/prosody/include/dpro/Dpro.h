@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "dpro/ProsodyCoder.h"
 #include "syk/SykTask.h"
 
 namespace ger {
@@ -19,6 +20,7 @@ int ProsodyInterrupt(SykTask* task, int kind, void* arg);
 
 constexpr SycModule DproRow() {
     SycModule m;
+    m.ginit = dpro::LoadProsodyTrees;
     m.init = ProsodyOpen;
     m.exec = ProsodyGo;
     m.close = ProsodyClose;

@@ -51,6 +51,11 @@ using PitchNode = std::array<int32_t, 9>;
 extern const std::array<DurationNode, 79> kDurationTree;
 const std::array<PitchNode, 6841>& PitchTreeNodes();
 
+// dpro's global init: the voice's trained trees ("DurationTree",
+// "PitchTree" in its resource file) instead of the built-in ones; 0 when
+// a named table cannot be loaded.
+int LoadProsodyTrees(const uint8_t* voiceFlags, int argc, char** argv, void* reserved);
+
 int DurationTree(const std::array<int32_t, kDurationFeatures>& features);
 std::array<int32_t, 5> PitchTree(const Encoded& features);
 
