@@ -65,7 +65,7 @@ struct Voice {
     const char* section;
     const char* folder;
 };
-constexpr Voice kVoices[] = {{"DANA16CT", "Kal"}, {"HARRIET16CT", "Harriet"}, {"OLIVER16CT", "Oliver"}};
+constexpr Voice kVoices[] = {{"DANIEL16CT", "Kal"}, {"MEGAN16CT", "Megan"}, {"HARRIET16CT", "Harriet"}, {"OLIVER16CT", "Oliver"}};
 
 // Each pair with the least rise it keeps, in semitones of the question's
 // end over the statement's. The high-rise rule puts L* on the question's
