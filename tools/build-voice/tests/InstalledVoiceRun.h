@@ -112,12 +112,12 @@ inline double SpeechRmsDb(const Wav& w) {
     return 10 * std::log10(sum / static_cast<double>(n) / (32768.0 * 32768.0));
 }
 
-// The median pitch of the voiced speech frames (normalised autocorrelation
-// peak above 0.6 between 60 and 400 Hz), 0 when none is voiced.
-inline double MedianPitchHz(const Wav& w) {
+// The pitch of each voiced speech frame in time order (normalised
+// autocorrelation peak above 0.6 between 60 and 400 Hz).
+inline std::vector<double> PitchTrack(const Wav& w) {
     const Frames f = SpeechFrames(w);
     const int minLag = static_cast<int>(w.rate / 400), maxLag = static_cast<int>(w.rate / 60);
-    std::vector<double> pitches;
+    std::vector<double> track;
     for (size_t s : f.starts) {
         if (s + static_cast<size_t>(f.length + maxLag) > w.samples.size()) break;
         const int16_t* x = &w.samples[s];
@@ -138,8 +138,14 @@ inline double MedianPitchHz(const Wav& w) {
                 bestLag = lag;
             }
         }
-        if (best > 0.6 && bestLag > 0) pitches.push_back(static_cast<double>(w.rate) / bestLag);
+        if (best > 0.6 && bestLag > 0) track.push_back(static_cast<double>(w.rate) / bestLag);
     }
+    return track;
+}
+
+// The median pitch of the voiced speech frames, 0 when none is voiced.
+inline double MedianPitchHz(const Wav& w) {
+    std::vector<double> pitches = PitchTrack(w);
     if (pitches.empty()) return 0;
     std::nth_element(pitches.begin(), pitches.begin() + static_cast<long>(pitches.size() / 2),
                      pitches.end());

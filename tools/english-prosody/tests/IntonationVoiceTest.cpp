@@ -14,37 +14,6 @@ using namespace installedvoices;
 
 namespace {
 
-// The pitch of each voiced speech frame in time order (normalised
-// autocorrelation peak above 0.6 between 60 and 400 Hz).
-std::vector<double> PitchTrack(const Wav& w) {
-    const Frames f = SpeechFrames(w);
-    const int minLag = static_cast<int>(w.rate / 400), maxLag = static_cast<int>(w.rate / 60);
-    std::vector<double> track;
-    for (size_t s : f.starts) {
-        if (s + static_cast<size_t>(f.length + maxLag) > w.samples.size()) break;
-        const int16_t* x = &w.samples[s];
-        double e0 = 0;
-        for (int i = 0; i < f.length; ++i)
-            e0 += static_cast<double>(x[i]) * x[i];
-        double best = 0;
-        int bestLag = 0;
-        for (int lag = minLag; lag <= maxLag; ++lag) {
-            double c = 0, e1 = 0;
-            for (int i = 0; i < f.length; ++i) {
-                c += static_cast<double>(x[i]) * x[i + lag];
-                e1 += static_cast<double>(x[i + lag]) * x[i + lag];
-            }
-            const double r = e0 > 0 && e1 > 0 ? c / std::sqrt(e0 * e1) : 0;
-            if (r > best) {
-                best = r;
-                bestLag = lag;
-            }
-        }
-        if (best > 0.6 && bestLag > 0) track.push_back(static_cast<double>(w.rate) / bestLag);
-    }
-    return track;
-}
-
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
