@@ -3,7 +3,8 @@
 # finds them: the Sonaro folder of the XDG config folder, with one section
 # per voice in the engine's settings file, and, when the reader has no
 # settings yet, a Clipora.ini that selects the Brazilian voice Luiza.
-# Existing sections and reader settings are left as the user made them.
+# Sections and reader settings the user made are left as they are; a
+# section an older install wrote for another voice folder is written anew.
 #     scripts/install-voices.sh BUILD
 set -euo pipefail
 build=${1:?usage: install-voices.sh BUILD}
@@ -23,6 +24,15 @@ done
 
 ini="$engine/Orvane TTS Tools.ini"
 [ -e "$ini" ] || printf '[KestraPath]\nError=null\n' > "$ini"
+# The Data folder of a section of the settings file, empty without one.
+section_data() {  # section
+  awk -v s="[$1]" '/^\[/ { hit = (tolower($0) == tolower(s)) }
+    hit && /^Data=/ { sub(/^Data=/, ""); print; exit }' "$ini"
+}
+drop_section() {  # section
+  awk -v s="[$1]" '/^\[/ { skip = (tolower($0) == tolower(s)) } !skip' "$ini" > "$ini.new" &&
+    mv "$ini.new" "$ini"
+}
 # engine section  voice folder  the language's process section (the voices
 # take the sections of their language in the engine's voice table; the
 # Russian one takes the one Russian 16 kHz section)
@@ -41,7 +51,17 @@ for row in "LUIZA16CT Luiza brz" "TIAGO16CT Tiago brz" "CHIARA16CT Chiara ita" \
     section=${mode%%:*}
     v="$dest/$2${mode#*:}"
     [ -e "$v/voix.dsc" ] || continue
-    grep -qi "^\[$section\]" "$ini" && continue
+    if grep -qi "^\[$section\]" "$ini"; then
+      # A section an older install wrote for another of its folders (the
+      # section's voice has changed since) is written anew; one that names
+      # a folder elsewhere is the user's own and stays.
+      old=$(section_data "$section")
+      case "$old" in
+        "$v") continue ;;
+        "$dest"/*) drop_section "$section" ;;
+        *) continue ;;
+      esac
+    fi
     # Data names the folder the reader checks for a voice; the command line
     # gives the engine the voice's resource list (in the 16 kHz folder) as well.
     printf '[%s]\nData=%s\nCustomCmdLine=/c "%s/canaux.dsc" /v "%s/voix.dsc" /r "%s/rsrc.dsc" /P %s /m\n' \

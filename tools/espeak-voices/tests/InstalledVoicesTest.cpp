@@ -151,4 +151,40 @@ TEST_F(InstalledVoices, VoicesSpeakTheirLanguagesTextThroughSonaroSay) {
     }
 }
 
+// An older install wrote MEGAN16CT for the Ked folder (the section's voice
+// has changed since): installing again gives the section Megan's folder
+// once, and a section the user pointed at a folder of their own stays.
+TEST(InstalledVoicesAgain, ASectionAnOlderInstallWroteForAnotherVoiceIsWrittenAnew) {
+    const fs::path config = fs::temp_directory_path() / ("esreinstall_" + std::to_string(::getpid()));
+    fs::remove_all(config);
+    const fs::path engine = config / "Sonaro";
+    fs::create_directories(engine);
+    const std::string dest = (engine / "voices").string();
+    {
+        std::ofstream ini(engine / "Orvane TTS Tools.ini");
+        ini << "[KestraPath]\nError=null\n"
+            << "[MEGAN16CT]\nData=" << dest << "/Ked\nCustomCmdLine=/c \"" << dest << "/Ked/canaux.dsc\"\n"
+            << "[OLIVER16CT]\nData=/opt/my-voices/Oliver\nCustomCmdLine=/c \"/opt/my-voices/Oliver/canaux.dsc\"\n";
+    }
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("SONARO_CONFIG_DIR", engine.c_str(), 1);
+    const int status = RunProgram({"/bin/bash", INSTALL_SCRIPT, BUILD_DIR});
+    ::unsetenv("SONARO_CONFIG_DIR");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(status, 0);
+    std::ifstream f(engine / "Orvane TTS Tools.ini");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    const std::string ini = ss.str();
+    fs::remove_all(config);
+    const size_t at = ini.find("[MEGAN16CT]");
+    ASSERT_NE(at, std::string::npos) << ini;
+    EXPECT_EQ(ini.find("[MEGAN16CT]", at + 1), std::string::npos) << ini;
+    const std::string megan = ini.substr(at, ini.find("\n[", at) - at);
+    EXPECT_NE(megan.find("Data=" + dest + "/Megan\n"), std::string::npos) << megan;
+    EXPECT_EQ(megan.find("/Ked"), std::string::npos) << megan;
+    EXPECT_NE(ini.find("[OLIVER16CT]\nData=/opt/my-voices/Oliver\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[GRANT16CT]\nData=" + dest + "/Ked\n"), std::string::npos) << ini;
+}
+
 } // namespace
