@@ -33,7 +33,7 @@ std::array<VoiceEntry, kVoiceRows> gEntries = kStaticEntries;
 // Speaker names as the engine library reports them for each row's mode.
 constexpr VoiceId kVoiceIds[] = {
     {1, "Margaux", 256, 0}, {2, "Bastien", 256, 1},  {3, "Harriet", 261, 2},
-    {4, "Oliver", 261, 3},  {5, "Daniel", 264, 6},     {6, "Megan", 264, 7},
+    {4, "Oliver", 261, 3},  {5, "Daniel", 264, 6},   {6, "Megan", 264, 7},
     {7, "Greta", 258, 9},   {8, "Lukas", 258, 10},   {9, "Lucia", 263, 4},
     {10, "Mateo", 263, 5},  {11, "Chiara", 257, 14}, {12, "Marco", 257, 15},
     {13, "Luiza", 255, 11}, {14, "Tiago", 255, 12},  {15, "Zofia", 259, 16},
