@@ -337,7 +337,10 @@ QVariant toVariant(ColumnKind kind, sqlite3_value* v) {
 }
 
 void appendValue(std::string& out, sqlite3_value* v) {
-    const RawValue r = rawOf(v);
+    appendRaw(out, rawOf(v));
+}
+
+void appendRaw(std::string& out, const RawValue& r) {
     out.push_back(char(r.tag));
     switch (r.tag) {
     case TagInt:

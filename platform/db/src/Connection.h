@@ -103,6 +103,7 @@ struct RawValue {
     int len = 0;
 };
 RawValue readRaw(const std::string& buf, std::size_t& pos);
+void appendRaw(std::string& out, const RawValue& v);
 void bindRaw(sqlite3_stmt* s, int index, const RawValue& v); // SQLITE_STATIC for bytes
 QVariant rawToVariant(ColumnKind kind, const RawValue& v);
 

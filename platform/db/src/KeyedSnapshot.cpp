@@ -10,6 +10,7 @@
 #include "RecordsetImpl.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 namespace talvex::db::detail {
@@ -86,6 +87,7 @@ bool RecordsetImpl::loadKeyed() {
 
 int RecordsetImpl::count() const {
     if (copied()) return int(offsets_.size());
+    if (!keysDone_ && knownCount_ >= 0) return knownCount_;
     ensureKeys(kAllKeys);
     return int(keys_.size());
 }
@@ -93,8 +95,17 @@ int RecordsetImpl::count() const {
 bool RecordsetImpl::hasRow(int i) const {
     if (i < 0) return false;
     if (copied()) return std::size_t(i) < offsets_.size();
+    if (!keysDone_ && knownCount_ >= 0) {
+        if (i >= knownCount_) return false;
+        if (i == knownCount_ - 1) return true;
+    }
     ensureKeys(std::size_t(i) + 1);
     return std::size_t(i) < keys_.size();
+}
+
+std::int64_t RecordsetImpl::keyAt(int i) const {
+    if (std::size_t(i) < keys_.size()) return keys_[std::size_t(i)];
+    return lastKey_; // hasRow let it through: the last row, found in reverse
 }
 
 void RecordsetImpl::ensureKeys(std::size_t n) const {
@@ -103,11 +114,94 @@ void RecordsetImpl::ensureKeys(std::size_t n) const {
         keysDone_ = true; // closed: the view has no rows left to learn
         return;
     }
-    // Every key wanted while the walk has given only a few: the key
-    // statement reads them quicker (often from an index that holds them).
-    if (n == kAllKeys && keys_.size() <= kFewKeys && readAllKeys()) return;
+    // Every key wanted (or nearly, the count being known) while the walk
+    // has given only a few: the key statement reads them quicker (often
+    // from an index that holds them).
+    const bool most = n == kAllKeys || (knownCount_ >= 0 && n + kFewKeys >= std::size_t(knownCount_));
+    if (most && keys_.size() <= kFewKeys && readAllKeys()) return;
     while (!keysDone_ && keys_.size() < n)
         stepWalk();
+}
+
+// "select * from ... order by a, b desc, ID" whose last term is the
+// table's own key orders every row apart, so the same statement with every
+// direction turned gives the last row first. Nulls come first ascending
+// and last descending, so they turn too.
+bool RecordsetImpl::findLastByReverse() {
+    if (kind != Recordset::Kind::Snapshot || !reader_ || keysDone_ || knownCount_ >= 0)
+        return false;
+    static const QRegularExpression selectAll(QStringLiteral("^\\s*select\\s*\\*\\s*from\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QString name = QStringLiteral("(?:\\w+|\"[^\"]+\"|\\[[^\\]]+\\])");
+    static const QString term = name + QStringLiteral("(?:\\s+(?:asc|desc))?");
+    static const QRegularExpression orderBy(
+        QStringLiteral("^(.*)\\border\\s+by\\s+(") + term + QStringLiteral("(?:\\s*,\\s*") +
+            term + QStringLiteral(")*)\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption |
+            QRegularExpression::DotMatchesEverythingOption);
+    if (!selectAll.match(sql_).hasMatch()) return false;
+    const QRegularExpressionMatch m = orderBy.match(sql_);
+    if (!m.hasMatch()) return false;
+    const QString rest = m.captured(1);
+    QStringList turned;
+    QString last;
+    static const QRegularExpression termParts(QStringLiteral("^(") + name +
+                                                  QStringLiteral(")(?:\\s+(asc|desc))?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (const QString& t : m.captured(2).split(u',')) {
+        const QRegularExpressionMatch p = termParts.match(t.trimmed());
+        if (!p.hasMatch()) return false;
+        last = p.captured(1);
+        const bool desc = p.captured(2).compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0;
+        turned << last + (desc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    }
+    if (last.startsWith(u'"') || last.startsWith(u'[')) last = last.mid(1, last.size() - 2);
+    // The last term must be the table's INTEGER PRIMARY KEY (its rowid).
+    bool isKey = last.compare(QStringLiteral("rowid"), Qt::CaseInsensitive) == 0;
+    try {
+        if (!isKey) {
+            Stmt info = prepareOn(reader_, *conn_,
+                                  QStringLiteral("PRAGMA table_info(") + quoteIdentifier(table_) +
+                                      u')');
+            int keys = 0;
+            bool named = false;
+            while (step(reader_, info.get())) {
+                if (sqlite3_column_int(info.get(), 5) == 0) continue;
+                ++keys;
+                const QString col = QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
+                const QString type = QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2)));
+                named = col.compare(last, Qt::CaseInsensitive) == 0 &&
+                        type.compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0;
+            }
+            isKey = keys == 1 && named;
+        }
+        if (!isKey) return false;
+        Stmt n = prepareOn(reader_, *conn_,
+                           QStringLiteral("SELECT count(*) FROM (") + rest + u')');
+        bindAll(n.get(), params_);
+        if (!step(reader_, n.get())) return false;
+        const int total = sqlite3_column_int(n.get(), 0);
+        std::int64_t key = 0;
+        if (total > 0) {
+            Stmt r = prepareOn(reader_, *conn_,
+                               withRowid(rest) + QStringLiteral(" ORDER BY ") + turned.join(u',') +
+                                   QStringLiteral(" LIMIT 1"));
+            bindAll(r.get(), params_);
+            if (!step(reader_, r.get())) return false;
+            key = sqlite3_column_int64(r.get(), 0);
+        }
+        // What the walk has given already must fit.
+        if (std::size_t(total) < keys_.size() ||
+            (std::size_t(total) == keys_.size() && total > 0 && keys_.back() != key))
+            return false;
+        knownCount_ = total;
+        lastKey_ = key;
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 // The current row, when it is read where the walk stands, copied before
@@ -143,10 +237,12 @@ void RecordsetImpl::stepWalk() const {
 bool RecordsetImpl::readAllKeys() const {
     std::vector<std::int64_t> all;
     try {
-        Stmt keys = prepareOn(reader_, *conn_, keyStatement());
+        bool sort = false;
+        Stmt keys = prepareOn(reader_, *conn_, keyStatement(&sort));
         bindAll(keys.get(), params_);
         while (step(reader_, keys.get()))
             all.push_back(sqlite3_column_int64(keys.get(), 0));
+        if (sort) std::sort(all.begin(), all.end());
     } catch (const DbError&) {
         return false;
     }
@@ -168,7 +264,8 @@ bool RecordsetImpl::readAllKeys() const {
 // alone when the database reads them along the same path as the rows
 // (same plan), which spares working out every column of every row; else
 // the rowids in front of the statement's own columns.
-QString RecordsetImpl::keyStatement() const {
+QString RecordsetImpl::keyStatement(bool* sort) const {
+    *sort = false;
     const QString whole = withRowid(sql_);
     static const QRegularExpression selectAll(QStringLiteral("^\\s*select\\s*\\*\\s*from\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
@@ -191,7 +288,16 @@ QString RecordsetImpl::keyStatement() const {
     };
     try {
         const QStringList rows = plan(whole);
-        if (plan(bare) == rows) return bare;
+        const QStringList keys = plan(bare);
+        if (keys == rows) return bare;
+        // The rows in the table's own order (a plain scan, ascending
+        // rowids): the keys may come from a smaller index, sorted after.
+        static const QRegularExpression tableScan(QStringLiteral("^SCAN (\"[^\"]+\"|\\w+)$"));
+        if (rows.size() == 1 && tableScan.match(rows[0]).hasMatch() && keys.size() == 1 &&
+            keys[0].contains(QStringLiteral(" USING INDEX "))) {
+            *sort = true;
+            return bare;
+        }
         // The rowids alone are often read from an index that holds them
         // (in that index's order): kept to the table when the rows are.
         static const QRegularExpression table(

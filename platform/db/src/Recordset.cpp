@@ -144,6 +144,7 @@ void RecordsetImpl::load() {
     offsets_.clear();
     keys_.clear();
     keysDone_ = true;
+    knownCount_ = -1;
     pos_ = 0;
     onDeleted_ = false;
     noMatch = false;
@@ -275,6 +276,7 @@ void RecordsetImpl::moveFirst() {
 
 void RecordsetImpl::moveLast() {
     check();
+    findLastByReverse();
     if (count() == 0) noCurrent();
     leaveRow();
     onDeleted_ = false;
@@ -368,7 +370,7 @@ void RecordsetImpl::loadRow() const {
     if (copied()) {
         at = offsets_[std::size_t(pos_)];
     } else {
-        if (!readAhead() && !fetchKey(keys_[std::size_t(pos_)], rowBuf_)) {
+        if (!readAhead() && !fetchKey(keyAt(pos_), rowBuf_)) {
             rowMissing_ = true;
             rowLoaded_ = true;
             return;
@@ -487,6 +489,7 @@ Stmt RecordsetImpl::prepareTableFind(const QString& criteria) {
 // the view was opened are not in keys_ and so never match.
 void RecordsetImpl::findInTable(int start, int stepBy, const QString& criteria,
                                 const QVariantList& params) {
+    ensureKeys(std::size_t(-1)); // the matches are placed by the view's keys
     if (!tableFind_ || tableFindCriteria_ != criteria) {
         tableFind_ = prepareTableFind(criteria);
         tableFindCriteria_ = criteria;

@@ -137,7 +137,12 @@ QString Recordset::textOr(const QString& name, const QString& orElse) const {
 }
 
 Currency Recordset::currency(const QString& name) const {
-    const QVariant v = value(name);
+    return detail::currencyOf(value(name), name);
+}
+
+namespace detail {
+
+Currency currencyOf(const QVariant& v, const QString& name) {
     if (!v.isValid()) invalidNull(name);
     if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
     switch (v.metaType().id()) {
@@ -154,6 +159,8 @@ Currency Recordset::currency(const QString& name) const {
     }
     mismatch(name);
 }
+
+} // namespace detail
 
 QDate Recordset::date(const QString& name) const {
     const QVariant v = value(name);
@@ -192,6 +199,10 @@ void Recordset::remove() {
 }
 bool Recordset::editing() const {
     return impl().editing();
+}
+
+void Recordset::copyRest(const std::vector<int>& fields, RowCopy& into) {
+    impl().copyRest(fields, into);
 }
 
 } // namespace talvex::db

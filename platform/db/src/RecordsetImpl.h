@@ -9,6 +9,7 @@
 
 #include "Connection.h"
 #include "db/Recordset.h"
+#include "db/RowCopy.h"
 
 #include <optional>
 
@@ -17,6 +18,10 @@ namespace talvex::db::detail {
 // The statement with "rowid" put in front of its select list; 3075 for one
 // that is not a SELECT.
 QString withRowid(const QString& sql);
+
+// A value read as an amount, as Recordset::currency reads it: 94 for Null,
+// 13 for what is no amount (`name` in the message).
+Currency currencyOf(const QVariant& v, const QString& name);
 
 class RecordsetImpl final : public ReaderUser {
   public:
@@ -50,6 +55,10 @@ class RecordsetImpl final : public ReaderUser {
 
     enum class Direction { First, Next, Previous, Last };
     void find(Direction d, const QString& criteria, const QVariantList& params);
+    // The given fields of the rows from the current one (the first at BOF)
+    // to the last; the view is left after its last row. On an error `into`
+    // holds the rows copied before it and the view stands on the failing row.
+    void copyRest(const std::vector<int>& fields, RowCopy& into);
     bool noMatch = false;
 
     int fieldCount() const { return int(names_.size()); }
@@ -72,10 +81,14 @@ class RecordsetImpl final : public ReaderUser {
     void load();      // runs the statement, fills rows or keys
     bool loadKeyed(); // a snapshot by keys on a reader; false when it cannot be one
     QString soleTable(sqlite3_stmt* s, int first) const;
-    QString keyStatement() const;
+    QString keyStatement(bool* sort) const; // *sort: its keys are sorted after
     // A keyed snapshot's keys: at least `n` of them known, or all there are.
     void ensureKeys(std::size_t n) const;
     bool readAllKeys() const; // by the key statement; false when it disagrees
+    // A keyed snapshot's last row found without its keys: by a count and
+    // the statement in reverse order, when that order is exactly the reverse.
+    bool findLastByReverse();
+    std::int64_t keyAt(int i) const; // a known key, or the last one found so
     void stepWalk() const;    // the next row of the walking statement
     void keepWalkRow() const;
     void prepareFetch();
@@ -117,6 +130,10 @@ class RecordsetImpl final : public ReaderUser {
     // dynaset and keyed snapshot rows
     mutable std::vector<std::int64_t> keys_;
     mutable bool keysDone_ = true; // a keyed snapshot knows every key
+    // Before every key is known: the row count and the last row's key, when
+    // found by findLastByReverse (-1: not found so).
+    mutable int knownCount_ = -1;
+    mutable std::int64_t lastKey_ = 0;
     QString table_;
     int counterCol_ = -1;
     mutable Stmt fetch_;

@@ -52,6 +52,7 @@
 
 #include "db/Currency.h"
 #include "db/DbError.h"
+#include "db/RowCopy.h"
 
 #include <QDate>
 #include <QString>
@@ -125,6 +126,11 @@ class Recordset {
     // over many rows looks its fields up once.
     int fieldIndex(const QString& name) const;
     QStringList fieldNames() const;
+    // The fields at the places `fields` (fieldIndex) of every row from the
+    // current one (the first at BOF) to the last, copied in one pass into
+    // `into`; the recordset is then after its last row, as moveNext would
+    // leave it. On an error `into` holds the rows before the failing one.
+    void copyRest(const std::vector<int>& fields, RowCopy& into);
     bool hasField(const QString& name) const;
     QVariant value(const QString& name) const;
     QVariant value(int index) const;
