@@ -46,63 +46,62 @@ ResultadoListagem ListaCheques(const CriteriosListagem& c) {
         }
         sql += QStringLiteral(" order by ") + campoOrdenacao(c.ordenacao);
         RsTabela1 = BaseDados.snapshot(sql, p);
-
-        // The fields by place, looked up once.
-        const int colQuantia = RsTabela1.fieldIndex(QStringLiteral("quantia"));
-        const int colNumero = RsTabela1.fieldIndex(QStringLiteral("ncheque"));
-        const int colOrdem = RsTabela1.fieldIndex(QStringLiteral("Ordem"));
-        const int colData = RsTabela1.fieldIndex(QStringLiteral("Date"));
-        const int colImpresso = RsTabela1.fieldIndex(QStringLiteral("impresso"));
-        const int colBanco = RsTabela1.fieldIndex(QStringLiteral("Banco"));
-        const int colChave = RsTabela1.fieldIndex(QStringLiteral("Chave"));
-        while (!RsTabela1.eof()) {
-            LinhasListagem::Lida l;
-            l.quantia = RsTabela1.value(colQuantia).toString().trimmed();
-            if (!l.quantia.isEmpty()) {
-                // An amount this program cannot read (an old file's) is shown
-                // as such in its own row and left out of the total; the rest
-                // of the list is still shown.
-                l.valor = LeQuantiaGuardada(l.quantia);
-                if (l.valor)
-                    r.total += *l.valor;
-                else
-                    ++r.ilegiveis;
-                l.ncheque = RsTabela1.value(colNumero).toString();
-                l.ordem = RsTabela1.value(colOrdem).toString();
-                l.data = RsTabela1.value(colData).toDate();
-                l.impresso = RsTabela1.value(colImpresso).toBool();
-                l.banco = RsTabela1.value(colBanco).toString();
-                l.chave = RsTabela1.value(colChave).toString();
-            }
-            r.linhas.lidas_.push_back(std::move(l));
-            ++r.numero;
-            RsTabela1.moveNext();
-        }
+        // The grid's fields of every row, read once; a row's text is made
+        // when the grid shows it.
+        RsTabela1.copyRest({RsTabela1.fieldIndex(QStringLiteral("quantia")),
+                            RsTabela1.fieldIndex(QStringLiteral("ncheque")),
+                            RsTabela1.fieldIndex(QStringLiteral("Ordem")),
+                            RsTabela1.fieldIndex(QStringLiteral("Date")),
+                            RsTabela1.fieldIndex(QStringLiteral("impresso")),
+                            RsTabela1.fieldIndex(QStringLiteral("Banco")),
+                            RsTabela1.fieldIndex(QStringLiteral("Chave"))},
+                           r.linhas.copia_);
     } catch (const db::DbError& e) {
+        // The rows read before the failure are still listed.
         r.erro = e.number();
+    }
+    LinhasListagem& l = r.linhas;
+    l.valores_.reserve(l.copia_.size());
+    for (std::size_t i = 0; i < l.copia_.size(); ++i) {
+        const QString quantia = l.copia_.text(i, LinhasListagem::Quantia).trimmed();
+        std::optional<Moeda> valor;
+        if (!quantia.isEmpty()) {
+            // An amount this program cannot read (an old file's) is shown
+            // as such in its own row and left out of the total; the rest
+            // of the list is still shown.
+            valor = LeQuantiaGuardada(quantia);
+            if (valor)
+                r.total += *valor;
+            else
+                ++r.ilegiveis;
+        }
+        l.valores_.push_back(valor);
+        ++r.numero;
     }
     return r;
 }
 
 LinhaGrelha LinhasListagem::operator[](std::size_t i) const {
-    const Lida& l = lidas_[i];
     LinhaGrelha linha;
-    if (l.quantia.isEmpty()) return linha;
-    linha[0] = l.ncheque;
-    linha[1] = l.ordem;
-    linha[2] = l.data.isValid() ? FormataData(l.data) : QString();
-    linha[3] = l.impresso ? QStringLiteral("S") : QStringLiteral("N");
-    linha[4] = l.banco;
-    linha[5] = l.valor ? FormataMoeda(*l.valor, QString::fromLatin1(kPadraoGrelha))
-                       : TextoQuantiaIlegivel(l.quantia);
-    linha[6] = l.chave;
+    const QString quantia = copia_.text(i, Quantia).trimmed();
+    if (quantia.isEmpty()) return linha;
+    const std::optional<Moeda>& valor = valores_[i];
+    linha[0] = copia_.value(i, Numero).toString();
+    linha[1] = copia_.value(i, Ordem).toString();
+    const QDate data = copia_.value(i, Data).toDate();
+    linha[2] = data.isValid() ? FormataData(data) : QString();
+    linha[3] = copia_.value(i, Impresso).toBool() ? QStringLiteral("S") : QStringLiteral("N");
+    linha[4] = copia_.value(i, Banco).toString();
+    linha[5] = valor ? FormataMoeda(*valor, QString::fromLatin1(kPadraoGrelha))
+                     : TextoQuantiaIlegivel(quantia);
+    linha[6] = copia_.value(i, Chave).toString();
     return linha;
 }
 
 std::vector<LinhaGrelha> LinhasListagem::todas() const {
     std::vector<LinhaGrelha> v;
-    v.reserve(lidas_.size());
-    for (std::size_t i = 0; i < lidas_.size(); ++i)
+    v.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i)
         v.push_back((*this)[i]);
     return v;
 }

@@ -9,6 +9,7 @@
 // account codes leave RsClientes on the whole of clientes.
 #pragma once
 
+#include "db/RowCopy.h"
 #include "talvex/runtime/Formatos.h"
 
 #include <QDate>
@@ -48,22 +49,18 @@ inline constexpr double kTaxaEscudo = 200.482;
 // asked for (a year of cheques is many rows, most never shown).
 class LinhasListagem {
   public:
-    std::size_t size() const { return lidas_.size(); }
-    bool empty() const { return lidas_.empty(); }
+    std::size_t size() const { return valores_.size(); }
+    bool empty() const { return valores_.empty(); }
     // Grid row i: blank for a row whose amount is empty or Null.
     LinhaGrelha operator[](std::size_t i) const;
     std::vector<LinhaGrelha> todas() const;
 
   private:
     friend ResultadoListagem ListaCheques(const CriteriosListagem& c);
-    struct Lida {
-        QString ncheque, ordem, banco, chave;
-        QString quantia; // trimmed; empty: a blank row
-        std::optional<Moeda> valor;
-        QDate data;
-        bool impresso = false;
-    };
-    std::vector<Lida> lidas_;
+    // The copied fields, in this order.
+    enum Campo { Quantia, Numero, Ordem, Data, Impresso, Banco, Chave };
+    db::RowCopy copia_;
+    std::vector<std::optional<Moeda>> valores_; // each row's amount, when it reads
 };
 
 struct ResultadoListagem {

@@ -12,14 +12,27 @@ using shellui::numeroErro;
 
 namespace {
 
-void somaLinhas(SomasConta& s, long* linhas) {
-    for (; !RsContas.eof(); RsContas.moveNext()) {
-        if (!RsContas.isNull(QStringLiteral("débito")))
-            s.debito += RsContas.currency(QStringLiteral("débito"));
-        if (!RsContas.isNull(QStringLiteral("Crédito")))
-            s.credito += RsContas.currency(QStringLiteral("Crédito"));
+void soma(SomasConta& s, long* linhas, const db::RowCopy& copia) {
+    for (std::size_t r = 0; r < copia.size(); ++r) {
+        if (!copia.isNull(r, 0)) s.debito += copia.currency(r, 0);
+        if (!copia.isNull(r, 1)) s.credito += copia.currency(r, 1);
         if (linhas) ++*linhas;
     }
+}
+
+// The view's two amounts of every row, read in one pass; RsContas is left
+// after its last row.
+void somaLinhas(SomasConta& s, long* linhas) {
+    db::RowCopy copia;
+    try {
+        RsContas.copyRest({RsContas.fieldIndex(QStringLiteral("débito")),
+                           RsContas.fieldIndex(QStringLiteral("Crédito"))},
+                          copia);
+    } catch (...) {
+        soma(s, linhas, copia); // what was read before the failure counts
+        throw;
+    }
+    soma(s, linhas, copia);
 }
 
 void erro(const char* prefixo, int numero) {
