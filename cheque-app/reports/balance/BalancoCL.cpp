@@ -85,6 +85,8 @@ void BalancoCL::mostraGrelha() {
 void BalancoCL::visualizar() {
     ui.Tcp->setText(QStringLiteral("0"));
     ui.Tmp->setText(QStringLiteral("0"));
+    ui.Percentagem->setStyleSheet(QString());
+    ui.Percentagem->setValue(0);
     const bool completo =
         modelo.constroi(ui.CodigoX->text(), ui.CodigoY->text(), ui.DataX->date(), ui.DataY->date(),
                         ui.Todos1->isChecked(), [this](double v) { mostraProgresso(v); });
@@ -98,9 +100,9 @@ void BalancoCL::visualizar() {
                              ui.SMcredito, ui.STdebito,  ui.STcredito};
         for (int i = 0; i < 6; ++i)
             rotulos[i]->setText(FormataMontante(modelo.totais[std::size_t(i)]));
+        // A finished build shows as finished; the next one starts from 0.
+        mostraProgresso(100);
     }
-    ui.Percentagem->setValue(0);
-    ui.Percentagem->setStyleSheet(QString());
 }
 
 void BalancoCL::exporta() {

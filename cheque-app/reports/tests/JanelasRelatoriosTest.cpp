@@ -187,6 +187,29 @@ TEST_F(JanelasTest, TrialBalanceWindowDefaultsViewAndStripes) {
     EXPECT_EQ(teste::membroZip(folhas[0], "xl/worksheets/sheet1.xml").count("<row r="), 1 + 1 + 8);
 }
 
+// A finished build leaves the progress panel full ("100 %"), not at "0 %"
+// as if nothing had run; the next build starts it from 0 with dark text.
+TEST_F(JanelasTest, TheTrialBalanceProgressReadsFullOnceItIsDone) {
+    BalancoCL j;
+    auto& ui = j.controlos();
+    EXPECT_EQ(ui.Percentagem->text(), "0 %");
+    // Each value shown, with whether its text is dark (no white style).
+    std::vector<std::pair<int, bool>> vistos;
+    QObject::connect(ui.Percentagem, &QProgressBar::valueChanged, [&](int v) {
+        vistos.emplace_back(v, ui.Percentagem->styleSheet().isEmpty());
+    });
+    j.visualizar();
+    EXPECT_EQ(ui.Percentagem->value(), 100);
+    EXPECT_EQ(ui.Percentagem->text(), "100 %");
+    ASSERT_FALSE(vistos.empty());
+    EXPECT_EQ(vistos.back().first, 100);
+    vistos.clear();
+    j.visualizar();
+    ASSERT_FALSE(vistos.empty());
+    EXPECT_EQ(vistos.front(), std::make_pair(0, true));
+    EXPECT_EQ(ui.Percentagem->text(), "100 %");
+}
+
 TEST_F(JanelasTest, TheTrialBalancesFirstRowIsInView) {
     BalancoCL j;
     auto& ui = j.controlos();
