@@ -40,6 +40,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <sys/resource.h>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -141,7 +144,21 @@ struct Accao {
     // The part of corre() that is the action, when it is not all of it.
     std::function<double()> parte = {};
     double programa = 0, shell = 0;
+    double cpuPrograma = 0, cpuShell = 0; // processor time, the same medians
 };
+
+// Processor time of this thread, and of the children waited for.
+double cpuFio() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+double cpuFilhos() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 class Banco {
   public:
@@ -149,12 +166,18 @@ class Banco {
         : sqlite3_(std::move(sqlite3)), ext_(std::move(extensao)) {}
 
     // Wall time of the shell running `sql` on `ficheiro`, less its start.
-    double tempo(const QString& ficheiro, const QString& sql, int corridas) {
-        std::vector<double> com, sem;
+    // Also the processor time the same way, into `cpu`.
+    double tempo(const QString& ficheiro, const QString& sql, int corridas, double& cpu) {
+        std::vector<double> com, sem, cpuCom, cpuSem;
         for (int i = 0; i < corridas; ++i) {
+            double c0 = cpuFilhos();
             sem.push_back(corre(ficheiro, QString()));
+            double c1 = cpuFilhos();
+            cpuSem.push_back(c1 - c0);
             com.push_back(corre(ficheiro, sql));
+            cpuCom.push_back(cpuFilhos() - c1);
         }
+        cpu = std::max(0.0, median(cpuCom) - median(cpuSem));
         return std::max(0.0, median(com) - median(sem));
     }
 
@@ -440,15 +463,18 @@ int main(int argc, char** argv) {
     entra();
     Banco shell(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
     for (Accao& a : accoes) {
-        std::vector<double> t;
+        std::vector<double> t, cpu;
         for (int i = 0; i < corridas; ++i) {
             a.prepara();
             QElapsedTimer c;
             c.start();
+            const double cpu0 = cpuFio();
             a.corre();
+            cpu.push_back(cpuFio() - cpu0);
             t.push_back(a.parte ? a.parte() : double(c.nsecsElapsed()) / 1e9);
         }
         a.programa = median(t);
+        a.cpuPrograma = median(cpu);
         if (!mensagens.mostradas.empty()) {
             std::fprintf(stderr, "%s: the program said \"%s\"\n", a.nome,
                          qPrintable(mensagens.mostradas.back().texto));
@@ -473,12 +499,19 @@ int main(int argc, char** argv) {
     sai();
     // The shell after the program, on the file as the program left it.
     for (Accao& a : accoes)
-        a.shell = shell.tempo(mdb, a.sql, corridas);
+        a.shell = shell.tempo(mdb, a.sql, corridas, a.cpuShell);
 
-    std::printf("\n| action | program | same SQL | ratio |\n|---|---|---|---|\n");
+    // Processor times beside: on a loaded machine the wall times wait for
+    // the cores. The start-up's and the log-in's cover the whole start.
+    double carga[3] = {};
+    if (getloadavg(carga, 3) < 1) carga[0] = -1;
+    std::printf("\nload average %.1f\n", carga[0]);
+    std::printf("\n| action | program | same SQL | ratio | program processor | SQL processor |\n"
+                "|---|---|---|---|---|---|\n");
     for (const Accao& a : accoes)
-        std::printf("| %s | %.3f s | %.3f s | %.1f |\n", a.nome, a.programa, a.shell,
-                    a.shell > 0 ? a.programa / a.shell : 0.0);
+        std::printf("| %s | %.3f s | %.3f s | %.1f | %.3f s | %.3f s |\n", a.nome, a.programa,
+                    a.shell, a.shell > 0 ? a.programa / a.shell : 0.0, a.cpuPrograma,
+                    a.cpuShell);
     delete ext;
     return 0;
 }
