@@ -6,6 +6,7 @@
 
 #include "EstadoAcesso.h"
 #include "Instalacao.h"
+#include "database/BaseDados.h"
 #include "print/RecordingPrinter.h"
 
 #include <QMdiArea>
@@ -113,6 +114,29 @@ TEST_F(FormLista, ASecondListingBlanksTheRowsOfTheFirst) {
     EXPECT_EQ(celula(f, 0, 0), QStringLiteral("1"));
     EXPECT_EQ(celula(f, 1, 0), QString());
     EXPECT_EQ(f.ui.SSPanel3->text(), QStringLiteral("Número de Cheques: 1"));
+}
+
+// The grid writes its rows as they come into view, from what the listing
+// read: rows shown after a save elsewhere (the refresh closes and reopens
+// the database) are still the rows of the listing, not the changed ones.
+TEST_F(FormLista, RowsShownAfterARefreshAreTheRowsOfTheListing) {
+    base.conta("BANCO1");
+    for (int i = 1; i <= 60; ++i)
+        base.cheque({"BANCO1", QString::number(i), {}, kDia, "1", QStringLiteral("Ana %1").arg(i),
+                     false});
+    ListaCheque f;
+    f.visualiza();
+    talvex::BaseDados.execute("update Tabela1 set Ordem = 'mudado', quantia = '9'");
+    talvex::BaseDados.execute("delete from Tabela1 where ncheque = '60'");
+    talvex::AbreBaseDados(0);
+    talvex::AbreBaseDados(2);
+    const ConteudoLista c = f.conteudo();
+    ASSERT_GE(c.grelha.size(), 60u);
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_EQ(c.grelha[std::size_t(i)][1], QStringLiteral("Ana %1").arg(i + 1)) << i;
+        EXPECT_EQ(c.grelha[std::size_t(i)][5], QStringLiteral("1,00")) << i;
+    }
+    EXPECT_EQ(c.contagem, QStringLiteral("Número de Cheques: 60"));
 }
 
 TEST_F(FormLista, AnUnreadableStoredAmountShowsInItsRowAndTheOthersAreStillListed) {
