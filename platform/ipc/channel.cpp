@@ -122,14 +122,47 @@ void Channel::update_event_locked() {
 }
 
 void Channel::mark_hung_up() {
-    std::lock_guard lk(mu_);
-    hung_up_ = true;
-    update_event_locked();
-    inbox_cv_.notify_all();
-    reply_cv_.notify_all();
+    {
+        std::lock_guard lk(mu_);
+        hung_up_ = true;
+        update_event_locked();
+        inbox_cv_.notify_all();
+        reply_cv_.notify_all();
+    }
+    std::lock_guard rl(receiver_mu_);
+    if (receiver_hung_up_ && !receiver_told_gone_) {
+        receiver_told_gone_ = true;
+        receiver_hung_up_();
+    }
 }
 
-void Channel::deliver(Message m) {
+void Channel::set_receiver(Receiver take, std::function<void()> hung_up) {
+    std::lock_guard rl(receiver_mu_);
+    std::deque<Message> waiting;
+    bool gone = false;
+    {
+        std::lock_guard lk(mu_);
+        waiting.swap(inbox_);
+        gone = hung_up_;
+        update_event_locked();
+        inbox_cv_.notify_all();
+    }
+    receiver_ = std::move(take);
+    receiver_hung_up_ = std::move(hung_up);
+    for (Message& m : waiting)
+        receiver_(m);
+    if (gone && receiver_hung_up_ && !receiver_told_gone_) {
+        receiver_told_gone_ = true;
+        receiver_hung_up_();
+    }
+}
+
+void Channel::deliver(Message& m) {
+    std::lock_guard rl(receiver_mu_);
+    if (receiver_) {
+        receiver_(m);
+        return;
+    }
     std::unique_lock lk(mu_);
     inbox_cv_.wait(lk, [&] { return inbox_.size() < kMaxInbox || stopping_; });
     if (stopping_) return;
@@ -240,7 +273,7 @@ void Channel::reader_main() {
         partial.msg.data.insert(partial.msg.data.end(), payload,
                                 payload + (static_cast<std::size_t>(n) - kFrameHeaderSize));
         if (partial.msg.data.size() == partial.head.total) {
-            deliver(std::move(partial.msg));
+            deliver(partial.msg);
             partial = Partial{};
         }
     }
@@ -342,6 +375,9 @@ Status Channel::flush_batch_locked(Clock::time_point deadline) {
 
 void Channel::deliver_batch(std::span<const std::byte> payload) {
     std::size_t at = 0;
+    // One message for the whole batch: a receiver takes each record in
+    // place, and the bytes reuse one buffer.
+    Message m;
     while (at < payload.size()) {
         FrameHeader h;
         std::size_t next = 0;
@@ -350,14 +386,15 @@ void Channel::deliver_batch(std::span<const std::byte> payload) {
             ++bad_frames_;
             return;
         }
-        Message m;
         m.target = h.target;
         m.message = h.message;
         m.wparam = h.wparam;
         m.lparam = h.lparam;
         const std::byte* data = payload.data() + at + kFrameHeaderSize;
         m.data.assign(data, data + h.total);
-        deliver(std::move(m));
+        m.fd = UniqueFd{};
+        m.reply_seq = 0;
+        deliver(m);
         at = next;
     }
 }

@@ -5,8 +5,10 @@
 // A reader thread owned by the channel takes every datagram off the socket:
 // replies go to the sender that waits for them, everything else into the
 // inbox, which the owner empties with receive() or through wait_fd() in a
-// poll loop. Posting, sending and replying may be done from any thread; the
-// frames of one message are never interleaved with another's.
+// poll loop, or, once a receiver is set, straight to the receiver on the
+// reader thread (no second thread woken per message). Posting, sending and
+// replying may be done from any thread; the frames of one message are never
+// interleaved with another's.
 //
 // Invariants: a send waits at most its time-out, then reports TimedOut and a
 // late reply is dropped; once the peer has hung up, every send and post
@@ -21,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -99,6 +102,15 @@ class Channel {
     // Ok, TimedOut, or HangUp once the peer is gone and the inbox is empty.
     Status receive(Message& out, int timeout_ms);
 
+    // From now on every message goes to `take` on the reader thread, in
+    // order, instead of the inbox; messages already in the inbox go to it
+    // first. `hung_up` runs once the peer has gone. The receiver may post
+    // and reply, but must not send() on this channel: the reply it would
+    // wait for comes through the thread it holds. Set it before the peer
+    // sends much: while the inbox is full the call waits for room.
+    using Receiver = std::function<void(Message&)>;
+    void set_receiver(Receiver take, std::function<void()> hung_up);
+
     // Readable while the inbox holds a message or the peer has hung up. The
     // event is kept only once it has been asked for: an owner that takes
     // messages with receive() alone pays no two writes per message for it.
@@ -116,7 +128,8 @@ class Channel {
   private:
     Channel(UniqueFd sock, UniqueFd event);
     void reader_main();
-    void deliver(Message m);
+    // Hands `m` to the receiver, or moves it into the inbox.
+    void deliver(Message& m);
     void mark_hung_up();
     void update_event_locked();
     Status write_message(FrameType type, std::uint32_t seq, std::uint32_t target,
@@ -144,6 +157,13 @@ class Channel {
     bool event_used_ = false; // wait_fd() was asked for
     std::uint64_t bad_frames_ = 0;
     std::uint32_t next_seq_ = 1;
+
+    // Held by the reader while it hands a message to the receiver, so that
+    // setting one never overtakes a message on its way.
+    std::mutex receiver_mu_;
+    Receiver receiver_;
+    std::function<void()> receiver_hung_up_;
+    bool receiver_told_gone_ = false;
 
     std::mutex send_mu_;
     Fault fault_;

@@ -69,6 +69,17 @@ std::optional<InstalledVoice> ReadFirstVoice(const std::filesystem::path& voiceF
     return std::nullopt;
 }
 
+std::optional<InstalledVoice> FindInstalledVoice(const std::filesystem::path& configDir,
+                                                 const std::string& section) {
+    if (section.empty() || !IsVoiceSection(section)) return std::nullopt;
+    const std::string file = VoiceFileOf(platform::settings::get_profile_string(
+        configDir / "Orvane TTS Tools.ini", section, "CustomCmdLine", ""));
+    if (file.empty()) return std::nullopt;
+    auto v = ReadFirstVoice(file);
+    if (v) v->section = section;
+    return v;
+}
+
 std::vector<InstalledVoice> ListInstalledVoices(const std::filesystem::path& configDir) {
     const std::filesystem::path ini = configDir / "Orvane TTS Tools.ini";
     std::vector<InstalledVoice> out;

@@ -22,6 +22,11 @@ struct InstalledVoice {
 // The voices of the settings file in `configDir`, in file order.
 std::vector<InstalledVoice> ListInstalledVoices(const std::filesystem::path& configDir);
 
+// One voice section of that file, read alone (sonaro-say's start reads no
+// other voice's file); nullopt when it names no readable voice file.
+std::optional<InstalledVoice> FindInstalledVoice(const std::filesystem::path& configDir,
+                                                 const std::string& section);
+
 // The first voice line of a voice file: name, language field, sex.
 std::optional<InstalledVoice> ReadFirstVoice(const std::filesystem::path& voiceFile);
 

@@ -13,7 +13,8 @@
 // For the benchmark: --warm first speaks the text's first line and drops its
 // audio, so the text meets an engine that has spoken already; --times says
 // on standard error how long the engine took from its start to a finished
-// init, and from the text to its first samples.
+// init, and from the text to its first samples, and when (on the monotonic
+// clock) those came, so a reader of the pipe can tell how late it got them.
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,7 +110,7 @@ struct SpeakOptions {
 
 // Speaks `bytes` (already in the voice's code page) with the voice of
 // `section` into the WAV file `wav`, or to standard output when it is empty.
-// The client is shut down before the sink goes, so its pump thread never
+// The client is shut down before the sink goes, so its reader thread never
 // calls a sink that is gone.
 int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
           const std::string& wav, const SpeakOptions& how) {
@@ -120,7 +121,12 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
     so.rate = rate;
     so.bufferBytes = 2 * rate;
     so.wavPath = wav;
-    if (wav.empty()) so.wavStream = stdout;
+    if (wav.empty()) {
+        // Each block goes to the pipe in one write as it comes, not cut at
+        // the stream buffer's size.
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+        so.wavStream = stdout;
+    }
     so.paced = false;
     so.keepEvents = false;
     EngineClient* client = nullptr;
@@ -181,10 +187,13 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
     started.value.reset();
     if (!sink.close() && error.empty()) error = "cannot write " + where;
     if (how.times && error.empty())
-        std::fprintf(stderr, "sonaro-say: init %lld ms, first samples %lld ms after the text\n",
+        std::fprintf(stderr,
+                     "sonaro-say: init %lld ms, first samples %lld ms after the text, "
+                     "at %lld ms of the monotonic clock\n",
                      static_cast<long long>(initMs),
                      static_cast<long long>(sink.firstSampleMs() < 0 ? -1
-                                                                     : sink.firstSampleMs() - textMs));
+                                                                     : sink.firstSampleMs() - textMs),
+                     static_cast<long long>(sink.firstSampleMs()));
     return error.empty() ? 0 : Fail(error);
 }
 
@@ -210,21 +219,25 @@ int main(int argc, char** argv) {
         else words.push_back(a);
     }
     const fs::path config = platform::settings::engine_config_dir();
-    const std::vector<InstalledVoice> voices = ListInstalledVoices(config);
     if (list) {
-        for (const InstalledVoice& v : voices)
+        for (const InstalledVoice& v : ListInstalledVoices(config))
             std::printf("%s\t%s\t%s\n", v.section.c_str(), v.language.c_str(),
                         v.sex == 'F' ? "female" : "male");
         return 0;
     }
-    if (voices.empty()) return Fail("no voice installed in " + config.string());
     if (voice.empty())
         voice = platform::settings::get_profile_string(config / "Orvane TTS Tools.ini", "Kestra",
-                                                       "DefVoice", voices.front().section);
-    const InstalledVoice* chosen = nullptr;
-    for (const InstalledVoice& v : voices)
-        if (platform::settings::equal_no_case(v.section, voice)) chosen = &v;
-    if (chosen == nullptr) return Fail("no voice " + voice + " (see --list-voices)");
+                                                       "DefVoice", "");
+    // Only the chosen voice's file is read: a cold start does not open every
+    // installed voice's.
+    std::optional<InstalledVoice> chosen;
+    if (!voice.empty()) chosen = FindInstalledVoice(config, voice);
+    if (!chosen) {
+        const std::vector<InstalledVoice> voices = ListInstalledVoices(config);
+        if (voices.empty()) return Fail("no voice installed in " + config.string());
+        if (!voice.empty()) return Fail("no voice " + voice + " (see --list-voices)");
+        chosen = voices.front();
+    }
 
     std::string text;
     if (!ReadText(words, file, &text)) return Fail("cannot read " + file);

@@ -24,6 +24,10 @@ std::atomic<bool> gEventExists{false};
 std::atomic<ClientPoster> gPoster{nullptr};
 std::atomic<int64_t> gWindow{0};
 std::atomic<uint32_t> gNotifyMessage{0};
+// Commands given, and how many of them the master had when it last found
+// nothing more to read: apart, a command waits.
+std::atomic<uint64_t> gCommandsGiven{0};
+std::atomic<uint64_t> gCommandsSeen{0};
 int (*gAudioPump)() = nullptr;
 
 void Post(uint32_t message, int64_t wparam, int64_t lparam) {
@@ -106,14 +110,28 @@ int GetCommand(ClientCommand* out) {
     return 1;
 }
 
+void NoteCommandGiven() {
+    gCommandsGiven.fetch_add(1, std::memory_order_release);
+}
+
+bool ClientCommandWaiting() {
+    return gCommandsGiven.load(std::memory_order_acquire) !=
+           gCommandsSeen.load(std::memory_order_relaxed);
+}
+
 int TakeCommand(int32_t* value) {
     const int locked = LockShared();
+    const uint64_t given = gCommandsGiven.load(std::memory_order_acquire);
     ClientCommand c;
     if (!GetCommand(&c)) {
         gLink.pollFlag = CLIENT_POLL_EMPTY;
+        gCommandsSeen.store(given, std::memory_order_relaxed);
         UnlockShared(locked);
         return 0;
     }
+    // The purge answers until the audio output's reset clears it: seen once,
+    // it waits for the tick like any repeat, rather than purging every round.
+    if (c.character == '<') gCommandsSeen.store(given, std::memory_order_relaxed);
     UnlockShared(locked);
     if (value != nullptr) {
         if (c.value != CLIENT_NO_VALUE)

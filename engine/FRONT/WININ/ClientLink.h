@@ -88,6 +88,12 @@ int PutCommand(const ClientCommand& command);
 int GetCommand(ClientCommand* out);
 // The master's command source: the next command character, or 0.
 int TakeCommand(int32_t* value);
+// A command was given (call with the lock held, after the ring or the purge
+// flag took it).
+void NoteCommandGiven();
+// Lock-free, for the kernel's every round: true from a command's arrival
+// until the master has read the ring after it (a purge counts once).
+bool ClientCommandWaiting();
 
 // Hands out the next piece of the text (see the Part of wininput): -1 the
 // client closed the engine, 0 nothing, 1 the last piece, 2 more to come.

@@ -128,18 +128,16 @@ int channelSend(void*, int64_t window, uint32_t message, int64_t wparam, int64_t
 }
 
 int channelCopyData(void*, int64_t window, uint32_t kind, const uint8_t* data, uint32_t size,
-                    int timeoutMs) {
+                    int) {
     if (gChannel == nullptr) return ENOTCONN;
-    if (kind != wire::COPYDATA_SAMPLES) {
-        // A notification's answer is never read: posted, it costs no round
-        // trip, and the socket keeps it in its place among the samples.
-        const platform::ipc::Status s = gChannel->post_copy_data(static_cast<uint32_t>(window), kind,
-                                                  {reinterpret_cast<const std::byte*>(data), size});
-        return s == platform::ipc::Status::Ok ? 0 : errnoOf(s);
-    }
-    auto r = gChannel->copy_data(static_cast<uint32_t>(window), kind,
-                                 {reinterpret_cast<const std::byte*>(data), size}, timeoutMs);
-    return r.ok() ? 0 : errnoOf(r.status);
+    // No record's answer is read, samples' included: posted, a record costs
+    // no round trip, the frame holds its own copy of the bytes, and the
+    // socket keeps it in its place, so the room query after a block is
+    // answered once the client has taken it. A small record goes out with
+    // the ones after it in one batch.
+    const platform::ipc::Status s = gChannel->post_copy_data(
+        static_cast<uint32_t>(window), kind, {reinterpret_cast<const std::byte*>(data), size});
+    return s == platform::ipc::Status::Ok ? 0 : errnoOf(s);
 }
 
 } // namespace

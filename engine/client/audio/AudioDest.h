@@ -3,7 +3,7 @@
 // [Output] WaveFile of Audrel.ini in the engine's configuration folder
 // names a file, writes it there as a WAV file instead.
 //
-// Callers: the engine library, on its pump thread, through IAudioDest.
+// Callers: the engine library, on its channel reader thread, through IAudioDest.
 // Invariants: no output is open before WaveFormatSet succeeds; the WAV
 // header's sizes are brought up to date at every Drain and at the end, so
 // a written file is always readable up to the last drained text.

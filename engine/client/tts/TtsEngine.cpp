@@ -166,7 +166,7 @@ void TtsCentral::close_engine() {
     if (watch_.joinable()) watch_.join();
     if (waker_.joinable()) waker_.join();
     if (client_) client_->shutdown(kShutdownTimeoutMs);
-    client_.reset(); // the pump has ended: no more window calls
+    client_.reset(); // the reader has ended: no more window calls
     {
         std::lock_guard lk(wake_mu_);
         wake_due_ = false;

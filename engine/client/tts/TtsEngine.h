@@ -25,7 +25,7 @@
 // mapping that holds it.
 //
 // Threads: calls come from the owner's thread; the engine's messages to
-// the client window arrive on the client's pump thread, which answers the
+// the client window arrive on the channel's reader thread, which answers the
 // audio protocol and calls the sink. The sink is never called with the
 // object's lock held.
 #pragma once
@@ -147,7 +147,7 @@ class TtsCentral final : public ITTSCentralA, public ITTSAttributesA {
 
     // The engine waits for its client (MSG_NEED_TEXT) while audio is due:
     // it is woken (REQ_WAKE) from this thread once the output has room,
-    // never from the pump thread, which must stay free for the replies.
+    // never from the reader thread, which must stay free for the replies.
     std::mutex wake_mu_;
     std::condition_variable wake_cv_;
     bool wake_due_ = false;

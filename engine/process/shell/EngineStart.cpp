@@ -26,6 +26,7 @@
 #include "platform/ipc/messages.h"
 #include "platform/settings/engine_settings.h"
 #include "stad/SycStatic.h"
+#include "syk/SykCommandWaiting.h"
 #include "syk/SykRun.h"
 
 namespace settings = platform::settings;
@@ -103,6 +104,9 @@ SykRunConfig MakeRunConfig() {
     // The master reads the client's command ring on every tick.
     cfg.tickEnabled = true;
     cfg.tickPeriodMs = 100;
+    // A client's command (a Stop above all) is read at the next round, not
+    // up to two periods later at the tick.
+    SykSetCommandWaiting(ClientCommandWaiting);
     return cfg;
 }
 
@@ -397,6 +401,7 @@ int PushEngineCommand(uint32_t, int character, int32_t value) {
         c.value = value;
         if (!PutCommand(c)) result = 0;
     }
+    NoteCommandGiven();
     UnlockShared(locked);
     SetEventIfLinked();
     return result;

@@ -1,4 +1,4 @@
-// The engine client: start, pump thread, record writing and the waits for
+// The engine client: start, the window handler on the reader thread, record writing and the waits for
 // MSG_STATUS; see engine_client.h for the session and the mapping layout.
 #include "platform/ipc/client/engine_client.h"
 
@@ -39,14 +39,19 @@ Result<std::unique_ptr<EngineClient>> EngineClient::start(const StartOptions& o)
     c->thread_id_ = static_cast<std::uint32_t>(::gettid());
     c->window_ = kClientWindow;
     wire::encode_kestra_param(wire::kestraParam{}, c->mapping_.bytes());
-    c->pump_ = std::thread([p = c.get()] { p->pump_main(); });
+    // The engine sends nothing before it is attached: no message comes
+    // before the receiver is in place.
+    EngineClient* p = c.get();
+    Channel* ch = c->channel_.get();
+    ch->set_receiver([p, ch](Message& m) { p->take(*ch, m); }, [p] { p->hang_up(); });
     return R::good(std::move(c));
 }
 
 EngineClient::~EngineClient() {
     if (!shut_down_) shutdown(2000);
+    // The reader ends before the handler and the queues it calls go.
     if (channel_) channel_->shut_down();
-    if (pump_.joinable()) pump_.join();
+    channel_.reset();
 }
 
 void EngineClient::set_window_handler(WindowHandler handler) {
@@ -54,32 +59,32 @@ void EngineClient::set_window_handler(WindowHandler handler) {
     handler_ = std::move(handler);
 }
 
-void EngineClient::pump_main() {
-    Message m;
-    while (channel_->receive(m, -1) == Status::Ok) {
-        if (m.message == wire::MSG_STATUS) {
-            std::lock_guard lk(mu_);
-            statuses_.push_back({m.target, static_cast<std::int32_t>(m.wparam),
-                                 static_cast<std::int32_t>(m.lparam)});
-            if (statuses_.size() > kMaxQueued) statuses_.pop_front();
-            cv_.notify_all();
-            continue;
-        }
-        WindowHandler h;
-        {
-            std::lock_guard lk(mu_);
-            h = handler_;
-        }
-        if (h) {
-            channel_->reply(m, h(m));
-            continue;
-        }
-        channel_->reply(m, 0);
+void EngineClient::take(Channel& channel, Message& m) {
+    if (m.message == wire::MSG_STATUS) {
         std::lock_guard lk(mu_);
-        window_queue_.push_back(std::move(m));
-        if (window_queue_.size() > kMaxQueued) window_queue_.pop_front();
+        statuses_.push_back({m.target, static_cast<std::int32_t>(m.wparam),
+                             static_cast<std::int32_t>(m.lparam)});
+        if (statuses_.size() > kMaxQueued) statuses_.pop_front();
         cv_.notify_all();
+        return;
     }
+    WindowHandler h;
+    {
+        std::lock_guard lk(mu_);
+        h = handler_;
+    }
+    if (h) {
+        channel.reply(m, h(m));
+        return;
+    }
+    channel.reply(m, 0);
+    std::lock_guard lk(mu_);
+    window_queue_.push_back(std::move(m));
+    if (window_queue_.size() > kMaxQueued) window_queue_.pop_front();
+    cv_.notify_all();
+}
+
+void EngineClient::hang_up() {
     std::lock_guard lk(mu_);
     hung_up_ = true;
     cv_.notify_all();

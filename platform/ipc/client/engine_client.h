@@ -8,7 +8,8 @@
 // One request runs at a time: its record is written, the request posted,
 // and, for requests with a reply, the MSG_STATUS of its code awaited.
 //
-// A pump thread takes everything the engine sends: MSG_STATUS goes to the
+// Everything the engine sends is taken on the channel's reader thread
+// itself, with no second thread woken per message: MSG_STATUS goes to the
 // status queue that the request calls wait on; every other message is for
 // the client window and goes to the window handler (which answers sent
 // messages with its return value), or, without a handler, into a bounded
@@ -56,7 +57,9 @@ struct StatusMessage {
     std::int32_t result = 0;
 };
 
-// Runs on the pump thread; the return value answers a sent message.
+// Runs on the channel's reader thread; the return value answers a sent
+// message. It must not wait for a status (a request call): the status
+// would come through the thread it holds.
 using WindowHandler = std::function<std::int64_t(const Message&)>;
 
 class EngineClient {
@@ -106,7 +109,8 @@ class EngineClient {
 
   private:
     EngineClient() = default;
-    void pump_main();
+    void take(Channel& channel, Message& m);
+    void hang_up();
     void write_record(std::uint32_t code, std::int32_t value, std::uint32_t arg_offset,
                       std::uint32_t init_flags);
 
@@ -127,7 +131,6 @@ class EngineClient {
     bool hung_up_ = false;
 
     bool shut_down_ = false;
-    std::thread pump_;
 };
 
 } // namespace platform::ipc::client

@@ -7,6 +7,10 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <vector>
 #include <chrono>
 #include <thread>
 
@@ -471,6 +475,64 @@ TEST(Channel, WaitFdAskedForLateShowsTheMessagesAlreadyWaiting) {
     ASSERT_EQ(p.b->receive(m, 100), Status::Ok);
     EXPECT_EQ(m.message, 2u);
     EXPECT_FALSE(readable());
+}
+
+// A receiver takes every message on the reader thread itself, in order:
+// those already in the inbox first, then posts, batched records, a block
+// of several fragments, and sends it answers from there; the hang-up is
+// told once; nothing goes into the inbox any more.
+TEST(Channel, AReceiverTakesEveryMessageInOrderOnTheReaderThread) {
+    auto p = make_pair();
+    ASSERT_EQ(p.a->post(0, 1, 0, 0), Status::Ok);
+    ASSERT_EQ(p.a->post(0, 2, 0, 0), Status::Ok);
+    for (int i = 0; i < 200 && p.b->inbox_empty(); ++i)
+        std::this_thread::sleep_for(milliseconds(5));
+
+    std::mutex mu;
+    std::condition_variable cv;
+    std::vector<std::uint32_t> order;
+    std::vector<std::size_t> sizes;
+    std::set<std::thread::id> threads;
+    int gone = 0;
+    Channel& b = *p.b;
+    b.set_receiver(
+        [&](Message& m) {
+            if (m.wants_reply()) b.reply(m, m.wparam * 2);
+            std::lock_guard lk(mu);
+            order.push_back(m.message);
+            sizes.push_back(m.data.size());
+            threads.insert(std::this_thread::get_id());
+            cv.notify_all();
+        },
+        [&] {
+            std::lock_guard lk(mu);
+            ++gone;
+            cv.notify_all();
+        });
+    const std::vector<std::byte> record(28, std::byte{7});
+    const std::vector<std::byte> block(3 * kMaxFramePayload + 5, std::byte{1});
+    ASSERT_EQ(p.a->post(0, 3, 0, 0), Status::Ok);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(p.a->post_copy_data(0, 4, record), Status::Ok);
+    ASSERT_EQ(p.a->post_copy_data(0, 5, block), Status::Ok);
+    auto r = p.a->send(0, 6, 21, 0, 2000);
+    ASSERT_TRUE(r.ok()) << status_name(r.status);
+    EXPECT_EQ(r.value, 42);
+    p.a->shut_down();
+    std::unique_lock lk(mu);
+    ASSERT_TRUE(cv.wait_for(lk, seconds(5), [&] { return gone > 0; }));
+    const std::vector<std::uint32_t> want = {1, 2, 3, kWmCopyData, kWmCopyData, kWmCopyData,
+                                             kWmCopyData, 6};
+    EXPECT_EQ(order, want);
+    ASSERT_EQ(sizes.size(), want.size());
+    EXPECT_EQ(sizes[3], 28u);
+    EXPECT_EQ(sizes[6], block.size());
+    // The two taken from the inbox ran on the caller's thread, the rest on one reader.
+    threads.erase(std::this_thread::get_id());
+    EXPECT_EQ(threads.size(), 1u);
+    EXPECT_EQ(gone, 1);
+    lk.unlock();
+    EXPECT_TRUE(b.inbox_empty());
 }
 
 } // namespace

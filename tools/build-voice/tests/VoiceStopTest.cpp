@@ -93,6 +93,7 @@ TEST(VoiceStop, TheTextAfterAStopStartsAtOnce) {
     // is spoken (a purge report handled while the next text was being given
     // once ended that text in about two rounds of five), and soon.
     long long slowest = -1;
+    std::string each;
     for (int round = 0; round < 5; ++round) {
         const int starts = sink.starts, stops = sink.stops;
         ASSERT_EQ(central->TextData(CHARSET_TEXT, 0,
@@ -115,6 +116,7 @@ TEST(VoiceStop, TheTextAfterAStopStartsAtOnce) {
                                  std::chrono::steady_clock::now() - stopped)
                                  .count();
         slowest = std::max(slowest, ms);
+        each += (each.empty() ? "" : ", ") + std::to_string(ms);
         // It speaks to its end: one stop for it, no more.
         ASSERT_TRUE(sink.Wait(sink.stops, stops + 2, 20000)) << "round " << round + 1;
         {
@@ -123,7 +125,8 @@ TEST(VoiceStop, TheTextAfterAStopStartsAtOnce) {
             EXPECT_EQ(sink.starts, starts + 2) << "round " << round + 1;
         }
     }
-    std::printf("the next text spoke at most %lld ms after the stop\n", slowest);
+    std::printf("the next text spoke at most %lld ms after the stop (%s)\n", slowest,
+                each.c_str());
     // Waiting out the paced audio took more than a second; the next text's
     // own start takes a small part of that.
     EXPECT_LT(slowest, 1000);

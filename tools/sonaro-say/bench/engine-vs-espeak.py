@@ -12,7 +12,8 @@ For every language's installed voice it prints: processor time per word
 wait4), the ratio espeak-ng / sonaro-say per word (the main figure; above 1
 the engine is faster) and per second of audio beside it, the first audio
 bytes from a cold process on a pipe (sonaro-say --stdout against espeak-ng
---stdout), the first samples of the text from a warm engine (one that has
+--stdout), the streaming lag (from the moment sonaro-say had its first samples to
+the moment their bytes were read from the pipe), the first samples of the text from a warm engine (one that has
 spoken the text's first line already: sonaro-say --warm --times), and the
 engine process's largest private and proportional set
 size while it speaks. Medians of RUNS runs.
@@ -141,21 +142,30 @@ def run(cmd, cpu, watch_engine=False):
     return usage.ru_utime + usage.ru_stime, private, pss
 
 
-def first_audio_ms(cmd, cpu):
-    """Milliseconds from the start to the first audio bytes on a pipe."""
+def first_audio_ms(cmd, cpu, times=False):
+    """Milliseconds from the start to the first audio bytes on a pipe; with
+    `times` (sonaro-say --times) also how long after the client had its
+    first samples those bytes were read from the pipe (the streaming lag)."""
     t0 = time.monotonic()
-    p = subprocess.Popen(["taskset", "-c", str(cpu)] + cmd, stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL)
+    p = subprocess.Popen(["taskset", "-c", str(cpu)] + cmd + (["--times"] if times else []),
+                         stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE if times else subprocess.DEVNULL)
     got = b""
     while len(got) < 44 + 320:  # the header and 10 ms of audio at 16 kHz
         chunk = p.stdout.read1(65536)
         if not chunk:
             break
         got += chunk
-    t = (time.monotonic() - t0) * 1000
+    t_read = time.monotonic()
+    t = (t_read - t0) * 1000
     p.stdout.read()
+    err = p.stderr.read().decode(errors="replace") if times else ""
     p.wait()
-    return t
+    if not times:
+        return t
+    m = re.search(r"at (-?\d+) ms of the monotonic clock", err)
+    lag = t_read * 1000 - float(m.group(1)) if m and float(m.group(1)) >= 0 else float("nan")
+    return t, lag
 
 
 def warm_first_ms(cmd, cpu):
@@ -180,9 +190,9 @@ def main():
                            text=True).stdout.strip()
     work = tempfile.mkdtemp(prefix="bench-engine-")
     installed = subprocess.run([say, "--list-voices"], capture_output=True, text=True).stdout
-    print("%-13s %-12s %5s %10s %10s %7s %7s %8s %8s %8s %9s %9s" % (
+    print("%-13s %-12s %5s %10s %10s %7s %7s %8s %8s %8s %8s %9s %9s" % (
         "language", "voice", "words", "say ms/w", "espk ms/w", "ratio/w", "ratio/s",
-        "cold say", "cold esp", "warm say", "priv KiB", "pss KiB"))
+        "cold say", "cold esp", "stream", "warm say", "priv KiB", "pss KiB"))
     for name, voice, espeak, lang in LANGUAGES:
         if not re.search(r"^%s\t" % voice, installed, re.M):
             print("%-13s %-12s not installed" % (name, voice))
@@ -193,13 +203,16 @@ def main():
             f.write(text)
         say_wav, esp_wav = os.path.join(work, "say.wav"), os.path.join(work, "esp.wav")
         say_cpu, esp_cpu, privs, psss, cold_say, cold_esp, warm = [], [], [], [], [], [], []
+        lags = []
         for _ in range(runs):
             c, pr, ps = run([say, "-v", voice, "-f", path, "-w", say_wav], cpu, True)
             say_cpu.append(c)
             privs.append(pr)
             psss.append(ps)
             esp_cpu.append(run(["espeak-ng", "-v", espeak, "-f", path, "-w", esp_wav], cpu)[0])
-            cold_say.append(first_audio_ms([say, "-v", voice, "--stdout", "-f", path], cpu))
+            cold, lag = first_audio_ms([say, "-v", voice, "--stdout", "-f", path], cpu, True)
+            cold_say.append(cold)
+            lags.append(lag)
             cold_esp.append(first_audio_ms(["espeak-ng", "-v", espeak, "--stdout", "-f", path],
                                            cpu))
             try:
@@ -210,10 +223,10 @@ def main():
         sa, ea = audio_seconds(say_wav), audio_seconds(esp_wav)
         per_word = (e / words) / (s / words) if s > 0 else 0
         per_audio = (sa / s) / (ea / e) if s > 0 and e > 0 and ea > 0 else 0
-        print("%-13s %-12s %5d %10.3f %10.3f %7.2f %7.2f %6.0fms %6.0fms %6.0fms %9d %9d" % (
+        print("%-13s %-12s %5d %10.3f %10.3f %7.2f %7.2f %6.0fms %6.0fms %6.1fms %6.0fms %9d %9d" % (
             name, voice, words, 1000 * s / words, 1000 * e / words, per_word, per_audio,
-            statistics.median(cold_say), statistics.median(cold_esp), statistics.median(warm),
-            statistics.median(privs), statistics.median(psss)))
+            statistics.median(cold_say), statistics.median(cold_esp), statistics.median(lags),
+            statistics.median(warm), statistics.median(privs), statistics.median(psss)))
         if lang is None and espeak == "en-us" and flite:
             fl = statistics.median(
                 run([flite, "-f", path, "-o", os.path.join(work, "flite.wav")], cpu)[0]

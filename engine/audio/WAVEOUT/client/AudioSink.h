@@ -10,7 +10,7 @@
 // an engine asking for its client before it has sent anything is woken at
 // once.
 //
-// The window procedure `handle` runs on the client's pump thread
+// The window procedure `handle` runs on the channel's reader thread
 // (EngineClient::set_window_handler); the queries may come from any thread.
 // The wake runs on the sink's own thread.
 #pragma once

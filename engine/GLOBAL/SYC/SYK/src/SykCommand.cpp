@@ -11,9 +11,12 @@
 #include <ctime>
 
 #include "SykInternal.h"
+#include "syk/SykCommandWaiting.h"
 #include "SykRunState.h"
 
 namespace {
+
+SykCommandWaitingFn gCommandWaiting = nullptr;
 
 int32_t payloadInt(const SycMasterMessage& m, int offset, int bytes) {
     if (offset + bytes > m.payloadLength() || offset + bytes > SYC_MASTER_PAYLOAD_MAX) return 0;
@@ -372,10 +375,16 @@ void SykMasterSend(const SycMasterMessage* msg) {
     st.commandsPending = true;
 }
 
+void SykSetCommandWaiting(SykCommandWaitingFn waiting) {
+    gCommandWaiting = waiting;
+}
+
 void SykPeriodicWork() {
     SykRunState& st = SykState();
     if (st.config != nullptr && st.config->scrute != nullptr) st.config->scrute(1);
     if (!st.masterWork) return;
+    if (!st.commandsPending && gCommandWaiting != nullptr && gCommandWaiting())
+        st.commandsPending = true;
     if (st.commandsPending || st.tickEnabled || st.periodicPresent) {
         const long now = SykNowMs();
         if ((st.tickEnabled || st.periodicPresent) &&

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "SykTestSupport.h"
+#include "syk/SykCommandWaiting.h"
 
 namespace {
 
@@ -362,6 +363,24 @@ TEST_F(Run, PauseHoldsUntilResumeWithItsIdentifier) {
     expectAllItemsThenFin();
     EXPECT_EQ(gLog.intr, (std::vector<int>{SYC_INT_PAUSE, SYC_INT_REPRISE}));
     EXPECT_EQ(gLog.intrAtSecondReprise, 1u); // the early REPRISE changed nothing
+}
+
+// A command waiting at the master's own link is read at the next round of
+// the periodic work, with no tick at all: the resume of a paused run comes
+// through (without the hook nothing would read it and the run would stay
+// paused).
+TEST_F(Run, AWaitingCommandIsReadWithoutATick) {
+    gLog.items = 200;
+    gLog.sinkPauses = true;
+    cfg.tickEnabled = false;
+    SykSetCommandWaiting([] { return gLog.sinkPauses && gLog.reprisePhase < 2; });
+    gPlan = makePlan({SYK_SCHED_STANDARD, {"src"}}, {SYK_SCHED_PASS, {"pass"}},
+                     {SYK_SCHED_PASS, {"sink"}});
+    const int result = run(kAll);
+    SykSetCommandWaiting(nullptr);
+    ASSERT_EQ(result, 0) << trace();
+    expectAllItemsThenFin();
+    EXPECT_EQ(gLog.intr, (std::vector<int>{SYC_INT_PAUSE, SYC_INT_REPRISE}));
 }
 
 TEST_F(Run, EmptyInSetLetsSynReadTheChannelInput) {
