@@ -67,6 +67,49 @@ const char* const kWordGrammar =
     "# the joiner of word pieces\n"
     "2 J 0\n4 J 0\n10 J 0\n11 J 0\n12 J 0\n";
 
+// After a joiner the grammar stands in state 6, which allows what state 0
+// does and the joining "und" of number words (category NU), so that
+// "^ein_und_zwanzig" is one word with no glottal onset on its "und".
+constexpr int kJoinedState = 6;
+const char* const kJoinedGrammar = "6 NU 7\n7 J 6\n";
+
+// The grammar with every joiner leading to the joined state, which takes
+// a copy of every transition that leaves state 0.
+std::string WithJoinedState(const std::string& grammar) {
+    std::istringstream in(grammar);
+    std::string out, copies;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string from, symbol, to;
+        if (line.empty() || line[0] == '#' || !(fields >> from >> symbol >> to)) {
+            out += line + "\n";
+            continue;
+        }
+        if (symbol == "J" && to == "0") line = from + " J " + std::to_string(kJoinedState);
+        if (from == "0") copies += std::to_string(kJoinedState) + line.substr(1) + "\n";
+        out += line + "\n";
+    }
+    return out + "# after a joiner\n" + copies + kJoinedGrammar;
+}
+
+// Number words join these parts unstressed and without a glottal onset.
+const char* const kJoiningParts[] = {"und"};
+
+// A form's vowel after a glottal onset made a plain one, its stress marks
+// taken off.
+std::string JoinedForm(const std::string& form) {
+    static const char* const kPlain[][2] = {
+        {"Hi", "i."}, {"HI", "I."}, {"He", "e."}, {"HE", "E."}, {"HF", "ae"}, {"Hy", "y."},
+        {"HY", "Y."}, {"Hq", "oe"}, {"HQ", "OE"}, {"Hu", "u."}, {"HU", "U."}, {"Ho", "o."},
+        {"HO", "O."}, {"Ha", "a."}, {"HA", "A."}, {"ai", "AI"}, {"au", "AU"}, {"oy", "OY"}};
+    std::string plain;
+    for (char c : form)
+        if (c != '^' && c != ',') plain += c;
+    for (const auto& [h, v] : kPlain)
+        if (plain.rfind(std::string(h) + "\"", 0) == 0) return std::string(v) + plain.substr(2);
+    return plain;
+}
+
 // The phonetic rules of set 0: every unit as it is, but a main stress
 // after the first one of the word becomes secondary.
 const char* const kStressRules = "0 P 0\n0 S1 1\n1 P 1\n1 S2 1\n0 %% -1\n1 %% -1\n";
@@ -169,7 +212,8 @@ void FixStress(const std::string& key, std::string& form) {
 } // namespace
 
 std::string BuildDescription(const std::vector<ListWord>& words, const Pronounce& pronounce,
-                             LexiconFigures& f, const std::vector<std::string>& fixedWords) {
+                             LexiconFigures& f, const std::vector<std::string>& fixedWords,
+                             const WordOrder* order) {
     f = {};
     f.listWords = words.size();
     Simulation sim;
@@ -243,6 +287,8 @@ std::string BuildDescription(const std::vector<ListWord>& words, const Pronounce
         partKeys.insert(p.key);
         if (p.caret) Stressed(form);
         fixedLex += "W " + p.key + " " + form + "\n";
+        for (const char* joining : kJoiningParts)
+            if (p.key == joining) fixedLex += "NU " + p.key + " " + JoinedForm(form) + " 0\n";
         fixedTaken.insert(p.key);
         Units(form, units);
         ++f.fixedParts;
@@ -307,12 +353,52 @@ std::string BuildDescription(const std::vector<ListWord>& words, const Pronounce
         if (c.key.size() < 3 || c.key.find_first_of("aeiouy\x84\x94\x81") == std::string::npos)
             c.score = 0;
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    auto byUse = [](const Candidate& a, const Candidate& b) {
         if (a.score != b.score) return a.score > b.score;
         if (a.key.size() != b.key.size()) return a.key.size() < b.key.size();
         return a.key < b.key;
-    });
-    f.candidates = candidates.size();
+    };
+    std::sort(candidates.begin(), candidates.end(), byUse);
+    // by frequency: the office words, then the most common words of the
+    // counted texts, then the rest by usefulness
+    std::vector<Candidate> ordered = candidates;
+    if (order != nullptr) {
+        std::unordered_map<std::string, size_t> office;
+        for (const std::string& w : order->office) {
+            std::string key;
+            if (GermanKey(w, key) && !office.count(key)) {
+                const size_t rank = office.size();
+                office[key] = rank;
+            }
+        }
+        std::unordered_set<std::string> have;
+        for (const Candidate& c : ordered) have.insert(c.key);
+        for (const std::string& w : order->office) {
+            std::string key, form;
+            if (!GermanKey(w, key) || have.count(key) || taken.count(key) || fixedTaken.count(key) ||
+                !pronounce(w, form))
+                continue;
+            have.insert(key);
+            Units(form, units);
+            ordered.push_back({key, form, false, 1});
+        }
+        std::vector<std::pair<long, std::string>> common;
+        for (const Candidate& c : ordered)
+            if (const auto n = order->counts.find(c.key); n != order->counts.end() && c.score > 0)
+                common.emplace_back(-n->second, c.key);
+        std::sort(common.begin(), common.end());
+        std::unordered_map<std::string, size_t> commonRank;
+        for (size_t i = 0; i < common.size() && i < order->common; ++i) commonRank[common[i].second] = i;
+        auto rank = [&](const Candidate& c) -> std::pair<int, size_t> {
+            if (const auto o = office.find(c.key); o != office.end()) return {0, o->second};
+            if (const auto r = commonRank.find(c.key); r != commonRank.end()) return {1, r->second};
+            return {2, 0};
+        };
+        std::stable_sort(ordered.begin(), ordered.end(), [&](const Candidate& a, const Candidate& b) {
+            return rank(a) < rank(b);
+        });
+    }
+    f.candidates = ordered.size();
 
     // the tables filled in the engine's load order, clusters before the
     // morphemes so that they always fit
@@ -320,33 +406,73 @@ std::string BuildDescription(const std::vector<ListWord>& words, const Pronounce
     for (const std::string& u : units) {
         if (u == "^") {
             ptwol += "S1 ^ ^\nS2 ^ ,\n";
-            sim.add(dmor::kClassPhonetic, "S1", u, u);
-            sim.add(dmor::kClassPhonetic, "S2", u, ",");
             continue;
         }
         ptwol += "P " + u + " " + u + "\n";
-        sim.add(dmor::kClassPhonetic, "P", u, u);
     }
-    auto simulate = [&](const std::string& lex, int cls) {
-        std::istringstream in(lex);
-        for (std::string cat, key, form, rest; in >> cat >> key >> form;) {
-            std::getline(in, rest);
-            sim.add(cls, cat, key, form == "%" ? "" : form);
+    // fills a block as the engine's load would; the morphemes taken
+    auto fill = [&](Simulation& sim, const std::vector<Candidate>& list) {
+        for (const std::string& u : units) {
+            if (u == "^") {
+                sim.add(dmor::kClassPhonetic, "S1", u, u);
+                sim.add(dmor::kClassPhonetic, "S2", u, ",");
+                continue;
+            }
+            sim.add(dmor::kClassPhonetic, "P", u, u);
         }
+        auto simulate = [&](const std::string& lex, int cls) {
+            std::istringstream in(lex);
+            for (std::string cat, key, form, rest; in >> cat >> key >> form;) {
+                std::getline(in, rest);
+                sim.add(cls, cat, key, form == "%" ? "" : form);
+            }
+        };
+        simulate(funcLex, dmor::kClassFunction);
+        simulate(clusLex, dmor::kClassCluster);
+        simulate(affixes, dmor::kClassMorpheme);
+        simulate(fixedLex, dmor::kClassMorpheme);
+        size_t n = 0;
+        for (const Candidate& c : list) {
+            if (!sim.fits(c.form)) break;
+            sim.add(dmor::kClassMorpheme, "W", c.key, c.form);
+            ++n;
+        }
+        return n;
     };
-    simulate(funcLex, dmor::kClassFunction);
-    simulate(clusLex, dmor::kClassCluster);
-    simulate(affixes, dmor::kClassMorpheme);
-    simulate(fixedLex, dmor::kClassMorpheme);
+    const size_t takenCount = fill(sim, ordered);
     morphLex = affixes + fixedLex;
-    for (const Candidate& c : candidates) {
-        if (!sim.fits(c.form)) break;
-        sim.add(dmor::kClassMorpheme, "W", c.key, c.form);
+    std::unordered_set<std::string> inLexicon(taken.begin(), taken.end());
+    inLexicon.insert(fixedTaken.begin(), fixedTaken.end());
+    for (size_t i = 0; i < takenCount; ++i) {
+        const Candidate& c = ordered[i];
         morphLex += "W " + c.key + " " + c.form + "\n";
+        inLexicon.insert(c.key);
         ++f.morphemes;
         if (c.stem) ++f.stems;
         f.lastTaken.push_back(c.key);
         if (f.lastTaken.size() > 5) f.lastTaken.erase(f.lastTaken.begin());
+    }
+    if (order != nullptr) {
+        // the held-out words the lexicon holds, in this order and in the
+        // usefulness order alone
+        Simulation alone;
+        const size_t aloneCount = fill(alone, candidates);
+        std::unordered_set<std::string> aloneLexicon(taken.begin(), taken.end());
+        aloneLexicon.insert(fixedTaken.begin(), fixedTaken.end());
+        for (size_t i = 0; i < aloneCount; ++i) aloneLexicon.insert(candidates[i].key);
+        f.heldOut = order->heldOut.size();
+        for (const std::string& k : order->heldOut) {
+            f.heldOutKnown += inLexicon.count(k);
+            f.heldOutKnownByUse += aloneLexicon.count(k);
+        }
+        for (const std::string& w : order->office) {
+            std::string key;
+            if (GermanKey(w, key)) {
+                ++f.officeWords;
+                f.officeKnown += inLexicon.count(key);
+                f.officeKnownByUse += aloneLexicon.count(key);
+            }
+        }
     }
     f.entries = sim.block().entryCount();
     f.nodes = sim.block().nodeCount();
@@ -354,7 +480,7 @@ std::string BuildDescription(const std::vector<ListWord>& words, const Pronounce
 
     return "# German morphology made by german-data from the word list and espeak-ng\n"
            "[PTwolLex0]\n" + ptwol + "[PTwolGram0]\n" + kStressRules + "[PTwolGram1]\n" + kSameRules + "[FuncLex]\n" + funcLex + "[MorphLex]\n" + morphLex +
-           "[ClusLex]\n" + clusLex + "[WordGram]\n" + grammar;
+           "[ClusLex]\n" + clusLex + "[WordGram]\n" + WithJoinedState(grammar);
 }
 
 } // namespace germanwords

@@ -1,8 +1,9 @@
 // german-data: makes the German morphology data at build time.
-//   german-data WORDLIST OUT-DIR [ABBREVIATIONS]
+//   german-data WORDLIST OUT-DIR [ABBREVIATIONS [CATALOGUE-DIR]]
 // reads the word list (Debian wngerman), takes the words the German
 // pre-processing writes (and the expansions of the voices' abbreviation
-// list), pronounces them with libespeak-ng, writes the description (german-morphology.txt) and from it
+// list), orders the list words by how often the German message catalogues
+// in CATALOGUE-DIR use them (the office words first), pronounces them with libespeak-ng, writes the description (german-morphology.txt) and from it
 // the eleven morphology files into OUT-DIR, and prints what it took.
 #include <fstream>
 #include <iostream>
@@ -12,11 +13,12 @@
 #include "GermanLexicon.h"
 #include "GermanMorphWriter.h"
 #include "PreprocessingWords.h"
+#include "WordFrequencies.h"
 #include "WordList.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::cerr << "usage: german-data WORDLIST OUT-DIR [ABBREVIATIONS]\n";
+    if (argc < 3 || argc > 5) {
+        std::cerr << "usage: german-data WORDLIST OUT-DIR [ABBREVIATIONS [CATALOGUE-DIR]]\n";
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::string> expansions;
-    if (argc == 4) {
+    if (argc >= 4) {
         std::ifstream list(argv[3], std::ios::binary);
         if (!list) {
             std::cerr << "german-data: cannot read " << argv[3] << "\n";
@@ -42,10 +44,19 @@ int main(int argc, char** argv) {
         expansions = germanwords::AbbreviationExpansions(text.str());
     }
     const std::vector<std::string> fixed = germanwords::PreprocessingWords(expansions);
+    germanwords::WordOrder order;
+    const bool byFrequency = argc == 5;
+    if (byFrequency) {
+        germanwords::WordCounts counted =
+            germanwords::CountWords(germanwords::CatalogueTranslations(argv[4]));
+        order.office = germanwords::OfficeWords();
+        order.counts = std::move(counted.counts);
+        order.heldOut = std::move(counted.heldOut);
+    }
     germanwords::LexiconFigures f;
     const std::string description = germanwords::BuildDescription(
         words, [&](const std::string& w, std::string& form) { return espeak.Pronounce(w, form); }, f,
-        fixed);
+        fixed, byFrequency ? &order : nullptr);
     const std::string dir = argv[2];
     std::ofstream(dir + "/german-morphology.txt", std::ios::binary) << description;
     std::string resources, error;
@@ -62,5 +73,17 @@ int main(int argc, char** argv) {
               << f.stringBytes << " string bytes; last taken:";
     for (const std::string& k : f.lastTaken) std::cout << " " << k;
     std::cout << "\n";
+    if (byFrequency) {
+        auto pct = [](size_t a, size_t b) { return b == 0 ? 0.0 : 100.0 * static_cast<double>(a) / static_cast<double>(b); };
+        std::ostringstream figures;
+        figures.setf(std::ios::fixed);
+        figures.precision(1);
+        figures << "held-out words " << f.heldOut << " by-frequency-pct " << pct(f.heldOutKnown, f.heldOut)
+                << " by-usefulness-pct " << pct(f.heldOutKnownByUse, f.heldOut) << "\n"
+                << "office words " << f.officeWords << " by-frequency " << f.officeKnown << " by-usefulness "
+                << f.officeKnownByUse << "\n";
+        std::ofstream(dir + "/lexicon-figures.txt", std::ios::binary) << figures.str();
+        std::cout << "german-data: " << figures.str();
+    }
     return 0;
 }

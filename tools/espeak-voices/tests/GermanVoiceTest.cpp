@@ -69,11 +69,11 @@ struct OfficeCase {
 };
 const OfficeCase kOffice[] = {
     {"Anna hat 1234 Hefte.",
-     ": Ha n. A. h. A. t. ai n. t. AU z. @. n. t. t. s. v. AI h. U. n. d. R. t. f. i. AR HU n. t. d. r. AI s. I. ch h. E. f. t. @. :"},
+     ": Ha n. A. h. A. t. ai n. t. AU z. @. n. t. t. s. v. AI h. U. n. d. R. t. f. i. AR U. n. t. d. r. AI s. I. ch h. E. f. t. @. :"},
     {"Anna hat Hefte.",
      ": Ha n. A. h. A. t. h. E. f. t. @. :"},
     {"Am 15.02.2024 um 19:30 Uhr.",
-     ": HA m. f. Y. n. f. t. s. e. n. t. @. n. t. s. v. AI t. @. n. t. s. v. AI t. AU z. @. n. t. f. i. AR HU n. t. t. s. v. A. n. t. s. I. ch HU m. n. OY n. t. s. e. n. Hu AR d. r. AI s. I. ch :"},
+     ": HA m. f. Y. n. f. t. s. e. n. t. @. n. t. s. v. AI t. @. n. t. s. v. AI t. AU z. @. n. t. f. i. AR U. n. t. t. s. v. A. n. t. s. I. ch HU m. n. OY n. t. s. e. n. Hu AR d. r. AI s. I. ch :"},
     {"Frau Dr. Schneider kommt morgen.",
      ": f. r. AU d. O. k. t. o. AR sh n. AI d. R. k. O. m. t. m. O. AR g. @. n. :"},
     {"Das ist z. B. ein Test.",
@@ -81,7 +81,7 @@ const OfficeCase kOffice[] = {
     {"Er kommt am 3. Mai.",
      ": HE AR k. O. m. t. HA m. d. r. I. t. @. n. m. AI :"},
     {"Das war im Jahr 1999.",
-     ": d. A. s. v. a. AR HI m. j. a. AR n. OY n. t. s. e. n. h. U. n. d. R. t. n. OY n. HU n. t. n. OY n. t. s. I. ch :"},
+     ": d. A. s. v. a. AR HI m. j. a. AR n. OY n. t. s. e. n. h. U. n. d. R. t. n. OY n. U. n. t. n. OY n. t. s. I. ch :"},
     {"Die Rechnung betr\xE4" "gt 12,50 \x80" ".",
      ": d. i. r. E. ch n. U. ng b. @. t. r. ae k. t. t. s. v. OE l. f. oy r. o. HU n. t. f. Y. n. f. t. s. I. ch z. E. n. t. :"},
     {"Der Wagen f\xE4" "hrt 120 km/h.",
@@ -91,7 +91,7 @@ const OfficeCase kOffice[] = {
     {"Wir treffen uns um 9 Uhr.",
      ": v. i. AR t. r. E. f. @. n. HU n. s. HU m. n. OY n. Hu AR :"},
     {"Der Preis ist 99 Cent.",
-     ": d. E. AR p. r. AI s. HI s. t. n. OY n. HU n. t. n. OY n. t. s. I. ch s. E. n. t. :"},
+     ": d. E. AR p. r. AI s. HI s. t. n. OY n. U. n. t. n. OY n. t. s. I. ch s. E. n. t. :"},
     {"Das B\xFC" "ro ist geschlossen.",
      ": d. A. s. b. y. r. o. HI s. t. g. @. sh l. O. s. @. n. :"},
     {"Kommen Sie am Montag?",
@@ -99,15 +99,15 @@ const OfficeCase kOffice[] = {
     {"Wann beginnt die Sitzung?",
      ": v. A. n. b. @. g. I. n. t. d. i. z. I. t. s. U. ng :"},
     {"Bitte \xFC" "berweisen Sie 250 Euro.",
-     ": b. i. t. t. @. Hy b. R. v. AI z. @. n. z. i. t. s. v. AI h. U. n. d. R. t. f. Y. n. f. t. s. I. ch oy r. o. :"},
+     ": b. I. t. @. Hy b. R. v. AI z. @. n. z. i. t. s. v. AI h. U. n. d. R. t. f. Y. n. f. t. s. I. ch oy r. o. :"},
     {"Es sind 3/4 der Kosten.",
      ": HE s. z. I. n. t. d. r. AI f. i. AR t. @. l. d. E. AR k. O. s. t. @. n. :"},
     {"Er wurde am 1. Januar 1970 geboren.",
      ": HE AR v. U. AR d. @. HA m. He AR s. t. @. n. j. A. n. u. a. AR n. OY n. t. s. e. n. h. U. n. d. R. t. z. i. p. t. s. I. ch g. @. b. o. r. @. n. :"},
     {"Der Vertrag l\xE4" "uft bis 31.12.2025.",
-     ": d. E. AR f. E. AR t. r. a. k. l. OY f. t. b. I. s. ai n. HU n. t. d. r. AI s. I. ch s. t. @. t. s. v. OE l. f. t. @. t. s. v. AI t. AU z. @. n. t. f. Y. n. f. HU n. t. t. s. v. A. n. t. s. I. ch :"},
+     ": d. E. AR f. E. AR t. r. a. k. l. OY f. t. b. I. s. ai n. HU n. t. d. r. AI s. I. ch s. t. @. t. s. v. OE l. f. t. @. t. s. v. AI t. AU z. @. n. t. f. Y. n. f. U. n. t. t. s. v. A. n. t. s. I. ch :"},
     {"Herr Prof. M\xFC" "ller hat angerufen.",
-     ": h. E. AR p. r. o. f. E. s. o. AR m. Y. l. AR h. A. t. Ha n. g. @. r. u. f. @. n. :"},
+     ": h. E. AR p. r. o. f. E. s. o. AR m. Y. l. R. h. A. t. Ha n. g. @. r. u. f. @. n. :"},
     {"Wir haben 1.000.000 Kunden.",
      ": v. i. AR h. a. b. @. n. ai n. @. m. I. l. j. o. n. k. U. n. d. @. n. :"},
     {"Das kostet 3,5 Prozent mehr.",
@@ -115,7 +115,7 @@ const OfficeCase kOffice[] = {
     {"Rufen Sie mich um 14:15 Uhr an.",
      ": r. u. f. @. n. z. i. m. I. ch HU m. f. i. AR t. s. e. n. Hu AR f. Y. n. f. t. s. e. n. HA n. :"},
     {"Im Jahr 2024 w\xE4" "chst die Firma.",
-     ": HI m. j. a. AR t. s. v. AI t. AU z. @. n. t. f. i. AR HU n. t. t. s. v. A. n. t. s. I. ch v. E. k. s. t. d. i. f. I. AR m. a. :"},
+     ": HI m. j. a. AR t. s. v. AI t. AU z. @. n. t. f. i. AR U. n. t. t. s. v. A. n. t. s. I. ch v. E. k. s. t. d. i. f. I. AR m. a. :"},
     {"Das Paket wiegt 2,5 kg.",
      ": d. A. s. p. A. k. e. t. v. i. k. t. t. s. v. AI k. O. m. a. f. Y. n. f. k. i. l. o. g. r. A. m. :"},
     {"Nr. 5 ist frei.",
@@ -123,7 +123,7 @@ const OfficeCase kOffice[] = {
     {"Wie viele Hefte brauchen Sie?",
      ": v. i. f. i. l. @. h. E. f. t. @. b. r. AU ch @. n. z. i. :"},
     {"Wir haben 15 % Rabatt.",
-     ": v. i. AR h. a. b. @. n. f. Y. n. f. t. s. e. n. p. r. o. t. s. E. n. t. r. Ha b. A. t. :"},
+     ": v. i. AR h. a. b. @. n. f. Y. n. f. t. s. e. n. p. r. o. t. s. E. n. t. r. A. b. A. t. :"},
     {"Das ist ca. 20 Meter lang.",
      ": d. A. s. HI s. t. t. e. z. I. AR k. a. t. s. v. A. n. t. s. I. ch m. e. t. R. l. A. ng :"},
     {"Es ist 12:00 Uhr.",
@@ -137,11 +137,11 @@ const OfficeCase kOffice[] = {
     {"Heute ist der 24. Dezember.",
      ": h. OY t. @. HI s. t. d. E. AR f. i. AR HU n. t. t. s. v. A. n. t. s. I. ch s. t. @. d. e. t. s. E. m. b. R. :"},
     {"Die Sitzung beginnt um 8:45 Uhr.",
-     ": d. i. z. I. t. s. U. ng b. @. g. I. n. t. HU m. HA X. t. Hu AR f. Y. n. f. HU n. t. f. i. AR t. s. I. ch :"},
+     ": d. i. z. I. t. s. U. ng b. @. g. I. n. t. HU m. HA X. t. Hu AR f. Y. n. f. U. n. t. f. i. AR t. s. I. ch :"},
     {"Der Zug hat 7 Minuten Versp\xE4" "tung.",
      ": d. E. AR t. s. u. k. h. A. t. z. i. b. @. n. m. i. n. u. t. @. n. f. E. AR sh p. ae t. U. ng :"},
     {"Seite 42 fehlt.",
-     ": z. AI t. @. t. s. v. AI HU n. t. f. i. AR t. s. I. ch f. e. l. t. :"},
+     ": z. AI t. @. t. s. v. AI U. n. t. f. i. AR t. s. I. ch f. e. l. t. :"},
     {"Die Sitzung dauert 1:30:00.",
      ": d. i. z. I. t. s. U. ng d. AU R. t. ai n. s. sh t. U. n. d. @. n. HU n. t. d. r. AI s. I. ch m. i. n. u. t. @. n. :"},
     {"Ist Herr Schmidt im B\xFC" "ro?",
@@ -149,15 +149,15 @@ const OfficeCase kOffice[] = {
     {"Die Lieferung kommt am 2. Juni.",
      ": d. i. l. i. f. @. r. U. ng k. O. m. t. HA m. t. s. v. AI t. @. n. j. u. n. i. :"},
     {"Die Frist endet am 30. September 2024.",
-     ": d. i. f. r. I. s. t. HE n. d. @. t. HA m. d. r. AI s. I. ch s. t. @. n. z. E. p. t. E. m. b. R. t. s. v. AI t. AU z. @. n. t. f. i. AR HU n. t. t. s. v. A. n. t. s. I. ch :"},
+     ": d. i. f. r. I. s. t. HE n. d. @. t. HA m. d. r. AI s. I. ch s. t. @. n. z. E. p. t. E. m. b. R. t. s. v. AI t. AU z. @. n. t. f. i. AR U. n. t. t. s. v. A. n. t. s. I. ch :"},
     {"Er hat 0 Fehler gemacht.",
      ": HE AR h. A. t. n. U. l. f. e. l. R. g. @. m. A. X. t. :"},
     {"Die Summe betr\xE4" "gt 1.250,75 Euro.",
-     ": d. i. z. U. m. @. b. @. t. r. ae k. t. ai n. t. AU z. @. n. t. t. s. v. AI h. U. n. d. R. t. f. Y. n. f. t. s. I. ch k. O. m. a. f. Y. n. f. HU n. t. z. i. p. t. s. I. ch oy r. o. :"},
+     ": d. i. z. U. m. @. b. @. t. r. ae k. t. ai n. t. AU z. @. n. t. t. s. v. AI h. U. n. d. R. t. f. Y. n. f. t. s. I. ch k. O. m. a. f. Y. n. f. U. n. t. z. i. p. t. s. I. ch oy r. o. :"},
     {"Das sind 2 St\xFC" "ck.",
      ": d. A. s. z. I. n. t. t. s. v. AI sh t. Y. k. :"},
     {"Ich bin 35 Jahre alt.",
-     ": HI ch b. I. n. f. Y. n. f. HU n. t. d. r. AI s. I. ch j. a. r. @. HA l. t. :"},
+     ": HI ch b. I. n. f. Y. n. f. U. n. t. d. r. AI s. I. ch j. a. r. @. HA l. t. :"},
     {"Die Tagung findet vom 5. bis 7. Oktober statt.",
      ": d. i. t. A. g. U. ng f. I. n. d. @. t. f. O. m. f. Y. n. f. t. @. n. b. I. s. z. i. p. t. @. HO k. t. o. b. R. sh t. A. t. :"},
     {"Die Wohnung hat 3 Zimmer.",
@@ -169,7 +169,7 @@ const OfficeCase kOffice[] = {
     {"Der Vorgang hat die Nr. 4711.",
      ": d. E. AR f. o. AR g. A. ng h. A. t. d. i. n. U. m. R. f. i. AR t. AU z. @. n. t. z. i. b. @. n. h. U. n. d. R. t. HE l. f. :"},
     {"Bitte antworten Sie bzw. rufen Sie an.",
-     ": b. i. t. t. @. HA n. t. v. O. AR t. @. n. z. i. b. @. t. s. i. U. ng s. v. AI z. @. r. u. f. @. n. z. i. HA n. :"},
+     ": b. I. t. @. HA n. t. v. O. AR t. @. n. z. i. b. @. t. s. i. U. ng s. v. AI z. @. r. u. f. @. n. z. i. HA n. :"},
     {"Kann ich um 16 Uhr kommen?",
      ": k. A. n. HI ch HU m. z. E. ch t. s. e. n. Hu AR k. O. m. @. n. :"},
     {"Warum fehlt die Rechnung vom 4. M\xE4" "rz?",
@@ -179,7 +179,7 @@ const OfficeCase kOffice[] = {
     {"Der Umsatz stieg um 7,5 Prozent.",
      ": d. E. AR HU m. z. A. t. s. sh t. i. k. HU m. z. i. b. @. n. k. O. m. a. f. Y. n. f. p. r. o. t. s. E. n. t. :"},
     {"Die Rechnung Nr. 2024 ist bezahlt.",
-     ": d. i. r. E. ch n. U. ng n. U. m. R. t. s. v. AI t. AU z. @. n. t. f. i. AR HU n. t. t. s. v. A. n. t. s. I. ch HI s. t. b. @. t. s. a. l. t. :"},
+     ": d. i. r. E. ch n. U. ng n. U. m. R. t. s. v. AI t. AU z. @. n. t. f. i. AR U. n. t. t. s. v. A. n. t. s. I. ch HI s. t. b. @. t. s. a. l. t. :"},
     {"Er kam um 7 Uhr und ging um 17 Uhr.",
      ": HE AR k. a. m. HU m. z. i. b. @. n. Hu AR HU n. t. g. I. ng HU m. z. i. p. t. s. e. n. Hu AR :"},
     {"Wie sp\xE4" "t ist es?",
@@ -189,13 +189,13 @@ const OfficeCase kOffice[] = {
     {"Die Miete betr\xE4" "gt 850 Euro im Monat.",
      ": d. i. m. i. t. @. b. @. t. r. ae k. t. HA X. t. h. U. n. d. R. t. f. Y. n. f. t. s. I. ch oy r. o. HI m. m. o. n. a. t. :"},
     {"Er zahlte 19,99 \x80" " f\xFC" "r das Buch.",
-     ": HE AR t. s. a. l. t. @. n. OY n. t. s. e. n. oy r. o. HU n. t. n. OY n. HU n. t. n. OY n. t. s. I. ch z. E. n. t. f. y. AR d. A. s. b. u. X. :"},
+     ": HE AR t. s. a. l. t. @. n. OY n. t. s. e. n. oy r. o. HU n. t. n. OY n. U. n. t. n. OY n. t. s. I. ch z. E. n. t. f. y. AR d. A. s. b. u. X. :"},
     {"Die Konferenz ist am 12.03.2025.",
-     ": d. i. k. O. n. f. e. r. E. n. t. s. HI s. t. HA m. t. s. v. OE l. f. t. @. n. d. r. I. t. @. n. t. s. v. AI t. AU z. @. n. t. f. Y. n. f. HU n. t. t. s. v. A. n. t. s. I. ch :"},
+     ": d. i. k. O. n. f. e. r. E. n. t. s. HI s. t. HA m. t. s. v. OE l. f. t. @. n. d. r. I. t. @. n. t. s. v. AI t. AU z. @. n. t. f. Y. n. f. U. n. t. t. s. v. A. n. t. s. I. ch :"},
     {"Wir liefern 12.500 Hefte.",
      ": v. i. AR l. i. f. R. n. t. s. v. OE l. f. t. AU z. @. n. t. f. Y. n. f. h. U. n. d. R. t. h. E. f. t. @. :"},
     {"Das Projekt startete 1998.",
-     ": d. A. s. p. r. o. j. E. k. t. sh t. A. AR t. @. t. @. n. OY n. t. s. e. n. h. U. n. d. R. t. HA X. t. HU n. t. n. OY n. t. s. I. ch :"},
+     ": d. A. s. p. r. o. j. E. k. t. sh t. A. AR t. @. t. @. n. OY n. t. s. e. n. h. U. n. d. R. t. HA X. t. U. n. t. n. OY n. t. s. I. ch :"},
     {"Um 6:05 Uhr f\xE4" "hrt der Bus.",
      ": HU m. z. E. k. s. Hu AR f. Y. n. f. f. ae AR t. d. E. AR b. U. s. :"},
     {"Der Raum ist 4,5 m breit.",
@@ -205,9 +205,23 @@ const OfficeCase kOffice[] = {
     {"Herr Dipl.-Ing. Braun kommt.",
      ": h. E. AR d. I. p. l. o. m. : HI ng @. n. j. oe AR b. r. AU n. k. O. m. t. :"},
     {"Die Temperatur liegt bei 21 Grad C.",
-     ": d. i. t. E. m. p. e. r. A. t. u. AR l. i. k. t. b. AI ai n. HU n. t. t. s. v. A. n. t. s. I. ch g. r. a. t. t. s. E. l. z. i. U. s. :"},
+     ": d. i. t. E. m. p. e. r. A. t. u. AR l. i. k. t. b. AI ai n. U. n. t. t. s. v. A. n. t. s. I. ch g. r. a. t. t. s. E. l. z. i. U. s. :"},
+    {"Er zahlte 21 Euro.",
+     ": HE AR t. s. a. l. t. @. ai n. U. n. t. t. s. v. A. n. t. s. I. ch oy r. o. :"},
+    {"Es sind 85 Seiten.",
+     ": HE s. z. I. n. t. f. Y. n. f. U. n. t. HA X. t. s. I. ch z. AI t. @. n. :"},
+    {"Tel. 089 12345.",
+     ": t. e. l. e. f. o. n. n. U. l. HA X. t. n. OY n. ai n. s. t. s. v. AI d. r. AI f. i. AR f. Y. n. f. :"},
+    {"Rufen Sie Tel. 0711 4455 an.",
+     ": r. u. f. @. n. z. i. t. e. l. e. f. o. n. n. U. l. z. i. b. @. n. ai n. s. ai n. s. f. i. AR f. i. AR f. Y. n. f. f. Y. n. f. HA n. :"},
+    {"Das geht u. U. nicht.",
+     ": d. A. s. g. e. t. HU n. t. R. HU m. sh t. E. n. d. @. n. n. I. ch t. :"},
+    {"Er kommt u. U. morgen.",
+     ": HE AR k. O. m. t. HU n. t. R. HU m. sh t. E. n. d. @. n. m. O. AR g. @. n. :"},
+    {"Ist die Rechnung bezahlt?",
+     ": HI s. t. d. i. r. E. ch n. U. ng b. @. t. s. a. l. t. :"},
     {"Bitte senden Sie 3 Kopien usw. an uns.",
-     ": b. i. t. t. @. z. E. n. d. @. n. z. i. d. r. AI k. o. p. i. n. HU n. t. z. o. v. AI t. R. HA n. HU n. s. :"},
+     ": b. I. t. @. z. E. n. d. @. n. z. i. d. r. AI k. o. p. i. @. n. HU n. t. z. o. v. AI t. R. HA n. HU n. s. :"},
 };
 
 using voicetest::VoiceCase;
@@ -420,19 +434,22 @@ double MedianF0(const std::vector<std::pair<double, double>>& f0, double from, d
 // end of the last accented vowel (its last third) to the last 80 ms of
 // voice a question rises; from its start (first third) a statement falls;
 // and the question ends higher than the statement of the same words.
-// (A question whose last accent is on its last syllable, "Ist die
-// Rechnung bezahlt?", rises a few per cent only, where espeak-ng rises
-// by a third within that syllable.)
+// A question whose last accent is on its last syllable ("Ist die Rechnung
+// bezahlt?") rises within that syllable: from the vowel's first third to
+// the last 80 ms of voice.
 TEST_P(GermanVoice, QuestionsRiseAfterTheirLastAccentAndStatementsFall) {
     struct Case {
         const char* question;
         const char* statement;
         const char* accented; // the last accented vowel's code
+        bool last = false;    // on the last syllable
     };
     const Case cases[] = {
         {"Kommen Sie am Montag?", "Sie kommen am Montag.", "o."},
         {"Fahren Sie morgen nach Hause?", "Sie fahren morgen nach Hause.", "AU"},
         {"Haben Sie die Hefte gefunden?", "Sie haben die Hefte gefunden.", "U."},
+        {"Ist die Rechnung bezahlt?", "Die Rechnung ist bezahlt.", "a.", true},
+        {"Sind Sie morgen im B\xFCro?", "Sie sind morgen im B\xFCro.", "o.", true},
     };
     std::vector<std::string> texts;
     for (const Case& c : cases) {
@@ -472,8 +489,12 @@ TEST_P(GermanVoice, QuestionsRiseAfterTheirLastAccentAndStatementsFall) {
     for (size_t c = 0; c < std::size(cases); ++c) {
         const Measure& q = m[2 * c];
         const Measure& s = m[2 * c + 1];
-        EXPECT_GT(q.last, q.end * 1.05) << cases[c].question << " does not rise";
-        EXPECT_LT(s.last, s.start * 0.92) << cases[c].statement << " does not fall";
+        if (cases[c].last)
+            EXPECT_GT(q.last, q.start * 1.15) << cases[c].question << " does not rise within its last syllable";
+        else
+            EXPECT_GT(q.last, q.end * 1.05) << cases[c].question << " does not rise";
+        // a statement ending on its accent falls within a short syllable
+        EXPECT_LT(s.last, s.start * (cases[c].last ? 0.95 : 0.92)) << cases[c].statement << " does not fall";
         EXPECT_GT(q.last, s.last * 1.1) << cases[c].question << " ends no higher than the statement";
     }
     if (!HasFailure()) fs::remove_all(scratch);
@@ -520,6 +541,14 @@ TEST_P(GermanVoice, DurationsFollowThePhoneClass) {
     if (!HasFailure()) fs::remove_all(scratch);
 }
 
+// Seconds of silence (16 kHz) at the end of a rendering.
+double SilentEnd(const std::vector<float>& samples) {
+    size_t n = samples.size();
+    while (n > 0 && std::fabs(samples[n - 1]) < 300)
+        --n;
+    return static_cast<double>(samples.size() - n) / 16000;
+}
+
 // With the durations of the trained tree a sentence lasts about as long
 // as the source's rendering of it: a little longer, by the closing pause
 // and the longer readings of amounts and units.
@@ -545,8 +574,10 @@ TEST_P(GermanVoice, SentencesLastAboutAsLongAsTheSourcesRenderings) {
         const double s =
             static_cast<double>(voicecheck::EspeakRendering(voicecheck::Utf8(texts[i]), GetParam().source).size()) /
             16000;
-        std::printf("%s \"%s\": %.2f s, %s %.2f s\n", GetParam().name, voicecheck::Utf8(texts[i]).c_str(), e,
-                    GetParam().source, s);
+        const auto reference = voicecheck::EspeakRendering(voicecheck::Utf8(texts[i]), GetParam().source);
+        std::printf("%s \"%s\": %.2f s (silent at the end %.2f s), %s %.2f s (%.2f s)\n", GetParam().name,
+                    voicecheck::Utf8(texts[i]).c_str(), e, SilentEnd(spoken[i].samples), GetParam().source, s,
+                    SilentEnd(reference));
         EXPECT_GT(e, 0.75 * s) << texts[i];
         EXPECT_LT(e, 1.45 * s) << texts[i];
         engine += e;

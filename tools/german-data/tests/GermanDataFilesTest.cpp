@@ -151,7 +151,9 @@ TEST_F(GermanDataFiles, NumberWordsReadAsTheirPartsAndStressedOnce) {
         const char* codes;
     };
     for (const Case& c : {
-             Case{"^ein_und_zwanzig", "ai n. HU n. t. ts v. A. n. ts I. ch"},
+             // one word: its "und" has no glottal onset
+             Case{"^ein_und_zwanzig", "ai n. U. n. t. ts v. A. n. ts I. ch"},
+             Case{"n^eun_und_achtzig", "n. OY n. U. n. t. HA X. ts I. ch"},
              Case{"zwei_t^ausend", "ts v. AI t. AU z. @. n. t."},
              Case{"n^eun_zehn", "n. OY n. ts e. n."},
              Case{"dr^itten", "d. r. I. t. @. n."},
@@ -169,6 +171,8 @@ TEST_F(GermanDataFiles, NumberWordsReadAsTheirPartsAndStressedOnce) {
     }
     // espeak-ng stresses Büro on its first vowel; the lexicon on its second
     EXPECT_EQ(Analyse("b\x81ro"), "b.\"y.\"r.\"^o.\" %A");
+    // "und" on its own keeps its onset
+    EXPECT_EQ(Analyse("und"), "^HU\"n.\"t.\" %K");
 }
 
 TEST_F(GermanDataFiles, UnknownWordsAndCompoundsStillGetAReading) {

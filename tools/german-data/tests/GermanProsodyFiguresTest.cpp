@@ -91,3 +91,16 @@ TEST(GermanProsodyTables, HeldOutErrorsDoNotGrow) {
 }
 
 } // namespace
+
+// The lexicon ordered by frequency holds every office word and more of the
+// held-out catalogue words (as entries of their own) than the usefulness
+// order alone (first made: 69.6 % against 52.4 % of 38,522 words; 122 of
+// 122 office words against 74).
+TEST(GermanLexiconOrder, HoldsTheOfficeWordsAndMoreOfUnseenText) {
+    const auto f = Figures(ReadAll(std::string(GERMAN_DATA_DIR) + "/lexicon-figures.txt"));
+    ASSERT_TRUE(f.count("held-out words")) << "no figures";
+    EXPECT_GT(f.at("held-out words"), 20000);
+    EXPECT_GE(f.at("held-out by-frequency-pct"), 68.0);
+    EXPECT_GT(f.at("held-out by-frequency-pct"), f.at("held-out by-usefulness-pct") + 10);
+    EXPECT_EQ(f.at("office by-frequency"), f.at("office words"));
+}

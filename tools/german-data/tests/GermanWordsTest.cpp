@@ -10,6 +10,7 @@
 
 #include "EspeakPhones.h"
 #include "GermanLexicon.h"
+#include "WordFrequencies.h"
 #include "WordList.h"
 #include "dmor/WordAnalysis.h"
 #include "morph_fixture.h"
@@ -169,7 +170,9 @@ TEST_F(Description, ThePreprocessingsWordsAreReadByTheirPartsKeyedWithTheirCaret
     };
     for (const Case& c : {
              // the caret chooses the stressed part; later stresses are secondary
-             Case{"zw^ei_und_zwanzig", "z.\"w.\"^e.\"i.\",u.\"n.\"d.\"z.\"w.\",a.\"n.\"z.\"i.\"g.\" %A"},
+             // the joining "und" unstressed
+             Case{"zw^ei_und_zwanzig", "z.\"w.\"^e.\"i.\"u.\"n.\"d.\"z.\"w.\",a.\"n.\"z.\"i.\"g.\" %A"},
+             Case{"und", "^u.\"n.\"d.\" %K"}, // alone the conjunction
              Case{"dr^eizehnten", "d.\"r.\"^e.\"i.\"z.\",e.\"h.\"n.\"t.\"@.\"n.\" %A"},
              Case{"zw^eit^ausend", "z.\"w.\"^e.\"i.\"t.\",a.\"u.\"s.\"e.\"n.\"d.\" %A"},
              Case{"b^eh", "b.\"^e.\"h.\" %A"},
@@ -199,6 +202,52 @@ TEST_F(Description, TakesTheMostUsefulWordsWhenTheTablesAreFull) {
     EXPECT_LE(f.entries, dmor::kEntryMax);
     EXPECT_NE(d.find("\nW wort "), std::string::npos);
     EXPECT_LT(d.find("\nW wort "), d.find("\nW worta"));
+}
+
+// With a word order the office words and the most frequent words are
+// taken before the most useful ones when the tables are full.
+TEST_F(Description, ByFrequencyTakesTheOfficeAndCommonWordsFirst) {
+    std::string list = "Wort\nRabatt\nZettel\n";
+    for (int i = 0; i < 20000; ++i) {
+        std::string w = "Wort";
+        for (int k = i; k > 0 || w.size() < 10; k /= 5) w += "aeiou"[k % 5] + std::string("lmnrst").substr(k % 6, 1);
+        list += w + "\n";
+    }
+    std::istringstream in(list);
+    const auto words = ReadWordList(in);
+    WordOrder order;
+    order.office = {"Rabatt", "Schmidt"}; // Schmidt is no list word
+    order.counts = {{"zettel", 50}, {"wort", 3}};
+    order.common = 1;
+    order.heldOut = {"zettel", "rabatt", "quxlerei"};
+    LexiconFigures f, byUse;
+    const std::string d = BuildDescription(words, FakePronounce, f, {}, &order);
+    const std::string u = BuildDescription(words, FakePronounce, byUse);
+    EXPECT_LT(d.find("\nW rabatt "), d.find("\nW schmidt "));
+    EXPECT_LT(d.find("\nW schmidt "), d.find("\nW zettel "));
+    EXPECT_LT(d.find("\nW zettel "), d.find("\nW wort "));
+    EXPECT_EQ(u.find("\nW schmidt "), std::string::npos);
+    EXPECT_EQ(f.officeWords, 2u);
+    EXPECT_EQ(f.officeKnown, 2u);
+    EXPECT_EQ(f.heldOut, 3u);
+    EXPECT_EQ(f.heldOutKnown, 2u);
+    EXPECT_LE(f.heldOutKnownByUse, f.heldOutKnown);
+}
+
+// Words are counted where they stand as words, whole across a menu
+// accelerator, not when run into digits or a format; every tenth
+// translation is held out.
+TEST(WordCounts, CountTheWordsAndHoldOutEveryTenthTranslation) {
+    std::vector<std::string> t(10, "Die Datei");
+    t[0] = "&Datei speichern, die Da&tei, die Datei2 und _Hilfe, %speichern";
+    t[9] = "Rabatt f\xC3\xBCr Kunden";
+    const WordCounts c = CountWords(t);
+    EXPECT_EQ(c.counts.at("die"), 10);
+    EXPECT_EQ(c.counts.at("datei"), 10);
+    EXPECT_EQ(c.counts.at("speichern"), 1);
+    EXPECT_EQ(c.counts.at("hilfe"), 1);
+    EXPECT_EQ(c.counts.count("rabatt"), 0u);
+    EXPECT_EQ(c.heldOut, (std::vector<std::string>{"rabatt", "f\x81r", "kunden"}));
 }
 
 } // namespace

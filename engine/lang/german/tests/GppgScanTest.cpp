@@ -91,6 +91,19 @@ TEST_F(GppgScan, TelephoneTypeReadsPlainNumbersAsPhoneNumbers) {
     EXPECT_EQ(scan("\\u 12 "), "/_GARBAGE_ zw^\xF6lf/_CARDINAL_");
 }
 
+// After "Tel." or "Fax" the digits are a telephone number, group by group
+// as any telephone number; other numbers stay numbers.
+TEST_F(GppgScan, DigitsAfterATelephoneWordAreATelephoneNumber) {
+    const Case cases[] = {
+        {"Tel. 089 123 ", "t^elefon/_TITLE_ n^ull/_TEL_NUMMBER_ ^acht/_TEL_NUMMBER_ n^eun/_TEL_NUMMBER_ "
+                          "^eins/_TEL_NUMMBER_ zw^ei/_TEL_NUMMBER_ dr^ei/_TEL_NUMMBER_"},
+        {"Fax 089/123 ", "Fax/_WORD_ n^ull/_TEL_NUMMBER_ ^acht/_TEL_NUMMBER_ n^eun/_TEL_NUMMBER_ "
+                         "^eins/_TEL_NUMMBER_ zw^ei/_TEL_NUMMBER_ dr^ei/_TEL_NUMMBER_"},
+        {"Haus 089 ", "Haus/_WORD_ n^ull/_CARDINAL_ n^eun_und_achtzig/_CARDINAL_"},
+    };
+    expect(std::begin(cases), std::end(cases));
+}
+
 TEST_F(GppgScan, SentenceEnds) {
     const Case cases[] = {
         {"gut. Heute ", "gut/_WORD_ ./eos=yes _1ST_WORD_/_1ST_WORD_ Heute/_WORD_"},

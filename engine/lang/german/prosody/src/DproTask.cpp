@@ -10,6 +10,7 @@
 // The items of the sentence are worked off in order through a cursor
 // (`head`): every item is either dropped or moved to the output queue
 // exactly once.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -111,12 +112,29 @@ template <typename Stop, typename DropIt> void Pass(ProsodyTask& s, Stop stop, D
     }
 }
 
+// A question whose last accent is on its last syllable rises within it:
+// its nucleus starts this low (per cent of the tree's start) and climbs
+// this much above the tree's start, and again as much to the syllable's
+// end (the nucleus alone carries the rise when no voiced phone follows).
+constexpr int kLowStart = 85;
+constexpr int kEndRise = 10;
+
+// That syllable, or -1 when the sentence is no such question.
+int FinalRiseSyllable(const dpro::ProsodySentence& y) {
+    if (y.count == 0 || y.at(y.count - 1).after().substr(0, 1) != "?") return -1;
+    int last = -1;
+    for (int k = 0; k < y.count; ++k)
+        if (y.at(k).accent >= 40) last = k;
+    return last == y.count - 1 ? last : -1;
+}
+
 void EmitSentence(ProsodyTask& s) {
     dpro::ProsodySentence& y = *s.sentence;
     Pass(s, IsWordItem, IsAccent);
     for (int k = 0; k < y.count; ++k)
         y.at(k).pause = dpro::PauseAfter(y.at(k).after());
     int running = kNone;
+    const int finalRise = FinalRiseSyllable(y);
     for (int k = 0; k < y.count; ++k) {
         dpro::Syllable& syl = y.at(k);
         std::array<int32_t, dpro::kDurationFeatures> df{};
@@ -126,7 +144,15 @@ void EmitSentence(ProsodyTask& s) {
         }
         dpro::Encoded pf{};
         dpro::EncodeInput(*s.coder, dpro::kPitchCoding, y, k, pf);
-        const std::array<int32_t, 5> t = dpro::PitchTree(pf);
+        std::array<int32_t, 5> t = dpro::PitchTree(pf);
+        if (k == finalRise) {
+            // the tree keeps a question's last syllable nearly level when it
+            // carries the last accent: it starts low and rises within it
+            const int32_t high = t[1];
+            t[0] = t[1] = high * kLowStart / 100;
+            t[3] = std::max(t[3], high + high * kEndRise / 100);
+            t[4] = std::max(t[4], t[3] + t[3] * kEndRise / 100);
+        }
         const int nucleus = dpro::NucleusOf(syl);
         int T1 = 0, T2 = 0, T = 0;
         for (int j = 0; j < syl.count; ++j) {
