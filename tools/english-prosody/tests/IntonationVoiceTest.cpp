@@ -34,20 +34,23 @@ struct Voice {
     const char* section;
     const char* folder;
 };
-constexpr Voice kVoices[] = {{"DANIEL16CT", "Kal"}, {"MEGAN16CT", "Megan"}, {"HARRIET16CT", "Harriet"}, {"OLIVER16CT", "Oliver"}};
+constexpr Voice kVoices[] = {{"DANIEL16CT", "Kal"},     {"MEGAN16CT", "Megan"},   {"GRANT16CT", "Ked"},
+                             {"HARRIET16CT", "Harriet"}, {"OLIVER16CT", "Oliver"}};
 
 // Each pair with the least rise it keeps, in semitones of the question's
 // end over the statement's. The high-rise rule puts L* on the question's
-// most prominent syllable: the later that syllable, the less room the rise
-// after it has (a last syllable accented: about 1 to 2 semitones).
+// most prominent syllable and the H-H% rises after it; when that syllable
+// is the last ("today"), the rise runs through its vowel alone, whose last
+// tens of milliseconds the male diphone voices do not carry at the target
+// pitch (2.7 to 2.8 semitones there, 4 or more with the other voices).
 struct Pair {
     const char *question, *statement;
     double leastRise;
 };
 constexpr Pair kPairs[] = {
-    {"Is the report ready for the meeting?", "The report is ready for the meeting.", 3.0},
-    {"Did you pay the invoice?", "You paid the invoice.", 2.3},
-    {"Can you send the invoice today?", "You can send the invoice today.", 0.7},
+    {"Is the report ready for the meeting?", "The report is ready for the meeting.", 5.0},
+    {"Did you pay the invoice?", "You paid the invoice.", 3.5},
+    {"Can you send the invoice today?", "You can send the invoice today.", 2.5},
 };
 
 TEST(EnglishIntonation, AYesNoQuestionEndsHigherThanTheStatement) {

@@ -173,6 +173,11 @@ void pitch_contour(Sentence& s, int sex, const PitchTree& tree) {
         const double ns = r.nucleusStart > 0 || r.nucleusEnd > 0 ? r.nucleusStart : (r.start + r.end) / 2;
         const double ne = r.nucleusStart > 0 || r.nucleusEnd > 0 ? r.nucleusEnd : ns;
         const double times[5] = {r.start, ns, (ns + ne) / 2, ne, r.end};
+        // A nucleus that ends its syllable leaves no time for T4 -> T5: the
+        // syllable then ends at its end target T5, not at T4, or an open
+        // last syllable would never reach its boundary tone (a question
+        // ending in "today" lost most of its rise).
+        if (!(times[4] > times[3])) T[3] = T[4];
         bool first = true;
         for (int k = 0; k < 4; ++k) {
             if (!(times[k + 1] > times[k])) continue;

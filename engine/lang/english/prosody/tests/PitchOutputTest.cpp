@@ -73,12 +73,31 @@ TEST_F(SentenceTest, PhonemeSamplesOfTheLine) {
     ASSERT_EQ(n.targets, 1);
     EXPECT_DOUBLE_EQ(n.pdur[1], 1.0);
     EXPECT_DOUBLE_EQ(n.f[1], leaf.target[1]);
-    // The nucleus ends the syllable: its middle, then T4 at its end.
+    // The nucleus ends the syllable: its middle, then the syllable's end
+    // target T5 at its end (T4 would fall at the same time).
     const Phoneme& ou = s.phonemes[1];
     ASSERT_EQ(ou.targets, 2);
     EXPECT_DOUBLE_EQ(ou.pdur[1], 0.5);
     EXPECT_DOUBLE_EQ(ou.f[1], leaf.target[2]);
-    EXPECT_DOUBLE_EQ(ou.f[2], leaf.target[3]);
+    EXPECT_DOUBLE_EQ(ou.f[2], leaf.target[4]);
+}
+
+// An open last syllable reaches its end target: a rise to T5 is heard
+// even when the nucleus closes the syllable.
+TEST_F(SentenceTest, AnOpenSyllableEndsAtItsEndTarget) {
+    static constexpr PitchNode kRise[] = {{-1, 0, {0, 0}, {170, 175, 180, 210, 250}}};
+    Sentence open = Read("(NP; w day NN d ei *; )");
+    SetDurations(open, 100);
+    pitch_contour(open, 0, PitchTree{kRise, 0});
+    const Phoneme& ei = open.phonemes[1];
+    ASSERT_EQ(ei.targets, 2);
+    EXPECT_DOUBLE_EQ(ei.f[2], 250);
+    // A closed syllable keeps T4 at its nucleus end and T5 at its end.
+    Sentence closed = Read("(NP; w dace NN d ei s *; )");
+    SetDurations(closed, 100);
+    pitch_contour(closed, 0, PitchTree{kRise, 0});
+    EXPECT_DOUBLE_EQ(closed.phonemes[1].f[2], 210);
+    EXPECT_DOUBLE_EQ(closed.phonemes[2].f[1], 250);
 }
 
 TEST(PitchTree, DamagedTableFallsBackToItsLeaf) {
