@@ -172,10 +172,11 @@ TEST_F(FrenchPhrasing, GroupingRulesAndMarkersFireOnTranslatedSentences) {
                 "grouping rules firing %zu of 153:%s; marker values %zu of 80:%s\n",
                 sentences.size(), groups, cutSentences, rules.size(), ruleList.c_str(), markers.size(),
                 markerList.c_str());
-    // 10 rules and 26 marker values when the word classes came in (3 and 8
+    // 34 rules and 34 marker values once the condition sets and the label
+    // classes were filled (10 and 26 with the word classes alone, 3 and 8
     // before them).
-    EXPECT_GE(rules.size(), 10u);
-    EXPECT_GE(markers.size(), 26u);
+    EXPECT_GE(rules.size(), 34u);
+    EXPECT_GE(markers.size(), 34u);
 }
 
 } // namespace
