@@ -271,6 +271,28 @@ const Row kRows[] = {
      "VOU\" # ZAN\"VWAYEI\" # LEI\" # ZAN\"SYIN\" # REU\"LVEI\""},
     {"Il est en avance, bon anniversaire.",
      "IL # AI\"TAN\" # NAVAN\"S # BO # NANIVAI\"RSAI\"R"},
+    // Liaisons that are made (the plural article, the inverted pronoun after
+    // the verb's t or its euphonic t) and ones that must not be: no z in
+    // «vous êtes en retard», nothing after «fort», «et», a
+    // singular noun, or before an aspirated h.
+    {"Les autres clients ont pay\xE9.",
+     "LEI\" # ZAU\"TR # KLIAN\" # ON\" # PAI\"YEI\""},
+    {"Vont-ils payer ?",
+     "VON\"TIL # PAI\"YEI\""},
+    {"Va-t-on payer ?",
+     "VA/TON\" # PAI\"YEI\""},
+    {"Parle-t-elle au client ?",
+     "PARL/TAI\"L # AU\" # KLIAN\""},
+    {"Vous \xEAtes en retard.",
+     "VOU\" # ZAI\"T/AN\" # REU\"TAR"},
+    {"Il a un fort accent.",
+     "IL # A # UN\" # FOR # AKSAN\""},
+    {"Et un autre client.",
+     "EI\" # UN\" # NAU\"TR # KLIAN\""},
+    {"Un enfant est l\xE0.",
+     "UN\" # NAN\"FAN\" # AI\" # LA"},
+    {"Les h\xE9ros sont l\xE0.",
+     "LEI\" # EI\"RAU\" # SON\" # LA"},
     {"Il n'a plus de ch\xE8ques.",
      "IL # N # A # PLU # DEU\" # CH\"AI\"K"},
 };
