@@ -188,10 +188,10 @@ TEST_F(FrenchPhrasing, GroupingRulesAndMarkersFireOnTranslatedSentences) {
     OpenRow(f2s::File2spRow(), {1, 2});
     Phrasing p;
     Speak(sentences, &p);
-    // 33 rules and 34 marker values once the condition sets and the label
+    // 34 rules and 34 marker values once the condition sets and the label
     // classes were filled (10 and 26 with the word classes alone, 3 and 8
     // before them).
-    EXPECT_GE(p.rules.size(), 33u);
+    EXPECT_GE(p.rules.size(), 34u);
     EXPECT_GE(p.markers.size(), 34u);
 }
 
@@ -213,8 +213,8 @@ TEST_F(FrenchPhrasing, VariantZeroStartsWithItsOwnDataAndPhrasesTheSentences) {
     OpenRow(row, {1, 2});
     Phrasing zero;
     Speak(sentences, &zero);
-    // 36 rules and 34 marker values when the variant-0 data came in.
-    EXPECT_GE(zero.rules.size(), 36u);
+    // 37 rules and 34 marker values when the variant-0 data came in.
+    EXPECT_GE(zero.rules.size(), 37u);
     EXPECT_GE(zero.markers.size(), 34u);
     EXPECT_GT(zero.cutSentences, sentences.size() / 2);
 }
