@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -287,6 +288,8 @@ TEST_P(FrenchVoice, LongSentenceIsCutIntoBreathGroupsWithContinuationRises) {
     for (const size_t p : pauses) {
         ASSERT_GT(p, first + kTail + kBefore);
         const double end = MedianPitch(pm, p - kTail, p), before = MedianPitch(pm, p - kTail - kBefore, p - kTail);
+        std::printf("%s: pause at %.2f s, pitch %.0f Hz before it, %.0f Hz over its last 150 ms\n",
+                    GetParam().name, static_cast<double>(p) / 16000, before, end);
         EXPECT_GT(end, before * 1.1) << "no rise before the pause at " << p;
     }
     const double end = MedianPitch(pm, last - kTail, last),
