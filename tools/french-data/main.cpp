@@ -9,7 +9,8 @@
 // open-class words their categories and whose proper names make the
 // proper-name lexicon; SAMPLE: hand-checked "WORD CATEGORY" lines the
 // classes are measured on) writes OUTDIR/french-data.txt (the
-// description) and the five files OUTDIR/a*.rdm, and says how many words
+// description) and the five files OUTDIR/a*.rdm, and the same for rule
+// variant 0 (french-data-0.txt, n*.rdm), and says how many words
 // it took and left out and how many sample words got their category.
 #include <cstdio>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "FrenchDataWriter.h"
 #include "FrenchDescription.h"
 #include "FrenchWords.h"
+#include "VariantZero.h"
 #include "WordClasses.h"
 
 namespace {
@@ -99,7 +101,12 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[4];
     std::ofstream(dir + "/french-data.txt", std::ios::binary | std::ios::trunc) << description;
-    if (!frdata::WriteFrenchData(description, dir, 'a', &error)) {
+    // The default variant's files (a*.rdm) and those of variant 0 (n*.rdm,
+    // the analysis's option p).
+    std::ofstream(dir + "/french-data-0.txt", std::ios::binary | std::ios::trunc)
+        << frenchdata::VariantZeroDescription(description);
+    if (!frdata::WriteFrenchData(description, dir, 'a', &error) ||
+        !frdata::WriteFrenchData(frenchdata::VariantZeroDescription(description), dir, 'n', &error)) {
         std::fprintf(stderr, "french-data: %s\n", error.c_str());
         return 1;
     }

@@ -11,8 +11,8 @@
 // spoken through the engine are each closer (DTW over MFCCs) to espeak-ng's
 // rendering of the same sentence than to its rendering of any other, by a
 // clear margin (the same-sentence distance under 0.85 of the nearest other);
-// a long sentence is spoken in breath groups, with a pause and a rising
-// pitch (measured on the sound) before each.
+// a long sentence is spoken in several breath groups, with a pause and a
+// rising pitch (measured on the sound) before each.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -249,14 +250,15 @@ double MedianPitch(const buildvoice::PitchMarks& pm, size_t from, size_t to) {
     return f0[f0.size() / 2];
 }
 
-// A long sentence with a conjunction is cut into breath groups: the engine
-// pauses between them, the group before the pause ends on a rise (its last
-// 150 ms above the 350 ms before them) and the sentence on a fall.
+// A long sentence with two conjunctions is cut into several breath groups:
+// the engine pauses between them (twice at least), each group before a
+// pause ends on a rise (its last 150 ms above the 350 ms before them) and
+// the sentence on a fall.
 TEST_P(FrenchVoice, LongSentenceIsCutIntoBreathGroupsWithContinuationRises) {
     ASSERT_TRUE(Installed::ok());
     const fs::path scratch = Scratch(std::string("groups_") + GetParam().name);
     const std::string text = "Le client a pay\xE9 la facture du mois dernier et le fournisseur a livr\xE9 "
-                             "toute la marchandise.";
+                             "toute la marchandise mais la banque attend encore le paiement des frais de dossier.";
     const auto spoken = voicecheck::SpeakTexts(SONARO_PATH, InstalledDir(), "fra", {text}, scratch);
     ASSERT_EQ(spoken.size(), 1u);
     ASSERT_TRUE(spoken[0].error.empty()) << spoken[0].error;
@@ -282,10 +284,12 @@ TEST_P(FrenchVoice, LongSentenceIsCutIntoBreathGroupsWithContinuationRises) {
         if (quiet >= kTail) pauses.push_back(i - quiet);
         quiet = 0;
     }
-    ASSERT_GE(pauses.size(), 1u) << "one breath group";
+    ASSERT_GE(pauses.size(), 2u) << "fewer than three breath groups";
     for (const size_t p : pauses) {
         ASSERT_GT(p, first + kTail + kBefore);
         const double end = MedianPitch(pm, p - kTail, p), before = MedianPitch(pm, p - kTail - kBefore, p - kTail);
+        std::printf("%s: pause at %.2f s, pitch %.0f Hz before it, %.0f Hz over its last 150 ms\n",
+                    GetParam().name, static_cast<double>(p) / 16000, before, end);
         EXPECT_GT(end, before * 1.1) << "no rise before the pause at " << p;
     }
     const double end = MedianPitch(pm, last - kTail, last),

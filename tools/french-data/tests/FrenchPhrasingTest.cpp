@@ -117,6 +117,8 @@ std::vector<std::string> Sentences(size_t want) {
     return out;
 }
 
+struct Phrasing;
+
 class FrenchPhrasing : public sonaro_test::WiredRow {
   protected:
     void SetUp() override {
@@ -127,6 +129,7 @@ class FrenchPhrasing : public sonaro_test::WiredRow {
         ASSERT_EQ(SycLoadResources((dir_ + "/rsrc.dsc").c_str()), 1);
         ASSERT_EQ(VoiceLoad(sonaro_test::TestData("voix.dsc").c_str()), 1);
     }
+    void Speak(const std::vector<std::string>& sentences, Phrasing* p);
     void TearDown() override {
         WiredRow::TearDown();
         f2s::ResetTables();
@@ -136,15 +139,23 @@ class FrenchPhrasing : public sonaro_test::WiredRow {
     std::string dir_;
 };
 
-TEST_F(FrenchPhrasing, GroupingRulesAndMarkersFireOnTranslatedSentences) {
-    const std::vector<std::string> sentences = Sentences(1000);
-    if (sentences.size() < 1000)
-        GTEST_SKIP() << "the French catalogues installed in /usr/share/locale/fr give " << sentences.size()
-                     << " plain sentences, fewer than the 1,000 measured";
-    OpenRow(f2s::File2spRow(), {1, 2});
-    TakeItems();
+// What the phrasing of the sentences gives: the grouping rules whose label
+// closes a breath group, the marker values the words get, the groups and
+// the sentences cut.
+struct Phrasing {
     std::set<int> rules, markers;
     size_t groups = 0, cutSentences = 0;
+};
+
+std::string Listed(const std::set<int>& values) {
+    std::string out;
+    for (const int v : values)
+        out += " " + std::to_string(v);
+    return out;
+}
+
+void FrenchPhrasing::Speak(const std::vector<std::string>& sentences, Phrasing* p) {
+    TakeItems();
     for (const std::string& s : sentences) {
         Put(SYC_TXT, s);
         PutInline(SYC_FLUSH, 3);
@@ -154,28 +165,58 @@ TEST_F(FrenchPhrasing, GroupingRulesAndMarkersFireOnTranslatedSentences) {
         for (int g = 0; g < c->breath_last; ++g) {
             // A merged minor boundary carries its label + 100 (198 and up).
             const int label = c->breath_groups[g].boundary;
-            rules.insert(label >= 198 ? label - 101 : label - 1);
+            p->rules.insert(label >= 198 ? label - 101 : label - 1);
         }
-        groups += static_cast<size_t>(c->breath_last) + 1;
-        cutSentences += c->breath_last > 0;
+        p->groups += static_cast<size_t>(c->breath_last) + 1;
+        p->cutSentences += c->breath_last > 0;
         for (int w = 0; w < c->word_count; ++w) {
             const int m = c->markers[w].marker;
-            markers.insert(m > 100 && m < 200 ? m - 100 : m == 90 ? 0 : m);
+            p->markers.insert(m > 100 && m < 200 ? m - 100 : m == 90 ? 0 : m);
         }
     }
-    std::string ruleList, markerList;
-    for (const int r : rules)
-        ruleList += " " + std::to_string(r);
-    for (const int m : markers)
-        markerList += " " + std::to_string(m);
     std::printf("French phrasing on %zu translated sentences: %zu breath groups, %zu sentences cut; "
                 "grouping rules firing %zu of 153:%s; marker values %zu of 80:%s\n",
-                sentences.size(), groups, cutSentences, rules.size(), ruleList.c_str(), markers.size(),
-                markerList.c_str());
-    // 10 rules and 26 marker values when the word classes came in (3 and 8
+                sentences.size(), p->groups, p->cutSentences, p->rules.size(), Listed(p->rules).c_str(),
+                p->markers.size(), Listed(p->markers).c_str());
+}
+
+TEST_F(FrenchPhrasing, GroupingRulesAndMarkersFireOnTranslatedSentences) {
+    const std::vector<std::string> sentences = Sentences(1000);
+    if (sentences.size() < 1000)
+        GTEST_SKIP() << "the French catalogues installed in /usr/share/locale/fr give " << sentences.size()
+                     << " plain sentences, fewer than the 1,000 measured";
+    OpenRow(f2s::File2spRow(), {1, 2});
+    Phrasing p;
+    Speak(sentences, &p);
+    // 34 rules and 34 marker values once the condition sets and the label
+    // classes were filled (10 and 26 with the word classes alone, 3 and 8
     // before them).
-    EXPECT_GE(rules.size(), 10u);
-    EXPECT_GE(markers.size(), 26u);
+    EXPECT_GE(p.rules.size(), 34u);
+    EXPECT_GE(p.markers.size(), 34u);
+}
+
+// Option p (rule variant 0) reads its own files, n*.rdm, which the build
+// makes beside the default ones: the task starts with them and phrases the
+// same sentences with its own rules. Without them it would not start.
+TEST_F(FrenchPhrasing, VariantZeroStartsWithItsOwnDataAndPhrasesTheSentences) {
+    const std::vector<std::string> sentences = Sentences(1000);
+    if (sentences.size() < 1000) GTEST_SKIP() << "fewer than 1,000 plain catalogue sentences installed";
+    // The module's load reads the option (the wired row's own load would not).
+    SycModule row = f2s::File2spRow();
+    std::vector<uint8_t> flags = {1, 2};
+    flags.resize(SYK_VOICE_FLAGS, 0);
+    char name[] = "file2sp", option[] = "/p";
+    char* argv[] = {name, option, nullptr};
+    ASSERT_EQ(f2s::F2sLoad(flags.data(), 2, argv, nullptr), 1) << Trace();
+    ASSERT_EQ(f2s::Globals().rule_variant, 0);
+    row.ginit = nullptr;
+    OpenRow(row, {1, 2});
+    Phrasing zero;
+    Speak(sentences, &zero);
+    // 37 rules and 34 marker values when the variant-0 data came in.
+    EXPECT_GE(zero.rules.size(), 37u);
+    EXPECT_GE(zero.markers.size(), 34u);
+    EXPECT_GT(zero.cutSentences, sentences.size() / 2);
 }
 
 } // namespace

@@ -557,8 +557,8 @@ int LoadGlobalData() {
         SycMessage(SYC_TRACE, "%s", s.label);
         const std::string name = DataFileName(s.base);
         const SycStad e = LocateDataFile(name, SYC_ZONE_INIT, SYC_STAD_READER);
-        // The shipped voices carry only the default variant's files: say
-        // so plainly when option p asks for the other one.
+        // A data folder without the variant-0 files: say so plainly when
+        // option p asks for them.
         if (!e && g_globals.rule_variant == 0)
             SycMessage(SYC_INTERVENTION,
                        "Module %s, loadfile : l'option p demande les donnees de la variante 0 (fichiers "

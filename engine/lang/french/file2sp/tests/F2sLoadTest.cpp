@@ -225,7 +225,7 @@ TEST_F(F2sLoad, VariantPrefixChoosesTheFiles) {
     ReportCapture rep;
     EXPECT_EQ(LoadFrom(dir_.path(), 0), 0);
     EXPECT_NE(rep.text().find("impossible de localiser le fichier de donnees nglofic.rdm"), std::string::npos);
-    // The voices ship only the default variant: the report says what option p asks for.
+    // A folder with only the default variant: the report says what option p asks for.
     EXPECT_NE(rep.text().find("l'option p demande les donnees de la variante 0"), std::string::npos);
     ASSERT_TRUE(frdata::WriteFrenchData("word b b 1\nword c c 1", dir_.path(), 'n', &error));
     ASSERT_EQ(LoadFrom(dir_.path(), 0), 1);
