@@ -158,9 +158,9 @@ TEST(EnglishText, UsVoicesRecognisedNearFestivalWithTheSameDiphones) {
     RecordProperty("wer_festival_ked", std::to_string(werFestivalKed));
     std::printf("second voice: engine (Ked) %.1f %%, festival with the ked diphones %.1f %%\n",
                 werKed, werFestivalKed);
-    // Still far behind festival with the same diphones (its er mended,
-    // about 36 % against 16 %; at the set's own level, 2 dB louder, 31 %):
-    // held to what it speaks now, not yet to Kal's bound.
+    // Still far behind festival with the same diphones (its er mended and
+    // 1 dB louder, about 32 % against 16 %): held to what it speaks now,
+    // not yet to Kal's bound.
     EXPECT_LE(werKed, werFestivalKed + 25.0);
     if (hasMegan) {
         const double werMegan = WordErrorRate(base / "megan", texts);
