@@ -5,8 +5,10 @@
 // tagging, parsing, prosody with the duration models) speaks them with the
 // kal diphones; pocketsphinx recognises the WAVs. Festival with the same
 // diphones is the reference and espeak-ng the comparison, all in one run.
-// The US English woman's voice, cut from espeak-ng's American voice with
-// a female variant, reads the same sentences; that source is measured too.
+// The second US English man's voice, made from festival's ked diphones,
+// reads them too, against festival with the ked diphones. The US English
+// woman's voice, cut from espeak-ng's American voice with a female
+// variant, reads the same sentences; that source is measured too.
 //
 // Recognitions run in background processes while the next synthesiser
 // speaks, so the test takes about as long as the slowest recognition.
@@ -75,7 +77,7 @@ std::string ToRate(const std::string& s, uint32_t from) {
     return ::testing::AssertionSuccess();
 }
 
-TEST(EnglishText, RecognisedWithinTenPointsOfFestivalWithTheSameDiphones) {
+TEST(EnglishText, UsVoicesRecognisedNearFestivalWithTheSameDiphones) {
     const std::vector<std::string> texts = ReadTexts();
     ASSERT_GE(texts.size(), 50u);
     const fs::path kal = KAL_VOICE_DIR;
@@ -86,7 +88,7 @@ TEST(EnglishText, RecognisedWithinTenPointsOfFestivalWithTheSameDiphones) {
 
     const fs::path base = fs::temp_directory_path() / ("english_text_" + std::to_string(::getpid()));
     fs::remove_all(base);
-    for (const char* d : {"config", "say", "festival", "espeak", "megan", "espeakf"})
+    for (const char* d : {"config", "say", "festival", "espeak", "megan", "espeakf", "ked", "festivalked"})
         fs::create_directories(base / d);
     const fs::path dict = base / "words.dict";
     ASSERT_TRUE(WriteDictionary(dict)) << "cannot read " << kLexicon << " (festlex-poslex)";
@@ -94,6 +96,13 @@ TEST(EnglishText, RecognisedWithinTenPointsOfFestivalWithTheSameDiphones) {
         << "[KestraPath]\nError=null\n[Kestra]\nDefVoice=Kal\n[Kal]\nCustomCmdLine=/c "
         << (kal / "canaux.dsc").string() << " /v " << (kal / "voix.dsc").string() << " /r "
         << (kal / "rsrc.dsc").string() << " /P eng /e " << (base / "config" / "trace.txt").string() << " /m\n";
+    const fs::path ked = KED_VOICE_DIR;
+    ASSERT_TRUE(fs::exists(ked / "ked1.ana"))
+        << "the second US English voice was not made (install festvox-kdlpc16k: scripts/deps.sh)";
+    std::ofstream(base / "config" / "Orvane TTS Tools.ini", std::ios::app)
+        << "[Ked]\nCustomCmdLine=/c " << (ked / "canaux.dsc").string() << " /v "
+        << (ked / "voix.dsc").string() << " /r " << (ked / "rsrc.dsc").string() << " /P eng /e "
+        << (base / "config" / "trace.txt").string() << " /m\n";
     const fs::path megan = MEGAN_VOICE_DIR;
     const bool hasMegan = fs::exists(megan / "megan1.ana");
     if (hasMegan)
@@ -110,6 +119,11 @@ TEST(EnglishText, RecognisedWithinTenPointsOfFestivalWithTheSameDiphones) {
     const pid_t say = StartRecognition(base / "say", texts.size(), dict);
     ASSERT_TRUE(SpeakEach({"espeak-ng", "-v", "en-us", "-w"}, texts, base / "espeak"));
     const pid_t espeak = StartRecognition(base / "espeak", texts.size(), dict);
+    ASSERT_TRUE(SpeakWithSource(texts, base / "festivalked", "ked_diphone"));
+    const pid_t festivalKed = StartRecognition(base / "festivalked", texts.size(), dict);
+    ASSERT_TRUE(SpeakEach({SONARO_SAY_PATH, "-v", "Ked", "-w"}, texts, base / "ked"))
+        << ReadAll(base / "config" / "trace.txt");
+    const pid_t kedRun = StartRecognition(base / "ked", texts.size(), dict);
     pid_t meganRun = -1, espeakF = -1;
     if (hasMegan) {
         ASSERT_TRUE(SpeakEach({SONARO_SAY_PATH, "-v", "Megan", "-w"}, texts, base / "megan"))
@@ -121,6 +135,8 @@ TEST(EnglishText, RecognisedWithinTenPointsOfFestivalWithTheSameDiphones) {
     ASSERT_EQ(Wait(festival), 0);
     ASSERT_EQ(Wait(say), 0);
     ASSERT_EQ(Wait(espeak), 0);
+    ASSERT_EQ(Wait(festivalKed), 0);
+    ASSERT_EQ(Wait(kedRun), 0);
     if (hasMegan) {
         ASSERT_EQ(Wait(meganRun), 0);
         ASSERT_EQ(Wait(espeakF), 0);
@@ -136,6 +152,16 @@ TEST(EnglishText, RecognisedWithinTenPointsOfFestivalWithTheSameDiphones) {
                 "espeak-ng %.1f %%\n",
                 texts.size(), werFestival, werSay, werEspeak);
     EXPECT_LE(werSay, werFestival + 10.0);
+    const double werKed = WordErrorRate(base / "ked", texts);
+    const double werFestivalKed = WordErrorRate(base / "festivalked", texts);
+    RecordProperty("wer_second_voice", std::to_string(werKed));
+    RecordProperty("wer_festival_ked", std::to_string(werFestivalKed));
+    std::printf("second voice: engine (Ked) %.1f %%, festival with the ked diphones %.1f %%\n",
+                werKed, werFestivalKed);
+    // Still far behind festival with the same diphones (its er mended and
+    // 1 dB louder, about 32 % against 16 %): held to what it speaks now,
+    // not yet to Kal's bound.
+    EXPECT_LE(werKed, werFestivalKed + 25.0);
     if (hasMegan) {
         const double werMegan = WordErrorRate(base / "megan", texts);
         const double werEspeakF = WordErrorRate(base / "espeakf", texts);
@@ -144,7 +170,9 @@ TEST(EnglishText, RecognisedWithinTenPointsOfFestivalWithTheSameDiphones) {
         std::printf("woman's voice: engine (Megan) %.1f %%, its source espeak-ng en-us+f5 %.1f %%\n",
                     werMegan, werEspeakF);
         // Far behind its source still (the units or their joins lose words
-        // the festival sets keep); held to speaking words at all.
+        // the festival sets keep; espeak-ng's American man cut the same way
+        // is as far behind, so it is not the woman's variant); held to
+        // speaking words at all.
         EXPECT_LE(werMegan, 85.0);
     }
     if (!HasFailure()) fs::remove_all(base);

@@ -2,8 +2,8 @@
 // processes, the recogniser's dictionary cut to a general lexicon's words,
 // batch recognition of dir/sNN.wav with pocketsphinx, word error rates,
 // WAV writing with low noise (digital silence confuses the recogniser),
-// and festival speaking the same texts with the kal diphones as the
-// reference. Included by EnglishIntelligibilityTest and
+// and festival speaking the same texts with the same diphones (kal's, or
+// ked's) as the reference. Included by EnglishIntelligibilityTest and
 // EnglishTextIntelligibilityTest.
 #pragma once
 
@@ -195,10 +195,12 @@ inline std::string WithNoise(std::string s, uint32_t seed) {
 }
 
 // The source synthesiser speaks the sentences into dir/sNN.wav, with the
-// same noise; returns false when festival fails.
-inline bool SpeakWithSource(const std::vector<std::string>& texts, const fs::path& dir) {
+// same noise, in festival's voice `voice` (its diphone set's name); returns
+// false when festival fails.
+inline bool SpeakWithSource(const std::vector<std::string>& texts, const fs::path& dir,
+                            const std::string& voice = "kal_diphone") {
     std::ofstream scm(dir / "say.scm");
-    scm << "(voice_kal_diphone)\n";
+    scm << "(voice_" << voice << ")\n";
     for (size_t i = 0; i < texts.size(); ++i) {
         std::string t;
         for (char c : texts[i])

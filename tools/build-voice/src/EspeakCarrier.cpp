@@ -1,6 +1,9 @@
 // Carrier words and the check of their phoneme events (see EspeakCarrier.h).
 #include "buildvoice/EspeakCarrier.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace buildvoice {
 
 namespace {
@@ -120,6 +123,34 @@ EventMatch MatchEvents(const Carrier& c, const std::vector<PhonemeEvent>& events
     if (!m.spans.empty() && m.spans.back().end <= m.spans.back().start)
         m.error = "last phone has no length";
     return m;
+}
+
+int MoveClosures(EventMatch* m, const std::vector<float>& pcm, int rate) {
+    const long hop = std::max(1, rate / 200), size = static_cast<long>(pcm.size());
+    auto rms = [&](long from) {
+        double e = 0;
+        for (long i = std::max(0L, from); i < std::min(size, from + hop); ++i)
+            e += static_cast<double>(pcm[static_cast<size_t>(i)]) * pcm[static_cast<size_t>(i)];
+        return std::sqrt(e / static_cast<double>(hop));
+    };
+    int moved = 0;
+    for (size_t k = 1; k < m->spans.size(); ++k) {
+        PhoneSpan& before = m->spans[k - 1];
+        const long start = m->spans[k].start;
+        double loudest = 0;
+        for (long f = before.start; f + hop <= start; f += hop)
+            loudest = std::max(loudest, rms(f));
+        const long keep = before.start + (start - before.start) / 3;
+        long at = start;
+        while (at - hop >= keep && rms(at - hop) < 0.1 * loudest)
+            at -= hop;
+        if (loudest > 0 && start - at >= 2 * hop) {
+            before.end = at;
+            m->spans[k].start = at;
+            ++moved;
+        }
+    }
+    return moved;
 }
 
 } // namespace buildvoice

@@ -10,6 +10,9 @@
 // the sides, then all of these with the context vowel i, then with a
 // side's further sources in the map's order. A side of two source phones is one
 // segment over both. SOURCE is the espeak-ng voice ("pt-br", "pt-br+f3").
+// Options of this front end: --stop-closures moved|as-reported (where a
+// voiceless stop's closure goes) and --voicing source|any (voicing only
+// near the source's flat pitch, or at any pitch of 50-400 Hz).
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
@@ -61,7 +64,7 @@ CarrierSide Side(const PhoneRow& r, size_t k) {
 // The unit of (l, r) from one carrier; false with the reason.
 bool CutUnit(const PhoneRow& l, const PhoneRow& r, size_t lk, size_t rk, int sourceRate,
              CarrierEdges edges, const std::string& contextVowel, DiphoneUnit* u,
-             std::string* why, int* glides) {
+             std::string* why, int* glides, int* closures, int lowHz, int highHz) {
     const CarrierSide ls = Side(l, lk), rs = Side(r, rk);
     const long pad = sourceRate / 25; // 40 ms of silence at each edge
     Capture cap;
@@ -84,6 +87,7 @@ bool CutUnit(const PhoneRow& l, const PhoneRow& r, size_t lk, size_t rk, int sou
         return false;
     }
     *glides += m.glidesAbsorbed;
+    if (closures != nullptr && m.error.empty()) *closures += MoveClosures(&m, cap.pcm, sourceRate);
     std::vector<float> padded(static_cast<size_t>(pad), 0.0f);
     padded.insert(padded.end(), cap.pcm.begin(), cap.pcm.end());
     padded.resize(padded.size() + static_cast<size_t>(pad), 0.0f);
@@ -120,7 +124,7 @@ bool CutUnit(const PhoneRow& l, const PhoneRow& r, size_t lk, size_t rk, int sou
         return static_cast<long>((static_cast<double>(s - from) * kRate) / sourceRate);
     };
     const long a = at16(midL), j = at16(joint), b = at16(midR);
-    const PitchMarks pm = FindPitchMarks(u->samples, kRate);
+    const PitchMarks pm = FindPitchMarks(u->samples, kRate, lowHz, highHz);
     u->left = l.code;
     u->right = r.code;
     for (size_t i = 0; i < pm.marks.size(); ++i)
@@ -157,6 +161,26 @@ constexpr CarrierEdges kEdgeTries[] = {{false, false, false}, {true, false, fals
                                        {false, true, false},  {true, true, false},
                                        {false, false, true}};
 
+// The source's own pitch (it speaks flat): the median voiced period of a
+// vowel it says, as a frequency in Hz; 0 when it gives none.
+int SourcePitch(int sourceRate) {
+    Capture cap;
+    gCapture = &cap;
+    const char text[] = "[[t|'a|t]]";
+    const bool ok = espeak_Synth(text, sizeof text, 0, POS_CHARACTER, 0,
+                                 espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr) == EE_OK &&
+                    espeak_Synchronize() == EE_OK;
+    gCapture = nullptr;
+    if (!ok) return 0;
+    const PitchMarks pm = FindPitchMarks(Resample(cap.pcm, sourceRate, kRate), kRate);
+    std::vector<int> periods;
+    for (size_t i = 1; i < pm.marks.size(); ++i)
+        if (pm.voiced[i] && pm.voiced[i - 1]) periods.push_back(pm.marks[i] - pm.marks[i - 1]);
+    if (periods.empty()) return 0;
+    std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
+    return kRate / periods[periods.size() / 2];
+}
+
 // The median of the voiced periods, as a frequency in Hz; 0 without any.
 int MedianPitch(const DiphoneSet& set) {
     std::vector<int> periods;
@@ -173,7 +197,22 @@ int MedianPitch(const DiphoneSet& set) {
 int RunEspeak(std::span<char* const> args) {
     CommonOptions o;
     std::string error;
-    if (!ParseCommonOptions(args, &o, &error) || !o.rest.empty() || o.input.empty()) {
+    bool ok = ParseCommonOptions(args, &o, &error) && !o.input.empty();
+    // --stop-closures moved: a voiceless stop's closure, which the events
+    // count in the phone before, goes to its stop (MoveClosures).
+    // --voicing source: voicing only near the source's own flat pitch.
+    bool moveClosures = false, sourceVoicing = false;
+    for (size_t i = 0; ok && i + 1 < o.rest.size(); i += 2) {
+        const std::string& a = o.rest[i];
+        const std::string& v = o.rest[i + 1];
+        if (a == "--stop-closures" && (v == "moved" || v == "as-reported"))
+            moveClosures = v == "moved";
+        else if (a == "--voicing" && (v == "source" || v == "any"))
+            sourceVoicing = v == "source";
+        else
+            ok = false;
+    }
+    if (!ok) {
         std::fprintf(stderr, "build-voice espeak: %s\n",
                      error.empty() ? "VOICE and known options expected" : error.c_str());
         return 2;
@@ -202,9 +241,18 @@ int RunEspeak(std::span<char* const> args) {
     espeak_SetParameter(espeakRANGE, 0, 0); // flat pitch: the engine makes the melody
     espeak_SetParameter(espeakRATE, kSpeedWpm, 0);
 
+    // Periods far from the source's flat pitch are not its voice (half
+    // periods of a woman's front vowels, a stop's aspiration).
+    const int f0 = sourceVoicing ? SourcePitch(sourceRate) : 0;
+    const int lowHz = f0 > 0 ? std::max(50, f0 * 7 / 10) : 50;
+    const int highHz = f0 > 0 ? std::min(400, f0 * 14 / 10) : 400;
+    if (sourceVoicing)
+        std::fprintf(stderr, "build-voice: source pitch %d Hz, voicing taken between %d and %d Hz\n",
+                     f0, lowHz, highHz);
+
     DiphoneSet set;
     set.rate = kRate;
-    int refused = 0, glides = 0;
+    int refused = 0, glides = 0, closures = 0;
     for (const PhoneRow& l : map->rows) {
         if (!l.share.empty() || l.sources.empty()) continue;
         for (const PhoneRow& r : map->rows) {
@@ -223,7 +271,8 @@ int RunEspeak(std::span<char* const> args) {
                             if (cut) break;
                             u = DiphoneUnit();
                             cut = CutUnit(l, r, lk, rk, sourceRate, e, vowel, &u, &why,
-                                          &glides);
+                                          &glides, moveClosures ? &closures : nullptr,
+                                          lowHz, highHz);
                         }
             if (!cut) {
                 if (refused++ < 20) std::fprintf(stderr, "build-voice: refused %s\n", why.c_str());
@@ -233,8 +282,10 @@ int RunEspeak(std::span<char* const> args) {
         }
     }
     espeak_Terminate();
-    std::fprintf(stderr, "build-voice: %zu pairs cut, %d refused, %d inserted glides absorbed\n",
-                 set.units.size(), refused, glides);
+    std::fprintf(stderr,
+                 "build-voice: %zu pairs cut, %d refused, %d inserted glides absorbed, %d stop "
+                 "closures given to their stops\n",
+                 set.units.size(), refused, glides, closures);
     if (!pitchGiven) {
         const int med = MedianPitch(set);
         if (med > 0) {

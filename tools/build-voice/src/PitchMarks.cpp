@@ -51,7 +51,7 @@ std::vector<float> Resample(const std::vector<float>& x, int fromRate, int toRat
     return y;
 }
 
-PitchMarks FindPitchMarks(const std::vector<float>& x, int rate) {
+PitchMarks FindPitchMarks(const std::vector<float>& x, int rate, int lowHz, int highHz) {
     const int n = static_cast<int>(x.size());
     constexpr int kDecimate = 4;
     std::vector<float> d(static_cast<size_t>(n / kDecimate));
@@ -59,7 +59,7 @@ PitchMarks FindPitchMarks(const std::vector<float>& x, int rate) {
         d[i] = (x[4 * i] + x[4 * i + 1] + x[4 * i + 2] + x[4 * i + 3]) / 4;
     const int dRate = rate / kDecimate;
     const int hop = rate / 200, win = dRate * 3 / 100;
-    const int minLag = dRate / 400, maxLag = dRate / 50;
+    const int minLag = std::max(1, dRate / highHz), maxLag = std::max(minLag + 2, dRate / lowHz);
     float peak = 0;
     for (float v : x)
         peak = std::max(peak, std::abs(v));
@@ -113,9 +113,9 @@ PitchMarks FindPitchMarks(const std::vector<float>& x, int rate) {
         // The largest peak about one period after a voiced mark, or within
         // the first period of a voiced stretch.
         int from = pos, to = pos + T - 1;
-        if (voicedBefore()) { // and never a period outside 50-400 Hz
-            from = std::max(pm.marks.back() + T - T / 4, pm.marks.back() + rate / 400);
-            to = std::min(pm.marks.back() + T + T / 4, pm.marks.back() + rate / 50);
+        if (voicedBefore()) { // and never a period outside the range
+            from = std::max(pm.marks.back() + T - T / 4, pm.marks.back() + rate / highHz);
+            to = std::min(pm.marks.back() + T + T / 4, pm.marks.back() + rate / lowHz);
         }
         if (!pm.marks.empty()) from = std::max(from, pm.marks.back() + std::max(1, T / 2));
         from = std::max(from, 0);

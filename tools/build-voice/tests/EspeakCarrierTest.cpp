@@ -5,6 +5,10 @@
 
 #include "buildvoice/EspeakCarrier.h"
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 using buildvoice::Carrier;
@@ -127,6 +131,63 @@ TEST(MatchEvents, AnAllophoneTheSynthesiserChoseIsRefused) {
                                               {"b", CarrierRole::Consonant});
     const auto m = buildvoice::MatchEvents(c, {{"t", 0}, {"a", 100}, {"B", 300}, {"a", 400}}, 600);
     EXPECT_EQ(m.error, "\"B\" where \"b\" was asked");
+}
+
+// A vowel (loud tone), then what comes before the next phone's event, then
+// that phone (noise), at 16 kHz: a stop's closure reported with its burst.
+struct ClosureCase {
+    const char* what;
+    float gapLevel;  // of the stretch before the event, against the vowel's 8000
+    int gapSamples;  // its length
+    long wantStart;  // where the second phone then starts
+};
+
+class Closures : public ::testing::TestWithParam<ClosureCase> {};
+
+TEST_P(Closures, ASilenceBeforeAnEventGoesToThePhoneAfterIt) {
+    const ClosureCase& k = GetParam();
+    std::vector<float> pcm;
+    for (int i = 0; i < 2000; ++i)
+        pcm.push_back(8000.0f * static_cast<float>(std::sin(i * 0.07)));
+    for (int i = 0; i < k.gapSamples; ++i)
+        pcm.push_back(k.gapLevel * static_cast<float>(std::sin(i * 0.05)));
+    const long event = static_cast<long>(pcm.size());
+    uint32_t seed = 1;
+    for (int i = 0; i < 800; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        pcm.push_back(static_cast<float>(static_cast<int>(seed >> 20) - 2048));
+    }
+    buildvoice::EventMatch m;
+    m.spans = {{0, event}, {event, static_cast<long>(pcm.size())}};
+    const int moved = buildvoice::MoveClosures(&m, pcm, 16000);
+    EXPECT_EQ(moved, k.wantStart == event ? 0 : 1) << k.what;
+    EXPECT_EQ(m.spans[1].start, k.wantStart) << k.what;
+    EXPECT_EQ(m.spans[0].end, m.spans[1].start) << k.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Closures,
+    ::testing::Values(
+        // 50 ms of silence: whole 5 ms frames of it go to the stop.
+        ClosureCase{"voiceless closure", 0.0f, 800, 2000 + 800 - 10 * 80},
+        ClosureCase{"quiet closure with an echo", 200.0f, 800, 2000 + 800 - 10 * 80},
+        // A voiced stop's bar is reported at its start: nothing comes before.
+        ClosureCase{"voice bar, 14 dB down", 1600.0f, 800, 2800},
+        ClosureCase{"no gap (a fricative)", 0.0f, 0, 2000},
+        // One frame is no closure.
+        ClosureCase{"5 ms", 0.0f, 80, 2080}));
+
+TEST(Closures, AtLeastAThirdOfThePhoneBeforeIsKept) {
+    std::vector<float> pcm(3000, 0.0f);
+    for (int i = 0; i < 300; ++i)
+        pcm[static_cast<size_t>(i)] = 8000.0f * static_cast<float>(std::sin(i * 0.07));
+    for (int i = 2400; i < 3000; ++i)
+        pcm[static_cast<size_t>(i)] = 4000.0f * static_cast<float>(std::sin(i * 0.9));
+    buildvoice::EventMatch m;
+    m.spans = {{0, 2400}, {2400, 3000}};
+    ASSERT_EQ(buildvoice::MoveClosures(&m, pcm, 16000), 1);
+    EXPECT_GE(m.spans[1].start, 800);
+    EXPECT_LT(m.spans[1].start, 800 + 80);
 }
 
 } // namespace

@@ -81,4 +81,14 @@ struct EventMatch {
 // last phone when no pause follows it.
 EventMatch MatchEvents(const Carrier& c, const std::vector<PhonemeEvent>& events, long total);
 
+// The synthesiser reports a voiceless stop or affricate at its burst: the
+// closure's silence before it falls inside the phone before. Moves each
+// phone's start back over a silent stretch (at least 10 ms of 5 ms frames
+// more than 20 dB below the loudest frame of the phone before) that ends
+// where the phone's event stands, so the closure is its stop's, as in
+// recorded diphone sets and the durations the prosody gives a stop; at
+// least a third of the phone before is kept. `pcm` is the carrier's signal
+// at `rate`, with the spans' sample positions. Returns how many moved.
+int MoveClosures(EventMatch* m, const std::vector<float>& pcm, int rate);
+
 } // namespace buildvoice

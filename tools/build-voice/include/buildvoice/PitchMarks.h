@@ -19,7 +19,10 @@ struct PitchMarks {
 };
 
 // Voicing by normalised autocorrelation over 30 ms frames, with periods
-// between 50 and 400 Hz; marks over the whole signal.
-PitchMarks FindPitchMarks(const std::vector<float>& x, int rate);
+// between lowHz and highHz (50 and 400 Hz by default); marks over the whole
+// signal. A source of known, steady pitch gives a narrow range, so a half
+// period (a woman's front vowel) or a stop's aspiration is not taken for
+// voicing.
+PitchMarks FindPitchMarks(const std::vector<float>& x, int rate, int lowHz = 50, int highHz = 400);
 
 } // namespace buildvoice
