@@ -43,6 +43,8 @@ struct Transform {
     std::vector<std::complex<double>> pre, post; // DCT-IV twiddles (K/2 each)
     std::vector<std::complex<double>> roots;     // FFT roots (K/4)
     std::vector<double> overlap;                 // y_prev(K + n) w(K + n), n < K
+    std::vector<std::complex<double>> t;         // per-frame work: FFT input (K/2)
+    std::vector<double> u;                       // and the DCT-IV (K)
 };
 Transform gT;
 uint32_t gSeed = 0;
@@ -63,6 +65,8 @@ void SetupTransform(int K) {
     for (int i = 0; i < H / 2; ++i)
         gT.roots[i] = std::polar(1.0, -2.0 * M_PI * i / H);
     gT.overlap.assign(static_cast<size_t>(K), 0.0);
+    gT.t.assign(static_cast<size_t>(H), {});
+    gT.u.assign(static_cast<size_t>(K), 0.0);
 }
 
 // In-place radix-2 FFT of H (a power of two) points.
@@ -225,11 +229,14 @@ void CmpResetDecoderState(uint32_t seed) {
 
 void CmpInverseTransform(const double* X, int K, int16_t* out) {
     const int H = K / 2;
-    std::vector<std::complex<double>> t(static_cast<size_t>(H));
+    // Work buffers sized with the transform: no allocation per frame.
+    if (gT.t.size() < static_cast<size_t>(H)) gT.t.resize(static_cast<size_t>(H));
+    if (gT.u.size() < static_cast<size_t>(K)) gT.u.resize(static_cast<size_t>(K));
+    std::complex<double>* t = gT.t.data();
     for (int n = 0; n < H; ++n)
         t[n] = std::complex<double>(X[2 * n], X[K - 1 - 2 * n]) * gT.pre[n];
-    Fft(t.data(), H);
-    std::vector<double> u(static_cast<size_t>(K)); // DCT-IV of X
+    Fft(t, H);
+    double* u = gT.u.data(); // DCT-IV of X
     for (int q = 0; q < H; ++q) {
         const std::complex<double> c = t[q] * gT.post[q];
         u[2 * q] = c.real();

@@ -42,8 +42,10 @@ struct Maker {
         TdsWindow wl = GetWindow(ctx, Lg), wr = GetWindow(ctx, Ld);
         TdsPulse right = y;
         right.at -= Ld;
-        OverlapAddPeriod(b.samples + b.write, x, right, P, wl.w, std::min(Lg, wl.usable), wr.w,
-                         std::min(Ld, wr.usable));
+        // The reversed window fits only when all of it is used.
+        const int ld = std::min(Ld, wr.usable);
+        OverlapAddPeriod(b.samples + b.write, x, right, P, wl.w, std::min(Lg, wl.usable), wr.w, ld,
+                         ld == wr.usable ? wr.reversed : nullptr);
         ReleaseWindow(wl);
         ReleaseWindow(wr);
         b.prevStart = b.lastStart;
@@ -155,8 +157,10 @@ void CrossFadeJoin(Maker& m, const TdsFrame& p, const TdsFrame& c, int i, const 
     const int64_t pm = p.mark(k), cm = c.mark(i + 1);
     const TdsPulse pp = p.pulse(0), cp = c.pulse(0);
 
-    // The averaged pulse: Lp samples of left half, then Lc of right half.
-    std::vector<int16_t> avg(static_cast<size_t>(Lp + Lc));
+    // The averaged pulse: Lp samples of left half, then Lc of right half,
+    // in the context's buffer (every sample is written below).
+    std::vector<int16_t>& avg = ctx->joinPulse;
+    if (avg.size() < static_cast<size_t>(Lp + Lc)) avg.resize(static_cast<size_t>(Lp + Lc));
     auto store = [](float v) {
         const float t = std::trunc(v);
         return static_cast<int16_t>(t > 32767.0f ? 32767.0f : t < -32768.0f ? -32768.0f : t);

@@ -62,7 +62,7 @@ inline int16_t Saturate(float v) {
 } // namespace
 
 void OverlapAddPeriod(int16_t* out, const TdsPulse& left, const TdsPulse& right, int P,
-                      const float* wl, int Lg, const float* wr, int Ld) {
+                      const float* wl, int Lg, const float* wr, int Ld, const float* wrReversed) {
     if (P <= 0) return;
     if (wl == nullptr) Lg = 0;
     if (wr == nullptr) Ld = 0;
@@ -88,17 +88,26 @@ void OverlapAddPeriod(int16_t* out, const TdsPulse& left, const TdsPulse& right,
     if (hi <= lo) {
         std::fill(acc, acc + P, 0.0f);
     } else {
+        const int16_t* __restrict src = left.base + left.at;
         std::fill(acc, acc + lo, 0.0f);
         for (int64_t j = lo; j < hi; ++j)
-            acc[j] = static_cast<float>(left.base[left.at + j]) * wl[j];
+            acc[j] = static_cast<float>(src[j]) * wl[j];
         std::fill(acc + hi, acc + P, 0.0f);
     }
     const int M = P - Ld;
     valid(TdsPulse{right.base, right.length, right.at - M}, std::max(M, 0), P, &lo, &hi);
     if (right.base != nullptr) {
-        const int64_t from = right.at - M, back = static_cast<int64_t>(Ld) - 1 + M;
-        for (int64_t j = lo; j < hi; ++j)
-            acc[j] += static_cast<float>(right.base[from + j]) * wr[back - j];
+        const int16_t* __restrict src = right.base + (right.at - M);
+        if (wrReversed != nullptr) {
+            // wr[Ld - 1 - (j - M)] is wrReversed[j - M].
+            const float* __restrict w = wrReversed - M;
+            for (int64_t j = lo; j < hi; ++j)
+                acc[j] += static_cast<float>(src[j]) * w[j];
+        } else {
+            const int64_t back = static_cast<int64_t>(Ld) - 1 + M;
+            for (int64_t j = lo; j < hi; ++j)
+                acc[j] += static_cast<float>(src[j]) * wr[back - j];
+        }
     }
     for (int j = 0; j < P; ++j)
         out[j] = Saturate(acc[j]);

@@ -110,6 +110,8 @@ int BuildWindowTable(int zone, SycStad entry, void* rangeArg) {
 bool TdsAttachWindows(TdsContext* ctx, SycStad entry) {
     ctx->windowSamples.clear();
     ctx->windowStart.clear();
+    ctx->windowReversed.clear();
+    ctx->windowReversedAt.clear();
     if (!entry || entry.handle() == 0) return ctx->windowMax < ctx->windowMin;
     const uint8_t* table = entry.data();
     const uint32_t size = static_cast<uint32_t>(TdsI32(table));
@@ -128,9 +130,33 @@ bool TdsAttachWindows(TdsContext* ctx, SycStad entry) {
             return false;
         ctx->windowStart.push_back(static_cast<int32_t>(index));
     }
+    // Room for every length backwards; pages are touched only when used.
+    ctx->windowReversedAt.assign(static_cast<size_t>(lengths), -1);
+    ctx->windowReversed.reserve(static_cast<size_t>(lengths) *
+                                static_cast<size_t>(ctx->windowMin + ctx->windowMax) / 2 + 1);
     ctx->windowEntry = entry;
     return true;
 }
+
+namespace {
+
+// The table window of `length` backwards, made on first use.
+const float* ReversedWindow(TdsContext* ctx, int length, const float* w) {
+    const size_t k = static_cast<size_t>(length - ctx->windowMin);
+    if (k >= ctx->windowReversedAt.size()) return nullptr;
+    int32_t& at = ctx->windowReversedAt[k];
+    if (at < 0) {
+        std::vector<float>& r = ctx->windowReversed;
+        // Never past the room reserved at attach: a handed-out window stays.
+        if (r.capacity() - r.size() < static_cast<size_t>(length)) return nullptr;
+        at = static_cast<int32_t>(r.size());
+        for (int j = length - 1; j >= 0; --j)
+            r.push_back(w[j]);
+    }
+    return ctx->windowReversed.data() + at;
+}
+
+} // namespace
 
 TdsWindow GetWindow(TdsContext* ctx, int length) {
     TdsWindow w;
@@ -139,9 +165,11 @@ TdsWindow GetWindow(TdsContext* ctx, int length) {
         w.w = ctx->windowSamples.data() +
               ctx->windowStart[static_cast<size_t>(length - ctx->windowMin)];
         w.usable = length;
+        w.reversed = ReversedWindow(ctx, length, w.w);
         return w;
     }
-    w.owned = new (std::nothrow) float[static_cast<size_t>(length)];
+    // The window and, after it, the same backwards.
+    w.owned = new (std::nothrow) float[2 * static_cast<size_t>(length)];
     if (w.owned == nullptr) {
         if (!ctx->windowStart.empty() && 21 >= ctx->windowMin && 21 < ctx->windowMax) {
             w.w = ctx->windowSamples.data() +
@@ -156,7 +184,10 @@ TdsWindow GetWindow(TdsContext* ctx, int length) {
         for (int j = 1; j < length; ++j)
             w.owned[j] = (std::cos(static_cast<float>(j) * step) + 1.0f) * 0.5f;
     }
+    for (int j = 0; j < length; ++j)
+        w.owned[length + j] = w.owned[length - 1 - j];
     w.w = w.owned;
+    w.reversed = w.owned + length;
     w.usable = length;
     return w;
 }
@@ -165,4 +196,5 @@ void ReleaseWindow(TdsWindow& w) {
     delete[] w.owned;
     w.owned = nullptr;
     w.w = nullptr;
+    w.reversed = nullptr;
 }

@@ -183,10 +183,37 @@ TEST_F(TdsTest, OverlapAddGivesTheSameBytesAsSampleBySample) {
                          s.Ld);
         SampleBySample(want.data(), left, right, s.P, wins.data(), s.Lg, wins.data() + 200, s.Ld);
         EXPECT_EQ(got, want) << s.P << " " << s.Lg << " " << s.Ld;
+        // The right window given backwards as well: read forwards, same bytes.
+        std::vector<float> reversed(wins.begin() + 200, wins.begin() + 200 + s.Ld);
+        std::reverse(reversed.begin(), reversed.end());
+        std::fill(got.begin(), got.end(), 0);
+        OverlapAddPeriod(got.data(), left, right, s.P, wins.data(), s.Lg, wins.data() + 200, s.Ld,
+                         reversed.data());
+        SampleBySample(want.data(), left, right, s.P, wins.data(), s.Lg, wins.data() + 200, s.Ld);
+        EXPECT_EQ(got, want) << "reversed right window " << s.P << " " << s.Lg << " " << s.Ld;
         OverlapAddPeriod(got.data(), left, right, s.P, nullptr, s.Lg, wins.data() + 200, s.Ld);
         SampleBySample(want.data(), left, right, s.P, nullptr, s.Lg, wins.data() + 200, s.Ld);
         EXPECT_EQ(got, want) << "without a left window";
     }
+}
+
+// Table windows (made on first use, never moved) and computed ones come
+// with their samples backwards, which the overlap-add reads forwards.
+TEST_F(TdsTest, WindowsComeWithTheirReversedSamples) {
+    std::vector<TdsWindow> held;
+    for (int length : {20, 21, 24, 150, 399, 400, 19, 1000, 21}) {
+        TdsWindow w = GetWindow(&ctx_, length);
+        ASSERT_NE(w.reversed, nullptr) << length;
+        ASSERT_EQ(w.usable, length);
+        for (int j = 0; j < length; ++j)
+            ASSERT_EQ(w.reversed[j], w.w[length - 1 - j]) << length << " " << j;
+        held.push_back(w);
+    }
+    // Earlier windows are still where they were handed out.
+    EXPECT_EQ(held[1].reversed, held.back().reversed);
+    EXPECT_EQ(held[0].reversed[0], held[0].w[19]);
+    for (TdsWindow& w : held)
+        ReleaseWindow(w);
 }
 
 TEST_F(TdsTest, OverlapAddSaturatesInsteadOfWrapping) {

@@ -45,18 +45,26 @@ bool tag_matches(const uint8_t* p, std::string_view tag) {
 } // namespace
 
 uint64_t prebuilt_source_hash(std::string_view text) {
+    // Four independent lanes, so that a megabyte text is hashed at memory
+    // speed rather than at one multiply's latency per word.
     constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-    uint64_t h = 0xCBF29CE484222325ull ^ text.size();
+    uint64_t h[4] = {0xCBF29CE484222325ull ^ text.size(), 0x84222325CBF29CE4ull, 0x27D4EB2F165667C5ull,
+                     0x165667B19E3779F9ull};
     size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, text.data() + i, 8);
-        h = (h ^ w) * kMul;
-        h ^= h >> 29;
+    for (; i + 32 <= text.size(); i += 32)
+        for (int k = 0; k < 4; ++k) {
+            uint64_t w;
+            std::memcpy(&w, text.data() + i + 8 * static_cast<size_t>(k), 8);
+            h[k] = (h[k] ^ w) * kMul;
+            h[k] ^= h[k] >> 29;
+        }
+    for (int k = 1; k < 4; ++k) {
+        h[0] = (h[0] ^ h[k]) * kMul;
+        h[0] ^= h[0] >> 29;
     }
     for (; i < text.size(); ++i)
-        h = (h ^ static_cast<uint8_t>(text[i])) * kMul;
-    return h ^ (h >> 32);
+        h[0] = (h[0] ^ static_cast<uint8_t>(text[i])) * kMul;
+    return h[0] ^ (h[0] >> 32);
 }
 
 std::vector<uint8_t> prebuilt_image(std::string_view tag, std::string_view source,
@@ -93,6 +101,10 @@ bool prebuilt_block_of(const uint8_t* data, size_t size, std::string_view source
                        std::string_view tag, const uint8_t** block, uint32_t* blockSize) {
     *block = nullptr;
     *blockSize = 0;
+    // An image of an older build is stale, as one of another text is.
+    if (size >= kPrebuiltHeaderSize && std::memcmp(data, kPrebuiltMagic, 6) == 0 &&
+        data[6] >= '1' && data[6] < kPrebuiltMagic[6] && data[7] == '\n')
+        return true;
     if (size < kPrebuiltHeaderSize || std::memcmp(data, kPrebuiltMagic, 8) != 0 ||
         !tag_matches(data + 8, tag) || get(data + 36, 4) != 0)
         return false;
@@ -152,8 +164,10 @@ PrebuiltLoad load_prebuilt_block(int zone, const char* sourcePath, std::string_v
             result = PrebuiltLoad::Loaded;
         }
     } else {
-        SycMessage(SYC_TRACE, "%s: \"%s\" was made from another text; parsing it\n", kWhere,
-                   path.c_str());
+        SycMessage(SYC_ATTENTION,
+                   "%s: \"%s\" is stale (made from another text or by an older build); the text is "
+                   "parsed instead\n",
+                   kWhere, path.c_str());
     }
     if (inZone != 0)
         SycStaticDataFree(zone, inZone);

@@ -3,7 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "stad/SycStatic.h"
 
@@ -22,6 +25,27 @@ bool read_whole_file(const char* path, std::string& text) {
         text.append(buf, got);
     std::fclose(f);
     return true;
+}
+
+MappedText::~MappedText() {
+    if (data_ && size_ > 0) ::munmap(data_, size_);
+}
+
+bool MappedText::open(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
+    if (ok && st.st_size > 0) {
+        void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ok = p != MAP_FAILED;
+        if (ok) {
+            data_ = p;
+            size_ = static_cast<size_t>(st.st_size);
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 
 uint32_t store_static_block(int zone, const std::vector<uint8_t>& block) {

@@ -24,18 +24,20 @@ struct Entry {
     int32_t defaults = 0;
 };
 
+// Rules: a RuleSet or a RuleView, read through their shared interface.
+template <class Rules>
 struct Lattice {
-    const RuleSet& rs;
+    const Rules& rs;
     std::string_view t;
     size_t n;
     std::vector<std::vector<Entry>> slots;
 
-    const std::string& graph(uint16_t c) const { return rs.correspondences[c].grapheme; }
+    std::string_view graph(uint16_t c) const { return rs.grapheme(c); }
 
-    int right_text(const std::vector<uint16_t>& ctx, size_t j) const {
+    int right_text(std::span<const uint16_t> ctx, size_t j) const {
         size_t at = j;
         for (uint16_t b : ctx) {
-            const std::string& g = graph(b);
+            const std::string_view g = graph(b);
             for (char ch : g) {
                 if (at >= n || t[at] != ch) return static_cast<int>(at - j + 1);
                 ++at;
@@ -48,7 +50,7 @@ struct Lattice {
             if (!e.eliminated && e.corr == c) return true;
         return false;
     }
-    int left_lattice(const std::vector<uint16_t>& ctx, size_t i) const {
+    int left_lattice(std::span<const uint16_t> ctx, size_t i) const {
         long a = static_cast<long>(i);
         for (uint16_t b : ctx) {
             const long s = a - static_cast<long>(graph(b).size());
@@ -61,7 +63,7 @@ struct Lattice {
         }
         return 0;
     }
-    int right_lattice(const std::vector<uint16_t>& ctx, size_t a) const {
+    int right_lattice(std::span<const uint16_t> ctx, size_t a) const {
         size_t c = a;
         for (uint16_t b : ctx) {
             if (c < n - 1) {
@@ -81,14 +83,14 @@ struct Lattice {
         for (size_t i = 1; i < n; ++i) {
             const unsigned char ch = static_cast<unsigned char>(t[i]);
             const size_t group = ch >= 'a' && ch <= 'z' ? ch - 96u : 0;
-            for (const GroupEntry& ge : rs.groups[group]) {
-                const uint16_t c = ge.correspondence;
-                const std::string& g = graph(c);
+            for (const auto& ge : rs.group(group)) {
+                const uint16_t c = static_cast<uint16_t>(ge.correspondence);
+                const std::string_view g = graph(c);
                 if (t.substr(i, g.size()) != g) continue;
                 const size_t j = i + g.size();
                 int32_t acc = 0;
                 for (uint32_t r = ge.firstRule; r < ge.endRule; ++r) {
-                    const TransRule& rule = rs.rules[r];
+                    const RuleRef rule = rs.rule(r);
                     const int right = right_text(rule.right, j);
                     if (!(right == 0 || (best == 0 && right != 1 && missRight <= right))) continue;
                     const int left = left_lattice(rule.left, i);
@@ -136,7 +138,7 @@ struct Lattice {
                 for (size_t p = n - 1; p >= 1; --p)
                     for (Entry& e : slots[p]) {
                         if (e.eliminated || e.rule < 0) continue;
-                        const TransRule& rule = rs.rules[static_cast<size_t>(e.rule)];
+                        const RuleRef rule = rs.rule(static_cast<size_t>(e.rule));
                         if (right_lattice(rule.right, p + graph(e.corr).size()) != 0) {
                             e.eliminated = true;
                             any = true;
@@ -146,7 +148,7 @@ struct Lattice {
                 for (size_t p = 1; p < n; ++p)
                     for (Entry& e : slots[p]) {
                         if (e.eliminated || e.rule < 0) continue;
-                        if (left_lattice(rs.rules[static_cast<size_t>(e.rule)].left, p) != 0) {
+                        if (left_lattice(rs.rule(static_cast<size_t>(e.rule)).left, p) != 0) {
                             e.eliminated = true;
                             any = true;
                         }
@@ -163,7 +165,12 @@ struct Lattice {
         for (size_t k = 0; k < slot.size(); ++k) {
             Entry& e = slot[k];
             if (e.eliminated) continue;
-            const TransRule* rule = e.rule >= 0 ? &rs.rules[static_cast<size_t>(e.rule)] : nullptr;
+            RuleRef found;
+            const RuleRef* rule = nullptr;
+            if (e.rule >= 0) {
+                found = rs.rule(static_cast<size_t>(e.rule));
+                rule = &found;
+            }
             e.weight = rule ? rule->weight : 0;
             e.defaults = e.weight == 0 ? 1 : 0;
             std::vector<uint16_t> exp = expected;
@@ -208,12 +215,11 @@ struct Lattice {
     }
 };
 
-} // namespace
-
-std::string rules_transcription(const RuleSet& rules, const PhoneTries& tries,
-                                std::string_view text, const char* tag, size_t limit) {
-    if (text.size() < 2 || rules.correspondences.size() < 2) return {};
-    Lattice l{rules, text, text.size(), std::vector<std::vector<Entry>>(text.size() + 1)};
+template <class Rules>
+std::string transcription(const Rules& rules, const PhoneTries& tries, std::string_view text,
+                          const char* tag, size_t limit) {
+    if (text.size() < 2 || rules.correspondence_count() < 2) return {};
+    Lattice<Rules> l{rules, text, text.size(), std::vector<std::vector<Entry>>(text.size() + 1)};
     l.build();
     l.eliminate();
     std::vector<uint16_t> stack{1};
@@ -221,7 +227,7 @@ std::string rules_transcription(const RuleSet& rules, const PhoneTries& tries,
     size_t pos = 1;
     for (int k = l.search(1, stack, {}); k >= 0 && pos < l.n;) {
         const Entry& e = l.slots[pos][static_cast<size_t>(k)];
-        phones += rules.correspondences[e.corr].phones;
+        phones += rules.phones(e.corr);
         if (phones.size() > limit) phones.resize(limit);
         pos = e.end;
         k = e.next;
@@ -229,6 +235,18 @@ std::string rules_transcription(const RuleSet& rules, const PhoneTries& tries,
     std::string out = assign_stress(tries, syllabify(tries, phones), tag);
     if (out.size() > limit) out.resize(limit);
     return out;
+}
+
+} // namespace
+
+std::string rules_transcription(const RuleView& rules, const PhoneTries& tries,
+                                std::string_view text, const char* tag, size_t limit) {
+    return transcription(rules, tries, text, tag, limit);
+}
+
+std::string rules_transcription(const RuleSet& rules, const PhoneTries& tries,
+                                std::string_view text, const char* tag, size_t limit) {
+    return transcription(rules, tries, text, tag, limit);
 }
 
 } // namespace eng

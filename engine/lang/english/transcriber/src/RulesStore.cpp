@@ -1,11 +1,18 @@
-// The rule set in static data (see Rules.h): load_rules reads the file and
-// stores the checked set as one block of little-endian fields
-//   u32 block size, version, u32 N, N correspondences (grapheme, phones),
-//   27 groups (u32 count, then per entry u32 correspondence, first, end),
-//   u32 R, R rules (left, right: u32 count then u32 numbers; i32 weight);
-// strings are a u32 length and the bytes. install_rules decodes the block
-// again with every count and number checked, so a damaged or image-mapped
-// block can never make the transcriber read outside it.
+// The rule set in static data (see Rules.h): load_rules takes the block
+// made at build time beside the file, or reads the file and stores the
+// checked set as one block; RuleView reads the block in place. The block
+// is native 32-bit words (the engine runs little-endian only), each
+// section 4-byte aligned:
+//   header: size, format, N, R, E (group entries), P (context numbers),
+//           version at, version length, then where the correspondences,
+//           groups, entries, rules and contexts begin;
+//   correspondences: N + 1 x (grapheme at, length, phones at, length);
+//   groups: 27 x (first entry, count); entries: E x (correspondence,
+//   first rule, end rule); rules: R x (first context number, left count
+//   << 16 | right count, weight); contexts: P u16 numbers; then the texts.
+// attach checks every count, offset and number once, so a damaged or
+// image-mapped block can never make the transcriber read outside it.
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -17,147 +24,186 @@
 namespace eng {
 namespace {
 
+static_assert(std::endian::native == std::endian::little, "rules blocks are little-endian words");
+
 constexpr const char* kWhere = "TRANSCRIBER/XSCRULES";
 
-RuleSet gInstalled;
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void put_text(std::vector<uint8_t>& out, const std::string& s) {
-    put32(out, static_cast<uint32_t>(s.size()));
-    out.insert(out.end(), s.begin(), s.end());
-}
-
-struct Cursor {
-    std::span<const uint8_t> b;
-    size_t at = 0;
-    bool ok = true;
-    uint32_t u32() {
-        if (!ok || b.size() - at < 4) {
-            ok = false;
-            return 0;
-        }
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= static_cast<uint32_t>(b[at + static_cast<size_t>(i)]) << (8 * i);
-        at += 4;
-        return v;
-    }
-    // A count of items of at least `unit` bytes each that can still follow.
-    uint32_t count(size_t unit) {
-        const uint32_t n = u32();
-        if (ok && n > (b.size() - at) / unit) ok = false;
-        return ok ? n : 0;
-    }
-    std::string text() {
-        const uint32_t n = count(1);
-        if (!ok) return {};
-        std::string s(reinterpret_cast<const char*>(b.data() + at), n);
-        at += n;
-        return s;
-    }
+enum Header : uint32_t {
+    kSize,
+    kFormat,
+    kN,
+    kR,
+    kE,
+    kP,
+    kVersionAt,
+    kVersionLength,
+    kCorrAt,
+    kGroupsAt,
+    kEntriesAt,
+    kRulesAt,
+    kPoolAt,
+    kHeaderWords
 };
+
+RuleView gInstalled;
+
+uint32_t align4(size_t n) {
+    return static_cast<uint32_t>((n + 3) & ~size_t{3});
+}
 
 } // namespace
 
 std::vector<uint8_t> encode_rules(const RuleSet& set) {
-    std::vector<uint8_t> out;
-    put32(out, 0);
-    put_text(out, set.version);
-    const size_t n = set.correspondences.empty() ? 0 : set.correspondences.size() - 1;
-    put32(out, static_cast<uint32_t>(n));
-    for (size_t i = 1; i <= n; ++i) {
-        put_text(out, set.correspondences[i].grapheme);
-        put_text(out, set.correspondences[i].phones);
+    const uint32_t n = set.correspondences.empty() ? 0 : static_cast<uint32_t>(set.correspondences.size() - 1);
+    const uint32_t r = static_cast<uint32_t>(set.rules.size());
+    uint32_t e = 0, p = 0;
+    for (const std::vector<GroupEntry>& g : set.groups)
+        e += static_cast<uint32_t>(g.size());
+    for (const TransRule& rule : set.rules)
+        p += static_cast<uint32_t>(rule.left.size() + rule.right.size());
+    std::vector<uint32_t> h(kHeaderWords, 0);
+    h[kFormat] = kRulesBlockFormat;
+    h[kN] = n;
+    h[kR] = r;
+    h[kE] = e;
+    h[kP] = p;
+    h[kCorrAt] = kHeaderWords * 4;
+    h[kGroupsAt] = h[kCorrAt] + (n + 1) * 16;
+    h[kEntriesAt] = h[kGroupsAt] + RULE_GROUPS * 8;
+    h[kRulesAt] = h[kEntriesAt] + e * 12;
+    h[kPoolAt] = h[kRulesAt] + r * 12;
+    uint32_t textAt = h[kPoolAt] + align4(size_t{p} * 2);
+    std::string texts;
+    auto place = [&](std::string_view t, uint32_t* at, uint32_t* len) {
+        *at = textAt + static_cast<uint32_t>(texts.size());
+        *len = static_cast<uint32_t>(t.size());
+        texts += t;
+    };
+    place(set.version, &h[kVersionAt], &h[kVersionLength]);
+    std::vector<uint32_t> corr(size_t{n + 1} * 4, 0);
+    for (uint32_t i = 1; i <= n; ++i) {
+        place(set.correspondences[i].grapheme, &corr[4 * i], &corr[4 * i + 1]);
+        place(set.correspondences[i].phones, &corr[4 * i + 2], &corr[4 * i + 3]);
     }
+    std::vector<uint32_t> groups, entries, rules;
+    std::vector<uint16_t> pool;
     for (const std::vector<GroupEntry>& g : set.groups) {
-        put32(out, static_cast<uint32_t>(g.size()));
-        for (const GroupEntry& e : g) {
-            put32(out, e.correspondence);
-            put32(out, e.firstRule);
-            put32(out, e.endRule);
-        }
+        groups.push_back(static_cast<uint32_t>(entries.size() / 3));
+        groups.push_back(static_cast<uint32_t>(g.size()));
+        for (const GroupEntry& x : g)
+            entries.insert(entries.end(), {x.correspondence, x.firstRule, x.endRule});
     }
-    put32(out, static_cast<uint32_t>(set.rules.size()));
-    for (const TransRule& r : set.rules) {
-        for (const auto* ctx : {&r.left, &r.right}) {
-            put32(out, static_cast<uint32_t>(ctx->size()));
-            for (uint16_t c : *ctx)
-                put32(out, c);
-        }
-        put32(out, static_cast<uint32_t>(r.weight));
+    for (const TransRule& rule : set.rules) {
+        rules.push_back(static_cast<uint32_t>(pool.size()));
+        rules.push_back(static_cast<uint32_t>(rule.left.size() << 16 | rule.right.size()));
+        rules.push_back(static_cast<uint32_t>(rule.weight));
+        pool.insert(pool.end(), rule.left.begin(), rule.left.end());
+        pool.insert(pool.end(), rule.right.begin(), rule.right.end());
     }
-    const uint32_t size = static_cast<uint32_t>(out.size());
-    for (int i = 0; i < 4; ++i)
-        out[static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
+    h[kSize] = textAt + align4(texts.size());
+    std::vector<uint8_t> out(h[kSize], 0);
+    auto copy = [&](uint32_t at, const auto& v) {
+        if (!v.empty()) std::memcpy(out.data() + at, v.data(), v.size() * sizeof(v[0]));
+    };
+    copy(0, h);
+    copy(h[kCorrAt], corr);
+    copy(h[kGroupsAt], groups);
+    copy(h[kEntriesAt], entries);
+    copy(h[kRulesAt], rules);
+    copy(h[kPoolAt], pool);
+    copy(textAt, texts);
     return out;
+}
+
+bool RuleView::attach(std::span<const uint8_t> block) {
+    clear();
+    if (block.size() < kHeaderWords * 4 || reinterpret_cast<uintptr_t>(block.data()) % 4 != 0)
+        return false;
+    const uint32_t* h = reinterpret_cast<const uint32_t*>(block.data());
+    const uint64_t size = h[kSize];
+    if (size < kHeaderWords * 4 || size > block.size() || h[kFormat] != kRulesBlockFormat) return false;
+    const uint64_t n = h[kN], r = h[kR], e = h[kE], p = h[kP];
+    if (n > UINT16_MAX) return false;
+    // Each section aligned and inside the block.
+    auto inside = [&](uint32_t at, uint64_t bytes) { return at % 4 == 0 && at + bytes <= size; };
+    if (!inside(h[kCorrAt], (n + 1) * 16) || !inside(h[kGroupsAt], RULE_GROUPS * 8) ||
+        !inside(h[kEntriesAt], e * 12) || !inside(h[kRulesAt], r * 12) || !inside(h[kPoolAt], p * 2))
+        return false;
+    auto text_ok = [&](uint32_t at, uint32_t len) { return uint64_t{at} + len <= size; };
+    if (!text_ok(h[kVersionAt], h[kVersionLength])) return false;
+    const uint8_t* base = block.data();
+    const uint32_t* corr = reinterpret_cast<const uint32_t*>(base + h[kCorrAt]);
+    if (corr[1] != 0 || corr[3] != 0) return false; // entry 0 is empty
+    for (uint64_t c = 1; c <= n; ++c) {
+        const uint32_t* k = corr + 4 * c;
+        if (k[1] == 0 || !text_ok(k[0], k[1]) || !text_ok(k[2], k[3])) return false;
+    }
+    const uint32_t* groups = reinterpret_cast<const uint32_t*>(base + h[kGroupsAt]);
+    for (int g = 0; g < RULE_GROUPS; ++g)
+        if (uint64_t{groups[2 * g]} + groups[2 * g + 1] > e) return false;
+    const auto* entries = reinterpret_cast<const BlockGroupEntry*>(base + h[kEntriesAt]);
+    for (uint64_t i = 0; i < e; ++i) {
+        const BlockGroupEntry& x = entries[i];
+        if (x.correspondence < 1 || x.correspondence > n || x.firstRule > x.endRule || x.endRule > r)
+            return false;
+    }
+    const uint32_t* rules = reinterpret_cast<const uint32_t*>(base + h[kRulesAt]);
+    for (uint64_t i = 0; i < r; ++i) {
+        const uint32_t left = rules[3 * i + 1] >> 16, right = rules[3 * i + 1] & 0xFFFFu;
+        if (left > RULE_CONTEXT_MAX || right > RULE_CONTEXT_MAX || uint64_t{rules[3 * i]} + left + right > p)
+            return false;
+    }
+    const uint16_t* pool = reinterpret_cast<const uint16_t*>(base + h[kPoolAt]);
+    for (uint64_t i = 0; i < p; ++i)
+        if (pool[i] < 1 || pool[i] > n) return false;
+    base_ = base;
+    version_ = text(h[kVersionAt], h[kVersionLength]);
+    n_ = static_cast<uint32_t>(n);
+    r_ = static_cast<uint32_t>(r);
+    corr_ = corr;
+    groups_ = groups;
+    entries_ = entries;
+    rules_ = rules;
+    pool_ = pool;
+    return true;
 }
 
 bool decode_rules(std::span<const uint8_t> block, RuleSet& out) {
     out = RuleSet{};
-    Cursor c{block};
-    const uint32_t size = c.u32();
-    if (!c.ok || size < 4 || size > block.size()) return false;
-    c.b = block.first(size);
-    out.version = c.text();
-    const uint32_t n = c.count(8);
-    if (n > UINT16_MAX) return false;
-    // Counts are bounded by the bytes left (Cursor::count), so reserving
-    // them cannot ask for more than the block could hold.
-    out.correspondences.reserve(static_cast<size_t>(n) + 1);
-    out.correspondences.assign(1, Correspondence{});
-    for (uint32_t i = 0; c.ok && i < n; ++i) {
-        Correspondence k;
-        k.grapheme = c.text();
-        k.phones = c.text();
-        if (k.grapheme.empty()) c.ok = false;
-        out.correspondences.push_back(std::move(k));
-    }
-    for (std::vector<GroupEntry>& g : out.groups) {
-        const uint32_t count = c.count(12);
-        g.reserve(count);
-        for (uint32_t i = 0; c.ok && i < count; ++i) {
-            const uint32_t k = c.u32(), first = c.u32(), end = c.u32();
-            if (k < 1 || k > n) c.ok = false;
-            g.push_back({static_cast<uint16_t>(k), first, end});
-        }
-    }
-    const uint32_t r = c.count(12);
-    out.rules.reserve(r);
-    for (uint32_t i = 0; c.ok && i < r; ++i) {
-        TransRule rule;
-        for (auto* ctx : {&rule.left, &rule.right}) {
-            const uint32_t count = c.count(4);
-            if (count > static_cast<uint32_t>(RULE_CONTEXT_MAX)) c.ok = false;
-            if (c.ok) ctx->reserve(count);
-            for (uint32_t j = 0; c.ok && j < count; ++j) {
-                const uint32_t k = c.u32();
-                if (k < 1 || k > n) c.ok = false;
-                ctx->push_back(static_cast<uint16_t>(k));
-            }
-        }
-        rule.weight = static_cast<int32_t>(c.u32());
-        out.rules.push_back(std::move(rule));
-    }
-    for (const std::vector<GroupEntry>& g : out.groups)
-        for (const GroupEntry& e : g)
-            if (e.firstRule > e.endRule || e.endRule > r) c.ok = false;
-    if (!c.ok || c.at != size) {
-        out = RuleSet{};
+    // The view needs aligned words; a block from elsewhere is copied first.
+    std::vector<uint32_t> aligned((block.size() + 3) / 4);
+    if (!block.empty()) std::memcpy(aligned.data(), block.data(), block.size());
+    RuleView v;
+    if (!v.attach(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(aligned.data()), block.size())))
         return false;
+    out.version = v.version();
+    out.correspondences.resize(v.correspondence_count());
+    for (size_t c = 1; c < out.correspondences.size(); ++c) {
+        out.correspondences[c].grapheme = v.grapheme(static_cast<uint16_t>(c));
+        out.correspondences[c].phones = v.phones(static_cast<uint16_t>(c));
+    }
+    for (size_t g = 0; g < RULE_GROUPS; ++g)
+        for (const BlockGroupEntry& x : v.group(g))
+            out.groups[g].push_back({static_cast<uint16_t>(x.correspondence), x.firstRule, x.endRule});
+    out.rules.resize(v.rule_count());
+    for (size_t i = 0; i < out.rules.size(); ++i) {
+        const RuleRef x = v.rule(i);
+        out.rules[i].left.assign(x.left.begin(), x.left.end());
+        out.rules[i].right.assign(x.right.begin(), x.right.end());
+        out.rules[i].weight = x.weight;
     }
     return true;
 }
 
 int load_rules(int zone, SycStad entry, void*) {
     entry.setState(SYC_STAD_FAILED);
-    std::string text;
-    if (!eng::read_whole_file(entry.name(), text)) {
+    // Mapped, not read: with a good prebuilt block the text is only hashed.
+    MappedText file;
+    if (!file.open(entry.name())) {
         SycMessage(SYC_ATTENTION, "%s (%d): cannot open \"%s\"\n", kWhere, __LINE__, entry.name());
         return 0;
     }
+    const std::string_view text = file.text();
     if (const int pre = eng::load_prebuilt_entry(zone, entry, text, kRulesBlockTag); pre >= 0)
         return pre;
     RuleSet set;
@@ -174,18 +220,17 @@ int load_rules(int zone, SycStad entry, void*) {
 }
 
 bool install_rules(uint32_t offset) {
-    gInstalled = RuleSet{};
+    gInstalled.clear();
     uint8_t* base = SycStaticBase(SYC_ZONE_EXEC);
     if (!base || offset == 0) return false;
     const uint8_t* p = base + offset;
     uint32_t size = 0;
-    for (int i = 0; i < 4; ++i)
-        size |= static_cast<uint32_t>(p[i]) << (8 * i);
-    return decode_rules(std::span<const uint8_t>(p, size), gInstalled);
+    std::memcpy(&size, p, 4);
+    return gInstalled.attach(std::span<const uint8_t>(p, size));
 }
 
 void release_rules(SycStad entry) {
-    gInstalled = RuleSet{};
+    gInstalled.clear();
     if (!entry) return;
     if (!entry.inImage()) {
         if (entry.handle()) SycStaticDataFree(entry.zone(), entry.handle());
@@ -194,7 +239,7 @@ void release_rules(SycStad entry) {
     }
 }
 
-const RuleSet& installed_rules() {
+const RuleView& installed_rules() {
     return gInstalled;
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -35,6 +36,16 @@ std::string Cut(std::string& s, const std::string& key) {
     std::string line = s.substr(at, end - at);
     s.erase(at, end - at);
     return line;
+}
+
+// The byte offset of the block's last context number (header words 5, the
+// count, and 12, where the numbers begin).
+size_t LastContextNumber(const std::vector<uint8_t>& block) {
+    uint32_t count = 0, at = 0;
+    std::memcpy(&count, block.data() + 4 * 5, 4);
+    std::memcpy(&at, block.data() + 4 * 12, 4);
+    EXPECT_GT(count, 0u);
+    return at + 2 * (count - 1);
 }
 
 class RulesRead : public ::testing::Test {
@@ -178,8 +189,45 @@ TEST_F(RulesRead, BlockRoundTripAndDamagedBlocks) {
     for (size_t cut : {size_t{0}, size_t{3}, block.size() / 2, block.size() - 1})
         EXPECT_FALSE(eng::decode_rules(std::span<const uint8_t>(block).first(cut), back)) << cut;
     std::vector<uint8_t> bad = block;
-    bad[bad.size() - 5] = 0xFF; // the last context number
+    bad[LastContextNumber(bad) + 1] = 0xFF; // a number past the correspondences
     EXPECT_FALSE(eng::decode_rules(bad, back));
+    bad = block;
+    bad[4] = 1; // the first block format
+    EXPECT_FALSE(eng::decode_rules(bad, back));
+}
+
+// The engine reads the block in place: a view of it transcribes as the
+// parsed set does, and is refused where its words are not aligned.
+TEST_F(RulesRead, ViewOfTheBlockReadsAsTheSet) {
+    eng::RuleSet set;
+    ASSERT_TRUE(eng::parse_rules_text(RulesText(kSmallRules), set));
+    const std::vector<uint8_t> block = eng::encode_rules(set);
+    eng::RuleView view;
+    ASSERT_TRUE(view.attach(block));
+    EXPECT_EQ(view.version(), "test-1");
+    ASSERT_EQ(view.correspondence_count(), set.correspondences.size());
+    for (uint16_t c = 1; c < set.correspondences.size(); ++c) {
+        EXPECT_EQ(view.grapheme(c), set.correspondences[c].grapheme) << c;
+        EXPECT_EQ(view.phones(c), set.correspondences[c].phones) << c;
+    }
+    ASSERT_EQ(view.rule_count(), set.rules.size());
+    for (size_t r = 0; r < set.rules.size(); ++r) {
+        const eng::RuleRef x = view.rule(r);
+        EXPECT_EQ(std::vector<uint16_t>(x.left.begin(), x.left.end()), set.rules[r].left) << r;
+        EXPECT_EQ(std::vector<uint16_t>(x.right.begin(), x.right.end()), set.rules[r].right) << r;
+        EXPECT_EQ(x.weight, set.rules[r].weight) << r;
+    }
+    eng::PhoneTries tries;
+    ASSERT_TRUE(eng::phone_tries_build(tries));
+    for (const char* run : {" cat ", " dog ", " tee ", " cete ", " xyz "})
+        EXPECT_EQ(eng::rules_transcription(view, tries, run, nullptr, 500),
+                  eng::rules_transcription(set, tries, run, nullptr, 500))
+            << run;
+    eng::phone_tries_free(tries);
+    std::vector<uint8_t> shifted(block.size() + 1);
+    std::memcpy(shifted.data() + 1, block.data(), block.size());
+    EXPECT_FALSE(view.attach(std::span<const uint8_t>(shifted).subspan(1)));
+    EXPECT_EQ(view.correspondence_count(), 0u);
 }
 
 class RulesLoad : public RulesRead {
@@ -209,10 +257,10 @@ TEST_F(RulesLoad, LoadedBlockInstallsAndReleases) {
     SycStad e = Load(RulesText(kSmallRules));
     ASSERT_EQ(e.state(), SYC_STAD_LOADED);
     ASSERT_TRUE(eng::install_rules(e.handle()));
-    EXPECT_EQ(eng::installed_rules().version, "test-1");
+    EXPECT_EQ(eng::installed_rules().version(), "test-1");
     eng::release_rules(e);
     EXPECT_EQ(e.state(), SYC_STAD_UNLOADED);
-    EXPECT_TRUE(eng::installed_rules().correspondences.empty());
+    EXPECT_EQ(eng::installed_rules().correspondence_count(), 0u);
 }
 
 TEST_F(RulesLoad, MalformedFileMarksTheEntryFailed) {
@@ -255,17 +303,29 @@ TEST_F(RulesPrebuilt, BlockMadeFromTheTextIsTakenInsteadOfParsing) {
     SycStad e = Load(text);
     ASSERT_EQ(e.state(), SYC_STAD_LOADED) << Trace();
     ASSERT_TRUE(eng::install_rules(e.handle()));
-    EXPECT_EQ(eng::installed_rules().version, "test-2");
+    EXPECT_EQ(eng::installed_rules().version(), "test-2");
     eng::release_rules(e);
 }
 
-TEST_F(RulesPrebuilt, BlockOfAnotherTextIsIgnored) {
-    WriteBlock(eng::prebuilt_image(eng::kRulesBlockTag, OtherText(), BlockOf(OtherText())));
-    SycStad e = Load(RulesText(kSmallRules));
-    ASSERT_EQ(e.state(), SYC_STAD_LOADED) << Trace();
-    ASSERT_TRUE(eng::install_rules(e.handle()));
-    EXPECT_EQ(eng::installed_rules().version, "test-1");
-    eng::release_rules(e);
+TEST_F(RulesPrebuilt, StaleBlockIsReportedAndTheTextParsed) {
+    const std::string text = RulesText(kSmallRules);
+    std::vector<uint8_t> older = eng::prebuilt_image(eng::kRulesBlockTag, text, BlockOf(OtherText()));
+    older[6] = '1'; // written by a build before this block layout
+    const std::vector<uint8_t> images[] = {
+        eng::prebuilt_image(eng::kRulesBlockTag, OtherText(), BlockOf(OtherText())), older};
+    for (const std::vector<uint8_t>& image : images) {
+        SycFreeInitStatic();
+        SycFreeExecStatic();
+        ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+        Fresh();
+        WriteBlock(image);
+        SycStad e = Load(text);
+        ASSERT_EQ(e.state(), SYC_STAD_LOADED) << Trace();
+        EXPECT_NE(Trace().find("is stale"), std::string::npos) << Trace();
+        ASSERT_TRUE(eng::install_rules(e.handle()));
+        EXPECT_EQ(eng::installed_rules().version(), "test-1");
+        eng::release_rules(e);
+    }
 }
 
 TEST_F(RulesPrebuilt, ToolOutputEqualsTheParsedBlock) {
@@ -315,7 +375,7 @@ TEST_F(RulesPrebuilt, DamagedBlockFileFailsTheLoad) {
 TEST_F(RulesPrebuilt, BlockWithBadContentDoesNotInstall) {
     const std::string text = RulesText(kSmallRules);
     std::vector<uint8_t> block = BlockOf(text);
-    block[block.size() - 5] = 0xFF; // the last context number
+    block[LastContextNumber(block) + 1] = 0xFF; // a number past the correspondences
     WriteBlock(eng::prebuilt_image(eng::kRulesBlockTag, text, block));
     SycStad e = Load(text);
     ASSERT_EQ(e.state(), SYC_STAD_LOADED);

@@ -29,7 +29,10 @@ class Words : public LexiconFixture {
         LexiconFixture::SetUp();
         Make(kLexicon);
         ASSERT_TRUE(eng::phone_tries_build(tries_));
-        ASSERT_TRUE(eng::parse_rules_text(RulesText(kSmallRules), rules_)) << Trace();
+        eng::RuleSet set;
+        ASSERT_TRUE(eng::parse_rules_text(RulesText(kSmallRules), set)) << Trace();
+        block_ = eng::encode_rules(set);
+        ASSERT_TRUE(rules_.attach(block_));
         data_ = {&lex_, &rules_, &tries_};
     }
     void TearDown() override {
@@ -43,7 +46,8 @@ class Words : public LexiconFixture {
         return out.text;
     }
     eng::PhoneTries tries_;
-    eng::RuleSet rules_;
+    std::vector<uint8_t> block_; // as the engine holds it
+    eng::RuleView rules_;
     eng::XscData data_;
 };
 

@@ -413,7 +413,12 @@ int ReadLexicon(int zone, SycStad entry, void* user, bool names) {
     if (f == nullptr) return 0;
     const int32_t size = GdGet(gd, names ? kGdSen3Size : kGdSen2Size);
     uint32_t off = 0;
-    const bool ok = ReadWhole(f, entry, zone, size, what, what, &off);
+    // The lexicon (megabytes, read-only) used where the file lies: its pages
+    // are shared and nothing is copied; read as before where it cannot be.
+    const long have = size > 0 ? FileSize(f) : 0;
+    if (size > 0 && have >= size)
+        off = SycStaticDataMapFile(zone, ::fileno(f), static_cast<uint64_t>(have), 0);
+    const bool ok = off != 0 || ReadWhole(f, entry, zone, size, what, what, &off);
     std::fclose(f);
     if (!ok) return 0;
     const uint8_t* blob = off ? SycStaticPtr(zone, off) : nullptr;

@@ -17,12 +17,13 @@ namespace dmor {
 namespace {
 
 // Reads one line (without its end) into buf; false at the end of the stream.
+// The stream is the init's own: read without taking its lock per character.
 bool ReadLine(FILE* in, char (&buf)[kLineMax + 1], int* errors) {
-    int c = std::fgetc(in);
+    int c = getc_unlocked(in);
     if (c == EOF) return false;
     size_t n = 0;
     bool cut = false;
-    for (; c != EOF && c != '\n'; c = std::fgetc(in)) {
+    for (; c != EOF && c != '\n'; c = getc_unlocked(in)) {
         if (n < kLineMax)
             buf[n++] = static_cast<char>(c);
         else

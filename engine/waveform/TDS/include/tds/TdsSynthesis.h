@@ -95,8 +95,11 @@ struct TdsPulse {
 // Writes out[0, P): the right half of `left` under wl (Lg samples) and the
 // left half of the pulse after `right` (right.at is Ld samples before it)
 // under wr read backwards; sums are truncated and saturated to 16 bits.
+// wrReversed, when given, is wr's Ld samples backwards: the right half is
+// then read forwards, which the compiler vectorises (same sums, same order).
 void OverlapAddPeriod(int16_t* out, const TdsPulse& left, const TdsPulse& right, int P,
-                      const float* wl, int Lg, const float* wr, int Ld);
+                      const float* wl, int Lg, const float* wr, int Ld,
+                      const float* wrReversed = nullptr);
 
 // One reference slot (the SYC_UAC_REF in force for the frames after it).
 struct TdsRefSlot {
@@ -211,6 +214,11 @@ struct TdsContext {
     SycStad windowEntry;
     std::vector<float> windowSamples; // the table's windows, decoded
     std::vector<int32_t> windowStart; // per length, index into windowSamples
+    // Each table window reversed, made on first use into room reserved for
+    // all of them (so a window handed out never moves); -1 not made yet.
+    std::vector<float> windowReversed;
+    std::vector<int32_t> windowReversedAt;
+    std::vector<int16_t> joinPulse; // the averaged pulse of a cross-fade join
     TdsSyncEntry ring[TDS_SYNC_RING];
     int ringWrite = 0, ringRead = 0;
     char silenceCode[3] = {'#', ' ', 0};
@@ -225,6 +233,7 @@ int TdsPutSignalFormat(TdsContext* ctx, int32_t rate);
 bool TdsAttachWindows(TdsContext* ctx, SycStad entry);
 struct TdsWindow {
     const float* w = nullptr;
+    const float* reversed = nullptr; // w read backwards, for the overlap-add's right half
     float* owned = nullptr;
     int usable = 0; // samples of w (less than asked for the fallback window)
 };

@@ -2,11 +2,12 @@
 // models) made once at build time and kept beside the file as
 // "<file>.blk", so that an init reads it instead of parsing the text.
 //
-// File layout, little-endian: 8 bytes "SNOBLK1\n", an 8-byte tag (the
+// File layout, little-endian: 8 bytes "SNOBLK2\n", an 8-byte tag (the
 // kind of block, zero-padded), u64 size and u64 hash of the text it was
 // made from, u32 block size, u32 zero, then the block, whose own first u32
-// is its size. A file made from other text (the text was replaced) is
-// ignored and the text parsed; a file that is cut short, too long or
+// is its size. A file made from other text (the text was replaced) or by
+// an older build ("SNOBLK1") is stale: reported, and the text parsed; a
+// file that is cut short, too long or
 // inconsistent is damaged and fails the load. The block's content is
 // checked again by its decoder when it is installed.
 #pragma once
@@ -20,7 +21,7 @@
 
 namespace eng {
 
-inline constexpr char kPrebuiltMagic[8] = {'S', 'N', 'O', 'B', 'L', 'K', '1', '\n'};
+inline constexpr char kPrebuiltMagic[8] = {'S', 'N', 'O', 'B', 'L', 'K', '2', '\n'};
 inline constexpr size_t kPrebuiltHeaderSize = 40;
 inline constexpr const char* kPrebuiltSuffix = ".blk";
 

@@ -14,6 +14,9 @@
 namespace eng {
 
 // The run's transcription, at most `limit` characters ("" when no path).
+// The engine reads its installed view; tools and tests a parsed set.
+std::string rules_transcription(const RuleView& rules, const PhoneTries& tries,
+                                std::string_view text, const char* tag, size_t limit);
 std::string rules_transcription(const RuleSet& rules, const PhoneTries& tries,
                                 std::string_view text, const char* tag, size_t limit);
 

@@ -4,10 +4,12 @@
 // z) listing per correspondence its run of rules, and the rules (left and
 // right contexts of correspondence numbers, nearest first, and a weight).
 //
-// The text file "trans_rules" is read by parse_rules_text (load_rules, the
-// SycLoadStad reader, stores the checked set in static data as one block);
-// install_rules makes a loaded set current for every transcriber task.
-// Invariants of a RuleSet that parse_rules_text or decode_rules returns:
+// The text file "trans_rules" is read by parse_rules_text into a RuleSet
+// (load_rules, the SycLoadStad reader, stores it in static data as one
+// block, or takes the block made at build time); install_rules checks the
+// block once and makes a RuleView over it, used in place (the block is
+// never copied into heap structures), current for every transcriber task.
+// Invariants of a RuleSet, and of a RuleView that attached:
 // correspondences[0] is empty, every other grapheme is non-empty, every
 // correspondence number is 1..N, every group entry's rule run lies inside
 // the rule table, every context holds at most RULE_CONTEXT_MAX numbers.
@@ -44,17 +46,77 @@ struct TransRule {
     int32_t weight = 0;
 };
 
+// One rule as the lattice reads it.
+struct RuleRef {
+    std::span<const uint16_t> left; // nearest first
+    std::span<const uint16_t> right;
+    int32_t weight = 0;
+};
+
 struct RuleSet {
     std::string version;
     std::vector<Correspondence> correspondences; // N + 1, entry 0 empty
     std::array<std::vector<GroupEntry>, RULE_GROUPS> groups;
     std::vector<TransRule> rules;
+
+    // The reading interface RuleView shares.
+    size_t correspondence_count() const { return correspondences.size(); }
+    std::string_view grapheme(uint16_t c) const { return correspondences[c].grapheme; }
+    std::string_view phones(uint16_t c) const { return correspondences[c].phones; }
+    std::span<const GroupEntry> group(size_t g) const { return groups[g]; }
+    RuleRef rule(size_t r) const { return {rules[r].left, rules[r].right, rules[r].weight}; }
+};
+
+// A group entry as the block holds it.
+struct BlockGroupEntry {
+    uint32_t correspondence;
+    uint32_t firstRule;
+    uint32_t endRule; // one past the last
+};
+
+// A rule set read where its block lies (static data, a mapped file). The
+// block must stay loaded while the view is used.
+class RuleView {
+  public:
+    // Checks every count, offset and number of the block; false leaves the
+    // view empty. The block must be 4-byte aligned.
+    bool attach(std::span<const uint8_t> block);
+    void clear() { *this = RuleView{}; }
+
+    std::string_view version() const { return version_; }
+    size_t correspondence_count() const { return n_ == 0 ? 0 : n_ + 1; }
+    std::string_view grapheme(uint16_t c) const { return text(corr_[4 * c], corr_[4 * c + 1]); }
+    std::string_view phones(uint16_t c) const { return text(corr_[4 * c + 2], corr_[4 * c + 3]); }
+    std::span<const BlockGroupEntry> group(size_t g) const {
+        return {entries_ + groups_[2 * g], groups_[2 * g + 1]};
+    }
+    size_t rule_count() const { return r_; }
+    RuleRef rule(size_t r) const {
+        const uint32_t* x = rules_ + 3 * r;
+        return {{pool_ + x[0], x[1] >> 16}, {pool_ + x[0] + (x[1] >> 16), x[1] & 0xFFFFu},
+                static_cast<int32_t>(x[2])};
+    }
+
+  private:
+    std::string_view text(uint32_t at, uint32_t n) const {
+        return {reinterpret_cast<const char*>(base_) + at, n};
+    }
+    const uint8_t* base_ = nullptr;
+    std::string_view version_;
+    uint32_t n_ = 0, r_ = 0;
+    const uint32_t* corr_ = nullptr;   // N + 1 x (grapheme at, length, phones at, length)
+    const uint32_t* groups_ = nullptr; // 27 x (first entry, count)
+    const BlockGroupEntry* entries_ = nullptr;
+    const uint32_t* rules_ = nullptr; // R x (context at, left << 16 | right, weight)
+    const uint16_t* pool_ = nullptr;  // the contexts, left then right per rule
 };
 
 // Reads the text of a rules file; false after the level-2 report.
 bool parse_rules_text(std::string_view text, RuleSet& out);
 
 // The static-data block of a set and back; decode checks every number.
+// A new layout of the block takes a new format number (its second word).
+inline constexpr uint32_t kRulesBlockFormat = 2;
 std::vector<uint8_t> encode_rules(const RuleSet& set);
 bool decode_rules(std::span<const uint8_t> block, RuleSet& out);
 
@@ -66,10 +128,10 @@ inline constexpr const char* kRulesBlockTag = "rules";
 // with the entry failed.
 int load_rules(int zone, SycStad entry, void* user);
 // Makes the block at `offset` of the execution zone the current set; false
-// when it does not decode.
+// when it does not check.
 bool install_rules(uint32_t offset);
 // Frees the entry's block, marks it unloaded and drops the current set.
 void release_rules(SycStad entry);
-const RuleSet& installed_rules();
+const RuleView& installed_rules();
 
 } // namespace eng

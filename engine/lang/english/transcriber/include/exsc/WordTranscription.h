@@ -20,7 +20,7 @@ namespace eng {
 // What the transcription reads: the transcriber's lexicon, rules and tries.
 struct XscData {
     const LexiconFiles* lexicon = nullptr;
-    const RuleSet* rules = nullptr;
+    const RuleView* rules = nullptr;
     const PhoneTries* tries = nullptr;
 };
 

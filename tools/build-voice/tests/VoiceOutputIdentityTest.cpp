@@ -1,0 +1,73 @@
+// The synthesis is rewritten for speed, never for sound: each voice here
+// says its sentences exactly as the engine said them before the overlap-add,
+// the unit decoding and the join buffers were reworked (the checksums are
+// of the samples main's build made at 56fd5c9, in Debug and in Release
+// alike), at 16, 11 and 8 kHz. A change meant to be heard (new voice data,
+// new prosody) records the new checksums that the failure prints.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
+#include "InstalledVoiceRun.h"
+
+using namespace installedvoices;
+
+namespace {
+
+struct Spoken {
+    const char* section;
+    const char* text;
+    uint64_t checksum; // FNV-1a of the sample bytes
+    size_t samples;
+};
+
+// English is left out: its prosody trees are still being fitted.
+constexpr Spoken kSpoken[] = {
+    {"LUIZA16CT", "Pague por este cheque a quantia de cem reais. A conta fica em dia.",
+     0x33B453B17B92A4ACull, 57212},
+    {"LUIZA08", "Pague por este cheque a quantia de cem reais. A conta fica em dia.",
+     0xE74E1676EBB1CFACull, 28353},
+    {"CHIARA16CT", "Buongiorno, il treno parte alle otto. La fattura è pagata.",
+     0xA665FD3D59E5F116ull, 92941},
+    {"LUCIA16CT", "Buenos días, el tren sale a las ocho. La factura está pagada.",
+     0x17BE80F419B56E23ull, 105175},
+    {"ZOFIA16CT", "Dzień dobry, pociąg odjeżdża o ósmej. Faktura jest zapłacona.",
+     0x97A8E2134C5049C2ull, 50319},
+    {"GRETA16CT", "Guten Morgen, der Zug fährt um acht. Die Rechnung ist bezahlt.",
+     0xB34EB79DE005FF97ull, 66700},
+    {"MARGAUX16CT", "Bonjour, le train part à huit heures. La facture est payée.",
+     0x8AF75CE22B69B5B3ull, 78329},
+    {"PAVEL16", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
+     0xEE271515403D05E1ull, 68994},
+    {"PAVEL11", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
+     0x1F8F9E68C860C943ull, 47718},
+};
+
+uint64_t Fnv1a(const std::vector<int16_t>& samples) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (int16_t s : samples)
+        for (int k = 0; k < 2; ++k) {
+            h ^= static_cast<uint8_t>(static_cast<uint16_t>(s) >> (8 * k));
+            h *= 0x100000001B3ull;
+        }
+    return h;
+}
+
+} // namespace
+
+TEST(VoiceOutputIdentity, EachVoiceSaysItsSentencesSampleForSampleAsBefore) {
+    const InstalledVoices voices("voice_identity");
+    ASSERT_EQ(voices.status(), 0);
+    for (const Spoken& s : kSpoken) {
+        const Wav w = voices.Say(s.section, s.text, s.section);
+        ASSERT_FALSE(w.samples.empty()) << s.section;
+        const uint64_t got = Fnv1a(w.samples);
+        char line[128];
+        std::snprintf(line, sizeof line, "{\"%s\", ..., 0x%016" PRIX64 "ull, %zu}", s.section, got,
+                      w.samples.size());
+        EXPECT_EQ(w.samples.size(), s.samples) << line;
+        EXPECT_EQ(got, s.checksum) << line;
+    }
+}
