@@ -100,6 +100,20 @@ const char* BaseName(const char* path) {
 
 } // namespace
 
+void SonaroRunConfigure(SykRunConfig* cfg, std::span<const SycModule> modules) {
+    cfg->modules = modules;
+    cfg->loaders.loadStatic = LoadStatic;
+    cfg->loaders.loadResources = SycResourcesLoader;
+    cfg->loaders.loadVoices = VoiceLoader;
+    cfg->loaders.loadChannels = LoadPlainChannels;
+    cfg->loaders.printVersions = SycPrintVersions;
+    cfg->loaders.finishStatic = SycFreeInitStatic;
+    cfg->loaders.saveImage = SaveImage;
+    cfg->loaders.releaseStatic = SycFreeExecStatic;
+    cfg->loaders.voiceFind = VoiceFind;
+    cfg->master.input = MasterInput;
+}
+
 int SonaroRunMain(int argc, char** argv, std::span<const SycModule> modules) {
     std::vector<std::string> words(argv, argv + argc);
     if (words.empty()) words.emplace_back();
@@ -112,17 +126,7 @@ int SonaroRunMain(int argc, char** argv, std::span<const SycModule> modules) {
     args.push_back(nullptr);
 
     SykRunConfig cfg;
-    cfg.modules = modules;
-    cfg.loaders.loadStatic = LoadStatic;
-    cfg.loaders.loadResources = SycResourcesLoader;
-    cfg.loaders.loadVoices = VoiceLoader;
-    cfg.loaders.loadChannels = LoadPlainChannels;
-    cfg.loaders.printVersions = SycPrintVersions;
-    cfg.loaders.finishStatic = SycFreeInitStatic;
-    cfg.loaders.saveImage = SaveImage;
-    cfg.loaders.releaseStatic = SycFreeExecStatic;
-    cfg.loaders.voiceFind = VoiceFind;
-    cfg.master.input = MasterInput;
+    SonaroRunConfigure(&cfg, modules);
 
     gWorstResult = 0;
     VoiceReset();

@@ -15,6 +15,7 @@
 
 #include <span>
 
+#include "syk/SykRun.h"
 #include "syk/SykTask.h"
 
 // Exit statuses of the driver.
@@ -26,3 +27,8 @@ constexpr int SONARO_RUN_FLOW_LOST = 2;
 // the process name of the reports). Synthesis-thread rules apply: call it
 // from one thread, once at a time.
 int SonaroRunMain(int argc, char** argv, std::span<const SycModule> modules);
+
+// The run's configuration as SonaroRunMain makes it (its loaders with both
+// external lines plain item files, and the driver's master), for a caller
+// that runs the phases itself and may put a master of its own in place.
+void SonaroRunConfigure(SykRunConfig* cfg, std::span<const SycModule> modules);

@@ -298,11 +298,12 @@ int ReadAbrevFile(int zone, SycStad entry, void*) {
         while (*p && !IsBlankTab(*p))
             ++p;
         if (*p == 0) {
+            // The entries after it would be lost: the file is damaged.
             SYC_WHERE(nullptr);
             SycMessage(SYC_ATTENTION, "ABREV: pas de correspondance pour %s\n dans le fichier %s",
                        line, name);
-            ended = true;
-            break;
+            std::fclose(f);
+            return 0;
         }
         *p++ = 0;
         while (IsBlankTab(*p))
@@ -317,8 +318,10 @@ int ReadAbrevFile(int zone, SycStad entry, void*) {
     }
     std::fclose(f);
     if (!ended) {
+        // Cut before its end mark: what followed is lost.
         SYC_WHERE(nullptr);
         SycMessage(SYC_ATTENTION, "ABREV: Fichier abreviation %s format invalide ou vide.\n", name);
+        return 0;
     }
     // Insertion into the index, ascending; equal abbreviations all stay.
     std::vector<size_t> order;
@@ -399,10 +402,12 @@ int AbrevGlobalInit(const uint8_t* voiceFlags, int argc, char** argv, void*) {
             continue;
         }
         if (!SycLoadStad(ReadAbrevFile, SYC_ZONE_EXEC, entry, nullptr)) {
+            // A file that is there but does not read whole fails the init
+            // rather than changing what is said.
             SYC_WHERE(nullptr);
             SycMessage(SYC_PERTE_CANAL, "ABREV: Erreur SycLoadStad pour le fichier %s\n",
                        name.c_str());
-            continue;
+            return 0;
         }
         gSlot[rec.language] = entry.handle();
     }

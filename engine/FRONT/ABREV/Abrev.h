@@ -7,7 +7,9 @@
 // Abbreviation files are loaded once per process at global init into
 // static-data zone 0 (they are read during the whole run), one per
 // language, and searched by bisection over an index sorted by the bytes of
-// the abbreviations.
+// the abbreviations. A file that is there but does not read whole (cut
+// before its "***" end mark, or a line without its expansion) fails the
+// global init; a missing one leaves its language without abbreviations.
 //
 // Window states: 0 nothing special, 2 a word was just read, 1 a bookmark
 // came right after that word, 3 a lone period was joined to it.

@@ -75,6 +75,21 @@ void Report(int level, const char* format, const char* a) {
     SycMessage(level, format, a);
 }
 
+// Why the bytes of a dictionary file cannot be a whole one: "" when there
+// are none (not even the code-page line), a NUL byte (not a text file), a
+// line longer than the reader takes; null when they can.
+const char* DamageOf(const std::string& bytes) {
+    if (bytes.empty()) return "";
+    if (bytes.find('\0') != std::string::npos) return "il contient un octet nul";
+    size_t start = 0;
+    for (size_t end; start < bytes.size(); start = end + 1) {
+        end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        if (end - start > static_cast<size_t>(kLineMax) - 2) return "une ligne est trop longue";
+    }
+    return nullptr;
+}
+
 bool HasCaseFreeMark(const char* value) {
     return std::strstr(value, "/i") || std::strstr(value, "/I");
 }
@@ -135,6 +150,20 @@ bool BuildUserDictionary(const char* path, std::vector<uint8_t>* out) {
     std::fseek(f, 0, SEEK_END);
     const long fileLength = std::ftell(f);
     std::rewind(f);
+    std::string bytes(static_cast<size_t>(fileLength > 0 ? fileLength : 0), '\0');
+    if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
+    std::rewind(f);
+    if (const char* why = DamageOf(bytes)) {
+        Report(SYC_ATTENTION, why[0] ? "EXCEPT: Fichier d'exceptions %s endommag\xE9\n"
+                                     : "EXCEPT: Fichier d'exceptions vide : %s\n",
+               path);
+        if (why[0]) SycMessage(SYC_ATTENTION, "\t%s\n", why);
+        std::fclose(f);
+        return false;
+    }
+    // Whether the last line read is a whole entry: a file that ends
+    // inside a line that is not was cut.
+    bool lastWhole = true;
     const size_t area = static_cast<size_t>(fileLength > 0 ? fileLength : 0) * 12 / 10 + 4;
     std::vector<uint8_t>& d = *out;
     d.assign(kHeader, 0);
@@ -147,6 +176,7 @@ bool BuildUserDictionary(const char* path, std::vector<uint8_t>* out) {
         char* colon = std::strchr(line, ':');
         if (colon == nullptr) {
             Report(SYC_ATTENTION, "EXCEPT: pas d'indicateur de fin de grapheme pour %s\n", line);
+            lastWhole = false;
             continue;
         }
         std::vector<std::string> words;
@@ -166,19 +196,23 @@ bool BuildUserDictionary(const char* path, std::vector<uint8_t>* out) {
                 SYC_ATTENTION,
                 "EXCEPT: trop de mots (%d) dans une exception pour:\n %s, max mots: %d mots\n",
                 static_cast<int>(words.size()), line, EXCEPT_MAX_WORDS);
+            lastWhole = false;
             continue;
         }
         const size_t open = value.find_first_of("[<");
         if (words.empty() || open == std::string::npos) {
             Report(SYC_ATTENTION, "EXCEPT: pas de Code phonetique pour %s\n", line);
+            lastWhole = false;
             continue;
         }
         const char closing = value[open] == '[' ? ']' : '>';
         const size_t close = value.find(closing, open);
+        lastWhole = close != std::string::npos;
         const std::string inside = value.substr(
             open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
         if (CountSeparators(inside) != static_cast<int>(words.size()) - 1) {
             Report(SYC_ATTENTION, "EXCEPT: nombre de mots diff\xE9rent pour %s\n", line);
+            lastWhole = false;
             continue;
         }
         const bool caseFree =
@@ -220,6 +254,11 @@ bool BuildUserDictionary(const char* path, std::vector<uint8_t>* out) {
         if (words.size() > maxWords) maxWords = static_cast<uint32_t>(words.size());
     }
     std::fclose(f);
+    if (bytes.back() != '\n' && !lastWhole) {
+        Report(SYC_ATTENTION, "EXCEPT: Fichier d'exceptions %s endommag\xE9\n", path);
+        SycMessage(SYC_ATTENTION, "\tsa derni\xE8re ligne est coup\xE9" "e\n");
+        return false;
+    }
     Store32(d.data(), maxWords);
     if (entries.empty()) {
         Report(SYC_ATTENTION, "EXCEPT: Fichier d'exceptions vide : %s\n", path);
@@ -600,6 +639,12 @@ int ExceptInit(SykTask* t, const uint8_t* voiceFlags, int argc, char** argv, voi
             SycMessage(SYC_ATTENTION,
                        "Module %s, Impossible de charger l'userdic %s pour la voix #%d (%s):\n",
                        "except", rec.userDict, v + 1, VoiceGet(v));
+            // A dictionary that is there but does not read whole fails the
+            // init rather than leaving the voice without its exceptions.
+            if (gEntry[v]) {
+                ExceptClose(t);
+                return 0;
+            }
         }
     }
     if (s.defaultVoice < 0 || s.defaultVoice >= MAX_SYC_VOX) s.defaultVoice = 0;

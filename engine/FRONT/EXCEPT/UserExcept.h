@@ -15,6 +15,11 @@
 //   the table: size s, then s chain heads. Chains are sorted by the bytes of
 //   their keys.
 //
+// A dictionary file that is there but cannot be a whole one (empty, not
+// text, a line too long, or cut inside its last line) fails the task's
+// init; a broken line inside it is reported and skipped; a missing file
+// leaves the voice without exceptions.
+//
 // Window: words gather until the largest word count is reached or
 // punctuation ends them; each step matches the longest listed prefix run.
 #pragma once

@@ -13,13 +13,14 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace {
 
 using namespace synthetic_voice;
 
-enum class Damage { Empty, Halved, LastByteCut, Overwrite, Replace };
+enum class Damage { None, Empty, Halved, LastByteCut, Cut, Overwrite, Replace };
 
 struct DamagedFile {
     const char* name;    // the test's name
@@ -29,10 +30,14 @@ struct DamagedFile {
                          // path of a folder the resources name
     const char* file;
     Damage damage;
-    long at;             // Overwrite: the byte offset (negative: from the end)
+    long at;             // Overwrite: the byte offset (negative: from the end); Cut: the
+                         // bytes cut from the end
     const char* bytes;   // Overwrite: the bytes written there; Replace: "from|to",
                          // the first "from" replaced by "to"
     const char* message; // a part of the init's message
+    // A user exception dictionary written for the case as `file` and named
+    // by the voice (null: the voice keeps its own files only).
+    const char* userdic = nullptr;
 };
 
 void PrintTo(const DamagedFile& d, std::ostream* os) {
@@ -72,8 +77,13 @@ void Damage_(const fs::path& link, const DamagedFile& d) {
     case Damage::Halved:
         bytes.resize(bytes.size() / 2);
         break;
+    case Damage::None:
+        return;
     case Damage::LastByteCut:
         bytes.pop_back();
+        break;
+    case Damage::Cut:
+        bytes.resize(bytes.size() - static_cast<size_t>(d.at));
         break;
     case Damage::Overwrite: {
         const size_t n = std::strlen(d.bytes);
@@ -96,10 +106,39 @@ void Damage_(const fs::path& link, const DamagedFile& d) {
     std::ofstream(link, std::ios::binary) << bytes;
 }
 
-class DamagedData : public ::testing::TestWithParam<DamagedFile> {};
+// A user's own readings, as spellings to say by the rules.
+const char kUserDictionary[] = "// iso8859-1\n"
+                               "// A user's own readings\n"
+                               "Vantor : <Wantor>\n"
+                               "Sonaro : <Sonnaro>\n"
+                               "Clipora : <Klipora>\n";
 
-TEST_P(DamagedData, IsRefusedAtInitWithItsMessage) {
-    const DamagedFile& d = GetParam();
+// The voice's row of voix.dsc with `file` as its user dictionary (the
+// third column).
+std::string NameUserDictionary(const std::string& text, const std::string& voice,
+                               const std::string& file) {
+    std::istringstream in(text);
+    std::string out, line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string name, lang, dict;
+        if (words >> name >> lang >> dict && name == voice) {
+            const size_t at = line.find(dict, line.find(lang) + lang.size());
+            line.replace(at, dict.size(), file);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+struct InitOutcome {
+    int32_t init = -1;
+    std::string trace;
+};
+
+// The engine started on the voice with the case's file (damaged as the case
+// says) and initialised.
+void StartOn(const DamagedFile& d, InitOutcome* outcome) {
     const fs::path voice = fs::path(VOICES_DIR) / d.voice;
     if (!fs::exists(voice / "voix.dsc")) GTEST_SKIP() << "voice not built: " << voice;
     const fs::path dir =
@@ -110,7 +149,11 @@ TEST_P(DamagedData, IsRefusedAtInitWithItsMessage) {
     std::vector<std::pair<std::string, std::string>> moves = {
         {fs::canonical(voice).string(), mirror.string()}};
     fs::path target = mirror / d.file;
-    if (d.folder[0] == '/') {
+    if (d.userdic) {
+        fs::create_directories(dir / "made");
+        std::ofstream(dir / "made" / d.file, std::ios::binary) << d.userdic;
+        fs::create_symlink(dir / "made" / d.file, target);
+    } else if (d.folder[0] == '/') {
         const fs::path data = fs::canonical(d.folder);
         Mirror(data, dir / "data");
         moves.insert(moves.begin(), {data.string(), (dir / "data").string()});
@@ -129,6 +172,8 @@ TEST_P(DamagedData, IsRefusedAtInitWithItsMessage) {
         std::string text = Slurp(e.path());
         for (const auto& [from, to] : moves)
             ReplaceAll(text, from, to);
+        if (d.userdic && e.path().filename() == "voix.dsc")
+            text = NameUserDictionary(text, d.voice, d.file);
         std::ofstream(e.path(), std::ios::binary) << text;
     }
     std::ofstream(dir / "Orvane TTS Tools.ini")
@@ -146,11 +191,33 @@ TEST_P(DamagedData, IsRefusedAtInitWithItsMessage) {
     ASSERT_TRUE(c.connect(kWait).ok());
     auto init = c.init("Damaged", 0, kWait);
     ASSERT_TRUE(init.ok());
-    const std::string trace = ReadAll(dir / "trace.txt");
-    EXPECT_EQ(init.value, wire::kInitFailed) << trace;
-    EXPECT_NE(trace.find(d.message), std::string::npos) << trace;
+    outcome->init = init.value;
+    outcome->trace = ReadAll(dir / "trace.txt");
     c.shutdown(kWait);
     fs::remove_all(dir);
+}
+
+class DamagedData : public ::testing::TestWithParam<DamagedFile> {};
+
+TEST_P(DamagedData, IsRefusedAtInitWithItsMessage) {
+    const DamagedFile& d = GetParam();
+    InitOutcome o;
+    ASSERT_NO_FATAL_FAILURE(StartOn(d, &o));
+    if (o.init < 0) return; // skipped
+    EXPECT_EQ(o.init, wire::kInitFailed) << o.trace;
+    EXPECT_NE(o.trace.find(d.message), std::string::npos) << o.trace;
+}
+
+// The checks refuse only what is damaged: the voice with its own files and
+// a whole user dictionary starts.
+TEST(DamagedData, WholeUserDictionaryAndAbbreviationsPass) {
+    const DamagedFile whole{"Whole", "Greta", "ger", "", "userdic.txt", Damage::None, 0, "",
+                            "", kUserDictionary};
+    InitOutcome o;
+    ASSERT_NO_FATAL_FAILURE(StartOn(whole, &o));
+    if (o.init < 0) return; // skipped
+    EXPECT_NE(o.init, wire::kInitFailed) << o.trace;
+    EXPECT_NE(o.trace.find("nb exceptions : 3"), std::string::npos) << o.trace;
 }
 
 // clang-format off
@@ -197,6 +264,19 @@ const DamagedFile kCases[] = {
      "not whole blocks"},
     {"RussianPitchEmpty", "Nsh", "rus", "russian", "pitch.par", Damage::Empty, 0, "",
      "pitch.par is bad"},
+    // The front end: a language's abbreviations cut before their end mark or
+    // with a line that lost its expansion, a user dictionary emptied or cut
+    // inside its last line.
+    {"GermanAbbreviationsHalved", "Greta", "ger", "", "abb_ger.txt", Damage::Halved, 0, "",
+     "ABREV: Erreur SycLoadStad pour le fichier abb_ger.txt"},
+    {"GermanAbbreviationsWithoutEndMark", "Greta", "ger", "", "abb_ger.txt", Damage::Cut, 4, "",
+     "format invalide ou vide"},
+    {"BrazilianAbbreviationWithoutExpansion", "Luiza", "brz", "", "abb_bra.txt",
+     Damage::Replace, 0, "\t|\n", "pas de correspondance"},
+    {"UserDictionaryEmpty", "Greta", "ger", "", "userdic.txt", Damage::Empty, 0, "",
+     "Fichier d'exceptions vide", kUserDictionary},
+    {"UserDictionaryCutInItsLastLine", "Greta", "ger", "", "userdic.txt", Damage::Cut, 2, "",
+     "ligne est coup", kUserDictionary},
     // French: the analysis's main data file.
     {"FrenchAnalysisHalved", "Margaux", "fra", "", "aglofic.rdm", Damage::Halved, 0, "",
      "aglofic.rdm"},

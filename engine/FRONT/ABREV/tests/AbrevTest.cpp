@@ -103,12 +103,30 @@ TEST_F(AbrevFile, IndexIsSortedAndKeepsEqualAbbreviations) {
     EXPECT_EQ(AbbrevSearch("zz", idx, 0, idx.count - 1), -1);
 }
 
-TEST_F(AbrevFile, FileWithoutEndMarkKeepsItsEntriesWithAReport) {
-    AbrevIndex idx = Load("abb_noend.txt");
-    EXPECT_EQ(idx.count, 2);
-    EXPECT_STREQ(ExpansionOf(idx, AbbrevSearch("a", idx, 0, idx.count - 1)), "alfa");
-    EXPECT_NE(Trace().find("format invalide ou vide.\n"), std::string::npos);
+// A file cut before its end mark, or with a line that lost its expansion,
+// has lost entries: its load fails with the report.
+struct BrokenFile {
+    const char* file;
+    const char* report;
+};
+class AbrevBrokenFile : public AbrevFile, public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(AbrevBrokenFile, FailsToLoadWithItsReport) {
+    const std::string path = std::string(VANTOR_TEST_DATA) + "/" + GetParam().file;
+    SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, path.c_str(), nullptr, nullptr);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(SycLoadStad(ReadAbrevFile, SYC_ZONE_EXEC, e, nullptr), 0);
+    EXPECT_NE(Trace().find(GetParam().report), std::string::npos) << Trace();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AbrevBrokenFile,
+    ::testing::Values(BrokenFile{"abb_noend.txt", "format invalide ou vide.\n"},
+                      BrokenFile{"abb_noexpansion.txt", "ABREV: pas de correspondance pour b\n"}),
+    [](const auto& info) {
+        std::string n = info.param.file;
+        return n.substr(4, n.find('.') - 4);
+    });
 
 TEST_F(AbrevFile, EmptyFileIsReportedEmpty) {
     AbrevIndex idx = Load("abb_empty.txt");

@@ -116,6 +116,60 @@ TEST_F(Dictionary, FindsEntriesAndCaseFreeOnesOnlyWhenMarked) {
     EXPECT_STREQ(UserDictionaryFind(d, "soletra", false), "<s\xF3 letra>");
 }
 
+// Bytes that cannot be a whole dictionary are refused as a file, with the
+// report naming it; a last line without its line end that is a whole entry
+// is not a cut.
+struct FileCase {
+    const char* label;
+    std::string bytes;
+    bool refused;
+    const char* report;
+};
+class DictionaryFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(DictionaryFile, IsRefusedOnlyWhenItCannotBeWhole) {
+    const FileCase& c = GetParam();
+    SycResetReporting();
+    FILE* trace = std::tmpfile();
+    SycSetTraceFile(trace);
+    const std::string path = ::testing::TempDir() + "userdic_" + c.label + ".txt";
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+        std::fclose(f);
+    }
+    std::vector<uint8_t> dict;
+    EXPECT_EQ(BuildUserDictionary(path.c_str(), &dict), !c.refused);
+    std::fflush(trace);
+    std::rewind(trace);
+    std::string text;
+    char b[512];
+    for (size_t n; (n = std::fread(b, 1, sizeof b, trace)) > 0;)
+        text.append(b, n);
+    EXPECT_NE(text.find(c.report), std::string::npos) << text;
+    SycSetTraceFile(nullptr);
+    std::fclose(trace);
+    SycResetReporting();
+    std::remove(path.c_str());
+}
+
+const std::string kHead = "// iso8859-1\n", kEntry = "casa : [kk\"aa\"zz\"aa\"]\n";
+INSTANTIATE_TEST_SUITE_P(
+    Files, DictionaryFile,
+    ::testing::Values(
+        FileCase{"Empty", "", true, "EXCEPT: Fichier d'exceptions vide : "},
+        FileCase{"NulByte", kHead + std::string("ca\0sa : [kk\"]\n", 15), true,
+                 "contient un octet nul"},
+        FileCase{"LongLine", kHead + std::string(1100, 'a') + " : [aa\"]\n", true,
+                 "une ligne est trop longue"},
+        FileCase{"CutInsideThePhonetics", kHead + kEntry + "dois : [dd\"oo", true,
+                 "sa derni\xE8re ligne est coup\xE9" "e"},
+        FileCase{"CutBeforeTheColon", kHead + kEntry + "do", true, "endommag\xE9"},
+        FileCase{"LastEntryWithoutLineEnd", kHead + kEntry + "dois : [dd\"oo\"]", false,
+                 "nb exceptions : 2\n"},
+        FileCase{"BrokenLineInsideIsSkipped", kHead + "nada\n" + kEntry, false,
+                 "nb exceptions : 1\n"}),
+    [](const ::testing::TestParamInfo<FileCase>& i) { return std::string(i.param.label); });
+
 struct ChannelCase {
     const char* label;
     std::string input;

@@ -35,7 +35,6 @@ constexpr const char* kWhereRead = "lang/french/ppx_read";
 constexpr const char* kWhereExec = "lang/french/ppx_exec";
 constexpr const char* kWhereSend = "send_hlp";
 constexpr int kExitStream = 2096;
-constexpr char kUnknownCat[] = "_UNKNOWN_";
 constexpr char kExceptCat[] = "_EXCEPT_";
 
 // The task's own flags, in members of the record the French build does not
@@ -51,14 +50,6 @@ int32_t& ExceptOpen(PpxContext* ctx) {
 SycItem& HeldException(PpxContext* ctx) {
     static_assert(PPX_HELD_CAPACITY > 100);
     return ctx->held[PPX_HELD_CAPACITY - 1];
-}
-
-void put_le32(uint8_t* p, int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    p[0] = static_cast<uint8_t>(u);
-    p[1] = static_cast<uint8_t>(u >> 8);
-    p[2] = static_cast<uint8_t>(u >> 16);
-    p[3] = static_cast<uint8_t>(u >> 24);
 }
 
 void put_empty(SykTask* task, int kind) {
@@ -186,6 +177,38 @@ void after_read(SykTask* task, PpxContext* ctx) {
     }
 }
 
+// Sent only with a word, punctuation or bracket left after the output
+// table; a punctuation item is followed by an empty SYC_NIP_F2S.
+void put_item(SykTask* task, PpxContext* ctx, const PpxPacked& p) {
+    if (!ppx_packed_field(p, HLP_OFF_WORD)[0] && !ppx_packed_field(p, HLP_OFF_PUNCT)[0] &&
+        !ppx_packed_field(p, HLP_OFF_BRACKET)[0])
+        return;
+    SycPutData(ctx->build->hlpKind, const_cast<uint8_t*>(p.item), p.length, task);
+    if (p.punct) put_empty(task, SYC_NIP_F2S);
+}
+
+void after_pause(SykTask* task, PpxContext*) {
+    put_empty(task, SYC_NIP_F2S);
+}
+
+// The French sender's own report lines; no text cells; empty values take
+// no room; a pause is followed by an empty SYC_NIP_F2S.
+constexpr PpxSender make_sender() {
+    PpxSender s;
+    s.where = kWhereSend;
+    s.cutLine = 262;
+    s.wordLine = 270;
+    s.keyLine = 318;
+    s.areaLine = 345;
+    s.textCells = false;
+    s.storeEmpty = false;
+    s.afterPause = after_pause;
+    s.put = put_item;
+    return s;
+}
+
+constexpr PpxSender kSender = make_sender();
+
 constexpr PpxLoop make_loop() {
     PpxLoop l;
     l.where = kWhereRead;
@@ -209,93 +232,12 @@ PpxBuild make_build() {
     return b;
 }
 
-void convert(char* text, const uint8_t* table) {
-    if (!table) return;
-    for (char* p = text; *p; ++p) {
-        *p = static_cast<char>(table[static_cast<uint8_t>(*p)]);
-        if (!*p) break; // a character the code page lacks ends the value
-    }
-}
-
 } // namespace
 
 const PpxBuild kFppfBuild = make_build();
 
 void fppf_send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
-    const PpxBuild& b = *ctx->build;
-    const PpxKeys& k = b.keys;
-    uint8_t item[HLP_ITEM_MAX];
-    std::memset(item, 0, HLP_HEADER_SIZE);
-    uint8_t* area = item + HLP_HEADER_SIZE;
-    area[0] = 0;
-    int used = 1;
-    char* value = ctx->scratch;
-    bool shown = false, hasPunct = false, emit = true;
-    const int keys = cell_get_num_keys(c);
-    for (int n = 1; n <= keys; ++n) {
-        const char* key = cell_get_key(n, c);
-        const int32_t type = cell_get_value_type(key, c);
-        if (type != TARCH_COPY && type != TARCH_BORROWED) continue;
-        const char* raw = cell_pget(key, c);
-        if (!raw) continue;
-        size_t len = std::strlen(raw);
-        if (len >= static_cast<size_t>(b.phraseLimit)) {
-            len = static_cast<size_t>(b.phraseLimit);
-            SycMessage(SYC_ATTENTION,
-                       "%s (%d): MAXCHAR_PHRASE_LANGUE too small - item truncnated\n", kWhereSend,
-                       262);
-        }
-        std::memcpy(value, raw, len);
-        value[len] = 0;
-        if (len >= static_cast<size_t>(b.wordLimit)) {
-            value[b.wordLimit] = 0;
-            SycMessage(SYC_ATTENTION, "%s (%d): MAXCHAR_WORD_LANGUE too small - item truncnated\n",
-                       kWhereSend, 270);
-        }
-        int field;
-        if (key == k.word || key == k.punct || key == k.bracket) {
-            field = key == k.word ? HLP_OFF_WORD : key == k.punct ? HLP_OFF_PUNCT : HLP_OFF_BRACKET;
-            if (key != k.bracket) convert(value, b.outputTable);
-            if (value[0]) shown = true;
-            if (key == k.punct) hasPunct = true;
-        } else if (key == k.eos) {
-            field = HLP_OFF_EOS;
-        } else if (key == k.tag) {
-            field = HLP_OFF_TAG;
-        } else if (key == k.xsc) {
-            field = HLP_OFF_XSC;
-        } else if (key == k.comment) {
-            field = HLP_OFF_COMMENT;
-            if (!value[0]) std::memcpy(value, kUnknownCat, sizeof kUnknownCat);
-            if (std::strcmp(value, kPpxGarbageCat) == 0) emit = false;
-        } else if (key == k.pause) {
-            SycItem sil;
-            sil.kind = SYC_SIL;
-            sil.value = static_cast<uint32_t>(std::atoi(value));
-            SycPut(task, &sil);
-            put_empty(task, SYC_NIP_F2S);
-            emit = false;
-            continue;
-        } else {
-            SycMessage(SYC_ATTENTION, "%s (%d): %s=%s; not in SYC_XXX_HLP item\n", kWhereSend, 318,
-                       key, value);
-            continue;
-        }
-        len = std::strlen(value);
-        if (len == 0) continue;
-        if (ctx->suppress) emit = false;
-        if (used + static_cast<int>(len) + 1 > HLP_AREA_MAX) {
-            SycMessage(SYC_ATTENTION, "%s (%d): XXX_HLP_DATA_SIZE too small - item eliminated\n",
-                       kWhereSend, 345);
-            return;
-        }
-        put_le32(item + field, used);
-        std::memcpy(area + used, value, len + 1);
-        used += static_cast<int>(len) + 1;
-    }
-    if (!emit || !shown) return;
-    SycPutData(b.hlpKind, item, HLP_HEADER_SIZE + used, task);
-    if (hasPunct) put_empty(task, SYC_NIP_F2S);
+    ppx_send_cell(task, ctx, c, kSender);
 }
 
 void fppf_handle_item(SykTask* task, PpxContext* ctx, SycItem& item) {

@@ -37,16 +37,7 @@ constexpr const char* kWhereExec = "lang/italian/ppx_exec";
 constexpr const char* kWhereSend = "lang/italian/send_hlp";
 constexpr const char* kWhereCommon = "COMMON/ITALIANO";
 constexpr int kExitStream = 2160;
-constexpr char kUnknownCat[] = "_UNKNOWN_";
 constexpr char kExceptCat[] = "_EXCEPT_";
-
-void put_le32(uint8_t* p, int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    p[0] = static_cast<uint8_t>(u);
-    p[1] = static_cast<uint8_t>(u >> 8);
-    p[2] = static_cast<uint8_t>(u >> 16);
-    p[3] = static_cast<uint8_t>(u >> 24);
-}
 
 bool has_both(SycItem& item) {
     const char* phone = ExceptPhone(item);
@@ -92,6 +83,16 @@ void end_flush(SykTask*, PpxContext* ctx) {
     ctx->suppress = 0;
 }
 
+// The frame's rules, but an empty text drops the pending text.
+constexpr PpxSender make_sender() {
+    PpxSender s;
+    s.where = kWhereSend;
+    s.emptyTextClears = true;
+    return s;
+}
+
+constexpr PpxSender kSender = make_sender();
+
 constexpr PpxLoop make_loop() {
     PpxLoop l;
     l.where = kWhereRead;
@@ -136,103 +137,7 @@ int FileWords(PpxContext* ctx, const char* category, const char* text, int w, in
 }
 
 void ippi_send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
-    const PpxBuild& b = *ctx->build;
-    const PpxKeys& k = b.keys;
-    uint8_t item[HLP_ITEM_MAX];
-    std::memset(item, 0, HLP_HEADER_SIZE);
-    uint8_t* area = item + HLP_HEADER_SIZE;
-    area[0] = 0;
-    int used = 1;
-    char value[PPX_PENDING_SIZE + 1];
-    char text[PPX_PENDING_SIZE + 1];
-    bool hasText = false, hasWord = false, hasPunct = false, hasBracket = false, emit = true;
-    const int keys = cell_get_num_keys(c);
-    for (int n = 1; n <= keys; ++n) {
-        const char* key = cell_get_key(n, c);
-        const int32_t type = cell_get_value_type(key, c);
-        if (type != TARCH_COPY && type != TARCH_BORROWED) continue;
-        const char* raw = cell_pget(key, c);
-        if (!raw) raw = "";
-        size_t len = std::strlen(raw);
-        if (len >= static_cast<size_t>(b.phraseLimit)) {
-            len = static_cast<size_t>(b.phraseLimit);
-            SycMessage(SYC_ATTENTION,
-                       "%s (%d): MAXCHAR_PHRASE_LANGUE too small - item truncnated\n", kWhereSend,
-                       255);
-        }
-        std::memcpy(value, raw, len);
-        value[len] = 0;
-        if (key == k.text) {
-            hasText = true;
-            std::memcpy(text, value, len + 1);
-            continue;
-        }
-        if (len >= static_cast<size_t>(b.wordLimit)) {
-            len = static_cast<size_t>(b.wordLimit);
-            value[len] = 0;
-            SycMessage(SYC_ATTENTION, "%s (%d): MAXCHAR_WORD_LANGUE too small - item truncnated\n",
-                       kWhereSend, 281);
-        }
-        int field;
-        if (key == k.word) {
-            field = HLP_OFF_WORD;
-            hasWord = true;
-        } else if (key == k.punct) {
-            field = HLP_OFF_PUNCT;
-            hasPunct = true;
-        } else if (key == k.eos) {
-            field = HLP_OFF_EOS;
-            if (std::strcmp(value, "yes") == 0) ctx->sentenceStart = 1;
-        } else if (key == k.tag) {
-            field = HLP_OFF_TAG;
-        } else if (key == k.xsc) {
-            field = HLP_OFF_XSC;
-        } else if (key == k.bracket) {
-            field = HLP_OFF_BRACKET;
-            hasBracket = true;
-        } else if (key == k.comment) {
-            field = HLP_OFF_COMMENT;
-            if (!value[0]) std::memcpy(value, kUnknownCat, sizeof kUnknownCat);
-            if (std::strcmp(value, kPpxGarbageCat) == 0) emit = false;
-        } else if (key == k.pause) {
-            SycItem sil;
-            sil.kind = SYC_SIL;
-            sil.value = static_cast<uint32_t>(std::atoi(value));
-            SycPut(task, &sil);
-            emit = false;
-            continue;
-        } else {
-            SycMessage(SYC_ATTENTION, "%s (%d): %s=%s; not in SYC_XXX_HLP item\n", kWhereSend, 359,
-                       key, value);
-            continue;
-        }
-        if (ctx->suppress) emit = false;
-        len = std::strlen(value);
-        if (used + static_cast<int>(len) + 1 > HLP_AREA_MAX) {
-            SycMessage(SYC_ATTENTION, "%s (%d): XXX_HLP_DATA_SIZE too small - item eliminated\n",
-                       kWhereSend, 456);
-            return;
-        }
-        put_le32(item + field, used);
-        std::memcpy(area + used, value, len + 1);
-        used += static_cast<int>(len) + 1;
-    }
-    if (hasText) {
-        const size_t pl = std::strlen(ctx->pending), tl = std::strlen(text);
-        if (tl == 0) {
-            ctx->pending[0] = 0;
-            return;
-        }
-        if (pl + tl < static_cast<size_t>(b.pendingLimit))
-            std::memcpy(ctx->pending + pl, text, tl + 1);
-        if (text[tl - 1] == '}') {
-            SycPutData(SYC_TXT, ctx->pending, static_cast<int>(std::strlen(ctx->pending)), task);
-            ctx->pending[0] = 0;
-        }
-        return;
-    }
-    if (emit && (hasWord || hasPunct || hasBracket))
-        SycPutData(b.hlpKind, item, HLP_HEADER_SIZE + used, task);
+    ppx_send_cell(task, ctx, c, kSender);
 }
 
 int ita_hlp_put(SykTask* task, cell* c) {

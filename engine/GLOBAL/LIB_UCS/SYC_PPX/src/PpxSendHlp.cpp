@@ -1,6 +1,7 @@
 // The HLP writer of the pre-processing frame: packs one output cell into the
 // build's HLP item (seven offsets and a string area of at most 768 bytes),
-// with the build's value limits and output conversion; the separator item;
+// with the build's value limits and output conversion, by the frame's rules
+// or a language's (PpxSender); the separator item;
 // and, in the German build, the pre-word items and the DOS case tests.
 // Called from ppx_flush on the synthesis thread. Every item is built in a
 // local buffer and copied by SycPut.
@@ -27,6 +28,7 @@ void put_le32(uint8_t* p, int32_t v) {
     p[3] = static_cast<uint8_t>(u >> 24);
 }
 
+// A character the target code page lacks becomes 0, which ends the text.
 void convert(char* text, const uint8_t* table) {
     if (!table) return;
     for (char* p = text; *p; ++p)
@@ -107,7 +109,17 @@ void send_hlp_sepr(SykTask* task, PpxContext* ctx) {
     SycPutData(ctx->build->hlpKind, item, sizeof item, task);
 }
 
-void send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
+const PpxSender kPpxSender{};
+
+const char* ppx_packed_field(const PpxPacked& p, int field) {
+    const uint8_t* o = p.item + field;
+    const uint32_t at = static_cast<uint32_t>(o[0]) | static_cast<uint32_t>(o[1]) << 8 |
+                        static_cast<uint32_t>(o[2]) << 16 | static_cast<uint32_t>(o[3]) << 24;
+    if (at >= static_cast<uint32_t>(p.length - HLP_HEADER_SIZE)) return "";
+    return reinterpret_cast<const char*>(p.item + HLP_HEADER_SIZE + at);
+}
+
+void ppx_send_cell(SykTask* task, PpxContext* ctx, cell* c, const PpxSender& s) {
     const PpxBuild& b = *ctx->build;
     const PpxKeys& k = b.keys;
     uint8_t item[HLP_ITEM_MAX];
@@ -118,6 +130,7 @@ void send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
     char text[PPX_PENDING_SIZE + 1];
     bool hasText = false, hasWord = false, hasPunct = false, hasBracket = false;
     bool emit = true, capitalised = false;
+    int wordField = -1;
     char* value = ctx->scratch;
 
     const int keys = cell_get_num_keys(c);
@@ -131,30 +144,31 @@ void send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
         if (len >= static_cast<size_t>(b.phraseLimit)) {
             len = static_cast<size_t>(b.phraseLimit);
             SycMessage(SYC_ATTENTION,
-                       "%s (%d): MAXCHAR_PHRASE_LANGUE too small - item truncnated\n", kWhereSend,
-                       255);
+                       "%s (%d): MAXCHAR_PHRASE_LANGUE too small - item truncnated\n", s.where,
+                       s.cutLine);
         }
         std::memcpy(value, raw, len);
         value[len] = 0;
-        if (key == k.text) {
+        if (s.textCells && key == k.text) {
             hasText = true;
-            std::memcpy(text, value, len + 1);
+            convert(value, s.textTable);
+            std::memcpy(text, value, std::strlen(value) + 1);
             continue;
         }
         if (len >= static_cast<size_t>(b.wordLimit)) {
             len = static_cast<size_t>(b.wordLimit);
             value[len] = 0;
             SycMessage(SYC_ATTENTION, "%s (%d): MAXCHAR_WORD_LANGUE too small - item truncnated\n",
-                       kWhereSend, 281);
+                       s.where, s.wordLine);
         }
         int field;
         if (key == k.word) {
-            field = HLP_OFF_WORD;
+            field = wordField = HLP_OFF_WORD;
             hasWord = true;
             convert(value, b.outputTable);
             if (b.capitalHook) capitalised = lower_if_capitalised(value);
         } else if (key == k.punct) {
-            field = HLP_OFF_PUNCT;
+            field = wordField = HLP_OFF_PUNCT;
             hasPunct = true;
             convert(value, b.outputTable);
         } else if (key == k.eos) {
@@ -183,36 +197,51 @@ void send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
             sil.kind = SYC_SIL;
             sil.value = static_cast<uint32_t>(std::atoi(value));
             SycPut(task, &sil);
+            if (s.afterPause) s.afterPause(task, ctx);
             emit = false;
-            continue;
+            if (!s.pauseStored) continue;
+            field = -1; // measured only
         } else {
-            SycMessage(SYC_ATTENTION, "%s (%d): %s=%s; not in SYC_XXX_HLP item\n", kWhereSend, 359,
-                       key, value);
+            SycMessage(SYC_ATTENTION, "%s (%d): %s=%s; not in SYC_XXX_HLP item\n", s.where,
+                       s.keyLine, key, value);
             continue;
         }
         len = std::strlen(value); // the output table may have cut it
+        if (len == 0 && !s.storeEmpty) continue;
+        if (ctx->suppress) emit = false;
         if (used + static_cast<int>(len) + 1 > HLP_AREA_MAX) {
             SycMessage(SYC_ATTENTION, "%s (%d): XXX_HLP_DATA_SIZE too small - item eliminated\n",
-                       kWhereSend, 456);
+                       s.where, s.areaLine);
             return;
         }
-        put_le32(item + field, used);
+        if (field >= 0) put_le32(item + field, used);
         std::memcpy(area + used, value, len + 1);
         used += static_cast<int>(len) + 1;
     }
-    if (ctx->suppress) emit = false;
     if (hasText) {
         const size_t pl = std::strlen(ctx->pending), tl = std::strlen(text);
+        if (tl == 0) {
+            if (s.emptyTextClears) ctx->pending[0] = 0;
+            return;
+        }
         if (pl + tl < static_cast<size_t>(b.pendingLimit))
             std::memcpy(ctx->pending + pl, text, tl + 1);
-        if (tl > 0 && text[tl - 1] == '}') {
+        if (text[tl - 1] == '}') {
             put_text(task, SYC_TXT, ctx->pending);
             ctx->pending[0] = 0;
         }
         return;
     }
-    if (emit && (hasWord || hasPunct || hasBracket))
-        SycPutData(b.hlpKind, item, HLP_HEADER_SIZE + used, task);
+    if (!emit || !(hasWord || hasPunct || hasBracket)) return;
+    const PpxPacked packed{item, HLP_HEADER_SIZE + used, wordField, hasPunct};
+    if (s.put)
+        s.put(task, ctx, packed);
+    else
+        SycPutData(b.hlpKind, item, packed.length, task);
+}
+
+void send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
+    ppx_send_cell(task, ctx, c, kPpxSender);
 }
 
 void send_pre_words(SykTask* task, PpxContext* ctx, cell* c) {

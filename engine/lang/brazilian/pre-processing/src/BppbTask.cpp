@@ -33,8 +33,6 @@ constexpr const char* kWhereExec = "lang/brazilian/ppx_exec";
 constexpr const char* kWhereSend = "lang/brazilian/send_hlp";
 constexpr int kExitStream = 1984;
 constexpr int kFlushCellsAfterDot = 340;
-constexpr int kTextLimit = 2000;
-constexpr char kUnknownCat[] = "_UNKNOWN_";
 
 // Bytes the pending words take in the scan buffer (each with its blank).
 size_t pending_length(PpxContext* ctx) {
@@ -125,6 +123,33 @@ bool control(SykTask* task, PpxContext* ctx, SycItem& item) {
     return true;
 }
 
+// The sendable cell as a BrzHlpRecord: its word or punctuation (the later
+// of the two) in the word field, the rest as bppb leaves it for bgra.
+void put_record(SykTask* task, PpxContext*, const PpxPacked& p) {
+    SycItem item;
+    item.kind = SYC_BRZ_HLP;
+    item.length = BRZ_HLP_SIZE;
+    if (SycTake(task, &item) < 0) return;
+    BrzClearRecord(item.data);
+    if (p.wordField >= 0)
+        BrzSetField(item.data, BRZ_HLP_WORD, BRZ_HLP_WORD_SIZE, ppx_packed_field(p, p.wordField));
+    SycPut(task, &item);
+}
+
+// Empty values take no room, a pause value does; an empty text drops the
+// pending text.
+constexpr PpxSender make_sender() {
+    PpxSender s;
+    s.where = kWhereSend;
+    s.emptyTextClears = true;
+    s.storeEmpty = false;
+    s.pauseStored = true;
+    s.put = put_record;
+    return s;
+}
+
+constexpr PpxSender kSender = make_sender();
+
 constexpr PpxLoop make_loop() {
     PpxLoop l;
     l.where = kWhereRead;
@@ -158,92 +183,7 @@ PpxBuild make_build() {
 const PpxBuild kBppbBuild = make_build();
 
 void bppb_send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
-    const PpxBuild& b = *ctx->build;
-    const PpxKeys& k = b.keys;
-    uint8_t record[BRZ_HLP_SIZE];
-    BrzClearRecord(record);
-    char value[PPX_PENDING_SIZE + 1];
-    char text[PPX_PENDING_SIZE + 1];
-    bool hasText = false, hasWord = false, hasBracket = false, sendable = true;
-    int used = 1; // the string area begins with one zero byte
-    const int keys = cell_get_num_keys(c);
-    for (int n = 1; n <= keys; ++n) {
-        const char* key = cell_get_key(n, c);
-        const int32_t type = cell_get_value_type(key, c);
-        if (type != TARCH_COPY && type != TARCH_BORROWED) continue;
-        const char* raw = cell_pget(key, c);
-        if (!raw) continue;
-        size_t len = std::strlen(raw);
-        if (len >= static_cast<size_t>(b.phraseLimit)) {
-            len = static_cast<size_t>(b.phraseLimit);
-            SycMessage(SYC_ATTENTION,
-                       "%s (%d): MAXCHAR_PHRASE_LANGUE too small - item truncnated\n", kWhereSend,
-                       255);
-        }
-        std::memcpy(value, raw, len);
-        value[len] = 0;
-        if (key == k.text) {
-            hasText = true;
-            std::memcpy(text, value, len + 1);
-            continue;
-        }
-        if (len >= static_cast<size_t>(b.wordLimit)) {
-            len = static_cast<size_t>(b.wordLimit);
-            value[len] = 0;
-            SycMessage(SYC_ATTENTION, "%s (%d): MAXCHAR_WORD_LANGUE too small - item truncnated\n",
-                       kWhereSend, 281);
-        }
-        if (key == k.word || key == k.punct) {
-            hasWord = true;
-            BrzSetField(record, BRZ_HLP_WORD, BRZ_HLP_WORD_SIZE, value);
-        } else if (key == k.bracket) {
-            hasBracket = true;
-        } else if (key == k.comment) {
-            if (!value[0]) std::memcpy(value, kUnknownCat, sizeof kUnknownCat);
-            if (std::strcmp(value, kPpxGarbageCat) == 0) sendable = false;
-        } else if (key == k.pause) {
-            SycItem sil;
-            sil.kind = SYC_SIL;
-            sil.value = static_cast<uint32_t>(std::atoi(value));
-            SycPut(task, &sil);
-            sendable = false;
-        } else if (key == k.eos || key == k.tag || key == k.xsc) {
-            // measured only
-        } else {
-            SycMessage(SYC_ATTENTION, "%s (%d): %s=%s; not in SYC_XXX_HLP item\n", kWhereSend, 359,
-                       key, value);
-            continue;
-        }
-        len = std::strlen(value);
-        if (len == 0) continue;
-        if (used + static_cast<int>(len) + 1 > HLP_AREA_MAX) {
-            SycMessage(SYC_ATTENTION, "%s (%d): XXX_HLP_DATA_SIZE too small - item eliminated\n",
-                       kWhereSend, 456);
-            return;
-        }
-        used += static_cast<int>(len) + 1;
-        if (ctx->suppress) sendable = false;
-    }
-    if (hasText) {
-        const size_t pl = std::strlen(ctx->pending), tl = std::strlen(text);
-        if (tl == 0) {
-            ctx->pending[0] = 0;
-            return;
-        }
-        if (pl + tl < static_cast<size_t>(kTextLimit)) std::memcpy(ctx->pending + pl, text, tl + 1);
-        if (text[tl - 1] == '}') {
-            SycPutData(SYC_TXT, ctx->pending, static_cast<int>(std::strlen(ctx->pending)), task);
-            ctx->pending[0] = 0;
-        }
-        return;
-    }
-    if (!sendable || !(hasWord || hasBracket)) return;
-    SycItem item;
-    item.kind = SYC_BRZ_HLP;
-    item.length = BRZ_HLP_SIZE;
-    if (SycTake(task, &item) < 0) return;
-    std::memcpy(item.data, record, BRZ_HLP_SIZE);
-    SycPut(task, &item);
+    ppx_send_cell(task, ctx, c, kSender);
 }
 
 int BppbInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, void*) {

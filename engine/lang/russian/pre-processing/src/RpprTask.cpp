@@ -41,6 +41,18 @@ constexpr char kExceptCat[] = "_EXCEPT_";
 void read_exception(SykTask* task, PpxContext* ctx, SycItem& item);
 void send_held(SykTask* task, PpxContext* ctx, cell*, SycItem& it, PpxHeldAt);
 
+// Settings texts are mapped to CP866 as words are; one that maps to
+// nothing drops what is pending.
+constexpr PpxSender make_sender() {
+    PpxSender s;
+    s.where = kWhereSend;
+    s.textTable = kPpx1251To866;
+    s.emptyTextClears = true;
+    return s;
+}
+
+constexpr PpxSender kSender = make_sender();
+
 constexpr PpxLoop make_loop() {
     PpxLoop l;
     l.where = kWhereRead;
@@ -113,39 +125,12 @@ void send_held(SykTask* task, PpxContext* ctx, cell*, SycItem& it, PpxHeldAt) {
     send_hlp_sepr(task, ctx);
 }
 
-void map_text(char* text) {
-    for (char* p = text; *p; ++p) {
-        *p = static_cast<char>(kPpx1251To866[static_cast<unsigned char>(*p)]);
-        if (!*p) break; // a character CP866 lacks ends the text
-    }
-}
-
 } // namespace
 
 const PpxBuild kRpprBuild = make_build();
 
 void rppr_send_hlp(SykTask* task, PpxContext* ctx, cell* c) {
-    const char* textKey = ctx->build->keys.text;
-    const int32_t type = cell_get_value_type(textKey, c);
-    if (type != TARCH_COPY && type != TARCH_BORROWED) {
-        send_hlp(task, ctx, c);
-        return;
-    }
-    // A settings text: mapped here, gathered into the pending text by the
-    // frame's sender; a text that maps to nothing drops what is pending.
-    char* text = cell_pget(textKey, c);
-    if (!text) return;
-    if (std::strlen(text) >= static_cast<size_t>(ctx->build->phraseLimit)) {
-        SycMessage(SYC_ATTENTION, "%s (%d): MAXCHAR_PHRASE_LANGUE too small - item truncnated\n",
-                   kWhereSend, 255);
-        text[ctx->build->phraseLimit] = 0;
-    }
-    map_text(text);
-    if (!text[0]) {
-        ctx->pending[0] = 0;
-        return;
-    }
-    send_hlp(task, ctx, c);
+    ppx_send_cell(task, ctx, c, kSender);
 }
 
 int put_hlp_text(const char* category, PpxContext* ctx, char* token, char* text, int words,

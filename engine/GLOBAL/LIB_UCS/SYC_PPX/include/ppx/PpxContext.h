@@ -304,6 +304,40 @@ bool ppx_sentence_full(const PpxContext* ctx);
 // last part then gets a sentence mark too (unless its output ends a
 // sentence), so that the later tasks end their sentence there as well.
 bool ppx_note_full(PpxContext* ctx);
+
+// One output cell packed as an HLP item by ppx_send_cell, handed to the
+// language's put hook.
+struct PpxPacked {
+    const uint8_t* item; // header and string area
+    int length;          // HLP_HEADER_SIZE + the area used
+    int wordField;       // HLP_OFF_WORD or HLP_OFF_PUNCT, whichever key came last; -1 neither
+    bool punct;          // the cell had a punct key
+};
+// The text of a packed field ("" when the field is absent).
+const char* ppx_packed_field(const PpxPacked& p, int field);
+// Where a language's HLP sender differs from the frame's (kPpxSender).
+struct PpxSender {
+    const char* where = "GLOBAL/LIB_UCS/SYC_PPX/send_hlp"; // location of the reports
+    int cutLine = 255, wordLine = 281, keyLine = 359, areaLine = 456; // and their lines
+    bool textCells = true; // the text key gathers in-text tags (false: a foreign key)
+    const uint8_t* textTable = nullptr; // text values mapped; a 0 ends them
+    bool emptyTextClears = false;       // an empty text value drops the pending text
+    bool storeEmpty = true;  // an empty value takes its place in the string area
+    bool pauseStored = false; // a pause value is measured in the string area too
+    PpxStep afterPause = nullptr; // after a pause's SYC_SIL
+    // Puts a sendable item (null: the HLP item as it stands, of the build's kind).
+    void (*put)(SykTask* task, PpxContext* ctx, const PpxPacked& p) = nullptr;
+};
+extern const PpxSender kPpxSender;
+// The HLP writer of one output cell with a language's rules: values cut
+// to the build's limits (reported), word and punctuation values through
+// the output table, a pause value put as SYC_SIL at once, text values
+// gathered into the pending text until one ends in "}"; the item is put
+// when the cell holds a word, punctuation or bracket and no "_GARBAGE_"
+// or "_1ST_WORD_" comment, pause or exception suppression stops it; an item
+// past the 768-byte area is dropped (reported).
+void ppx_send_cell(SykTask* task, PpxContext* ctx, tarch::cell* c, const PpxSender& s);
+// ppx_send_cell with the frame's rules.
 void send_hlp(SykTask* task, PpxContext* ctx, tarch::cell* c);
 void send_hlp_sepr(SykTask* task, PpxContext* ctx);
 void ppx_reset(SykTask* task, PpxContext* ctx, int voice);
