@@ -378,10 +378,12 @@ int main(int argc, char** argv) {
                           const int i = f->banco()->findText(kConta);
                           f->banco()->setCurrentIndex(i);
                           emit f->banco()->activated(i);
+                          // The account proposes its last number, a posted cheque: the new
+                          // number goes in before the field can lose focus and report it.
+                          f->ncheque()->setText(QString::number(numero++));
                           f->ordem()->setEditText(QStringLiteral("Maria Matos"));
                           f->quantia()->setFocus();
                           QTest::keyClicks(f->quantia(), QStringLiteral("1250,75"));
-                          f->ncheque()->setText(QString::number(numero++));
                           f->ncheque()->setFocus();
                           answer(f);
                       },

@@ -100,8 +100,9 @@ TEST_F(GermanDataFiles, EveryWordOfAListGetsAReadingInTheProsodysCodes) {
         EXPECT_FALSE(codes.empty()) << line;
         for (const std::string& c : codes)
             EXPECT_TRUE(inventory.count(c)) << line << ": " << c;
-        if (a.ends_with(" %A")) // function words may stay unstressed, as espeak-ng says them
+        if (a.ends_with(" %A")) { // function words may stay unstressed, as espeak-ng says them
             EXPECT_NE(form.find('^'), std::string::npos) << line << " has no stress: " << a;
+        }
         ++words;
     }
     EXPECT_GT(words, 300);
@@ -139,8 +140,9 @@ TEST_F(GermanDataFiles, EveryWordThePreprocessingWritesIsReadByTheLexicon) {
             EXPECT_TRUE(marks || !espeak.Pronounce(utf8, form))
                 << w << " is read by its letter groups: " << a;
         }
-        if (w.find('^') != std::string::npos)
+        if (w.find('^') != std::string::npos) {
             EXPECT_NE(a.find('^'), std::string::npos) << w << " has no stress: " << a;
+        }
     }
     EXPECT_LT(byLetters, 100);
 }

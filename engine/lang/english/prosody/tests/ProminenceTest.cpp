@@ -155,7 +155,10 @@ TEST_F(Prosody, EveryCommaGetsABreakAndAPause) {
         EXPECT_GE(d, 289);
     for (const char* w : {"ready", "closed"})
         for (const Word& word : s.words)
-            if (word.text == w) EXPECT_NE(s.syllables[static_cast<size_t>(word.syllables.back())].boundary, 0) << w;
+            if (word.text == w) {
+                EXPECT_NE(s.syllables[static_cast<size_t>(word.syllables.back())].boundary, 0)
+                        << w;
+            }
 }
 
 TEST_F(Prosody, YesNoQuestionEndsHighWithACaret) {
