@@ -2,7 +2,8 @@
 // says its sentences exactly as the engine said them before the overlap-add,
 // the unit decoding and the join buffers were reworked (the checksums are
 // of the samples main's build made at 56fd5c9, in Debug and in Release
-// alike), at 16, 11 and 8 kHz. A change meant to be heard (new voice data,
+// alike; Margaux's since the French phrasing data were filled), at 16, 11
+// and 8 kHz. A change meant to be heard (new voice data,
 // new prosody) records the new checksums that the failure prints.
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ constexpr Spoken kSpoken[] = {
     {"GRETA16CT", "Guten Morgen, der Zug fährt um acht. Die Rechnung ist bezahlt.",
      0xB34EB79DE005FF97ull, 66700},
     {"MARGAUX16CT", "Bonjour, le train part à huit heures. La facture est payée.",
-     0x8AF75CE22B69B5B3ull, 78329},
+     0x9987EE029FDF6706ull, 79015}, // the French phrasing data since cut it otherwise
     {"PAVEL16", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
      0xEE271515403D05E1ull, 68994},
     {"PAVEL11", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
