@@ -68,26 +68,34 @@ TEST(BitReaders, ReadBytesAndBitsFromTheMostSignificantBit) {
     EXPECT_EQ(pos, 7);
 }
 
+// Builds the dictionary of a file and gives what the build reported.
+struct Built {
+    bool ok;
+    std::string trace;
+};
+Built BuildWithTrace(const std::string& path, std::vector<uint8_t>* dict) {
+    SycResetReporting();
+    FILE* trace = std::tmpfile();
+    SycSetTraceFile(trace);
+    Built b{BuildUserDictionary(path.c_str(), dict), {}};
+    std::fflush(trace);
+    std::rewind(trace);
+    char chunk[512];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, trace)) > 0;)
+        b.trace.append(chunk, n);
+    SycSetTraceFile(nullptr);
+    std::fclose(trace);
+    SycResetReporting();
+    return b;
+}
+
 class Dictionary : public ::testing::Test {
   protected:
     void SetUp() override {
-        SycResetReporting();
-        trace_ = std::tmpfile();
-        SycSetTraceFile(trace_);
-        ASSERT_TRUE(
-            BuildUserDictionary((std::string(VANTOR_TEST_DATA) + "/userdic.txt").c_str(), &dict_));
-        std::fflush(trace_);
-        std::rewind(trace_);
-        char b[512];
-        for (size_t n; (n = std::fread(b, 1, sizeof b, trace_)) > 0;)
-            text_.append(b, n);
+        const Built b = BuildWithTrace(std::string(VANTOR_TEST_DATA) + "/userdic.txt", &dict_);
+        ASSERT_TRUE(b.ok);
+        text_ = b.trace;
     }
-    void TearDown() override {
-        SycSetTraceFile(nullptr);
-        std::fclose(trace_);
-        SycResetReporting();
-    }
-    FILE* trace_ = nullptr;
     std::vector<uint8_t> dict_;
     std::string text_;
 };
@@ -129,26 +137,15 @@ class DictionaryFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(DictionaryFile, IsRefusedOnlyWhenItCannotBeWhole) {
     const FileCase& c = GetParam();
-    SycResetReporting();
-    FILE* trace = std::tmpfile();
-    SycSetTraceFile(trace);
     const std::string path = ::testing::TempDir() + "userdic_" + c.label + ".txt";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
         std::fclose(f);
     }
     std::vector<uint8_t> dict;
-    EXPECT_EQ(BuildUserDictionary(path.c_str(), &dict), !c.refused);
-    std::fflush(trace);
-    std::rewind(trace);
-    std::string text;
-    char b[512];
-    for (size_t n; (n = std::fread(b, 1, sizeof b, trace)) > 0;)
-        text.append(b, n);
-    EXPECT_NE(text.find(c.report), std::string::npos) << text;
-    SycSetTraceFile(nullptr);
-    std::fclose(trace);
-    SycResetReporting();
+    const Built b = BuildWithTrace(path, &dict);
+    EXPECT_EQ(b.ok, !c.refused);
+    EXPECT_NE(b.trace.find(c.report), std::string::npos) << b.trace;
     std::remove(path.c_str());
 }
 
