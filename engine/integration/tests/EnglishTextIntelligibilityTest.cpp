@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Recognition.h"
@@ -152,23 +153,29 @@ TEST(EnglishText, UsVoicesRecognisedNearFestivalWithTheSameDiphones) {
                 "espeak-ng %.1f %%\n",
                 texts.size(), werFestival, werSay, werEspeak);
     EXPECT_LE(werSay, werFestival + 10.0);
-    const double werKed = WordErrorRate(base / "ked", texts);
-    const double werFestivalKed = WordErrorRate(base / "festivalked", texts);
-    RecordProperty("wer_second_voice", std::to_string(werKed));
-    RecordProperty("wer_festival_ked", std::to_string(werFestivalKed));
-    std::printf("second voice: engine (Ked) %.1f %%, festival with the ked diphones %.1f %%\n",
-                werKed, werFestivalKed);
+    // A voice's word errors beside its source's, recorded and printed.
+    auto against = [&](const char* dir, const char* sourceDir, const char* key,
+                       const char* sourceKey, const char* line) {
+        const std::pair<double, double> w{WordErrorRate(base / dir, texts),
+                                          WordErrorRate(base / sourceDir, texts)};
+        RecordProperty(key, std::to_string(w.first));
+        RecordProperty(sourceKey, std::to_string(w.second));
+        std::printf(line, w.first, w.second);
+        return w;
+    };
+    const auto [werKed, werFestivalKed] =
+            against("ked", "festivalked", "wer_second_voice", "wer_festival_ked",
+                    "second voice: engine (Ked) %.1f %%, festival with the ked diphones %.1f %%\n");
     // Still far behind festival with the same diphones (its er mended and
     // 1 dB louder, about 32 % against 16 %): held to what it speaks now,
     // not yet to Kal's bound.
     EXPECT_LE(werKed, werFestivalKed + 25.0);
     if (hasMegan) {
-        const double werMegan = WordErrorRate(base / "megan", texts);
-        const double werEspeakF = WordErrorRate(base / "espeakf", texts);
-        RecordProperty("wer_female_voice", std::to_string(werMegan));
-        RecordProperty("wer_female_source", std::to_string(werEspeakF));
-        std::printf("woman's voice: engine (Megan) %.1f %%, its source espeak-ng en-us+f5 %.1f %%\n",
-                    werMegan, werEspeakF);
+        const double werMegan =
+                against("megan", "espeakf", "wer_female_voice", "wer_female_source",
+                        "woman's voice: engine (Megan) %.1f %%, its source espeak-ng en-us+f5 "
+                        "%.1f %%\n")
+                        .first;
         // Far behind its source still (the units or their joins lose words
         // the festival sets keep; espeak-ng's American man cut the same way
         // is as far behind, so it is not the woman's variant); held to
