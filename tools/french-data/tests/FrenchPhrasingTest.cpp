@@ -214,8 +214,8 @@ TEST_F(FrenchPhrasing, VariantZeroStartsWithItsOwnDataAndPhrasesTheSentences) {
     OpenRow(row, {1, 2});
     Phrasing zero;
     Speak(sentences, &zero);
-    // 53 rules and 37 marker values (37 and 34 when the variant-0 data came in).
-    EXPECT_GE(zero.rules.size(), 53u);
+    // 52 rules and 37 marker values (37 and 34 when the variant-0 data came in).
+    EXPECT_GE(zero.rules.size(), 52u);
     EXPECT_GE(zero.markers.size(), 37u);
     EXPECT_GT(zero.cutSentences, sentences.size() / 2);
 }

@@ -297,7 +297,8 @@ const Row kRows[] = {
      "IL # N # A # PLU # DEU\" # CH\"AI\"K"},
     // The pronouns en and y after a verb (allez-y, donnez-en), the t of
     // est and sont before en, the liaisons of plural and placed-before
-    // adjectives and of vingt, cent; none after neuf before a noun but ans.
+    // adjectives and of vingt, cent; none after neuf before a noun but ans;
+    // the auxiliary's s before its participle.
     {"Allez-y.",
      "ALEI\"/ZI"},
     {"Donnez-en deux.",
@@ -311,7 +312,7 @@ const Row kRows[] = {
     {"Nous sommes en avance.",
      "NOU\" # SOM/AN\" # NAVAN\"S"},
     {"Vous \xEAtes arriv\xE9s.",
-     "VOU\" # ZAI\"T/ARIVEI\""},
+     "VOU\" # ZAI\"T/ZARIVEI\""},
     {"Les grands amis sont l\xE0.",
      "LEI\" # GRAN\" # ZAMI # SON\" # LA"},
     {"Un petit enfant est arriv\xE9.",
@@ -332,6 +333,12 @@ const Row kRows[] = {
      "KAN\"/TAI\"TIL # ARIVEI\""},
     {"Chacun de nous a sign\xE9.",
      "CH\"AKUN\" # DEU\"/NOU\" # ZA # SINYEI\""},
+    {"Je suis arriv\xE9.",
+     "JEU\" # SUI\" # ZARIVEI\""},
+    {"Nous avons eu des frais.",
+     "NOU\" # ZAVON\" # ZU # DEI\" # FRAI\""},
+    {"Elle est all\xE9" "e \xE0 la banque.",
+     "AI\"L # AI\" # TALEI\" # ALA # BAN\"K"},
 };
 // clang-format on
 
