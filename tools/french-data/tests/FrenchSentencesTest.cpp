@@ -339,6 +339,30 @@ const Row kRows[] = {
      "NOU\" # ZAVON\" # ZU # DEI\" # FRAI\""},
     {"Elle est all\xE9" "e \xE0 la banque.",
      "AI\"L # AI\" # TALEI\" # ALA # BAN\"K"},
+    // Questions, the pronouns en and y with a number, conjunctions that
+    // lean on what follows in a long sentence.
+    {"Combien de ch\xE8ques avez-vous sign\xE9s ?",
+     "KON\"BYIN\" # DEU\" # CH\"AI\"K # AVEI\"/VOU\" # SINYEI\""},
+    {"Quel est le montant ?",
+     "KAI\"L # AI\" # LEU\" # MON\"TAN\""},
+    {"Huit euros suffisent.",
+     "UI\"T # EU\"RAU\" # SUFIZ"},
+    {"Les clients qui ont pay\xE9 sont partis.",
+     "LEI\" # KLIAN\" # KI # ON\" # PAI\"YEI\" # SON\" # PARTI"},
+    {"Avez-vous envoy\xE9 les deux factures et le relev\xE9 ?",
+     "AVEI\"/VOU\" # ZAN\"VWAYEI\" # LEI\" # DEU\" # FAKTUR # EI\" # LEU\" # REU\"LVEI\""},
+    {"Le client a pay\xE9 la facture du mois dernier et le fournisseur a livr\xE9 toute la marchandise.",
+     "LEU\" # KLIAN\" # A # PAI\"YEI\" # LA # FAKTUR # DU # MWA # DAI\"RNYEI\" # EI\"LEU\" # FOU\"RNISOE\"R # A # LIVREI\" # TOU\"T # LA # MARCH\"AN\"DIZ"},
+    {"Nous en avons trois.",
+     "NOU\"/ZAN\" # NAVON\" # TRWA"},
+    {"Il y en a deux.",
+     "IL/IAN\" # NA # DEU\""},
+    {"Vous y \xEAtes all\xE9s ?",
+     "VOU\"/ZI # AI\"T/ZALEI\""},
+    {"Deux ans et demi.",
+     "DEU\" # ZAN\" # EI\" # DEU\"MI"},
+    {"Ces anciens employ\xE9s sont en vacances.",
+     "SEI\" # ZAN\"SYIN\" # ZAN\"PLWAYEI\" # SON\" # TAN\" # VAKAN\"S"},
 };
 // clang-format on
 
