@@ -4,9 +4,9 @@
 //   english-prosody sentences WORDNET-DIR TOTAL OUT.scm
 //     the teacher's input: every question of the examples and an even
 //     spread of the other sentences, about TOTAL in all;
-//   english-prosody items OUT.txt
-//     the same sentences (read from the teacher's input on standard
-//     input) as the engine's text items, one segment each;
+//   english-prosody items SENTENCES.scm OUT.txt
+//     the sentences of the teacher's input as the engine's text items
+//     (the American voice), one segment each;
 //   english-prosody fit TEACHER-OUTPUT OUT.trees [ENGINE-TRACE]
 //     the trees file from the teacher's output (teacher.scm), with the
 //     held-out figures printed; with the engine's ToBI trace of the same
@@ -48,13 +48,16 @@ int make_sentences(const std::string& dir, const std::string& total, const std::
 
 // The engine's text items of the teacher's sentences: each (teach "...")
 // line of the first pass.
-int make_items(const std::string& outPath) {
+int make_items(const std::string& inPath, const std::string& outPath) {
+    std::ifstream in(inPath);
+    if (!in) return fail("cannot read " + inPath);
     std::ofstream out(outPath);
     if (!out) return fail("cannot write " + outPath);
     std::string line;
     int passes = 0;
     size_t n = 0;
-    while (std::getline(std::cin, line)) {
+    out << "SYC_VOX          Mary\n"; // the teacher's variety
+    while (std::getline(in, line)) {
         if (line.rfind("(set! teach_dense", 0) == 0 && ++passes > 1) break;
         if (line.rfind("(teach \"", 0) != 0 || line.size() < 10) continue;
         out << "SYC_TXT          {" << line.substr(8, line.size() - 10) << "}\nSYC_FLUSH        3\n";
@@ -136,10 +139,10 @@ int fit(const std::string& dumpPath, const std::string& outPath, const std::stri
 int main(int argc, char** argv) {
     const std::string cmd = argc > 1 ? argv[1] : "";
     if (cmd == "sentences" && argc == 5) return make_sentences(argv[2], argv[3], argv[4]);
-    if (cmd == "items" && argc == 3) return make_items(argv[2]);
+    if (cmd == "items" && argc == 4) return make_items(argv[2], argv[3]);
     if (cmd == "fit" && (argc == 4 || argc == 5)) return fit(argv[2], argv[3], argc == 5 ? argv[4] : "");
     std::cerr << "usage: english-prosody sentences WORDNET-DIR TOTAL OUT.scm\n"
-                 "       english-prosody items OUT.txt < SENTENCES.scm\n"
+                 "       english-prosody items SENTENCES.scm OUT.txt\n"
                  "       english-prosody fit TEACHER-OUTPUT OUT.trees [ENGINE-TRACE]\n";
     return 2;
 }
