@@ -293,10 +293,16 @@ std::vector<TreeFit> fit_prosody_trees(const TreeExamples& e) {
             f.leaves += n.kind == eng::TN_LEAF;
         f.majority = majority_class(train);
         size_t right = 0, base = 0;
+        std::array<size_t, 8> hit{};
         for (size_t r = 0; r < held.rows(); ++r) {
-            right += classify(f.tree, held, r) == held.y[r];
+            const bool same = classify(f.tree, held, r) == held.y[r];
+            right += same;
             base += held.y[r] == f.majority;
+            ++f.heldOf[static_cast<size_t>(held.y[r])];
+            hit[static_cast<size_t>(held.y[r])] += same;
         }
+        for (size_t c = 0; c < hit.size(); ++c)
+            f.recall[c] = f.heldOf[c] ? static_cast<double>(hit[c]) / static_cast<double>(f.heldOf[c]) : 0;
         f.heldAccuracy = held.rows() ? static_cast<double>(right) / static_cast<double>(held.rows()) : 0;
         f.majorityAccuracy = held.rows() ? static_cast<double>(base) / static_cast<double>(held.rows()) : 0;
         out.push_back(std::move(f));

@@ -47,6 +47,10 @@ struct TreeFit {
     size_t trainRows = 0, heldRows = 0, leaves = 0;
     double heldAccuracy = 0, majorityAccuracy = 0;
     int majority = 0;
+    // Per class of the held-out decisions: how many, and the share the
+    // tree gives that class.
+    std::array<size_t, 8> heldOf{};
+    std::array<double, 8> recall{};
 };
 
 std::vector<TreeFit> fit_prosody_trees(const TreeExamples& e);

@@ -111,6 +111,15 @@ int fit(const std::string& dumpPath, const std::string& outPath, const std::stri
                           100 * t.heldAccuracy, t.majority, 100 * t.majorityAccuracy);
             std::printf("%s\n", line);
             tableFigures.push_back(line);
+            std::string classes = "  per class (held out, share given it):";
+            for (size_t c = 0; c < t.heldOf.size(); ++c)
+                if (t.heldOf[c]) {
+                    char one[64];
+                    std::snprintf(one, sizeof one, " class %zu: %zu, %.1f %%;", c, t.heldOf[c], 100 * t.recall[c]);
+                    classes += one;
+                }
+            std::printf("%s\n", classes.c_str());
+            tableFigures.push_back(classes);
             trees.tables[static_cast<size_t>(t.which)] = t.tree;
         }
     }

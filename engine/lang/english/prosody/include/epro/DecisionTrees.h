@@ -3,9 +3,11 @@
 // (word windows of 15 entries at offsets -7..+7, a syllable window of 14
 // at -6..+7, and scalars; -1000 stands for outside the sentence). The
 // pause tree is in the code whole; the other six are tables of tests (set
-// tests and thresholds) whose first tests are the known ones and whose
-// other branches end in one leaf each (see prosody_trees()). Pure
-// functions, no state. Used by the accent and boundary stage.
+// tests and thresholds). The compiled-in tables hold the known first tests
+// with one leaf at each of their other branches; the trees file's fitted
+// tables (TrainedTrees.h) take their place when installed (see
+// prosody_trees()). Pure functions of their features. Used by the accent
+// and boundary stage.
 #pragma once
 
 #include <array>
