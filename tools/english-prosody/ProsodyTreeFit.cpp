@@ -243,6 +243,48 @@ TreeExamples tree_examples(const std::vector<eng::Sentence>& engine, const std::
     return e;
 }
 
+FreeRun free_run(const std::vector<eng::Sentence>& engine, const std::vector<Utterance>& teacher) {
+    FreeRun r;
+    std::map<std::string, size_t> byLetters;
+    for (size_t i = 0; i < teacher.size(); ++i)
+        byLetters.emplace(utterance_letters(teacher[i]), i);
+    size_t ignored = 0;
+    for (const eng::Sentence& s0 : engine) {
+        std::string l;
+        for (const eng::Word& w : s0.words)
+            l += letters_of(w.text);
+        const auto it = byLetters.find(l);
+        if (l.empty() || it == byLetters.end() || !held_out_sentence(teacher[it->second].text)) continue;
+        Decisions d;
+        if (!decisions(s0, teacher[it->second], d, ignored)) continue;
+        eng::Sentence s = s0;
+        eng::predict_prosody(s);
+        size_t j = 0, k = 0;
+        for (const eng::WordLink& link : s.wordOrder) {
+            if (link.punct) continue;
+            const eng::Word& w = s.words[static_cast<size_t>(link.index)];
+            const int boundary = w.syllables.empty() ? 0 : s.syllables[static_cast<size_t>(w.syllables.back())].boundary;
+            if (d.brk[j]) {
+                ++r.words;
+                r.sameBreak += (boundary != 0) == (d.brk[j] == 1);
+            }
+            if (d.tone[j] && boundary) {
+                ++r.breaks;
+                r.sameTone += boundary == d.tone[j] || (boundary == 5 && d.tone[j] == 6);
+            }
+            for (int syl : w.syllables) {
+                if (d.accent[k]) {
+                    ++r.syllables;
+                    r.sameAccent += (s.syllables[static_cast<size_t>(syl)].accent != 0) == (d.accent[k] == 1);
+                }
+                ++k;
+            }
+            ++j;
+        }
+    }
+    return r;
+}
+
 std::vector<TreeFit> fit_prosody_trees(const TreeExamples& e) {
     static const std::map<int, size_t> kLeaves{
         {eng::PT_BREAK, 50}, {eng::PT_BOUNDARY, 90}, {eng::PT_ACCENT, 70}, {eng::PT_ACCENT_TYPE, 110}};

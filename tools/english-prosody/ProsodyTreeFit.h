@@ -55,6 +55,15 @@ struct TreeFit {
 
 std::vector<TreeFit> fit_prosody_trees(const TreeExamples& e);
 
+// The stage run free on the held-out sentences with the tables in use
+// (prosody_trees()), against festival: words whose break (or none) is
+// festival's, breaks with festival's tone, syllables accented or not as
+// festival has them.
+struct FreeRun {
+    size_t words = 0, sameBreak = 0, breaks = 0, sameTone = 0, syllables = 0, sameAccent = 0;
+};
+FreeRun free_run(const std::vector<eng::Sentence>& engine, const std::vector<Utterance>& teacher);
+
 // A table as the trees file's section (TrainedTrees.h).
 void write_table_section(const eng::TableTree& t, int which, std::ostream& out);
 

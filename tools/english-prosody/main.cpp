@@ -11,6 +11,8 @@
 //     the trees file from the teacher's output (teacher.scm), with the
 //     held-out figures printed; with the engine's ToBI trace of the same
 //     sentences, also the break, boundary, accent and accent-type trees.
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -122,6 +124,29 @@ int fit(const std::string& dumpPath, const std::string& outPath, const std::stri
             tableFigures.push_back(classes);
             trees.tables[static_cast<size_t>(t.which)] = t.tree;
         }
+        // The stage run free on the held-out sentences, with the compiled-in
+        // tables and with the fitted ones.
+        std::array<std::vector<eng::TreeNode>, eng::PT_COUNT> storage;
+        std::array<eng::ProsodyTree, eng::PT_COUNT> views;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int k : enprosody::kFittedTrees) {
+                views[static_cast<size_t>(k)] =
+                    eng::table_view(trees.tables[static_cast<size_t>(k)], k, storage[static_cast<size_t>(k)]);
+                eng::use_prosody_tree(k, pass ? &views[static_cast<size_t>(k)] : nullptr);
+            }
+            const enprosody::FreeRun r = enprosody::free_run(sentences, utts);
+            char line[300];
+            std::snprintf(line, sizeof line,
+                          "held out, run free with the %s tables: breaks as festival's %zu of %zu words (%.1f %%), "
+                          "tones %zu of %zu breaks (%.1f %%), accents %zu of %zu syllables (%.1f %%)",
+                          pass ? "fitted" : "compiled-in", r.sameBreak, r.words, 100.0 * r.sameBreak / std::max<size_t>(r.words, 1),
+                          r.sameTone, r.breaks, 100.0 * r.sameTone / std::max<size_t>(r.breaks, 1), r.sameAccent,
+                          r.syllables, 100.0 * r.sameAccent / std::max<size_t>(r.syllables, 1));
+            std::printf("%s\n", line);
+            tableFigures.push_back(line);
+        }
+        for (int k : enprosody::kFittedTrees)
+            eng::use_prosody_tree(k, nullptr);
     }
     std::ofstream out(outPath);
     if (!out) return fail("cannot write " + outPath);
