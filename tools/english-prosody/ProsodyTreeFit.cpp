@@ -1,6 +1,7 @@
 // The accent and boundary trees' fit (see ProsodyTreeFit.h).
 #include "ProsodyTreeFit.h"
 
+#include <cmath>
 #include <iomanip>
 #include <map>
 #include <ostream>
@@ -260,8 +261,22 @@ FreeRun free_run(const std::vector<eng::Sentence>& engine, const std::vector<Utt
         eng::Sentence s = s0;
         eng::predict_prosody(s);
         size_t j = 0, k = 0;
-        for (const eng::WordLink& link : s.wordOrder) {
+        for (size_t li = 0; li < s.wordOrder.size(); ++li) {
+            const eng::WordLink& link = s.wordOrder[li];
             if (link.punct) continue;
+            // The pause after a word a comma follows.
+            const eng::Word& cw = s.words[static_cast<size_t>(link.index)];
+            if (li + 1 < s.wordOrder.size() && s.wordOrder[li + 1].punct &&
+                (s.punctuation[static_cast<size_t>(s.wordOrder[li + 1].index)].tag & 31) == 2 && !cw.syllables.empty()) {
+                const eng::Syllable& last = s.syllables[static_cast<size_t>(cw.syllables.back())];
+                const int at = last.phonemes.empty() ? -1 : eng::phone_link_of(s, last.phonemes.back());
+                long ms = 0;
+                if (at >= 0 && static_cast<size_t>(at) + 1 < s.phoneOrder.size() && !s.phoneOrder[static_cast<size_t>(at) + 1].held) {
+                    const eng::Phoneme& p = s.phonemes[static_cast<size_t>(s.phoneOrder[static_cast<size_t>(at) + 1].index)];
+                    if (!p.label.empty() && (p.label[0] == '#' || p.label[0] == '^')) ms = std::lround(p.duration);
+                }
+                ++r.commaPauses[ms];
+            }
             const eng::Word& w = s.words[static_cast<size_t>(link.index)];
             const int boundary = w.syllables.empty() ? 0 : s.syllables[static_cast<size_t>(w.syllables.back())].boundary;
             if (d.brk[j]) {

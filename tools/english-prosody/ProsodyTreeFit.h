@@ -9,6 +9,7 @@
 // sentences (held_out_sentence) is kept out of the fit and measured.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ std::vector<TreeFit> fit_prosody_trees(const TreeExamples& e);
 // festival has them.
 struct FreeRun {
     size_t words = 0, sameBreak = 0, breaks = 0, sameTone = 0, syllables = 0, sameAccent = 0;
+    std::map<long, size_t> commaPauses; // ms (0: none) -> how many commas
 };
 FreeRun free_run(const std::vector<eng::Sentence>& engine, const std::vector<Utterance>& teacher);
 

@@ -144,6 +144,11 @@ int fit(const std::string& dumpPath, const std::string& outPath, const std::stri
                           r.syllables, 100.0 * r.sameAccent / std::max<size_t>(r.syllables, 1));
             std::printf("%s\n", line);
             tableFigures.push_back(line);
+            std::string commas = "  pauses after a comma:";
+            for (const auto& [ms, n] : r.commaPauses)
+                commas += " " + std::to_string(n) + " of " + std::to_string(ms) + " ms;";
+            std::printf("%s\n", commas.c_str());
+            tableFigures.push_back(commas);
         }
         for (int k : enprosody::kFittedTrees)
             eng::use_prosody_tree(k, nullptr);
