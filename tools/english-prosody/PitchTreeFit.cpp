@@ -7,20 +7,13 @@
 
 #include "BinaryTreeFitter.h"
 #include "PitchExamples.h"
+#include "ProsodyTreeFit.h"
 
 namespace enprosody {
 namespace {
 
 constexpr size_t kMinLeaf = 30, kMaxLeaves = 1529;
 
-// A tenth of the sentences, by their text, so that both of the teacher's
-// readings of a sentence fall on the same side.
-bool held_out(const std::string& text) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : text)
-        h = (h ^ c) * 16777619u;
-    return h % 10 == 9;
-}
 
 // A yes/no question: ends in "?" and does not open with a wh-word.
 bool yes_no_question(const std::string& text) {
@@ -48,13 +41,20 @@ eng::PitchNode node_of(const BinaryTreeNode& n) {
 
 } // namespace
 
+bool held_out_sentence(const std::string& text) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : text)
+        h = (h ^ c) * 16777619u;
+    return h % 10 == 9;
+}
+
 PitchFit fit_pitch_tree(const std::vector<Utterance>& utterances) {
     PitchFit fit;
     BinaryExamples train;
     train.features = eng::PITCH_FEATURES;
     train.outputs = 5;
     for (size_t i = 0; i < utterances.size(); ++i) {
-        if (held_out(utterances[i].text)) continue;
+        if (held_out_sentence(utterances[i].text)) continue;
         const PitchExamples ex = pitch_examples(utterances[i]);
         for (size_t r = 0; r < ex.records.size(); ++r) {
             const auto x = eng::pitch_features(ex.records, r);
@@ -76,7 +76,7 @@ void measure_pitch_tree(const eng::TrainedTrees& trees, const std::vector<Uttera
     std::array<double, 5> mean{};
     size_t trained = 0;
     for (size_t i = 0; i < utterances.size(); ++i) {
-        if (held_out(utterances[i].text)) continue;
+        if (held_out_sentence(utterances[i].text)) continue;
         for (const auto& t : pitch_examples(utterances[i]).targets) {
             for (size_t k = 0; k < 5; ++k)
                 mean[k] += t[k];
@@ -89,7 +89,7 @@ void measure_pitch_tree(const eng::TrainedTrees& trees, const std::vector<Uttera
     size_t qCount = 0, sCount = 0;
     fit.heldRecords = fit.heldSentences = 0;
     for (size_t i = 0; i < utterances.size(); ++i) {
-        if (!held_out(utterances[i].text)) continue;
+        if (!held_out_sentence(utterances[i].text)) continue;
         const PitchExamples ex = pitch_examples(utterances[i]);
         if (ex.records.empty()) continue;
         ++fit.heldSentences;
@@ -134,6 +134,8 @@ void write_trees_file(const eng::TrainedTrees& t, const std::vector<std::string>
             out << " " << v;
         out << "\n";
     }
+    for (int k = 0; k < eng::PT_COUNT; ++k)
+        if (!t.tables[static_cast<size_t>(k)].nodes.empty()) write_table_section(t.tables[static_cast<size_t>(k)], k, out);
 }
 
 } // namespace enprosody

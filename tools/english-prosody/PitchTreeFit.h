@@ -21,6 +21,10 @@ struct PitchFit {
     double questionEnd = 0, statementEnd = 0, questionEndRise = 0, statementEndRise = 0;
 };
 
+// The tenth of the sentences every fit holds out, by their text, so that
+// both of the teacher's readings of a sentence fall on the same side.
+bool held_out_sentence(const std::string& text);
+
 PitchFit fit_pitch_tree(const std::vector<Utterance>& utterances);
 
 // The held-out figures of a tree (heldRecords, heldSentences, the errors
@@ -28,7 +32,8 @@ PitchFit fit_pitch_tree(const std::vector<Utterance>& utterances);
 // mean of the held-out targets of the other utterances.
 void measure_pitch_tree(const eng::TrainedTrees& trees, const std::vector<Utterance>& utterances, PitchFit& fit);
 
-// The trees file as the engine reads it, after a head of comment lines.
+// The trees file as the engine reads it, after a head of comment lines:
+// the F0 tree, then the tables present.
 void write_trees_file(const eng::TrainedTrees& t, const std::vector<std::string>& head, std::ostream& out);
 
 } // namespace enprosody

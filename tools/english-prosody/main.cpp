@@ -4,14 +4,22 @@
 //   english-prosody sentences WORDNET-DIR TOTAL OUT.scm
 //     the teacher's input: every question of the examples and an even
 //     spread of the other sentences, about TOTAL in all;
-//   english-prosody fit TEACHER-OUTPUT OUT.trees
+//   english-prosody items SENTENCES.scm OUT.txt
+//     the sentences of the teacher's input as the engine's text items
+//     (the American voice), one segment each;
+//   english-prosody fit TEACHER-OUTPUT OUT.trees [ENGINE-TRACE]
 //     the trees file from the teacher's output (teacher.scm), with the
-//     held-out figures printed.
+//     held-out figures printed; with the engine's ToBI trace of the same
+//     sentences, also the break, boundary, accent and accent-type trees.
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "EngineTrace.h"
 #include "PitchTreeFit.h"
+#include "ProsodyTreeFit.h"
 #include "TeacherDump.h"
 #include "TeacherSentences.h"
 
@@ -40,7 +48,37 @@ int make_sentences(const std::string& dir, const std::string& total, const std::
     return out ? 0 : fail("cannot write " + outPath);
 }
 
-int fit(const std::string& dumpPath, const std::string& outPath) {
+// The engine's text items of the teacher's sentences: each (teach "...")
+// line of the first pass.
+int make_items(const std::string& inPath, const std::string& outPath) {
+    std::ifstream in(inPath);
+    if (!in) return fail("cannot read " + inPath);
+    std::ofstream out(outPath);
+    if (!out) return fail("cannot write " + outPath);
+    std::string line;
+    int passes = 0;
+    size_t n = 0;
+    out << "SYC_VOX          Mary\n"; // the teacher's variety
+    while (std::getline(in, line)) {
+        if (line.rfind("(set! teach_dense", 0) == 0 && ++passes > 1) break;
+        if (line.rfind("(teach \"", 0) != 0 || line.size() < 10) continue;
+        out << "SYC_TXT          {" << line.substr(8, line.size() - 10) << "}\nSYC_FLUSH        3\n";
+        ++n;
+    }
+    std::cout << "english-prosody: " << n << " sentences as items\n";
+    return out ? 0 : fail("cannot write " + outPath);
+}
+
+const char* tree_title(int which) {
+    switch (which) {
+    case eng::PT_BREAK: return "Break tree";
+    case eng::PT_BOUNDARY: return "Boundary tree";
+    case eng::PT_ACCENT: return "Accent tree";
+    default: return "Accent type tree";
+    }
+}
+
+int fit(const std::string& dumpPath, const std::string& outPath, const std::string& tracePath) {
     std::ifstream in(dumpPath);
     if (!in) return fail("cannot read " + dumpPath);
     size_t bad = 0;
@@ -54,18 +92,84 @@ int fit(const std::string& dumpPath, const std::string& outPath) {
     std::printf("  last syllable's end: yes/no questions %.1f Hz (%+.1f over the syllable), statements %.1f Hz "
                 "(%+.1f)\n",
                 f.questionEnd, f.questionEndRise, f.statementEnd, f.statementEndRise);
+    eng::TrainedTrees trees = f.trees;
+    std::vector<std::string> tableFigures;
+    if (!tracePath.empty()) {
+        std::ifstream tin(tracePath);
+        if (!tin) return fail("cannot read " + tracePath);
+        size_t badTrace = 0;
+        const auto sentences = enprosody::read_engine_trace(tin, badTrace);
+        const enprosody::TreeExamples ex = enprosody::tree_examples(sentences, utts);
+        std::printf("engine's reading: %zu sentences (%zu lines passed over), %zu matched with the teacher's "
+                    "words, %zu held out; %zu words with other syllables than festival's\n",
+                    ex.sentences, badTrace, ex.matched, ex.heldSentences, ex.syllableMismatches);
+        if (ex.matched < 100) return fail("only " + std::to_string(ex.matched) + " sentences matched the teacher's");
+        for (const enprosody::TreeFit& t : enprosody::fit_prosody_trees(ex)) {
+            char line[300];
+            std::snprintf(line, sizeof line,
+                          "%s: %zu nodes (%zu leaves), fitted on %zu decisions; held out %zu: %.1f %% as the "
+                          "teacher (majority class %d: %.1f %%)",
+                          tree_title(t.which), t.tree.nodes.size(), t.leaves, t.trainRows, t.heldRows,
+                          100 * t.heldAccuracy, t.majority, 100 * t.majorityAccuracy);
+            std::printf("%s\n", line);
+            tableFigures.push_back(line);
+            std::string classes = "  per class (held out, share given it):";
+            for (size_t c = 0; c < t.heldOf.size(); ++c)
+                if (t.heldOf[c]) {
+                    char one[64];
+                    std::snprintf(one, sizeof one, " class %zu: %zu, %.1f %%;", c, t.heldOf[c], 100 * t.recall[c]);
+                    classes += one;
+                }
+            std::printf("%s\n", classes.c_str());
+            tableFigures.push_back(classes);
+            trees.tables[static_cast<size_t>(t.which)] = t.tree;
+        }
+        // The stage run free on the held-out sentences, with the compiled-in
+        // tables and with the fitted ones.
+        std::array<std::vector<eng::TreeNode>, eng::PT_COUNT> storage;
+        std::array<eng::ProsodyTree, eng::PT_COUNT> views;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int k : enprosody::kFittedTrees) {
+                views[static_cast<size_t>(k)] =
+                    eng::table_view(trees.tables[static_cast<size_t>(k)], k, storage[static_cast<size_t>(k)]);
+                eng::use_prosody_tree(k, pass ? &views[static_cast<size_t>(k)] : nullptr);
+            }
+            const enprosody::FreeRun r = enprosody::free_run(sentences, utts);
+            char line[300];
+            std::snprintf(line, sizeof line,
+                          "held out, run free with the %s tables: breaks as festival's %zu of %zu words (%.1f %%), "
+                          "tones %zu of %zu breaks (%.1f %%), accents %zu of %zu syllables (%.1f %%)",
+                          pass ? "fitted" : "compiled-in", r.sameBreak, r.words, 100.0 * r.sameBreak / std::max<size_t>(r.words, 1),
+                          r.sameTone, r.breaks, 100.0 * r.sameTone / std::max<size_t>(r.breaks, 1), r.sameAccent,
+                          r.syllables, 100.0 * r.sameAccent / std::max<size_t>(r.syllables, 1));
+            std::printf("%s\n", line);
+            tableFigures.push_back(line);
+            std::string commas = "  pauses after a comma:";
+            for (const auto& [ms, n] : r.commaPauses)
+                commas += " " + std::to_string(n) + " of " + std::to_string(ms) + " ms;";
+            std::printf("%s\n", commas.c_str());
+            tableFigures.push_back(commas);
+        }
+        for (int k : enprosody::kFittedTrees)
+            eng::use_prosody_tree(k, nullptr);
+    }
     std::ofstream out(outPath);
     if (!out) return fail("cannot write " + outPath);
     char figures[200];
     std::snprintf(figures, sizeof figures, "held-out error %.1f Hz over %zu syllables (one mean leaf %.1f Hz)",
                   f.heldRmsHz, f.heldRecords, f.meanLeafRmsHz);
-    enprosody::write_trees_file(
-        f.trees,
-        {"The English prosody's trained trees, made by english-prosody (converted data).",
-         "F0 targets fitted on festival's English intonation models (festival, festlex-cmu,",
-         "festvox-kallpc16k: the f2b ToBI accent and tone trees and F0 regression) reading",
-         "WordNet's usage examples (wordnet-base); see NOTICE for their licences.", figures},
-        out);
+    std::vector<std::string> head{
+        "The English prosody's trained trees, made by english-prosody (converted data).",
+        "F0 targets fitted on festival's English intonation models (festival, festlex-cmu,",
+        "festvox-kallpc16k: the f2b ToBI accent and tone trees and F0 regression) reading",
+        "WordNet's usage examples (wordnet-base); see NOTICE for their licences.", figures};
+    if (!tableFigures.empty()) {
+        head.push_back("Break, boundary, accent and accent type trees fitted on festival's phrase breaks,");
+        head.push_back("ToBI accents and tones of the same sentences, over the engine's own reading of them");
+        head.push_back("(held-out share of decisions taken as festival took them):");
+        head.insert(head.end(), tableFigures.begin(), tableFigures.end());
+    }
+    enprosody::write_trees_file(trees, head, out);
     return out ? 0 : fail("cannot write " + outPath);
 }
 
@@ -74,8 +178,10 @@ int fit(const std::string& dumpPath, const std::string& outPath) {
 int main(int argc, char** argv) {
     const std::string cmd = argc > 1 ? argv[1] : "";
     if (cmd == "sentences" && argc == 5) return make_sentences(argv[2], argv[3], argv[4]);
-    if (cmd == "fit" && argc == 4) return fit(argv[2], argv[3]);
+    if (cmd == "items" && argc == 4) return make_items(argv[2], argv[3]);
+    if (cmd == "fit" && (argc == 4 || argc == 5)) return fit(argv[2], argv[3], argc == 5 ? argv[4] : "");
     std::cerr << "usage: english-prosody sentences WORDNET-DIR TOTAL OUT.scm\n"
-                 "       english-prosody fit TEACHER-OUTPUT OUT.trees\n";
+                 "       english-prosody items SENTENCES.scm OUT.txt\n"
+                 "       english-prosody fit TEACHER-OUTPUT OUT.trees [ENGINE-TRACE]\n";
     return 2;
 }

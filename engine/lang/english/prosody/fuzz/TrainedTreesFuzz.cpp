@@ -1,11 +1,12 @@
 // Fuzz target of the trained trees reader: the input is a trees file's
 // text, and also a block. What reads must survive the static-data block
-// (encode then decode gives the same block) and every walk of its tree
-// must end.
+// (encode then decode gives the same block) and every walk of its trees,
+// the F0 tree and the tables, must end at a leaf.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <array>
+#include <vector>
 #include <string_view>
 
 #include "epro/TrainedTrees.h"
@@ -25,5 +26,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < f.size(); ++i)
         f[i] = static_cast<uint8_t>(size > i ? data[i] & 1 : 0);
     (void)eng::pitch_targets(eng::PitchTree{back.pitch, back.pitchRoot}, f);
+    eng::ProsodyFeatures p;
+    for (size_t i = 0; i < p.tag.size(); ++i)
+        p.tag[i] = p.head[i] = p.breakIndexNorm[i] = size > i ? data[i] % 32 : eng::OUTSIDE;
+    for (int k = 0; k < eng::PT_COUNT; ++k) {
+        if (back.tables[static_cast<size_t>(k)].nodes.empty()) continue;
+        std::vector<eng::TreeNode> storage;
+        const eng::ProsodyTree view = eng::table_view(back.tables[static_cast<size_t>(k)], k, storage);
+        // A walk that ends on a leaf gives a leaf's value, never the fallback
+        // kept for damaged tables.
+        const auto v = eng::evaluate_tree(view, p);
+        bool leaf = false;
+        for (const eng::TreeNode& n : storage)
+            leaf |= n.kind == eng::TN_LEAF && n.leaf == v;
+        if (!leaf) abort();
+    }
     return 0;
 }

@@ -60,6 +60,21 @@ const Word* word_of(const Sentence& s, int ph) {
     return w >= 0 ? &s.words[static_cast<size_t>(w)] : nullptr;
 }
 
+// A letter of a spelled reading ("A-M"): the word is joined to a neighbour
+// by a compound hyphen.
+bool spelled_letter(const Sentence& s, const Word* w) {
+    if (!w || w->text.size() != 1) return false;
+    const int wi = static_cast<int>(w - s.words.data());
+    for (size_t i = 0; i < s.wordOrder.size(); ++i) {
+        if (s.wordOrder[i].punct || s.wordOrder[i].index != wi) continue;
+        for (size_t j : {i - 1, i + 1})
+            if (j < s.wordOrder.size() && s.wordOrder[j].punct &&
+                s.punctuation[static_cast<size_t>(s.wordOrder[j].index)].hyphen())
+                return true;
+    }
+    return false;
+}
+
 bool one_syllable_word(const Sentence& s, int ph, std::initializer_list<const char*> texts) {
     const Word* w = word_of(s, ph);
     if (!w || w->syllables.size() != 1) return false;
@@ -131,7 +146,7 @@ void connected_speech(Sentence& s, int country, int kind) {
         // 3. function words
         if (position == 2 && syl >= 0 && s.syllables[static_cast<size_t>(syl)].accent == 0 &&
             one_syllable_word(s, ph, {"a", "an", "at", "has", "had", "have", "was", "for", "and"}) &&
-            word_of(s, ph)->tagText != "LS")
+            word_of(s, ph)->tagText != "LS" && !spelled_letter(s, word_of(s, ph)))
             s.phonemes[static_cast<size_t>(ph)].label = "@";
         const std::string cur = s.phonemes[static_cast<size_t>(ph)].label;
         const bool curVowel = vowel(cur);

@@ -99,10 +99,22 @@ constexpr TreeNode kFinal[] = {
     /*2*/ leaf(0, 0),
 };
 
-constexpr ProsodyTree kTrees[] = {
+constexpr ProsodyTree kBuiltin[] = {
     {"BreakTree", kBreak, {2, 0}},           {"BoundaryTree", kBoundary, {4, 0}},
     {"AccentTree", kAccent, {2, 0}},         {"AccentTypeTree", kAccentType, {1, 0}},
     {"StrengthTree", kStrength, {0, 0}},     {"FinalSyllableTree", kFinal, {0, 0}},
+};
+
+// The tables in use: the compiled-in ones unless a fitted one is put in.
+ProsodyTree gInUse[] = {kBuiltin[0], kBuiltin[1], kBuiltin[2], kBuiltin[3], kBuiltin[4], kBuiltin[5]};
+
+constexpr const char* kFeatureNames[TF_COUNT] = {
+    "tag", "break_index", "break_norm", "syntax_index", "syntax_norm", "head", "stress",
+    "max_break", "max_syntax", "form", "break_type", "words_since_boundary",
+    "word_syllables_since_boundary", "word_syllables", "previous_boundary", "next_punctuation",
+    "words_to_punctuation", "previous_punctuation", "words_since_punctuation", "previous_accent",
+    "syllables_since_accent", "syllables_since_boundary", "position_in_word", "syllable_parity",
+    "syllable_accent",
 };
 
 int32_t window(const auto& w, int offset, int centre) {
@@ -165,26 +177,59 @@ std::array<double, 2> evaluate_tree(const ProsodyTree& tree, const ProsodyFeatur
 }
 
 std::span<const ProsodyTree> prosody_trees() {
-    return kTrees;
+    return gInUse;
+}
+
+const ProsodyTree& builtin_prosody_tree(int which) {
+    return kBuiltin[which];
+}
+
+void use_prosody_tree(int which, const ProsodyTree* tree) {
+    if (which < 0 || which >= PT_COUNT) return;
+    gInUse[which] = tree ? *tree : kBuiltin[which];
+}
+
+const char* tree_feature_name(TreeFeature f) {
+    return f >= 0 && f < TF_COUNT ? kFeatureNames[f] : "";
+}
+
+bool tree_feature_named(std::string_view name, TreeFeature& f) {
+    for (int i = 0; i < TF_COUNT; ++i)
+        if (name == kFeatureNames[i]) {
+            f = static_cast<TreeFeature>(i);
+            return true;
+        }
+    return false;
+}
+
+void tree_feature_offsets(TreeFeature f, int& lowest, int& highest) {
+    lowest = highest = 0;
+    if (f >= TF_TAG && f <= TF_HEAD) {
+        lowest = -7;
+        highest = 7;
+    } else if (f == TF_STRESS) {
+        lowest = -6;
+        highest = 7;
+    }
 }
 
 int break_tree(const ProsodyFeatures& f) {
-    return static_cast<int>(evaluate_tree(kTrees[0], f)[0]);
+    return static_cast<int>(evaluate_tree(gInUse[0], f)[0]);
 }
 int boundary_tree(const ProsodyFeatures& f) {
-    return static_cast<int>(evaluate_tree(kTrees[1], f)[0]);
+    return static_cast<int>(evaluate_tree(gInUse[1], f)[0]);
 }
 int accent_tree(const ProsodyFeatures& f) {
-    return static_cast<int>(evaluate_tree(kTrees[2], f)[0]);
+    return static_cast<int>(evaluate_tree(gInUse[2], f)[0]);
 }
 int accent_type_tree(const ProsodyFeatures& f) {
-    return static_cast<int>(evaluate_tree(kTrees[3], f)[0]);
+    return static_cast<int>(evaluate_tree(gInUse[3], f)[0]);
 }
 double strength_tree(const ProsodyFeatures& f) {
-    return evaluate_tree(kTrees[4], f)[0];
+    return evaluate_tree(gInUse[4], f)[0];
 }
 std::pair<double, double> final_syllable_tree(const ProsodyFeatures& f) {
-    const auto v = evaluate_tree(kTrees[5], f);
+    const auto v = evaluate_tree(gInUse[5], f);
     return {v[0], v[1]};
 }
 

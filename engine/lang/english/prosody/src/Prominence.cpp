@@ -176,6 +176,11 @@ void insert_pause(Sentence& s, const char* label, double ms, PausePlace where, i
 }
 
 void predict_prosody(Sentence& s) {
+    ProsodyChoices trees;
+    predict_prosody(s, trees);
+}
+
+void predict_prosody(Sentence& s, ProsodyChoices& choices) {
     std::vector<int> order;
     for (const WordLink& l : s.wordOrder)
         if (!l.punct) order.push_back(l.index);
@@ -264,10 +269,10 @@ void predict_prosody(Sentence& s) {
         // deeper than the parser gives, which left two commas in three
         // without a pause.
         const bool commaNext = f.wordsToPunctuation == 0 && (f.nextPunctuationClass & 31) == WC_COMMA;
-        const bool brk = lastOne || commaNext || (!(hyphenAhead) && break_tree(f) == 1);
+        const bool brk = lastOne || commaNext || (!hyphenAhead && choices.breakAfter(f, wordNo));
         int boundary = 0, pause = 0;
         if (brk) {
-            boundary = lastOne && type == 1 ? 5 : boundary_tree(f);
+            boundary = lastOne && type == 1 ? 5 : choices.boundary(f, wordNo);
             pause = pause_tree(f, boundary) + (lastOne ? 500 : 0);
             if (commaNext && !lastOne) pause = std::max(pause, kCommaPause);
         }
@@ -280,8 +285,8 @@ void predict_prosody(Sentence& s) {
             f.positionInWord = 100 * k / n;
             f.syllableParity = k % 2;
             f.syllableAccent = 0;
-            if (accent_tree(f) == 1) {
-                syl.accent = accent_type_tree(f);
+            if (choices.accented(f, sylNo - 1)) {
+                syl.accent = choices.accentType(f, sylNo - 1);
                 f.previousAccent = syl.accent;
                 f.syllablesSinceAccent = 0;
                 f.syllableAccent = syl.accent;

@@ -3,14 +3,17 @@
 // (word windows of 15 entries at offsets -7..+7, a syllable window of 14
 // at -6..+7, and scalars; -1000 stands for outside the sentence). The
 // pause tree is in the code whole; the other six are tables of tests (set
-// tests and thresholds) whose first tests are the known ones and whose
-// other branches end in one leaf each (see prosody_trees()). Pure
-// functions, no state. Used by the accent and boundary stage.
+// tests and thresholds). The compiled-in tables hold the known first tests
+// with one leaf at each of their other branches; the trees file's fitted
+// tables (TrainedTrees.h) take their place when installed (see
+// prosody_trees()). Pure functions of their features. Used by the accent
+// and boundary stage.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <utility>
 
 namespace eng {
@@ -72,8 +75,21 @@ struct ProsodyTree {
 int32_t tree_feature(const ProsodyFeatures& f, TreeFeature which, int offset);
 std::array<double, 2> evaluate_tree(const ProsodyTree& tree, const ProsodyFeatures& f);
 
-// The six tables, in the order below.
+// The six tables, in the order below: the compiled-in ones, or a fitted
+// one where use_prosody_tree put it.
+enum ProsodyTreeIndex { PT_BREAK, PT_BOUNDARY, PT_ACCENT, PT_ACCENT_TYPE, PT_STRENGTH, PT_FINAL, PT_COUNT };
 std::span<const ProsodyTree> prosody_trees();
+// The compiled-in table of a tree, whatever is in use.
+const ProsodyTree& builtin_prosody_tree(int which);
+// A fitted table in place of the compiled-in one (null: back to it); the
+// table and its sets must stay alive while in use.
+void use_prosody_tree(int which, const ProsodyTree* tree);
+
+// The names of the features in the trees file, and the offsets a feature
+// takes (a window's range; 0 only for a scalar).
+const char* tree_feature_name(TreeFeature f);
+bool tree_feature_named(std::string_view name, TreeFeature& f);
+void tree_feature_offsets(TreeFeature f, int& lowest, int& highest);
 
 int break_tree(const ProsodyFeatures& f);         // 1 break, 2 none
 int boundary_tree(const ProsodyFeatures& f);      // 1, 2, 4 or 6

@@ -14,7 +14,19 @@ namespace eng {
 
 int base_strength(const std::string& text, int cls, int syllables);
 void word_strength_classes(Sentence& s);
+// The decisions predict_prosody takes, the trees by default. The trees'
+// fitter gives a teacher's decisions instead, and sees the features each
+// one is taken on (word and syllable: places in the sentence's order).
+struct ProsodyChoices {
+    virtual ~ProsodyChoices() = default;
+    virtual bool breakAfter(const ProsodyFeatures& f, int) { return break_tree(f) == 1; }
+    virtual int boundary(const ProsodyFeatures& f, int) { return boundary_tree(f); }
+    virtual bool accented(const ProsodyFeatures& f, int) { return accent_tree(f) == 1; }
+    virtual int accentType(const ProsodyFeatures& f, int) { return accent_type_tree(f); }
+};
+
 void predict_prosody(Sentence& s);
+void predict_prosody(Sentence& s, ProsodyChoices& choices);
 void accent_cleanup(Sentence& s);
 
 enum PausePlace { PAUSE_START, PAUSE_END, PAUSE_AFTER_SYLLABLE };
