@@ -119,7 +119,9 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
     o.env = {"SONARO_PACING=0"};
     SinkOptions so;
     so.rate = rate;
-    so.bufferBytes = 2 * rate;
+    // Nothing plays here: the room is always the largest a reply can say,
+    // so the engine seldom needs a new room report.
+    so.bufferBytes = 0xFFFFFF;
     so.wavPath = wav;
     if (wav.empty()) {
         // Each block goes to the pipe in one write as it comes, not cut at
