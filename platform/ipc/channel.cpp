@@ -24,6 +24,9 @@ using Clock = std::chrono::steady_clock;
 // ones can be closed instead of leaking; a frame may carry only one.
 constexpr int kMaxFdsPerFrame = 4;
 
+// The reader keeps a message's buffer for the next one up to this size.
+constexpr std::size_t kKeptBuffer = 1u << 20;
+
 int remaining_ms(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() < 0 ? 0 : static_cast<int>(left.count());
@@ -198,7 +201,19 @@ void Channel::reader_main() {
         bool active = false;
         FrameHeader head;
         Message msg;
+        // Starts over, keeping the bytes' buffer for the next message: a
+        // sample block is tens of kilobytes, each a new allocation before.
+        void reset() {
+            active = false;
+            head = FrameHeader{};
+            std::vector<std::byte> keep = std::move(msg.data);
+            keep.clear();
+            if (keep.capacity() > kKeptBuffer) keep = {};
+            msg = Message{};
+            msg.data = std::move(keep);
+        }
     } partial;
+    Message batched; // the records of a batch, one at a time; its buffer is kept too
 
     for (;;) {
         iovec iov{buf.data(), buf.size()};
@@ -245,12 +260,12 @@ void Channel::reader_main() {
         }
         if (!bad && h.type == FrameType::Batch) {
             if (partial.active || !fds.empty()) {
-                partial = Partial{};
+                partial.reset();
                 std::lock_guard lk(mu_);
                 ++bad_frames_;
             }
             if (fds.empty())
-                deliver_batch({buf.data() + kFrameHeaderSize,
+                deliver_batch(batched, {buf.data() + kFrameHeaderSize,
                                static_cast<std::size_t>(n) - kFrameHeaderSize});
             continue;
         }
@@ -259,7 +274,7 @@ void Channel::reader_main() {
                 std::lock_guard lk(mu_);
                 ++bad_frames_;
             }
-            partial = Partial{};
+            partial.reset();
             partial.active = true;
             partial.head = h;
             partial.msg.target = h.target;
@@ -275,7 +290,7 @@ void Channel::reader_main() {
                   h.total != partial.head.total || h.offset != partial.msg.data.size();
         }
         if (bad) {
-            partial = Partial{};
+            partial.reset();
             std::lock_guard lk(mu_);
             ++bad_frames_;
             continue;
@@ -285,7 +300,7 @@ void Channel::reader_main() {
                                 payload + (static_cast<std::size_t>(n) - kFrameHeaderSize));
         if (partial.msg.data.size() == partial.head.total) {
             deliver(partial.msg);
-            partial = Partial{};
+            partial.reset();
         }
     }
     mark_hung_up();
@@ -386,11 +401,10 @@ Status Channel::flush_batch_locked(Clock::time_point deadline) {
     return s;
 }
 
-void Channel::deliver_batch(std::span<const std::byte> payload) {
+void Channel::deliver_batch(Message& m, std::span<const std::byte> payload) {
     std::size_t at = 0;
-    // One message for the whole batch: a receiver takes each record in
-    // place, and the bytes reuse one buffer.
-    Message m;
+    // One message for every record: a receiver takes each in place, and
+    // the bytes reuse one buffer.
     while (at < payload.size()) {
         FrameHeader h;
         std::size_t next = 0;

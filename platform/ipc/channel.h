@@ -148,7 +148,8 @@ class Channel {
     Status write_datagram_locked(std::initializer_list<std::span<const std::byte>> parts,
                                  int pass_fd, std::chrono::steady_clock::time_point deadline);
     Status flush_batch_locked(std::chrono::steady_clock::time_point deadline);
-    void deliver_batch(std::span<const std::byte> payload);
+    // Hands each record of a batch to deliver() in `m`.
+    void deliver_batch(Message& m, std::span<const std::byte> payload);
     Result<std::int64_t> send_and_wait(std::uint32_t target, std::uint32_t message,
                                        std::int64_t wparam, std::int64_t lparam,
                                        std::span<const std::byte> data, int timeout_ms);
