@@ -11,7 +11,7 @@ vantor_packages=(
   libespeak-ng-dev espeak-ng-data
   festvox-kallpc16k festvox-kdlpc16k festvox-italp16k festvox-itapc16k
   festvox-ru hunspell-ru gnucash-common evolution-common homebank-data
-  festival festlex-cmu pocketsphinx pocketsphinx-en-us espeak-ng wordnet-base
+  festival festlex-cmu pocketsphinx pocketsphinx-en-us espeak-ng wordnet-base flite
   wngerman wfrench wbrazilian witalian hunspell-fr-classical
   clang libfuzzer-14-dev ccache
 )

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -22,6 +23,9 @@ using Clock = std::chrono::steady_clock;
 // Up to this many descriptors are accepted off one datagram so that surplus
 // ones can be closed instead of leaking; a frame may carry only one.
 constexpr int kMaxFdsPerFrame = 4;
+
+// The reader keeps a message's buffer for the next one up to this size.
+constexpr std::size_t kKeptBuffer = 1u << 20;
 
 int remaining_ms(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -157,8 +161,18 @@ void Channel::set_receiver(Receiver take, std::function<void()> hung_up) {
     }
 }
 
+void Channel::set_tap(std::uint32_t message, Tap take) {
+    std::lock_guard rl(receiver_mu_);
+    tap_message_ = message;
+    tap_ = std::move(take);
+}
+
 void Channel::deliver(Message& m) {
     std::lock_guard rl(receiver_mu_);
+    if (tap_ && m.message == tap_message_) {
+        tap_(m);
+        return;
+    }
     if (receiver_) {
         receiver_(m);
         return;
@@ -187,7 +201,19 @@ void Channel::reader_main() {
         bool active = false;
         FrameHeader head;
         Message msg;
+        // Starts over, keeping the bytes' buffer for the next message: a
+        // sample block is tens of kilobytes, each a new allocation before.
+        void reset() {
+            active = false;
+            head = FrameHeader{};
+            std::vector<std::byte> keep = std::move(msg.data);
+            keep.clear();
+            if (keep.capacity() > kKeptBuffer) keep = {};
+            msg = Message{};
+            msg.data = std::move(keep);
+        }
     } partial;
+    Message batched; // the records of a batch, one at a time; its buffer is kept too
 
     for (;;) {
         iovec iov{buf.data(), buf.size()};
@@ -234,12 +260,12 @@ void Channel::reader_main() {
         }
         if (!bad && h.type == FrameType::Batch) {
             if (partial.active || !fds.empty()) {
-                partial = Partial{};
+                partial.reset();
                 std::lock_guard lk(mu_);
                 ++bad_frames_;
             }
             if (fds.empty())
-                deliver_batch({buf.data() + kFrameHeaderSize,
+                deliver_batch(batched, {buf.data() + kFrameHeaderSize,
                                static_cast<std::size_t>(n) - kFrameHeaderSize});
             continue;
         }
@@ -248,7 +274,7 @@ void Channel::reader_main() {
                 std::lock_guard lk(mu_);
                 ++bad_frames_;
             }
-            partial = Partial{};
+            partial.reset();
             partial.active = true;
             partial.head = h;
             partial.msg.target = h.target;
@@ -264,7 +290,7 @@ void Channel::reader_main() {
                   h.total != partial.head.total || h.offset != partial.msg.data.size();
         }
         if (bad) {
-            partial = Partial{};
+            partial.reset();
             std::lock_guard lk(mu_);
             ++bad_frames_;
             continue;
@@ -274,7 +300,7 @@ void Channel::reader_main() {
                                 payload + (static_cast<std::size_t>(n) - kFrameHeaderSize));
         if (partial.msg.data.size() == partial.head.total) {
             deliver(partial.msg);
-            partial = Partial{};
+            partial.reset();
         }
     }
     mark_hung_up();
@@ -291,10 +317,8 @@ Status Channel::write_message(FrameType type, std::uint32_t seq, std::uint32_t t
         const Status flushed = flush_batch_locked(deadline);
         if (flushed != Status::Ok) return flushed;
     }
-    // Sized to the largest fragment of this message: most messages are a
-    // header and a few bytes, and a full-size frame per message cost more
-    // than the send itself.
-    std::vector<std::byte> frame(kFrameHeaderSize + std::min(data.size(), kMaxFramePayload));
+    // Each fragment goes out as its header and the caller's bytes in place.
+    std::array<std::byte, kFrameHeaderSize> head;
     std::size_t offset = 0;
     do {
         std::size_t chunk = std::min(data.size() - offset, kMaxFramePayload);
@@ -306,18 +330,17 @@ Status Channel::write_message(FrameType type, std::uint32_t seq, std::uint32_t t
                       lparam,
                       static_cast<std::uint32_t>(data.size()),
                       static_cast<std::uint32_t>(offset)};
-        encode_frame_header(h,
-                            std::span<std::byte, kFrameHeaderSize>(frame.data(), kFrameHeaderSize));
-        if (chunk) std::memcpy(frame.data() + kFrameHeaderSize, data.data() + offset, chunk);
+        encode_frame_header(h, std::span<std::byte, kFrameHeaderSize>(head.data(), kFrameHeaderSize));
         std::size_t size = kFrameHeaderSize + chunk;
         std::size_t to_write = size;
         if (fault_.kind == Fault::Kind::ShortWrite) {
             to_write = std::min(size, fault_.bytes);
             fault_ = Fault{};
         }
-
-        const Status sent = write_datagram_locked({frame.data(), to_write},
-                                                  offset == 0 ? pass_fd : -1, deadline);
+        const std::size_t head_part = std::min(to_write, kFrameHeaderSize);
+        const Status sent = write_datagram_locked(
+            {{head.data(), head_part}, data.subspan(offset, to_write - head_part)},
+            offset == 0 ? pass_fd : -1, deadline);
         if (sent != Status::Ok) return sent;
         if (to_write != size) return Status::ShortWrite;
         offset += chunk;
@@ -325,12 +348,18 @@ Status Channel::write_message(FrameType type, std::uint32_t seq, std::uint32_t t
     return Status::Ok;
 }
 
-Status Channel::write_datagram_locked(std::span<const std::byte> frame, int pass_fd,
-                                      Clock::time_point deadline) {
-    iovec iov{const_cast<std::byte*>(frame.data()), frame.size()};
+Status Channel::write_datagram_locked(std::initializer_list<std::span<const std::byte>> parts,
+                                      int pass_fd, Clock::time_point deadline) {
+    std::array<iovec, 3> iov{};
+    std::size_t count = 0, total = 0;
+    for (std::span<const std::byte> part : parts) {
+        if (part.empty() || count == iov.size()) continue;
+        iov[count++] = {const_cast<std::byte*>(part.data()), part.size()};
+        total += part.size();
+    }
     msghdr mh{};
-    mh.msg_iov = &iov;
-    mh.msg_iovlen = 1;
+    mh.msg_iov = iov.data();
+    mh.msg_iovlen = count;
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
     if (pass_fd >= 0) {
         mh.msg_control = control;
@@ -343,8 +372,7 @@ Status Channel::write_datagram_locked(std::span<const std::byte> frame, int pass
     }
     for (;;) {
         const ssize_t n = ::sendmsg(sock_.get(), &mh, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n >= 0) return static_cast<std::size_t>(n) == frame.size() ? Status::Ok
-                                                                        : Status::ShortWrite;
+        if (n >= 0) return static_cast<std::size_t>(n) == total ? Status::Ok : Status::ShortWrite;
         if (errno == EINTR) continue;
         if (errno == EPIPE || errno == ECONNRESET || errno == ENOTCONN) return Status::HangUp;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return Status::Io;
@@ -368,16 +396,15 @@ Status Channel::flush_batch_locked(Clock::time_point deadline) {
         to_write = std::min(to_write, fault_.bytes);
         fault_ = Fault{};
     }
-    const Status s = write_datagram_locked({batch_.data(), to_write}, -1, deadline);
+    const Status s = write_datagram_locked({{batch_.data(), to_write}}, -1, deadline);
     batch_.clear(); // sent or not, a batch goes once: a failed one is lost, as a failed post
     return s;
 }
 
-void Channel::deliver_batch(std::span<const std::byte> payload) {
+void Channel::deliver_batch(Message& m, std::span<const std::byte> payload) {
     std::size_t at = 0;
-    // One message for the whole batch: a receiver takes each record in
-    // place, and the bytes reuse one buffer.
-    Message m;
+    // One message for every record: a receiver takes each in place, and
+    // the bytes reuse one buffer.
     while (at < payload.size()) {
         FrameHeader h;
         std::size_t next = 0;
@@ -462,9 +489,32 @@ Status Channel::post_copy_data(std::uint32_t target, std::uint32_t kind,
         seq = next_seq_++;
         if (next_seq_ == 0) next_seq_ = 1;
     }
-    if (bytes.size() > kMaxBatchedPayload)
+    if (bytes.size() > kMaxBatchedPayload) {
+        {
+            std::lock_guard lk(send_mu_);
+            if (fault_.kind == Fault::Kind::None && !batch_.empty() &&
+                batch_.size() + kFrameHeaderSize + bytes.size() <= kMaxFrameSize) {
+                // The queued records and this block leave in one datagram,
+                // the block's bytes in place.
+                std::array<std::byte, kFrameHeaderSize> head;
+                FrameHeader h{FrameType::Post, seq,   target, kWmCopyData, sender, kind,
+                              static_cast<std::uint32_t>(bytes.size()), 0};
+                encode_frame_header(h, std::span<std::byte, kFrameHeaderSize>(head.data(),
+                                                                             kFrameHeaderSize));
+                FrameHeader bh;
+                bh.type = FrameType::Batch;
+                bh.total = static_cast<std::uint32_t>(batch_.size() + bytes.size());
+                encode_frame_header(bh, std::span<std::byte, kFrameHeaderSize>(batch_.data(),
+                                                                              kFrameHeaderSize));
+                const Status s = write_datagram_locked({batch_, head, bytes}, -1,
+                                                       deadline_after(kPostWaitMs));
+                batch_.clear();
+                return s;
+            }
+        }
         return write_message(FrameType::Post, seq, target, kWmCopyData, sender, kind, bytes, -1,
                              kPostWaitMs);
+    }
     std::lock_guard lk(send_mu_);
     const std::size_t size = kFrameHeaderSize + bytes.size();
     if (!batch_.empty() && batch_.size() + size > kMaxFrameSize) {

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -86,9 +87,10 @@ class Channel {
     // WM_COPYDATA posted: the same frame without waiting for a reply, for
     // records whose answer the sender never reads. A small record is queued
     // and goes out in one batch with the records after it, before the next
-    // message of any other kind or flush_posts(); messages keep their order
-    // on the socket, also between posted and sent ones. A queued record's
-    // write fault is reported by the call that sends the batch.
+    // message of any other kind or flush_posts(); a larger one that fits
+    // in the batch's datagram closes it; messages keep their order on the
+    // socket, also between posted and sent ones. A queued record's write
+    // fault is reported by the call that sends the batch.
     Status post_copy_data(std::uint32_t target, std::uint32_t kind,
                           std::span<const std::byte> bytes, std::int64_t sender = 0);
 
@@ -110,6 +112,13 @@ class Channel {
     // sends much: while the inbox is full the call waits for room.
     using Receiver = std::function<void(Message&)>;
     void set_receiver(Receiver take, std::function<void()> hung_up);
+
+    // Messages numbered `message` go to `take` on the reader thread, ahead
+    // of the receiver and the inbox: for reports the owner keeps as state,
+    // so that none wakes the owner's thread. `take` must not block. Set it
+    // before the peer may send such a message.
+    using Tap = std::function<void(const Message&)>;
+    void set_tap(std::uint32_t message, Tap take);
 
     // Readable while the inbox holds a message or the peer has hung up. The
     // event is kept only once it has been asked for: an owner that takes
@@ -135,10 +144,12 @@ class Channel {
     Status write_message(FrameType type, std::uint32_t seq, std::uint32_t target,
                          std::uint32_t message, std::int64_t wparam, std::int64_t lparam,
                          std::span<const std::byte> data, int pass_fd, int timeout_ms);
-    Status write_datagram_locked(std::span<const std::byte> frame, int pass_fd,
-                                 std::chrono::steady_clock::time_point deadline);
+    // One datagram of the parts in order, written without copying them.
+    Status write_datagram_locked(std::initializer_list<std::span<const std::byte>> parts,
+                                 int pass_fd, std::chrono::steady_clock::time_point deadline);
     Status flush_batch_locked(std::chrono::steady_clock::time_point deadline);
-    void deliver_batch(std::span<const std::byte> payload);
+    // Hands each record of a batch to deliver() in `m`.
+    void deliver_batch(Message& m, std::span<const std::byte> payload);
     Result<std::int64_t> send_and_wait(std::uint32_t target, std::uint32_t message,
                                        std::int64_t wparam, std::int64_t lparam,
                                        std::span<const std::byte> data, int timeout_ms);
@@ -164,6 +175,8 @@ class Channel {
     Receiver receiver_;
     std::function<void()> receiver_hung_up_;
     bool receiver_told_gone_ = false;
+    std::uint32_t tap_message_ = 0;
+    Tap tap_;
 
     std::mutex send_mu_;
     Fault fault_;

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <mutex>
+#include <unordered_map>
 
 namespace platform::settings {
 
@@ -82,17 +84,114 @@ Profile Profile::parse(std::string_view text) {
     return p;
 }
 
+namespace {
+
+// Files read once per process and kept, checked by one stat at each look-up.
+// A file whose time stamp is as new as the read could still change within
+// the stamp's granularity without any field moving, so it is read again
+// until it has aged past that.
+constexpr long long kSettledNs = 100'000'000;
+constexpr std::size_t kMaxCached = 64;
+
+struct Cached {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{}, ctime{};
+    bool settled = false;
+    std::shared_ptr<const Profile> profile;
+};
+
+std::mutex cache_mu;
+std::unordered_map<std::string, Cached>& cache() {
+    static std::unordered_map<std::string, Cached> c;
+    return c;
+}
+
+bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool same_file(const Cached& c, const struct stat& st) {
+    return c.dev == st.st_dev && c.ino == st.st_ino && c.size == st.st_size &&
+           same_time(c.mtime, st.st_mtim) && same_time(c.ctime, st.st_ctim);
+}
+
+long long ns_of(const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+bool read_whole(const char* name, std::string& out) {
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    out.clear();
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+void forget_cached(const std::filesystem::path& file) {
+    std::lock_guard lk(cache_mu);
+    cache().erase(file.string());
+}
+
+} // namespace
+
+std::shared_ptr<const Profile> Profile::shared(const std::filesystem::path& file) {
+    static const std::shared_ptr<const Profile> empty = std::make_shared<const Profile>();
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) return nullptr;
+        forget_cached(file);
+        return empty;
+    }
+    if (!S_ISREG(st.st_mode)) return nullptr;
+    const std::string key = file.string();
+    {
+        std::lock_guard lk(cache_mu);
+        auto it = cache().find(key);
+        if (it != cache().end() && it->second.settled && same_file(it->second, st))
+            return it->second.profile;
+    }
+    std::string text;
+    if (!read_whole(file.c_str(), text)) return nullptr;
+    auto profile = std::make_shared<const Profile>(parse(text));
+    struct stat after;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    // Kept only when nothing moved while it was read.
+    if (::stat(file.c_str(), &after) == 0 && after.st_ino == st.st_ino &&
+        after.st_dev == st.st_dev && after.st_size == st.st_size &&
+        same_time(after.st_mtim, st.st_mtim) && same_time(after.st_ctim, st.st_ctim)) {
+        Cached c;
+        c.dev = st.st_dev;
+        c.ino = st.st_ino;
+        c.size = st.st_size;
+        c.mtime = st.st_mtim;
+        c.ctime = st.st_ctim;
+        c.settled = ns_of(now) - ns_of(st.st_mtim) > kSettledNs;
+        c.profile = profile;
+        std::lock_guard lk(cache_mu);
+        if (cache().size() >= kMaxCached) cache().clear();
+        cache()[key] = std::move(c);
+    }
+    return profile;
+}
+
 std::optional<Profile> Profile::load(const std::filesystem::path& file) {
-    std::error_code ec;
-    auto st = std::filesystem::status(file, ec);
-    if (st.type() == std::filesystem::file_type::not_found) return Profile{};
-    if (ec || !std::filesystem::is_regular_file(st)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return parse(ss.str());
+    auto p = shared(file);
+    if (!p) return std::nullopt;
+    return *p;
 }
 
 bool Profile::find_section(std::string_view section, std::size_t& first, std::size_t& end) const {
@@ -207,12 +306,13 @@ bool Profile::save(const std::filesystem::path& file) const {
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(tmpl.c_str(), file.c_str()) == 0;
     if (!ok) ::unlink(tmpl.c_str());
+    forget_cached(file);
     return ok;
 }
 
 std::string get_profile_string(const std::filesystem::path& file, std::string_view section,
                                std::string_view key, std::string_view def) {
-    auto p = Profile::load(file);
+    auto p = Profile::shared(file);
     if (p) {
         if (auto v = p->get(section, key)) return *v;
     }
@@ -235,7 +335,7 @@ std::size_t get_profile_string(const std::filesystem::path& file, std::string_vi
 
 int get_profile_int(const std::filesystem::path& file, std::string_view section,
                     std::string_view key, int def) {
-    auto p = Profile::load(file);
+    auto p = Profile::shared(file);
     std::optional<std::string> v;
     if (p) v = p->get(section, key);
     if (!v || v->empty()) return def;

@@ -13,10 +13,14 @@
 // the first matching section, or a new section at the end of the file) and
 // keeps every other line byte for byte, with the file's own line ends. The
 // file is replaced atomically, so a failed write loses nothing stored.
+//
+// Reads go through a per-process cache of parsed files (Profile::shared),
+// so the many look-ups of one start parse each file once.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +34,10 @@ class Profile {
     // An absent file reads as an empty profile; one that cannot be read as
     // none.
     static std::optional<Profile> load(const std::filesystem::path& file);
+    // The same, read once per process and shared: a later call costs one
+    // stat while the file stays as it was, and reads it again once it has
+    // changed (a save by this process drops it at once).
+    static std::shared_ptr<const Profile> shared(const std::filesystem::path& file);
 
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
     bool has_section(std::string_view section) const;

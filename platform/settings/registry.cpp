@@ -71,12 +71,13 @@ std::optional<RegistryKey> RegistryKey::open(std::string_view key_path, std::str
     if (section.empty() || section.find_first_of("[]\r\n") != section.npos) return std::nullopt;
     auto file = key_file(key_path);
     if (file.empty()) return std::nullopt;
-    auto p = Profile::load(file);
-    if (!p) return std::nullopt;
-    if (!p->has_section(section)) {
+    auto shared = Profile::shared(file);
+    if (!shared) return std::nullopt;
+    if (!shared->has_section(section)) {
+        Profile p = *shared;
         if (!make_dirs(file.parent_path())) return std::nullopt;
-        p->add_section(section);
-        if (!p->save(file)) return std::nullopt;
+        p.add_section(section);
+        if (!p.save(file)) return std::nullopt;
     }
     RegistryKey k;
     k.file_ = std::move(file);
@@ -86,7 +87,7 @@ std::optional<RegistryKey> RegistryKey::open(std::string_view key_path, std::str
 }
 
 std::optional<std::string> RegistryKey::value(std::string_view name) const {
-    auto p = Profile::load(file_);
+    auto p = Profile::shared(file_);
     if (!p) return std::nullopt;
     return p->get(section_, name);
 }

@@ -119,7 +119,12 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
     o.env = {"SONARO_PACING=0"};
     SinkOptions so;
     so.rate = rate;
-    so.bufferBytes = 2 * rate;
+    // Nothing plays here, so the room is that much whenever a block has
+    // been written: three seconds of audio, which the engine may have on
+    // its way unasked. It fits in the channel's socket, so while a reader
+    // of the pipe stalls the engine's sends never wait there (a send that
+    // waits too long loses its block): it asks for room instead, and waits.
+    so.bufferBytes = 6 * rate;
     so.wavPath = wav;
     if (wav.empty()) {
         // Each block goes to the pipe in one write as it comes, not cut at

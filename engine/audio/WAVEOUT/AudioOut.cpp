@@ -6,6 +6,7 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -118,6 +119,25 @@ int errnoOf(platform::ipc::Status s) {
 
 platform::ipc::Channel* gChannel = nullptr;
 
+// The client's last room report, (taken << 32) | reply, 0 for none; written
+// by the channel's reader, read by the synthesis thread. One word, so a
+// room is never paired with another report's count.
+std::atomic<uint64_t> gRoomReport{0};
+// Sample bytes posted to the client on the channel (synthesis thread).
+uint32_t gSamplesSent = 0;
+
+bool channelReportedRoom(void*, uint32_t* reply) {
+    const uint64_t r = gRoomReport.load(std::memory_order_acquire);
+    const uint32_t said = static_cast<uint32_t>(r);
+    if (said == 0 || (wire::room_flags(said) & wire::kClientAcceptsData) == 0) return false;
+    // Blocks still on their way, or taken after the report, fill its room.
+    const uint32_t unseen = gSamplesSent - static_cast<uint32_t>(r >> 32);
+    const uint32_t room = wire::room_bytes(said);
+    if (unseen >= room) return false;
+    *reply = wire::room_reply(room - unseen, wire::room_flags(said));
+    return true;
+}
+
 int channelSend(void*, int64_t window, uint32_t message, int64_t wparam, int64_t lparam,
                 int timeoutMs, int64_t* reply) {
     if (gChannel == nullptr) return ENOTCONN;
@@ -131,13 +151,15 @@ int channelCopyData(void*, int64_t window, uint32_t kind, const uint8_t* data, u
                     int) {
     if (gChannel == nullptr) return ENOTCONN;
     // No record's answer is read, samples' included: posted, a record costs
-    // no round trip, the frame holds its own copy of the bytes, and the
-    // socket keeps it in its place, so the room query after a block is
-    // answered once the client has taken it. A small record goes out with
-    // the ones after it in one batch.
+    // no round trip and the socket keeps it in its place, so a room query
+    // after a block is answered once the client has taken it, and the
+    // client's room reports count the blocks it has taken. A small record
+    // goes out with the ones after it in one batch.
     const platform::ipc::Status s = gChannel->post_copy_data(
         static_cast<uint32_t>(window), kind, {reinterpret_cast<const std::byte*>(data), size});
-    return s == platform::ipc::Status::Ok ? 0 : errnoOf(s);
+    if (s != platform::ipc::Status::Ok) return errnoOf(s);
+    if (kind == wire::COPYDATA_SAMPLES) gSamplesSent += size;
+    return 0;
 }
 
 } // namespace
@@ -154,8 +176,15 @@ const AudioOutHost& AudioOutHostInUse() {
 
 void AudioOutUseChannel(platform::ipc::Channel* channel) {
     gChannel = channel;
+    gRoomReport.store(0);
+    gSamplesSent = 0;
     gHost.sendMessage = channelSend;
     gHost.copyData = channelCopyData;
+    gHost.reportedRoom = channelReportedRoom;
+}
+
+void AudioOutRoomReport(uint32_t taken, uint32_t reply) {
+    gRoomReport.store((static_cast<uint64_t>(taken) << 32) | reply, std::memory_order_release);
 }
 
 // ---- settings and creation ----
@@ -297,7 +326,17 @@ int PopToWaveOut(bool fromScheduler) {
     const int64_t window = clientWindow();
     int64_t reply = 0;
     uint32_t room = 0, flags = 0;
-    if (window != 0 && SafeSendMessage(window, wire::MSG_AUDIO_ROOM, 0, 0, &reply) == 0) {
+    // The room the client reported stands in for the query when it allows
+    // a block now; otherwise the client is asked, as its room may have
+    // grown since (it plays).
+    uint32_t reported = 0;
+    if (window != 0 && o.ctrlPhoSync == 0 && gHost.reportedRoom != nullptr &&
+        gHost.reportedRoom(gHost.ctx, &reported) &&
+        (wire::room_flags(reported) & wire::kClientAcceptsData) != 0 &&
+        wire::room_bytes(reported) > (whole ? 0 : o.holdThreshold)) {
+        room = wire::room_bytes(reported);
+        flags = wire::room_flags(reported);
+    } else if (window != 0 && SafeSendMessage(window, wire::MSG_AUDIO_ROOM, 0, 0, &reply) == 0) {
         room = wire::room_bytes(static_cast<uint32_t>(reply));
         flags = wire::room_flags(static_cast<uint32_t>(reply));
     }

@@ -83,6 +83,9 @@ struct AudioOutHost {
     void (*waitForClient)(void* ctx) = nullptr;
     void (*dropText)(void* ctx) = nullptr;
     AudioPacing* pacing = nullptr;
+    // The client's room as it last reported it, less the sample bytes sent
+    // since (a MSG_AUDIO_ROOM reply): false when no report stands.
+    bool (*reportedRoom)(void* ctx, uint32_t* reply) = nullptr;
 };
 // Installs the host (copied); null restores the empty host.
 void SetAudioOutHost(const AudioOutHost* host);
@@ -90,6 +93,9 @@ const AudioOutHost& AudioOutHostInUse();
 // Fills the host's sends with blocking sends over `channel` (the engine
 // process's channel to its client); the other hooks stay as they are.
 void AudioOutUseChannel(platform::ipc::Channel* channel);
+// A room report of the client (MSG_AUDIO_ROOM_REPORT), from the channel's
+// reader thread: `taken` sample bytes received so far, `reply` its room then.
+void AudioOutRoomReport(uint32_t taken, uint32_t reply);
 
 class IAudioOut {
   public:

@@ -276,6 +276,11 @@ int EngineMain() {
     BindAudioOutToClientLink(audio);
     SetAudioOutHost(&audio);
     AudioOutUseChannel(&channel);
+    // The client's room reports are kept on the reader thread: none wakes
+    // this thread or the synthesis thread.
+    channel.set_tap(wire::MSG_AUDIO_ROOM_REPORT, [](const ipc::Message& m) {
+        AudioOutRoomReport(static_cast<uint32_t>(m.wparam), static_cast<uint32_t>(m.lparam));
+    });
     // After a Stop the next text must not wait for the audio paced ahead.
     ProcessPacing().setBreak([](void*) { return PurgePending(); }, nullptr);
     ClientLinkSetAudioPump(PopSigToWaveOut);

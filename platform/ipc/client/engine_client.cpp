@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/GLOBAL/PROCESS/wire/audio_records.h"
 #include "engine/GLOBAL/PROCESS/wire/engine_init_block.h"
 #include "engine/GLOBAL/PROCESS/wire/kestra_param.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
@@ -55,8 +56,39 @@ EngineClient::~EngineClient() {
 }
 
 void EngineClient::set_window_handler(WindowHandler handler) {
-    std::lock_guard lk(mu_);
-    handler_ = std::move(handler);
+    {
+        std::lock_guard lk(mu_);
+        handler_ = std::move(handler);
+    }
+    std::lock_guard rl(report_mu_);
+    if (reported_ != 0 && channel_) {
+        channel_->post(0, wire::MSG_AUDIO_ROOM_REPORT, samples_taken_, 0);
+        reported_ = 0;
+    }
+}
+
+void EngineClient::report_room(Channel& channel, std::size_t bytes, std::int64_t reply) {
+    std::lock_guard rl(report_mu_);
+    samples_taken_ += static_cast<std::uint32_t>(bytes);
+    const auto said = static_cast<std::uint32_t>(reply);
+    const bool accepts = (wire::room_flags(said) & wire::kClientAcceptsData) != 0 &&
+                         wire::room_bytes(said) != 0 && (reply >> 32) == 0;
+    if (!accepts) {
+        if (reported_ != 0) channel.post(0, wire::MSG_AUDIO_ROOM_REPORT, samples_taken_, 0);
+        reported_ = 0;
+        return;
+    }
+    // What the engine can still count on from the last report.
+    const std::uint32_t since = samples_taken_ - taken_at_report_;
+    const std::uint32_t left =
+        reported_ == 0 || since >= wire::room_bytes(reported_) ? 0
+                                                              : wire::room_bytes(reported_) - since;
+    const bool due = reported_ == 0 || wire::room_flags(said) != wire::room_flags(reported_) ||
+                     left < wire::room_bytes(said) / 2;
+    if (!due) return;
+    if (channel.post(0, wire::MSG_AUDIO_ROOM_REPORT, samples_taken_, said) != Status::Ok) return;
+    reported_ = said;
+    taken_at_report_ = samples_taken_;
 }
 
 void EngineClient::take(Channel& channel, Message& m) {
@@ -73,10 +105,15 @@ void EngineClient::take(Channel& channel, Message& m) {
         std::lock_guard lk(mu_);
         h = handler_;
     }
+    const bool samples = m.message == wire::WM_COPYDATA_MSG &&
+                         static_cast<std::uint32_t>(m.lparam) == wire::COPYDATA_SAMPLES;
     if (h) {
-        channel.reply(m, h(m));
+        const std::int64_t r = h(m);
+        channel.reply(m, r);
+        if (samples) report_room(channel, m.data.size(), m.wants_reply() ? 0 : r);
         return;
     }
+    if (samples) report_room(channel, m.data.size(), 0);
     channel.reply(m, 0);
     std::lock_guard lk(mu_);
     window_queue_.push_back(std::move(m));

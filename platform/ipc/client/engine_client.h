@@ -15,6 +15,13 @@
 // messages with its return value), or, without a handler, into a bounded
 // window queue answered with 0.
 //
+// Room reports: the handler's answer to a sample block is taken as its room
+// after the block (a MSG_AUDIO_ROOM reply); when it says the window accepts
+// data, the client posts it back as MSG_AUDIO_ROOM_REPORT with the sample
+// bytes taken so far, whenever the room the engine can count on has fallen
+// below half of it, so the engine sends the next blocks without asking. An
+// answer without the accepting flag (such as 1) sends no report.
+//
 // Session, as the engine sees it:
 //   started --attach()--> attached --connect()--> connected (1285, 1)
 //   connected --init()--> running (0, 2) | init failed (0, 3)
@@ -77,6 +84,7 @@ class EngineClient {
     SharedMapping& mapping() { return mapping_; }
 
     // Must be set before the engine can send to the window (before init).
+    // A new handler withdraws the room reported for the old one.
     void set_window_handler(WindowHandler handler);
 
     // MSG_ATTACH with this process's id.
@@ -110,6 +118,8 @@ class EngineClient {
   private:
     EngineClient() = default;
     void take(Channel& channel, Message& m);
+    // After a sample block of `bytes` that the handler answered `reply`.
+    void report_room(Channel& channel, std::size_t bytes, std::int64_t reply);
     void hang_up();
     void write_record(std::uint32_t code, std::int32_t value, std::uint32_t arg_offset,
                       std::uint32_t init_flags);
@@ -131,6 +141,13 @@ class EngineClient {
     bool hung_up_ = false;
 
     bool shut_down_ = false;
+
+    // Room reports (report_mu_): sample bytes taken, the last report's room
+    // reply (0: none stands) and the bytes taken when it went out.
+    std::mutex report_mu_;
+    std::uint32_t samples_taken_ = 0;
+    std::uint32_t reported_ = 0;
+    std::uint32_t taken_at_report_ = 0;
 };
 
 } // namespace platform::ipc::client

@@ -207,7 +207,7 @@ TEST(Channel, PostedRecordsGoInFewDatagramsInOrderBeforeTheNextMessage) {
     EXPECT_LE(datagrams, 1 + kRecords * 68 / static_cast<int>(kMaxFramePayload) + 1);
 }
 
-TEST(Channel, QueuedRecordsArriveOnAFlushAndARecordTooBigForABatchGoesAlone) {
+TEST(Channel, QueuedRecordsArriveOnAFlushAndALargerRecordAfterThemKeepsItsPlace) {
     auto p = make_pair();
     const std::vector<std::byte> small(28), large(kMaxBatchedPayload + 1);
     ASSERT_EQ(p.a->post_copy_data(9, 4, small), Status::Ok);
@@ -224,6 +224,50 @@ TEST(Channel, QueuedRecordsArriveOnAFlushAndARecordTooBigForABatchGoesAlone) {
     ASSERT_EQ(p.b->receive(m, 1000), Status::Ok);
     EXPECT_EQ(m.lparam, 6);
     EXPECT_EQ(m.data.size(), large.size());
+}
+
+// A block after queued records shares their datagram when it fits there,
+// else goes in its own after them; either way it arrives whole and in place.
+TEST(Channel, ABlockThatFitsClosesTheBatchInItsDatagram) {
+    int sv[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
+    auto a = Channel::adopt(UniqueFd(sv[0]));
+    ASSERT_TRUE(a.ok());
+    UniqueFd raw(sv[1]);
+    const std::vector<std::byte> rec(28, std::byte{1}), fits(30000, std::byte{2}),
+        too_big(kMaxFramePayload, std::byte{3});
+    ASSERT_EQ(a.value->post_copy_data(9, 4, rec), Status::Ok);
+    ASSERT_EQ(a.value->post_copy_data(9, 1, fits), Status::Ok);
+    ASSERT_EQ(a.value->post_copy_data(9, 4, rec), Status::Ok);
+    ASSERT_EQ(a.value->post_copy_data(9, 1, too_big), Status::Ok);
+    // Each datagram as the kinds and sizes of its messages.
+    std::vector<std::vector<std::pair<std::int64_t, std::uint32_t>>> got;
+    std::vector<std::byte> buf(kMaxFrameSize + 1);
+    for (int i = 0; i < 3; ++i) {
+        const ssize_t n = ::recv(raw.get(), buf.data(), buf.size(), MSG_DONTWAIT);
+        ASSERT_GT(n, 0);
+        FrameHeader h;
+        ASSERT_EQ(decode_frame_header({buf.data(), static_cast<std::size_t>(n)}, h), Status::Ok);
+        got.emplace_back();
+        if (h.type != FrameType::Batch) {
+            got.back().emplace_back(h.lparam, h.total);
+            continue;
+        }
+        std::span<const std::byte> payload(buf.data() + kFrameHeaderSize,
+                                           static_cast<std::size_t>(n) - kFrameHeaderSize);
+        for (std::size_t at = 0, next = 0; at < payload.size(); at = next) {
+            FrameHeader r;
+            ASSERT_EQ(decode_batched_frame(payload, at, r, next), Status::Ok);
+            got.back().emplace_back(r.lparam, r.total);
+            const std::byte want = r.lparam == 1 ? std::byte{2} : std::byte{1};
+            EXPECT_EQ(payload[at + kFrameHeaderSize + r.total - 1], want);
+        }
+    }
+    using Datagram = std::vector<std::pair<std::int64_t, std::uint32_t>>;
+    EXPECT_EQ(got, (std::vector<Datagram>{{{4, 28}, {1, 30000}},
+                                          {{4, 28}},
+                                          {{1, static_cast<std::uint32_t>(kMaxFramePayload)}}}));
+    EXPECT_LT(::recv(raw.get(), buf.data(), buf.size(), MSG_DONTWAIT), 0); // nothing more
 }
 
 // A batch whose frames go wrong part way: the whole ones before the fault
@@ -533,6 +577,40 @@ TEST(Channel, AReceiverTakesEveryMessageInOrderOnTheReaderThread) {
     EXPECT_EQ(gone, 1);
     lk.unlock();
     EXPECT_TRUE(b.inbox_empty());
+}
+
+TEST(Channel, ATapTakesItsMessagesOnTheReaderThreadAndTheRestKeepTheirWay) {
+    Pair p = make_pair();
+    Channel& b = *p.b;
+    std::mutex mu;
+    std::condition_variable cv;
+    std::vector<std::int64_t> tapped;
+    std::set<std::thread::id> threads;
+    b.set_tap(7, [&](const Message& m) {
+        std::lock_guard lk(mu);
+        tapped.push_back(m.wparam);
+        threads.insert(std::this_thread::get_id());
+        cv.notify_all();
+    });
+    ASSERT_EQ(p.a->post(0, 7, 1, 0), Status::Ok);
+    ASSERT_EQ(p.a->post(0, 3, 2, 0), Status::Ok);
+    ASSERT_EQ(p.a->post(0, 7, 3, 0), Status::Ok);
+    ASSERT_EQ(p.a->post_copy_data(0, 1, std::vector<std::byte>(5000, std::byte{1})), Status::Ok);
+    ASSERT_EQ(p.a->post(0, 7, 4, 0), Status::Ok);
+    Message m;
+    ASSERT_EQ(b.receive(m, 5000), Status::Ok);
+    EXPECT_EQ(m.message, 3u);
+    ASSERT_EQ(b.receive(m, 5000), Status::Ok);
+    EXPECT_EQ(m.message, kWmCopyData);
+    EXPECT_EQ(m.data.size(), 5000u);
+    {
+        std::unique_lock lk(mu);
+        ASSERT_TRUE(cv.wait_for(lk, seconds(5), [&] { return tapped.size() == 3; }));
+        EXPECT_EQ(tapped, (std::vector<std::int64_t>{1, 3, 4}));
+        EXPECT_EQ(threads.size(), 1u);
+        EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
+    }
+    EXPECT_EQ(b.receive(m, 0), Status::TimedOut); // none of the tapped ones reached the inbox
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +170,88 @@ TEST(Profile, FailedWriteLeavesTheFileAsItWas) {
     // The half-written temporary file is gone too.
     EXPECT_EQ(std::distance(fs::directory_iterator(d.path), fs::directory_iterator{}), 1);
 }
+
+// Sets a file's modification time one minute back, as a file written
+// long before it is read.
+void age(const fs::path& f) {
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 60;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+}
+
+void rewrite(const fs::path& f, const std::string& text) {
+    std::ofstream(f, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST(ProfileCache, AnUnchangedFileIsParsedOnce) {
+    TempDir d;
+    fs::path f = d.path / "once.ini";
+    rewrite(f, "[Kestra]\nDefVoice=Luiza\n");
+    age(f);
+    auto first = Profile::shared(f);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Profile::shared(f).get(), first.get());
+    EXPECT_EQ(get_profile_string(f, "Kestra", "DefVoice", ""), "Luiza");
+}
+
+// Every way the file can change under a cached copy: each must be seen at
+// the next read, the same-size rewrites within one time stamp included.
+struct ChangeCase {
+    const char* name;
+    bool aged;                           // the cached copy was of a settled file
+    void (*change)(const fs::path&);     // what happens to the file after the first read
+    const char* expected;
+};
+
+const ChangeCase kChanges[] = {
+    {"same size at once", false, [](const fs::path& f) { rewrite(f, "[Kestra]\nDefVoice=Kalle\n"); },
+     "Kalle"},
+    {"same size, old stamp put back", true,
+     [](const fs::path& f) {
+         struct stat st;
+         ::stat(f.c_str(), &st);
+         rewrite(f, "[Kestra]\nDefVoice=Kalle\n");
+         timespec times[2] = {st.st_atim, st.st_mtim};
+         ::utimensat(AT_FDCWD, f.c_str(), times, 0);
+     },
+     "Kalle"},
+    {"longer", true, [](const fs::path& f) { rewrite(f, "[Kestra]\nDefVoice=Margaux\n"); },
+     "Margaux"},
+    {"saved by this process", true,
+     [](const fs::path& f) { write_profile_string(f, "Kestra", "DefVoice", "Kalle"); }, "Kalle"},
+    {"removed", true, [](const fs::path& f) { fs::remove(f); }, "none"},
+    {"replaced by another file", true,
+     [](const fs::path& f) {
+         fs::path other = f.parent_path() / "other.ini";
+         rewrite(other, "[Kestra]\nDefVoice=Kalle\n");
+         age(other);
+         fs::rename(other, f);
+     },
+     "Kalle"},
+};
+
+class ProfileChange : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ProfileChange, IsSeenAtTheNextRead) {
+    const ChangeCase& c = GetParam();
+    TempDir d;
+    fs::path f = d.path / "voice.ini";
+    rewrite(f, "[Kestra]\nDefVoice=Luiza\n");
+    if (c.aged) age(f);
+    ASSERT_EQ(get_profile_string(f, "Kestra", "DefVoice", "none"), "Luiza");
+    c.change(f);
+    EXPECT_EQ(get_profile_string(f, "Kestra", "DefVoice", "none"), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cache, ProfileChange, testing::ValuesIn(kChanges),
+                         [](const testing::TestParamInfo<ChangeCase>& i) {
+                             std::string n;
+                             for (const char* p = i.param.name; *p; ++p)
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
 
 } // namespace
 } // namespace platform::settings

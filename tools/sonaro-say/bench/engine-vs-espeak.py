@@ -5,9 +5,9 @@ language, each pinned to one core, start, init, voice load and file writing
 included on both sides. A benchmark, not a test; the figures go to the
 closing notes.
 
-    engine-vs-espeak.py BUILD_DIR CONFIG_DIR CPU [RUNS]
+    engine-vs-espeak.py BUILD_DIR CONFIG_DIR CPU [RUNS [VOICE...]]
 
-For every language's installed voice it prints: processor time per word
+For every installed voice (or the voices named after RUNS) it prints: processor time per word
 (user + system of the command and the processes it waited for, from
 wait4), the ratio espeak-ng / sonaro-say per word (the main figure; above 1
 the engine is faster) and per second of audio beside it, the first audio
@@ -31,17 +31,18 @@ import sys
 import tempfile
 import time
 
-# voice section, espeak-ng voice, catalogue language
+# language of an installed voice (its code before the first dot and the
+# country), language name, espeak-ng voice, catalogue language
 LANGUAGES = [
-    ("Portuguese", "LUIZA16CT", "pt-br", "pt_BR"),
-    ("Spanish", "LUCIA16CT", "es", "es"),
-    ("Italian", "CHIARA16CT", "it", "it"),
-    ("English (US)", "DANIEL16CT", "en-us", None),
-    ("English (GB)", "HARRIET16CT", "en", None),
-    ("German", "GRETA16CT", "de", "de"),
-    ("French", "MARGAUX16CT", "fr", "fr"),
-    ("Russian", "PAVEL16", "ru", "ru"),
-    ("Polish", "ZOFIA16CT", "pl", "pl"),
+    ("br.BRA", "Portuguese", "pt-br", "pt_BR"),
+    ("es.ESP", "Spanish", "es", "es"),
+    ("it.ITA", "Italian", "it", "it"),
+    ("en.USA", "English (US)", "en-us", None),
+    ("en.GBR", "English (GB)", "en", None),
+    ("de.DEU", "German", "de", "de"),
+    ("fr.FRA", "French", "fr", "fr"),
+    ("ru.RUS", "Russian", "ru", "ru"),
+    ("pl.POL", "Polish", "pl", "pl"),
 ]
 WORDS = 1000
 
@@ -190,49 +191,64 @@ def main():
                            text=True).stdout.strip()
     work = tempfile.mkdtemp(prefix="bench-engine-")
     installed = subprocess.run([say, "--list-voices"], capture_output=True, text=True).stdout
+    voices = [line.split("\t")[:2] for line in installed.splitlines() if "\t" in line]
+    wanted = sys.argv[5:]
+    if wanted:
+        voices = [v for v in voices if v[0] in wanted]
     print("%-13s %-12s %5s %10s %10s %7s %7s %8s %8s %8s %8s %9s %9s" % (
         "language", "voice", "words", "say ms/w", "espk ms/w", "ratio/w", "ratio/s",
         "cold say", "cold esp", "stream", "warm say", "priv KiB", "pss KiB"))
-    for name, voice, espeak, lang in LANGUAGES:
-        if not re.search(r"^%s\t" % voice, installed, re.M):
-            print("%-13s %-12s not installed" % (name, voice))
-            continue
-        text, words = text_of(lang)
-        path = os.path.join(work, voice + ".txt")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        say_wav, esp_wav = os.path.join(work, "say.wav"), os.path.join(work, "esp.wav")
-        say_cpu, esp_cpu, privs, psss, cold_say, cold_esp, warm = [], [], [], [], [], [], []
-        lags = []
-        for _ in range(runs):
-            c, pr, ps = run([say, "-v", voice, "-f", path, "-w", say_wav], cpu, True)
-            say_cpu.append(c)
-            privs.append(pr)
-            psss.append(ps)
-            esp_cpu.append(run(["espeak-ng", "-v", espeak, "-f", path, "-w", esp_wav], cpu)[0])
-            cold, lag = first_audio_ms([say, "-v", voice, "--stdout", "-f", path], cpu, True)
-            cold_say.append(cold)
-            lags.append(lag)
-            cold_esp.append(first_audio_ms(["espeak-ng", "-v", espeak, "--stdout", "-f", path],
-                                           cpu))
-            try:
-                warm.append(warm_first_ms([say, "-v", voice, "-f", path, "-w", say_wav], cpu))
-            except RuntimeError:  # a sonaro-say without --warm
-                warm.append(float("nan"))
-        s, e = statistics.median(say_cpu), statistics.median(esp_cpu)
-        sa, ea = audio_seconds(say_wav), audio_seconds(esp_wav)
-        per_word = (e / words) / (s / words) if s > 0 else 0
-        per_audio = (sa / s) / (ea / e) if s > 0 and e > 0 and ea > 0 else 0
-        print("%-13s %-12s %5d %10.3f %10.3f %7.2f %7.2f %6.0fms %6.0fms %6.1fms %6.0fms %9d %9d" % (
-            name, voice, words, 1000 * s / words, 1000 * e / words, per_word, per_audio,
-            statistics.median(cold_say), statistics.median(cold_esp), statistics.median(lags),
-            statistics.median(warm), statistics.median(privs), statistics.median(psss)))
-        if lang is None and espeak == "en-us" and flite:
-            fl = statistics.median(
-                run([flite, "-f", path, "-o", os.path.join(work, "flite.wav")], cpu)[0]
-                for _ in range(runs))
-            print("%-13s %-12s %5d %10s %10.3f %7.2f   (flite ms/w, flite / sonaro-say)" % (
-                "", "flite", words, "", 1000 * fl / words, fl / s if s > 0 else 0))
+    espeak_done = {}  # espeak-ng's figures per language, measured once in this run
+    flite_done = set()
+    for code, name, espeak, lang in LANGUAGES:
+        for voice, language in voices:
+            if not language.startswith(code):
+                continue
+            text, words = text_of(lang)
+            path = os.path.join(work, code + ".txt")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            say_wav, esp_wav = os.path.join(work, "say.wav"), os.path.join(work, "esp.wav")
+            say_cpu, privs, psss, cold_say, warm, lags = [], [], [], [], [], []
+            esp_cpu, cold_esp = [], []
+            for _ in range(runs):
+                c, pr, ps = run([say, "-v", voice, "-f", path, "-w", say_wav], cpu, True)
+                say_cpu.append(c)
+                privs.append(pr)
+                psss.append(ps)
+                if code not in espeak_done:
+                    esp_cpu.append(
+                        run(["espeak-ng", "-v", espeak, "-f", path, "-w", esp_wav], cpu)[0])
+                    cold_esp.append(first_audio_ms(
+                        ["espeak-ng", "-v", espeak, "--stdout", "-f", path], cpu))
+                cold, lag = first_audio_ms([say, "-v", voice, "--stdout", "-f", path], cpu, True)
+                cold_say.append(cold)
+                lags.append(lag)
+                try:
+                    warm.append(warm_first_ms([say, "-v", voice, "-f", path, "-w", say_wav], cpu))
+                except RuntimeError:  # a sonaro-say without --warm
+                    warm.append(float("nan"))
+            if code not in espeak_done:
+                espeak_done[code] = (statistics.median(esp_cpu), statistics.median(cold_esp),
+                                     audio_seconds(esp_wav))
+            e, e_cold, ea = espeak_done[code]
+            s = statistics.median(say_cpu)
+            sa = audio_seconds(say_wav)
+            per_word = (e / words) / (s / words) if s > 0 else 0
+            per_audio = (sa / s) / (ea / e) if s > 0 and e > 0 and ea > 0 else 0
+            print("%-13s %-12s %5d %10.3f %10.3f %7.2f %7.2f %6.1fms %6.1fms %6.1fms %6.0fms %9d %9d" % (
+                name, voice, words, 1000 * s / words, 1000 * e / words, per_word, per_audio,
+                statistics.median(cold_say), e_cold, statistics.median(lags),
+                statistics.median(warm), statistics.median(privs), statistics.median(psss)),
+                flush=True)
+            if lang is None and espeak == "en-us" and flite and code not in flite_done:
+                flite_done.add(code)
+                fl = statistics.median(
+                    run([flite, "-f", path, "-o", os.path.join(work, "flite.wav")], cpu)[0]
+                    for _ in range(runs))
+                print("%-13s %-12s %5d %10s %10.3f %7.2f   (flite ms/w; flite / %s per word)" % (
+                    "", "flite", words, "", 1000 * fl / words, fl / s if s > 0 else 0, voice),
+                    flush=True)
     subprocess.run(["rm", "-rf", work])
 
 

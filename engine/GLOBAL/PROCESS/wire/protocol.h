@@ -29,6 +29,12 @@ inline constexpr std::uint32_t MSG_AUDIO_END = 1156;
 inline constexpr std::uint32_t MSG_PING = 1157;
 inline constexpr std::uint32_t MSG_PURGED = 1159;
 inline constexpr std::uint32_t WM_COPYDATA_MSG = 74;
+
+// Client -> engine, posted: the client window's room after the sample
+// blocks it has taken, so that the engine need not ask before each block.
+// wparam: the sample bytes taken on this channel so far (modulo 2^32);
+// lparam: what MSG_AUDIO_ROOM would have been answered then (0: ask again).
+inline constexpr std::uint32_t MSG_AUDIO_ROOM_REPORT = 1143;
 inline constexpr std::string_view KESTRA_NOTIF = "KESTRA_NOTIF"; // registered message name
 
 // Request codes of kestraCall (wparam of 1283 and 1284); 3 and 13 to 17

@@ -104,7 +104,11 @@ int64_t AudioSink::handle(const platform::ipc::Message& m) {
             if (firstSampleMs_ < 0) firstSampleMs_ = t;
             if (wav_.isOpen())
                 wav_.append({reinterpret_cast<const uint8_t*>(m.data.data()), m.data.size()});
-            return 1;
+            // The room after the block: the engine may count on it.
+            const uint64_t free =
+                pending_ >= options_.bufferBytes ? 0 : options_.bufferBytes - pending_;
+            return wire::room_reply(static_cast<uint32_t>(free > 0xFFFFFF ? 0xFFFFFF : free),
+                                    wire::kClientAcceptsData);
         }
         break;
     case wire::MSG_AUDIO_END:

@@ -10,6 +10,9 @@
 // an engine asking for its client before it has sent anything is woken at
 // once.
 //
+// A sample block is answered with the room after it, as the room query
+// would be, so the client can report it (EngineClient's room reports).
+//
 // The window procedure `handle` runs on the channel's reader thread
 // (EngineClient::set_window_handler); the queries may come from any thread.
 // The wake runs on the sink's own thread.

@@ -69,6 +69,10 @@ bool WavWriter::open(const std::string& path, uint32_t rate) {
     if (file_ != nullptr) close();
     file_ = std::fopen(path.c_str(), "wb");
     if (file_ == nullptr) return false;
+    // Blocks of samples are larger than stdio's own buffer, which cut each
+    // into two writes; this one takes many blocks a write.
+    buffer_ = std::make_unique<char[]>(kFileBufferSize);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, kFileBufferSize);
     stream_ = false;
     rate_ = rate;
     dataBytes_ = 0;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -41,6 +42,8 @@ class WavWriter {
 
   private:
     bool writeHeader(uint32_t dataBytes, bool final);
+    static constexpr std::size_t kFileBufferSize = 256 * 1024;
+    std::unique_ptr<char[]> buffer_; // a file's stdio buffer; outlives its fclose
     FILE* file_ = nullptr;
     bool stream_ = false;
     uint32_t rate_ = 0;

@@ -210,6 +210,56 @@ std::vector<uint8_t> SyncPayload(uint16_t samples, uint16_t code1, uint16_t code
     return p;
 }
 
+// A room the client has reported stands in for the room query when it
+// allows a block now; otherwise the client is asked.
+struct ReportedCase {
+    const char* name;
+    uint32_t reported; // 0: none
+    int ctrlPhoSync;
+    int queries;     // room queries for one push of 12000 bytes
+    uint32_t block;  // the first block's size
+};
+
+class ReportedRoom : public AudioOutFixture, public ::testing::WithParamInterface<ReportedCase> {};
+
+TEST_P(ReportedRoom, DecidesWhetherTheClientIsAsked) {
+    const ReportedCase& c = GetParam();
+    AudioOutSettings s;
+    s.ctrlPhoSync = c.ctrlPhoSync;
+    create(8000, s); // hold threshold 8000 bytes
+    if (c.ctrlPhoSync != 0) {
+        auto p = SyncPayload(6000, 5, 0); // every byte announced
+        Notif(AUDIO_NOTIF_PHO_SYNC, 0, p.data(), 28);
+    }
+    client.reported = c.reported;
+    client.roomReply = wire::room_reply(30000, wire::kClientAcceptsData);
+    push(12000);
+    EXPECT_EQ(client.count(wire::MSG_AUDIO_ROOM), c.queries) << c.name;
+    auto blocks = client.blocks(wire::COPYDATA_SAMPLES);
+    ASSERT_FALSE(blocks.empty()) << c.name;
+    EXPECT_EQ(blocks[0]->data.size(), c.block) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportedRoom,
+    ::testing::Values(
+        ReportedCase{"none", 0, 0, 1, 12000},
+        ReportedCase{"room for all", wire::room_reply(20000, wire::kClientAcceptsData), 0, 0, 12000},
+        ReportedCase{"room caps the block", wire::room_reply(9000, wire::kClientAcceptsData), 0, 0,
+                     9000},
+        ReportedCase{"room within the hold", wire::room_reply(8000, wire::kClientAcceptsData), 0, 1,
+                     12000},
+        ReportedCase{"not accepting", wire::room_reply(20000, 0), 0, 1, 12000},
+        ReportedCase{"phoneme control", wire::room_reply(20000, wire::kClientAcceptsData), 1, 1,
+                     12000}),
+    [](const ::testing::TestParamInfo<ReportedCase>& i) {
+        std::string n;
+        for (const char* p = i.param.name; *p; ++p)
+            n += *p == ' ' ? '_' : *p;
+        return n;
+    });
+
+
 TEST_F(AudioOutFixture, SyncWithOneCodeGivesOneRecordWithTheWholeLength) {
     create(8000);
     auto p = SyncPayload(80, 5, 0);

@@ -66,6 +66,7 @@ struct FakeClient {
     uint32_t stateReply = wire::kClientAcceptsData;
     int sendError = 0; // non-zero: every plain send fails with it
     int copyError = 0; // non-zero: every block fails with it
+    uint32_t reported = 0; // non-zero: the room the client has reported (a room reply)
     std::vector<Received> got;
     int waits = 0;
     int drops = 0;
@@ -97,6 +98,11 @@ struct FakeClient {
             if (f->onWait) f->onWait();
         };
         h.dropText = [](void* c) { ++static_cast<FakeClient*>(c)->drops; };
+        h.reportedRoom = [](void* c, uint32_t* reply) {
+            auto* f = static_cast<FakeClient*>(c);
+            *reply = f->reported;
+            return f->reported != 0;
+        };
         h.pacing = pacing;
         return h;
     }

@@ -9,11 +9,15 @@
 //                 (99, the ping's reply, or -1)
 //   REQ_SPEAK     result: the text's length, -5 without text; sends the
 //                 text to the window as a kind-1 block first
+//   13            posts `value` sample bytes to the window as one kind-1
+//                 block, as the engine's audio output does
 //   other codes   result: value + 1000 x code, REQ_WAKE: the instance
+//   room reports  (98, bytes taken), then (97, the room reply) to the thread
 //   18            exits with wparam
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/GLOBAL/PROCESS/wire/engine_init_block.h"
 #include "engine/GLOBAL/PROCESS/wire/kestra_param.h"
@@ -36,6 +40,11 @@ int main(int argc, char** argv) {
     Message m;
     while (c.receive(m, -1) == Status::Ok) {
         if (m.message == wire::MSG_QUIT && !stubborn) return static_cast<int>(m.wparam);
+        if (m.message == wire::MSG_AUDIO_ROOM_REPORT) {
+            c.post(thread, wire::MSG_STATUS, 98, m.wparam);
+            c.post(thread, wire::MSG_STATUS, 97, m.lparam);
+            continue;
+        }
         if (m.message == wire::MSG_ATTACH && m.lparam != peer.value.pid)
             c.post(thread, wire::MSG_STATUS, wire::MSG_ATTACH, -1);
         if (m.message == wire::MSG_CONNECT) {
@@ -69,6 +78,9 @@ int main(int argc, char** argv) {
                 if (t.status == wire::TextStatus::Ok)
                     c.copy_data(p.clientWindow, wire::COPYDATA_SAMPLES, t.text, 5000);
             }
+            if (code == 13)
+                c.post_copy_data(p.clientWindow, wire::COPYDATA_SAMPLES,
+                                 std::vector<std::byte>(static_cast<std::size_t>(p.value)));
             if (code == wire::REQ_WAKE) result = static_cast<std::int32_t>(p.instance);
             wire::write_param_result(bytes, result);
             if (m.message == wire::MSG_REQUEST_REPLY)

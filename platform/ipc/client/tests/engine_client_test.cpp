@@ -1,12 +1,16 @@
 // The client library against a spawned engine stand-in: attach and connect,
 // a refused second connect, init with its ping to the window, speak with a
-// block to the window, request records, shut-down and a killed engine.
+// block to the window, request records, the room reports of the window,
+// shut-down and a killed engine.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "engine/GLOBAL/PROCESS/wire/audio_records.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
 #include "platform/ipc/messages.h"
@@ -141,4 +145,48 @@ TEST(EngineClient, MissingEngineProgramIsNotFound) {
 }
 
 } // namespace
+// The report the peer saw last, or none when none came since the last look.
+std::optional<std::pair<std::int32_t, std::uint32_t>> report(EngineClient& c) {
+    auto taken = c.wait_status(98, 0);
+    if (!taken.ok()) return std::nullopt;
+    auto reply = c.wait_status(97, 5000);
+    EXPECT_TRUE(reply.ok());
+    return std::make_pair(taken.value, static_cast<std::uint32_t>(reply.value));
+}
+
+TEST(EngineClient, TheWindowsAnswerToSamplesIsReportedWhenTheEngineRunsShortOfRoom) {
+    auto c = connected();
+    std::atomic<std::int64_t> answer{wire::room_reply(1000, wire::kClientAcceptsData)};
+    c->set_window_handler([&](const Message& m) -> std::int64_t {
+        return m.message == wire::WM_COPYDATA_MSG ? answer.load() : 0;
+    });
+    ASSERT_TRUE(c->init("test-voice", 0, 5000).ok());
+    ASSERT_TRUE(c->wait_status(99, 5000).ok()); // the init's ping
+    // Each block is taken before the status of its request, and the peer
+    // passes a report on before it reads the next request.
+    auto block = [&](int bytes) {
+        ASSERT_TRUE(c->request(13, bytes, 5000).ok());
+        ASSERT_TRUE(c->request(14, 0, 5000).ok());
+    };
+    const std::uint32_t room1000 = wire::room_reply(1000, wire::kClientAcceptsData);
+    block(100);
+    EXPECT_EQ(report(*c), std::make_pair(100, room1000)); // the first one
+    block(200);
+    block(300); // 500 of the reported 1000 left: still enough
+    EXPECT_EQ(report(*c), std::nullopt);
+    block(1); // 499 left: less than half the room
+    EXPECT_EQ(report(*c), std::make_pair(601, room1000));
+    answer = 1; // no room reply
+    block(10);
+    EXPECT_EQ(report(*c), std::make_pair(611, 0u)); // withdrawn
+    block(10);
+    EXPECT_EQ(report(*c), std::nullopt);
+    answer = room1000;
+    block(10);
+    EXPECT_EQ(report(*c), std::make_pair(631, room1000));
+    c->set_window_handler([](const Message&) -> std::int64_t { return 0; });
+    ASSERT_TRUE(c->request(14, 0, 5000).ok());
+    EXPECT_EQ(report(*c), std::make_pair(631, 0u)); // a new window: withdrawn
+}
+
 } // namespace platform::ipc::client

@@ -48,17 +48,18 @@ TEST(Sink, RoomShrinksWithSamplesAndComesBackAtThePaceOfPlayback) {
     AudioSink sink(o, {}, [&t] { return t; });
     EXPECT_EQ(sink.handle(Sent(wire::MSG_AUDIO_STATE)), wire::kClientAcceptsData);
     EXPECT_EQ(sink.handle(Sent(wire::MSG_AUDIO_ROOM)), wire::room_reply(8000, 2));
-    sink.handle(Block(wire::COPYDATA_SAMPLES, 8000));
+    // Each block is answered with the room after it, as the query would be.
+    EXPECT_EQ(sink.handle(Block(wire::COPYDATA_SAMPLES, 8000)), wire::room_reply(0, 2));
     EXPECT_EQ(sink.room(), 0u);
     t += 125; // 2000 bytes played
     EXPECT_EQ(sink.room(), 2000u);
-    sink.handle(Block(wire::COPYDATA_SAMPLES, 2000));
-    EXPECT_EQ(sink.room(), 0u);
+    EXPECT_EQ(sink.handle(Block(wire::COPYDATA_SAMPLES, 1500)), wire::room_reply(500, 2));
+    EXPECT_EQ(sink.room(), 500u);
     t += 1000; // all played: the buffer is empty
     EXPECT_EQ(sink.handle(Sent(wire::MSG_AUDIO_ROOM)), wire::room_reply(8000, 2));
     t += 5000; // an idle gap does not count as played audio later
-    sink.handle(Block(wire::COPYDATA_SAMPLES, 4000));
-    EXPECT_EQ(sink.room(), 4000u);
+    EXPECT_EQ(sink.handle(Block(wire::COPYDATA_SAMPLES, 4500)), wire::room_reply(3500, 2));
+    EXPECT_EQ(sink.room(), 3500u);
     EXPECT_EQ(sink.sampleBytes(), 14000u);
 }
 
