@@ -23,6 +23,8 @@ constexpr PhoneRow kPhones[] = {
     {"v", "v"},      {"s", "s"},      {"z", "z"},      {"S", "{ch}"},   {"Z", "{zh}"},
     {"m", "m"},      {"n", "n"},      {"l", "l"},      {"r", "r"},      {"R", "r"},
     {"N", "ng"},     {"n^", "nj"},    {"h", ""},       {"x", "r"},
+    // The t of a liaison inside a multi-word entry (tout à fait).
+    {"t2", "t"},
 };
 
 bool IsVowelCode(uint8_t c) {
@@ -47,7 +49,8 @@ bool EspeakToInternal(std::string_view phonemes, std::string* internal, std::str
         std::string_view p = phonemes.substr(at, end - at);
         at = end + 1;
         // Stress marks before a phoneme, length marks after it.
-        while (!p.empty() && (p.front() == '\'' || p.front() == ','))
+        // "!" marks a vowel that no liaison or elision reaches (afin).
+        while (!p.empty() && (p.front() == '\'' || p.front() == ',' || p.front() == '!'))
             p.remove_prefix(1);
         while (!p.empty() && (p.back() == ':' || p.back() == '-'))
             p.remove_suffix(1);
