@@ -68,8 +68,8 @@ struct Shared {
     bool noun = false;                 // the accented reading is a noun
 };
 
-constexpr int kParticipleClass = 223; // variant 0's class with room for its rules
-constexpr int kNounClass = 225;
+constexpr int kParticipleClass = 222; // variant 0's classes with room for their rules
+constexpr int kNounClass = 224;
 
 // The classes' rules, after the records the description's own rules take.
 std::string SharedClassRules(int rulesBefore, int entriesBefore) {
