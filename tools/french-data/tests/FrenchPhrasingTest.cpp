@@ -188,11 +188,12 @@ TEST_F(FrenchPhrasing, GroupingRulesAndMarkersFireOnTranslatedSentences) {
     OpenRow(f2s::File2spRow(), {1, 2});
     Phrasing p;
     Speak(sentences, &p);
-    // 34 rules and 34 marker values once the condition sets and the label
-    // classes were filled (10 and 26 with the word classes alone, 3 and 8
-    // before them).
-    EXPECT_GE(p.rules.size(), 34u);
-    EXPECT_GE(p.markers.size(), 34u);
+    // 46 rules and 36 marker values with the classes of the question,
+    // conjunction, preposition, noun and relative conditions (34 and 34 with
+    // those of the noun groups and verb groups, 10 and 26 with the word
+    // classes alone, 3 and 8 before them).
+    EXPECT_GE(p.rules.size(), 46u);
+    EXPECT_GE(p.markers.size(), 36u);
 }
 
 // Option p (rule variant 0) reads its own files, n*.rdm, which the build
@@ -213,9 +214,9 @@ TEST_F(FrenchPhrasing, VariantZeroStartsWithItsOwnDataAndPhrasesTheSentences) {
     OpenRow(row, {1, 2});
     Phrasing zero;
     Speak(sentences, &zero);
-    // 37 rules and 34 marker values when the variant-0 data came in.
-    EXPECT_GE(zero.rules.size(), 37u);
-    EXPECT_GE(zero.markers.size(), 34u);
+    // 52 rules and 37 marker values (37 and 34 when the variant-0 data came in).
+    EXPECT_GE(zero.rules.size(), 52u);
+    EXPECT_GE(zero.markers.size(), 37u);
     EXPECT_GT(zero.cutSentences, sentences.size() / 2);
 }
 
