@@ -66,10 +66,11 @@ bool EndsWith(const std::string& s, const std::string& end) {
 struct Shared {
     std::string plain, verb, accented; // keys
     bool noun = false;                 // the accented reading is a noun
+    bool plural = false;               // a plural participle
 };
 
-constexpr int kParticipleClass = 222; // variant 0's classes with room for their rules
-constexpr int kNounClass = 224;
+// Variant 0's classes with room for their rules.
+constexpr int kParticipleClass = 222, kNounClass = 224, kPluralParticipleClass = 225;
 
 // The classes' rules, after the records the description's own rules take.
 std::string SharedClassRules(int rulesBefore, int entriesBefore) {
@@ -81,8 +82,10 @@ std::string SharedClassRules(int rulesBefore, int entriesBefore) {
       << "condset 964 9 10 12 109 150 151\n" // a noun before, a verb after
       << "condset 965 3 4 17\n"          // (le chèque signé est arrivé; not the end: le taux baisse.)
       << "condset 966 21 25..29 86..90\n" // a determiner or number (les salariés)
-      << "disambtab 3 1\ndisambtab 104 2\ndisambtab 12 2\n";
-    const int verb = entriesBefore + 1, participle = entriesBefore + 2, noun = entriesBefore + 3;
+      << "condset 967 47\n"              // a subject pronoun after the auxiliary (avez-vous signés)
+      << "disambtab 3 1\ndisambtab 104 2\ndisambtab 12 2\ndisambtab 103 2\n";
+    const int verb = entriesBefore + 1, singular = entriesBefore + 2, noun = entriesBefore + 3,
+              plural = entriesBefore + 4;
     auto rule = [&](int l2, int l1, int r1, int entry) {
         o << "disamb 0 0 0 " << l2 << ' ' << l1 << ' ' << r1 << " 0 0 0 0 255 0 0 " << entry << "\n";
     };
@@ -91,18 +94,25 @@ std::string SharedClassRules(int rulesBefore, int entriesBefore) {
         for (; count + 1 < f2s::ClassFirstRule(cls, 0); ++count)
             o << "disamb 0 0 0 0 0 0 0 0 0 0 254 0 0 0\n";
     };
+    auto participleRules = [&](int participle) {
+        rule(0, 961, 0, participle);
+        rule(961, 962, 0, participle);
+        rule(961, 967, 0, participle);
+        rule(0, 963, 0, verb);
+        rule(0, 964, 965, participle);
+        rule(0, 0, 0, verb);
+        count += 6;
+    };
     fill(kParticipleClass);
-    rule(0, 961, 0, participle);
-    rule(961, 962, 0, participle);
-    rule(0, 963, 0, verb);
-    rule(0, 964, 965, participle);
-    rule(0, 0, 0, verb);
-    count += 5;
+    participleRules(singular);
     fill(kNounClass);
     rule(0, 963, 0, verb);
     rule(0, 966, 0, noun);
     rule(0, 961, 0, noun);
     rule(0, 0, 0, verb);
+    count += 4;
+    fill(kPluralParticipleClass);
+    participleRules(plural);
     return o.str();
 }
 
@@ -161,7 +171,8 @@ std::string VariantZeroDescription(std::string_view description) {
         for (const std::string& k : keys) {
             const Word& w = lexicon[k];
             const bool acute = EndsWith(k, "\\x82") || EndsWith(k, "\\x82s");
-            if (acute && sh.accented.empty() && (w.category == 103 || w.category == 104)) sh.accented = k;
+            if (acute && sh.accented.empty() && (w.category == 103 || w.category == 104))
+                sh.accented = k, sh.plural = w.category == 103;
             else if (acute && sh.accented.empty() && w.category >= 9 && w.category <= 12)
                 sh.accented = k, sh.noun = true;
             else if (!acute && sh.verb.empty() &&
@@ -223,7 +234,7 @@ std::string VariantZeroDescription(std::string_view description) {
     for (const auto& [p, sh] : shared) {
         keys.insert(p);
         out << "word " << p << " -" << lexicon[sh.verb].trans << ";" << lexicon[sh.accented].trans << "; "
-            << (sh.noun ? kNounClass : kParticipleClass) << "\n";
+            << (sh.noun ? kNounClass : sh.plural ? kPluralParticipleClass : kParticipleClass) << "\n";
     }
     if (!shared.empty()) out << SharedClassRules(rulesBefore, entriesBefore);
     for (const std::string& line : plain) {
