@@ -68,10 +68,14 @@ TEST(VariantZero, AParticipleAndAVerbThatShareAPlainKeyAreOneAmbiguousWord) {
                                                              "word sign\\x82 sinje 104\n"
                                                              "word salaries salari 3\n"
                                                              "word salari\\x82s salarje 10\n"
+                                                             "word arrives ariv 3\n"
+                                                             "word arriv\\x82s arive 103\n"
                                                              "word \\x82t\\x82 ete 74\n");
     EXPECT_EQ(d.find("word signe sinj 150"), std::string::npos) << d;
     EXPECT_NE(d.find("word signe -sinj;sinje; 222\n"), std::string::npos) << d;
     EXPECT_NE(d.find("word salaries -salari;salarje; 224\n"), std::string::npos) << d;
+    // A plural participle's class gives it the plural's category.
+    EXPECT_NE(d.find("word arrives -ariv;arive; 225\n"), std::string::npos) << d;
     // A key no other reading shares keeps its plain copy.
     EXPECT_NE(d.find("word ete ete 74\n"), std::string::npos) << d;
     // The participle after an auxiliary: entry 3 (the table had one).
