@@ -94,17 +94,19 @@ std::string SharedClassRules(int rulesBefore, int entriesBefore) {
         for (; count + 1 < f2s::ClassFirstRule(cls, 0); ++count)
             o << "disamb 0 0 0 0 0 0 0 0 0 0 254 0 0 0\n";
     };
-    auto participleRules = [&](int participle) {
+    // A plural's verb form is the second person (tu arrives): after a noun
+    // it can only be the participle (les jours ouvrés).
+    auto participleRules = [&](int participle, bool pluralForm) {
         rule(0, 961, 0, participle);
         rule(961, 962, 0, participle);
         rule(961, 967, 0, participle);
         rule(0, 963, 0, verb);
-        rule(0, 964, 965, participle);
+        rule(0, 964, pluralForm ? 0 : 965, participle);
         rule(0, 0, 0, verb);
         count += 6;
     };
     fill(kParticipleClass);
-    participleRules(singular);
+    participleRules(singular, false);
     fill(kNounClass);
     rule(0, 963, 0, verb);
     rule(0, 966, 0, noun);
@@ -112,7 +114,7 @@ std::string SharedClassRules(int rulesBefore, int entriesBefore) {
     rule(0, 0, 0, verb);
     count += 4;
     fill(kPluralParticipleClass);
-    participleRules(plural);
+    participleRules(plural, true);
     return o.str();
 }
 
