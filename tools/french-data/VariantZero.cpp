@@ -67,10 +67,12 @@ struct Shared {
     std::string plain, verb, accented; // keys
     bool noun = false;                 // the accented reading is a noun
     bool plural = false;               // a plural participle
+    bool twinNoun = false;             // the other reading is also a noun (agences, agencés)
 };
 
 // Variant 0's classes with room for their rules.
-constexpr int kParticipleClass = 222, kNounClass = 224, kPluralParticipleClass = 225;
+constexpr int kParticipleClass = 222, kNounClass = 224, kPluralParticipleClass = 225,
+              kPluralOfNounParticipleClass = 231;
 
 // The classes' rules, after the records the description's own rules take.
 std::string SharedClassRules(int rulesBefore, int entriesBefore) {
@@ -83,6 +85,7 @@ std::string SharedClassRules(int rulesBefore, int entriesBefore) {
       << "condset 965 3 4 17\n"          // (le chèque signé est arrivé; not the end: le taux baisse.)
       << "condset 966 21 25..29 86..90\n" // a determiner or number (les salariés)
       << "condset 967 47\n"              // a subject pronoun after the auxiliary (avez-vous signés)
+      << "condset 968 25..29\n"          // a determiner, not a number (dix livres)
       << "disambtab 3 1\ndisambtab 104 2\ndisambtab 12 2\ndisambtab 103 2\n";
     const int verb = entriesBefore + 1, singular = entriesBefore + 2, noun = entriesBefore + 3,
               plural = entriesBefore + 4;
@@ -95,18 +98,20 @@ std::string SharedClassRules(int rulesBefore, int entriesBefore) {
             o << "disamb 0 0 0 0 0 0 0 0 0 0 254 0 0 0\n";
     };
     // A plural's verb form is the second person (tu arrives): after a noun
-    // it can only be the participle (les jours ouvrés).
-    auto participleRules = [&](int participle, bool pluralForm) {
+    // it can only be the participle (les jours ouvrés), and after a
+    // determiner too unless it is also a noun (les invités, nos agences).
+    auto participleRules = [&](int participle, bool pluralForm, bool afterDeterminer) {
         rule(0, 961, 0, participle);
         rule(961, 962, 0, participle);
         rule(961, 967, 0, participle);
         rule(0, 963, 0, verb);
         rule(0, 964, pluralForm ? 0 : 965, participle);
+        if (afterDeterminer) rule(0, 968, 0, participle);
         rule(0, 0, 0, verb);
-        count += 6;
+        count += afterDeterminer ? 7 : 6;
     };
     fill(kParticipleClass);
-    participleRules(singular, false);
+    participleRules(singular, false, false);
     fill(kNounClass);
     rule(0, 963, 0, verb);
     rule(0, 966, 0, noun);
@@ -114,7 +119,9 @@ std::string SharedClassRules(int rulesBefore, int entriesBefore) {
     rule(0, 0, 0, verb);
     count += 4;
     fill(kPluralParticipleClass);
-    participleRules(plural, true);
+    participleRules(plural, true, true);
+    fill(kPluralOfNounParticipleClass);
+    participleRules(plural, true, false);
     return o.str();
 }
 
@@ -179,7 +186,7 @@ std::string VariantZeroDescription(std::string_view description) {
                 sh.accented = k, sh.noun = true;
             else if (!acute && sh.verb.empty() &&
                      (w.category == 3 || w.category == 4 || w.category == 150 || w.category == 151))
-                sh.verb = k;
+                sh.verb = k, sh.twinNoun = w.category >= 150;
         }
         // A plain word of the list's own that is not the verb keeps its key.
         if (sh.accented.empty() || sh.verb.empty() || lexicon[sh.verb].trans == lexicon[sh.accented].trans ||
@@ -236,7 +243,11 @@ std::string VariantZeroDescription(std::string_view description) {
     for (const auto& [p, sh] : shared) {
         keys.insert(p);
         out << "word " << p << " -" << lexicon[sh.verb].trans << ";" << lexicon[sh.accented].trans << "; "
-            << (sh.noun ? kNounClass : sh.plural ? kPluralParticipleClass : kParticipleClass) << "\n";
+            << (sh.noun              ? kNounClass
+                : !sh.plural         ? kParticipleClass
+                : sh.twinNoun        ? kPluralOfNounParticipleClass
+                                     : kPluralParticipleClass)
+            << "\n";
     }
     if (!shared.empty()) out << SharedClassRules(rulesBefore, entriesBefore);
     for (const std::string& line : plain) {
