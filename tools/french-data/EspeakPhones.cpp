@@ -1,7 +1,9 @@
 // The espeak-ng to internal phoneme map of french-data (see EspeakPhones.h).
 #include "EspeakPhones.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "file2sp/F2sPhonemes.h"
 
@@ -23,6 +25,8 @@ constexpr PhoneRow kPhones[] = {
     {"v", "v"},      {"s", "s"},      {"z", "z"},      {"S", "{ch}"},   {"Z", "{zh}"},
     {"m", "m"},      {"n", "n"},      {"l", "l"},      {"r", "r"},      {"R", "r"},
     {"N", "ng"},     {"n^", "nj"},    {"h", ""},       {"x", "r"},
+    // The t of a liaison inside a multi-word entry (tout à fait).
+    {"t2", "t"},
 };
 
 bool IsVowelCode(uint8_t c) {
@@ -39,15 +43,18 @@ bool IsVowelCode(uint8_t c) {
 bool EspeakToInternal(std::string_view phonemes, std::string* internal, std::string* why) {
     internal->clear();
     std::string codes;
+    std::vector<size_t> wordStarts; // code positions where a word of several begins
     size_t at = 0;
     bool first = true;
     while (at <= phonemes.size()) {
         size_t end = phonemes.find_first_of("_ \n", at);
         if (end == std::string_view::npos) end = phonemes.size();
         std::string_view p = phonemes.substr(at, end - at);
+        if (at > 0 && phonemes[at - 1] == ' ') wordStarts.push_back(codes.size());
         at = end + 1;
         // Stress marks before a phoneme, length marks after it.
-        while (!p.empty() && (p.front() == '\'' || p.front() == ','))
+        // "!" marks a vowel that no liaison or elision reaches (afin).
+        while (!p.empty() && (p.front() == '\'' || p.front() == ',' || p.front() == '!'))
             p.remove_prefix(1);
         while (!p.empty() && (p.back() == ':' || p.back() == '-'))
             p.remove_suffix(1);
@@ -75,9 +82,11 @@ bool EspeakToInternal(std::string_view phonemes, std::string* internal, std::str
         }
         first = false;
     }
-    // The glide of nuit, lui, nuage: y before a vowel.
+    // The glide of nuit, lui, nuage: y before a vowel of its word (not
+    // «plus ou moins»).
     for (size_t i = 0; i + 1 < codes.size(); ++i)
-        if (codes[i] == 'y' && IsVowelCode(static_cast<uint8_t>(codes[i + 1])))
+        if (codes[i] == 'y' && IsVowelCode(static_cast<uint8_t>(codes[i + 1])) &&
+            std::find(wordStarts.begin(), wordStarts.end(), i + 1) == wordStarts.end())
             codes[i] = static_cast<char>(f2s::kPhHu);
     // A glide cannot end a word (espeak-ng gives jouent as Z w): its vowel.
     if (!codes.empty() && codes.back() == 'w') codes.back() = 'u';

@@ -2,9 +2,11 @@
 #include "VariantZero.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 
+#include "file2sp/Analysis.h"
 #include "file2sp/GroupingRules.h"
 
 namespace frenchdata {
@@ -52,6 +54,77 @@ std::string PlainKey(const std::string& key) {
     return out;
 }
 
+bool EndsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// The words whose plain keys two readings share once the text has lost
+// its accents: a past participle or a noun in -é, -és (signé, arrivés,
+// salariés) and a verb form or noun without the accent (signe, arrives,
+// élève). The context decides them, as the disambiguation passes decide
+// the homographs.
+struct Shared {
+    std::string plain, verb, accented; // keys
+    bool noun = false;                 // the accented reading is a noun
+    bool plural = false;               // a plural participle
+    bool twinNoun = false;             // the other reading is also a noun (agences, agencés)
+};
+
+// Variant 0's classes with room for their rules.
+constexpr int kParticipleClass = 222, kNounClass = 224, kPluralParticipleClass = 225,
+              kPluralOfNounParticipleClass = 231;
+
+// The classes' rules, after the records the description's own rules take.
+std::string SharedClassRules(int rulesBefore, int entriesBefore) {
+    std::ostringstream o;
+    // after an auxiliary or a participle (a signé, est arrivé, a été encaissé)
+    o << "condset 961 15 17 74 103 104\n"
+      << "condset 962 68 69\n"           // an adverb between (a bien reçu)
+      << "condset 963 47 48 67\n"        // a subject or object pronoun, ne (il signe)
+      << "condset 964 9 10 12 109 150 151\n" // a noun before, a verb after
+      << "condset 965 3 4 17\n"          // (le chèque signé est arrivé; not the end: le taux baisse.)
+      << "condset 966 21 25..29 86..90\n" // a determiner or number (les salariés)
+      << "condset 967 47\n"              // a subject pronoun after the auxiliary (avez-vous signés)
+      << "condset 968 25..29\n"          // a determiner, not a number (dix livres)
+      << "disambtab 3 1\ndisambtab 104 2\ndisambtab 12 2\ndisambtab 103 2\n";
+    const int verb = entriesBefore + 1, singular = entriesBefore + 2, noun = entriesBefore + 3,
+              plural = entriesBefore + 4;
+    auto rule = [&](int l2, int l1, int r1, int entry) {
+        o << "disamb 0 0 0 " << l2 << ' ' << l1 << ' ' << r1 << " 0 0 0 0 255 0 0 " << entry << "\n";
+    };
+    int count = rulesBefore;
+    auto fill = [&](int cls) {
+        for (; count + 1 < f2s::ClassFirstRule(cls, 0); ++count)
+            o << "disamb 0 0 0 0 0 0 0 0 0 0 254 0 0 0\n";
+    };
+    // A plural's verb form is the second person (tu arrives): after a noun
+    // it can only be the participle (les jours ouvrés), and after a
+    // determiner too unless it is also a noun (les invités, nos agences).
+    auto participleRules = [&](int participle, bool pluralForm, bool afterDeterminer) {
+        rule(0, 961, 0, participle);
+        rule(961, 962, 0, participle);
+        rule(961, 967, 0, participle);
+        rule(0, 963, 0, verb);
+        rule(0, 964, pluralForm ? 0 : 965, participle);
+        if (afterDeterminer) rule(0, 968, 0, participle);
+        rule(0, 0, 0, verb);
+        count += afterDeterminer ? 7 : 6;
+    };
+    fill(kParticipleClass);
+    participleRules(singular, false, false);
+    fill(kNounClass);
+    rule(0, 963, 0, verb);
+    rule(0, 966, 0, noun);
+    rule(0, 961, 0, noun);
+    rule(0, 0, 0, verb);
+    count += 4;
+    fill(kPluralParticipleClass);
+    participleRules(plural, true, true);
+    fill(kPluralOfNounParticipleClass);
+    participleRules(plural, true, false);
+    return o.str();
+}
+
 } // namespace
 
 std::vector<int> VariantZeroConditions(int n) {
@@ -74,11 +147,56 @@ int VariantZeroSet(int n) {
 }
 
 std::string VariantZeroDescription(std::string_view description) {
-    std::istringstream in{std::string(description)};
-    std::ostringstream out;
     // The variant-0 analysis looks words up without their accents
     // («employe» for «employés»): every word also under its plain key,
-    // unless the list has that key itself.
+    // unless the list has that key itself or two readings share it.
+    struct Word {
+        std::string trans;
+        int category = 0;
+    };
+    std::map<std::string, Word> lexicon;
+    std::map<std::string, std::vector<std::string>> byPlain; // plain key -> keys, in order
+    int rulesBefore = 0, entriesBefore = 0;
+    {
+        std::istringstream in{std::string(description)};
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream f(line);
+            std::string w, key;
+            Word word;
+            f >> w;
+            if (w == "disamb") ++rulesBefore;
+            if (w == "disambtab") ++entriesBefore;
+            if (w != "word" || !(f >> key >> word.trans >> word.category)) continue;
+            lexicon[key] = word;
+            byPlain[PlainKey(key)].push_back(key);
+        }
+    }
+    std::map<std::string, Shared> shared; // by plain key
+    std::set<std::string> sharedVerbs;
+    for (const auto& [plain, keys] : byPlain) {
+        if (keys.size() < 2) continue;
+        Shared sh;
+        sh.plain = plain;
+        for (const std::string& k : keys) {
+            const Word& w = lexicon[k];
+            const bool acute = EndsWith(k, "\\x82") || EndsWith(k, "\\x82s");
+            if (acute && sh.accented.empty() && (w.category == 103 || w.category == 104))
+                sh.accented = k, sh.plural = w.category == 103;
+            else if (acute && sh.accented.empty() && w.category >= 9 && w.category <= 12)
+                sh.accented = k, sh.noun = true;
+            else if (!acute && sh.verb.empty() &&
+                     (w.category == 3 || w.category == 4 || w.category == 150 || w.category == 151))
+                sh.verb = k, sh.twinNoun = w.category >= 150;
+        }
+        // A plain word of the list's own that is not the verb keeps its key.
+        if (sh.accented.empty() || sh.verb.empty() || lexicon[sh.verb].trans == lexicon[sh.accented].trans ||
+            (lexicon.count(plain) && sh.verb != plain))
+            continue;
+        shared[plain] = sh;
+        sharedVerbs.insert(sh.verb);
+    }
+    std::istringstream in{std::string(description)};
+    std::ostringstream out;
     std::set<std::string> keys;
     std::vector<std::string> plain;
     for (std::string line; std::getline(in, line);) {
@@ -90,7 +208,20 @@ std::string VariantZeroDescription(std::string_view description) {
             f >> word >> key;
             keys.insert(key);
             if (PlainKey(key) != key) plain.push_back(line);
+            // A plain key two readings share is the shared class's.
+            if (!(shared.count(key) && sharedVerbs.count(key))) out << line << "\n";
+            continue;
+        }
+        if (line.rfind("idiom ", 0) == 0) {
+            // Fixed expressions and inversions too, when the plain head is
+            // no other word's («\x85 peu pr\x8As» would make the verb «a» one).
+            std::string head, cont, rest;
+            f >> word >> head >> cont;
+            std::getline(f, rest);
             out << line << "\n";
+            const std::string ph = PlainKey(head), pc = PlainKey(cont);
+            if ((ph != head || pc != cont) && (ph == head || !lexicon.count(ph)))
+                out << "idiom " << ph << " " << pc << rest << "\n";
             continue;
         }
         if (!(f >> word) || (word != "condset" && word != "set") || !(f >> n)) {
@@ -109,6 +240,16 @@ std::string VariantZeroDescription(std::string_view description) {
     // The variant-0 context rules and defaults take every category not yet
     // final (no category and the provisional ones), not only the missing one.
     out << "condset 287 0 110..208\n";
+    for (const auto& [p, sh] : shared) {
+        keys.insert(p);
+        out << "word " << p << " -" << lexicon[sh.verb].trans << ";" << lexicon[sh.accented].trans << "; "
+            << (sh.noun              ? kNounClass
+                : !sh.plural         ? kParticipleClass
+                : sh.twinNoun        ? kPluralOfNounParticipleClass
+                                     : kPluralParticipleClass)
+            << "\n";
+    }
+    if (!shared.empty()) out << SharedClassRules(rulesBefore, entriesBefore);
     for (const std::string& line : plain) {
         std::istringstream f(line);
         std::string word, key, rest;

@@ -2,7 +2,7 @@
 // Debian word list wfrench and espeak-ng's French transcriptions, through
 // the file2sp data writer (tools/make-french-data):
 //   french-data WORDLIST CLOSED-CLASSES BASE OUTDIR [WORDS [STATEMENTS
-//               [AFF DIC [SAMPLE]]]]
+//               [AFF DIC [SAMPLE [HOMOGRAPHS [EXPRESSIONS [NAMES]]]]]]]
 // (WORDS: more words in the closed classes' form, the analysis's internal
 // spellings; STATEMENTS: more of the base's, the fixed expressions; AFF and
 // DIC: the French hunspell dictionary, whose word classes give the
@@ -12,17 +12,22 @@
 // description) and the five files OUTDIR/a*.rdm, and the same for rule
 // variant 0 (french-data-0.txt, n*.rdm), and says how many words
 // it took and left out and how many sample words got their category.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 #include "EspeakPhones.h"
 #include "espeakphonemes/Transcriber.h"
+#include "file2sp/F2sPhonemes.h"
 #include "FrenchDataWriter.h"
 #include "FrenchDescription.h"
+#include "Expressions.h"
 #include "FrenchWords.h"
+#include "Homographs.h"
 #include "VariantZero.h"
 #include "WordClasses.h"
 
@@ -40,26 +45,40 @@ bool ReadAll(const char* path, std::string* out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5 || argc > 10 || argc == 8) {
-        std::fprintf(stderr, "usage: french-data WORDLIST CLOSED-CLASSES BASE OUTDIR [WORDS [STATEMENTS [AFF DIC [SAMPLE]]]]\n");
+    if (argc < 5 || argc > 13 || argc == 8) {
+        std::fprintf(stderr, "usage: french-data WORDLIST CLOSED-CLASSES BASE OUTDIR [WORDS [STATEMENTS [AFF DIC "
+                             "[SAMPLE [HOMOGRAPHS [EXPRESSIONS [NAMES]]]]]]]\n");
         return 2;
     }
-    std::string list, closedText, base, moreWords, moreBase, aff, dic, sample, error;
+    std::string list, closedText, base, moreWords, moreBase, aff, dic, sample, homographText, expressionText, nameText, error;
     std::vector<std::pair<const char*, std::string*>> inputs = {
         {argv[1], &list}, {argv[2], &closedText}, {argv[3], &base}};
     if (argc > 5) inputs.push_back({argv[5], &moreWords});
     if (argc > 6) inputs.push_back({argv[6], &moreBase});
     if (argc > 8) inputs.push_back({argv[7], &aff}), inputs.push_back({argv[8], &dic});
     if (argc > 9) inputs.push_back({argv[9], &sample});
+    if (argc > 10) inputs.push_back({argv[10], &homographText});
+    if (argc > 11) inputs.push_back({argv[11], &expressionText});
+    if (argc > 12) inputs.push_back({argv[12], &nameText});
     for (const auto& [path, text] : inputs)
         if (!ReadAll(path, text)) {
             std::fprintf(stderr, "french-data: cannot read %s\n", path);
             return 1;
         }
     closedText += "\n" + moreWords;
-    base += "\n" + moreBase;
     std::vector<frenchdata::ClosedWord> closed;
     if (!frenchdata::ReadClosedClasses(closedText, &closed, &error)) {
+        std::fprintf(stderr, "french-data: %s\n", error.c_str());
+        return 1;
+    }
+    frenchdata::HomographData homographs;
+    if (!frenchdata::ReadHomographs(homographText, &homographs, &error)) {
+        std::fprintf(stderr, "french-data: %s\n", error.c_str());
+        return 1;
+    }
+    closed.insert(closed.end(), homographs.words.begin(), homographs.words.end());
+    std::vector<frenchdata::Expression> expressions;
+    if (!frenchdata::ReadExpressions(expressionText, &expressions, &error)) {
         std::fprintf(stderr, "french-data: %s\n", error.c_str());
         return 1;
     }
@@ -92,6 +111,35 @@ int main(int argc, char** argv) {
         size_t unnamed = 0;
         names = frenchdata::ReadWordList(nameList, &unnamed);
     }
+    // The hand-read names stand in the proper-name lexicon for the
+    // dictionary's own.
+    std::vector<frenchdata::ClosedWord> handNames;
+    if (!frenchdata::ReadClosedClasses(nameText, &handNames, &error)) {
+        std::fprintf(stderr, "french-data: names: %s\n", error.c_str());
+        return 1;
+    }
+    std::string nameStatements;
+    std::set<std::string> handKeys;
+    for (const frenchdata::ClosedWord& n : handNames) {
+        std::string key;
+        frenchdata::WordKey(n.utf8, &key);
+        if (n.transcription.empty() || !handKeys.insert(key).second) {
+            std::fprintf(stderr, "french-data: names: %s needs one transcription\n", n.utf8.c_str());
+            return 1;
+        }
+        nameStatements += "name " + f2s::ShowPhonemes(key) + " " + n.transcription + " " +
+                          std::to_string(n.category) + "\n";
+    }
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&](const frenchdata::ListWord& w) { return handKeys.count(w.key) > 0; }),
+                names.end());
+    base += "\n# proper names read by hand (data/names.txt)\n" + nameStatements;
+    // The fixed expressions' entries go before the other idiom entries of
+    // their heads, the heads' entries alone after them.
+    const std::string statements = moreBase + "\n" + homographs.statements;
+    const frenchdata::ExpressionStatements fixed =
+        frenchdata::MakeExpressionStatements(expressions, statements, closed, transcribe, classify);
+    base += "\n# fixed expressions (data/expressions.txt)\n" + fixed.first + statements + fixed.last;
     std::string description;
     frenchdata::DescriptionCounts counts;
     if (!frenchdata::MakeDescription(base, closed, words, transcribe, classify, names, &description, &counts,
@@ -115,6 +163,11 @@ int main(int argc, char** argv) {
                 counts.closed, counts.open, unkeyed, counts.untranscribed);
     for (const std::string& r : counts.reasons)
         std::printf("  %s\n", r.c_str());
+    std::printf("french-data: %zu homographs read by %zu disambiguation rules; %zu fixed expressions, left out "
+                "%zu:\n",
+                homographs.homographs, homographs.rules, fixed.made, fixed.misses.size());
+    for (const std::string& m : fixed.misses)
+        std::printf("  %s\n", m.c_str());
     if (classify) {
         std::printf("french-data: %zu open-class words classed by the hunspell dictionary, %zu proper names\n",
                     counts.classified, counts.names);

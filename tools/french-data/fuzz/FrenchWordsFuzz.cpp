@@ -3,8 +3,10 @@
 // within a word's length, each once), as espeak-ng phoneme output (an
 // internal form is never empty and only holds the map's codes), as the
 // closed-class file (categories within the final ones and the ambiguity
-// classes) and, cut at its first form feed, as the hunspell affix and
-// dictionary files of the word classes (a loaded form has a class).
+// classes), as the homograph table (every word an ambiguity class with
+// its readings, every rule a statement), as the fixed expressions (two
+// words at least) and, cut at its first form feed, as the hunspell affix
+// and dictionary files of the word classes (a loaded form has a class).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,8 +15,10 @@
 #include <vector>
 
 #include "EspeakPhones.h"
+#include "Expressions.h"
 #include "FrenchDescription.h"
 #include "FrenchWords.h"
+#include "Homographs.h"
 #include "WordClasses.h"
 #include "fuzz/QuietEngine.h"
 
@@ -41,6 +45,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (frenchdata::ReadClosedClasses(text, &closed, &error)) {
         for (const frenchdata::ClosedWord& w : closed)
             if (w.category < 1 || (w.category > 109 && w.category < 209) || w.category > 255) abort();
+    } else if (error.empty()) {
+        abort();
+    }
+    frenchdata::HomographData homographs;
+    error.clear();
+    if (frenchdata::ReadHomographs(text, &homographs, &error)) {
+        for (const frenchdata::ClosedWord& w : homographs.words)
+            if (w.category < 209 || w.category > 255 || w.transcription.empty() || w.transcription[0] != '-') abort();
+        if (!homographs.statements.empty() && homographs.statements.back() != '\n') abort();
+    } else if (error.empty()) {
+        abort();
+    }
+    std::vector<frenchdata::Expression> expressions;
+    error.clear();
+    if (frenchdata::ReadExpressions(text, &expressions, &error)) {
+        const frenchdata::Transcribe transcribe = [](const std::string& utf8, std::string* out, std::string*) {
+            *out = utf8.substr(0, 4);
+            return !out->empty();
+        };
+        const frenchdata::ExpressionStatements s =
+            frenchdata::MakeExpressionStatements(expressions, text, closed, transcribe, nullptr);
+        if (s.made > expressions.size()) abort();
+        for (const frenchdata::Expression& e : expressions)
+            if (e.category < 1 || e.category > 109) abort();
     } else if (error.empty()) {
         abort();
     }

@@ -244,27 +244,27 @@ const Row kRows[] = {
     {"Mon fils travaille \xE0 la banque.",
      "MON\" # FIS # TRAVAY # ALA # BAN\"K"},
     {"Ils pr\xE9sident la s\xE9" "ance.",
-     "ILPREI\"ZID/LA # SEI\"AN\"S"},
+     "IL # PREI\"ZID # LA # SEI\"AN\"S"},
     {"Le pr\xE9sident signe le contrat.",
      "LEU\" # PREI\"ZIDAN\" # SINY # LEU\" # KON\"TRA"},
     {"Le couvent est ferm\xE9.",
      "LEU\" # KOU\"VAN\" # AI\" # FAI\"RMEI\""},
     {"Il a un as dans sa manche.",
-     "IL # A # UN\"NAS/DAN\"/SA # MAN\"CH\""},
+     "IL # A # UN\" # NAS # DAN\"/SA # MAN\"CH\""},
     {"Tu as re\xE7u la lettre.",
      "TU # A # REU\"SU # LA # LAI\"TR"},
     {"Le vent vient de l'est.",
-     "LEU\" # VAN\" # VYIN\" # DEU\" # LAI\"ST"},
+     "LEU\" # VAN\"/VYIN\" # DEU\" # LAI\"ST"},
     {"Tous les clients sont l\xE0.",
-     "TOU\"LEI\" # KLIAN\" # SON\" # LA"},
+     "TOU\" # LEI\" # KLIAN\" # SON\" # LA"},
     {"Ils sont tous l\xE0.",
-     "IL # SON\" # TOU\"S/LA"},
+     "IL # SON\" # TOU\"S # LA"},
     {"En plus, le taux baisse.",
      "AN\"PLUS # LEU\" # TAU\"/BAI\"S"},
     {"Il y a de plus en plus de clients.",
      "IL/I # A # DEU\"PLUZAN\"PLU # DEU\" # KLIAN\""},
     {"Les os sont solides.",
-     "LEI\"ZAU\" # SON\" # SAU\"LID"},
+     "LEI\" # ZAU\" # SON\" # SAU\"LID"},
     {"Les poules couvent.",
      "LEI\" # POU\"L/KOU\"V"},
     {"Vous envoyez les anciens relev\xE9s.",
@@ -364,6 +364,218 @@ const Row kRows[] = {
     {"Ces anciens employ\xE9s sont en vacances.",
      "SEI\" # ZAN\"SYIN\" # ZAN\"PLWAYEI\" # SON\" # TAN\" # VAKAN\"S"},
 };
+
+// Each reading of the homographs (the disambiguation rules decide them by
+// the words around and the text's themes), fixed expressions read as one
+// unit and town names espeak-ng reads wrong. «fils» the son comes more than
+// two sentences after the wires, whose theme would still hold.
+const Row kReadingRows[] = {
+    {"Le pr\xE9sident signe le contrat.",
+     "LEU\" # PREI\"ZIDAN\" # SINY # LEU\" # KON\"TRA"},
+    {"Ils pr\xE9sident la s\xE9" "ance.",
+     "IL # PREI\"ZID # LA # SEI\"AN\"S"},
+    {"Ceux qui pr\xE9sident sont l\xE0.",
+     "SEU\" # KI # PREI\"ZID # SON\" # LA"},
+    {"Le couvent est ferm\xE9.",
+     "LEU\" # KOU\"VAN\" # AI\" # FAI\"RMEI\""},
+    {"Les poules couvent.",
+     "LEI\" # POU\"L/KOU\"V"},
+    {"Le vent vient de l'est.",
+     "LEU\" # VAN\"/VYIN\" # DEU\" # LAI\"ST"},
+    {"Il l'est.",
+     "IL # LAI\""},
+    {"Le client est \xE0 l'est de Paris.",
+     "LEU\" # KLIAN\" # AI\" # TA # LAI\"ST # DEU\" # PARI"},
+    {"Il a un as dans sa manche.",
+     "IL # A # UN\" # NAS # DAN\"/SA # MAN\"CH\""},
+    {"Tu l'as vu.",
+     "TU # LA # VU"},
+    {"Tu as re\xE7u la lettre.",
+     "TU # A # REU\"SU # LA # LAI\"TR"},
+    {"Les os sont solides.",
+     "LEI\" # ZAU\" # SON\" # SAU\"LID"},
+    {"Un os.",
+     "UN\" # NOS"},
+    {"Il n'a plus de ch\xE8ques.",
+     "IL # N # A # PLU # DEU\" # CH\"AI\"K"},
+    {"Il n'en veut plus.",
+     "IL # N # AN\" # VEU\"/PLU"},
+    {"Deux plus deux font quatre.",
+     "DEU\" # PLUS # DEU\" # FON\"/KATR"},
+    {"Il gagne plus que moi.",
+     "IL # GANY # PLUS # KEU\" # MWA"},
+    {"Il en veut plus.",
+     "IL/AN\" # VEU\"/PLUS"},
+    {"Il est plus grand.",
+     "IL # AI\" # PLU/GRAN\""},
+    {"Tous les clients sont l\xE0.",
+     "TOU\" # LEI\" # KLIAN\" # SON\" # LA"},
+    {"Tous ces ch\xE8ques sont sign\xE9s.",
+     "TOU\" # SEI\" # CH\"AI\"K # SON\" # SINYEI\""},
+    {"Ils sont tous l\xE0.",
+     "IL # SON\" # TOU\"S # LA"},
+    {"Les fils \xE9lectriques sont coup\xE9s.",
+     "LEI\" # FIL # EI\"LAI\"KTRIK # SON\" # KOU\"PEI\""},
+    {"Le taux baisse.",
+     "LEU\" # TAU\"/BAI\"S"},
+    {"Le cours monte.",
+     "LEU\" # KOU\"R/MON\"T"},
+    {"Mon fils travaille \xE0 la banque.",
+     "MON\" # FIS # TRAVAY # ALA # BAN\"K"},
+    {"C'est tout \xE0 fait exact.",
+     "SAI\" # TOU\"TAFAI\"/TAI\"GZAKT"},
+    {"Nous payons au fur et \xE0 mesure.",
+     "NOU\" # PAI\"YON\" # AU\"FUREI\"AMZUR"},
+    {"D'abord, signez le contrat.",
+     "DABOR # SINYEI\" # LEU\" # KON\"TRA"},
+    {"En effet, le taux baisse.",
+     "AN\"NEI\"FAI\" # LEU\" # TAU\"/BAI\"S"},
+    {"Il mange une pomme de terre.",
+     "IL # MAN\"J # UN # POMDEU\"TAI\"R"},
+    {"En fait, il est parti.",
+     "AN\"FAI\"T # IL # AI\" # PARTI"},
+    {"Le chiffre d'affaires augmente.",
+     "LEU\" # CH\"IFRDAFAI\"R # AU\"GMAN\"T"},
+    {"Tout le monde est l\xE0.",
+     "TOU\"LMON\"D # AI\" # LA"},
+    {"Nous venons tout de suite.",
+     "NOU\" # VEU\"NON\" # TOU\"TSUI\"T"},
+    {"Bien entendu, nous refusons.",
+     "BYIN\"NAN\"TAN\"DU # NOU\" # REU\"FUZON\""},
+    {"Le mot de passe est faux.",
+     "LEU\" # MAU\"TPAS # AI\" # FAU\""},
+    {"De temps en temps, il appelle.",
+     "DEU\"TAN\"ZAN\"TAN\" # IL # APAI\"L"},
+    {"Petit \xE0 petit, le solde baisse.",
+     "PEU\"TITAPTI # LEU\" # SOLD/BAI\"S"},
+    {"Il a plus ou moins pay\xE9.",
+     "IL # A # PLUZOU\"MWIN\"/PAI\"YEI\""},
+    {"Je reviens tout \xE0 l'heure.",
+     "JEU\" # REU\"VYIN\" # TOU\"TALOE\"R"},
+    {"Ce n'est pas du tout clair.",
+     "SEU\" # N # AI\" # PADUTOU\" # KLAI\"R"},
+    {"Il est vis-\xE0-vis de la banque.",
+     "IL # AI\" # VIZAVI/DEU\"/LA # BAN\"K"},
+    {"Quant \xE0 lui, il paie.",
+     "KAN\"TA/LUI\" # IL # PAI\""},
+    {"Il viendra peut-\xEAtre demain.",
+     "IL # VYIN\"DRA # PEU\"TAI\"TRE/DEU\"MIN\""},
+    {"La succursale de Metz ferme.",
+     "LA # SUKURSAL # DEU\" # MAI\"S/FAI\"RM"},
+    {"Mme Rousseau est \xE0 Bruxelles.",
+     "MADAM # ROU\"SAU\" # AI\" # TA # BRUSAI\"L"},
+    {"Jean Dubois habite \xE0 Reims.",
+     "JAN\" # DUBWA # ABIT # A # RIN\"S"},
+    {"Thomas Mercier est \xE0 Saint-\xC9tienne.",
+     "TAU\"MA # MAI\"RSYEI\" # AI\" # TA # SIN\"TEI\"TYAI\"N"},
+    {"Il part pour Clermont-Ferrand.",
+     "IL # PAR # POU\"R # KLAI\"RMON\"FAI\"RAN\""},
+    {"Il arrive de Rouen.",
+     "IL # ARIV # DEU\" # RWAN\""},
+    {"M. Durand arrive de Bordeaux.",
+     "MEU\"SYEU\" # DURAN\" # ARIV # DEU\" # BORDAU\""},
+};
+
+// Rule variant 0 (the engine's option p) as the voices can run it: the text
+// loses its accents before the analysis (and the signs above 127 with them,
+// so amounts are written with «euros»), so its lexicon reads the plain
+// forms and tells «signé» from «signe» by the words around.
+const Row kVariantZeroRows[] = {
+    {"Le montant est de 1 250,75 euros.",
+     "LEU\" # MON\"TAN\" # AI\" # DEU\" # MIL # DEU\"SAN\"SIN\"KAN\"T # VIRGUL # SWASAN\"TKIN\"Z # EU\"RAU\""},
+    {"Le taux est de 2,5 %.",
+     "LEU\" # TAU\" # AI\" # DEU\" # DEU\" # VIRGUL # SIN\"K # POU\"RSAN\""},
+    {"Il reste 3,75 euros sur le compte.",
+     "IL # RAI\"ST # TRWA # VIRGUL # SWASAN\"TKIN\"Z # EU\"RAU\" # SUR/LEU\" # KON\"T"},
+    {"Le paiement est prevu le 15 mars 2024.",
+     "LEU\" # PAI\"MAN\" # AI\" # PREI\"VU # LEU\" # KIN\"Z # MARS # DEU\"MIL # VIN\"TKATR"},
+    {"La reunion commence a 9 h 15.",
+     "LA # REI\"UNYON\" # KOMAN\"S # A # NOE\"V # OE\"R/KIN\"Z"},
+    {"Le cheque est signe.",
+     "LEU\" # CH\"AI\"K # AI\" # SINYEI\""},
+    {"Il a signe le contrat.",
+     "IL # A # SINYEI\" # LEU\" # KON\"TRA"},
+    {"Le directeur signe le contrat.",
+     "LEU\" # DIRAI\"KTOE\"R # SINY # LEU\" # KON\"TRA"},
+    {"Les cheques sont signes.",
+     "LEI\" # CH\"AI\"K # SON\" # SINYEI\""},
+    {"Nous avons paye la facture.",
+     "NOU\" # ZAVON\" # PAI\"YEI\" # LA # FAKTUR"},
+    {"Le cheque de 1 000 euros a ete encaisse.",
+     "LEU\" # CH\"AI\"K # DEU\" # MIL # EU\"RAU\" # A # EI\"TEI\"/AN\"KEI\"SEI\""},
+    {"Le cheque est arrive hier.",
+     "LEU\" # CH\"AI\"K # AI\" # TARIVEI\" # YAI\"R"},
+    {"Il arrive demain.",
+     "IL # ARIV # DEU\"MIN\""},
+    {"Elle a commande dix livres.",
+     "AI\"L # A # KOMAN\"DEI\" # DI # LIVR"},
+    {"Les 250 salaries sont la.",
+     "LEI\" # DEU\"SAN\"SIN\"KAN\"T # SALARYEI\" # SON\" # LA"},
+    {"La banque ferme a 17 h.",
+     "LA # BAN\"K # FAI\"RM # A # DISSAI\"T # OE\"R"},
+    {"Le taux baisse.",
+     "LEU\" # TAU\"/BAI\"S"},
+    {"La facture s'eleve a 300 euros.",
+     "LA # FAKTUR/S # EI\"LAI\"V # A # TRWASAN\" # ZEU\"RAU\""},
+    {"Le cours s'est eleve.",
+     "LEU\" # KOU\"R # SAI\" # TEI\"LVEI\""},
+    {"Combien de cheques avez-vous signes ?",
+     "KON\"BYIN\" # DEU\" # CH\"AI\"K # AVEI\"/VOU\" # SINYEI\""},
+    {"Le delai est de 8 jours ouvres.",
+     "LEU\" # DEI\"LEI\" # AI\" # DEU\" # UI\" # JOU\"R # OU\"VREI\""},
+    {"Tu arrives demain.",
+     "TU # ARIV # DEU\"MIN\""},
+    {"Les invites sont arrives.",
+     "LEI\" # ZIN\"VITEI\" # SON\" # TARIVEI\""},
+    {"Nos agences sont ouvertes.",
+     "NAU\" # ZAJAN\"S # SON\" # TOU\"VAI\"RT"},
+    {"Il est en avance.",
+     "IL # AI\"TAN\" # NAVAN\"S"},
+    {"Est-ce que le cheque est signe ?",
+     "AI\"S # KEU\" # LEU\" # CH\"AI\"K # AI\" # SINYEI\""},
+    {"Il y a trois cheques sur le bureau.",
+     "IL/I # A # TRWA # CH\"AI\"K # SUR/LEU\" # BURAU\""},
+    {"M. Dupont arrive demain.",
+     "MEU\"SYEU\" # DUPON\" # ARIV # DEU\"MIN\""},
+    {"Vous avez trois cents euros.",
+     "VOU\" # ZAVEI\" # TRWA # SAN\" # ZEU\"RAU\""},
+    {"C'est un grand ami.",
+     "SAI\" # TUN\" # GRAN\" # TAMI"},
+    {"Il a neuf ans.",
+     "IL # A # NOE\"V # AN\""},
+    {"La vitesse est limitee a 50 km/h.",
+     "LA # VITAI\"S # AI\" # LIMITEI\" # A # SIN\"KAN\"T # KILAU\"MAI\"TR # PAR # OE\"R"},
+    {"Le solde, c'est-a-dire le reste, est du.",
+     "LEU\" # SOLD # SAI\"TADIR # LEU\" # RAI\"ST # AI\" # DU"},
+    {"C'est tout a fait exact.",
+     "SAI\" # TOU\"TAFAI\"/TAI\"GZAKT"},
+    {"Nous payons au fur et a mesure.",
+     "NOU\" # PAI\"YON\" # AU\"FUREI\"AMZUR"},
+    {"Ils president la seance.",
+     "IL # PREI\"ZID # LA # SEI\"AN\"S"},
+    {"Le president signe.",
+     "LEU\" # PREI\"ZIDAN\" # SINY"},
+    {"Tu as recu la lettre.",
+     "TU # A # REU\"SU # LA # LAI\"TR"},
+    {"Il a un as dans sa manche.",
+     "IL # A # UN\" # NAS # DAN\"/SA # MAN\"CH\""},
+    {"Le vent vient de l'est.",
+     "LEU\" # VAN\"/VYIN\" # DEU\" # LAI\"ST"},
+    {"Les os sont solides.",
+     "LEI\" # ZAU\" # SON\" # SAU\"LID"},
+    {"Il n'a plus de cheques.",
+     "IL # N # A # PLU # DEU\" # CH\"AI\"K"},
+    {"Deux plus deux font quatre.",
+     "DEU\" # PLUS # DEU\" # FON\"/KATR"},
+    {"Tous les clients sont la.",
+     "TOU\" # LEI\" # KLIAN\" # SON\" # LA"},
+    {"Ils sont tous la.",
+     "IL # SON\" # TOU\"S # LA"},
+    {"Les poules couvent.",
+     "LEI\" # POU\"L/KOU\"V"},
+    {"La succursale de Metz ferme.",
+     "LA # SUKURSAL # DEU\" # MAI\"S/FAI\"RM"},
+};
 // clang-format on
 
 // The phone field of every SYC_PRO line of each sentence (sentences end at
@@ -385,29 +597,53 @@ std::vector<std::string> PhonesBySentence(const std::vector<std::string>& lines)
     return out;
 }
 
-TEST(FrenchSentences, OfficeSentencesGiveTheirPhones) {
+// The phones the French channel gives each row's sentence, with the made
+// data and further driver options.
+std::vector<std::string> Speak(const Row* rows, size_t n, const std::vector<std::string>& options) {
     char tmpl[] = "/tmp/fr_sentencesXXXXXX";
     const std::string dir = mkdtemp(tmpl);
     const std::string rsrc = dir + "/rsrc.dsc";
     std::ofstream(rsrc) << "Syc.File2sp.RdmDir : " << FRENCH_DATA_DIR << "\n"
                         << "Syc.Marlane.Abrev.Abreviations : " << FRENCH_ABBREVIATIONS << "\n";
     std::string items;
-    for (const Row& r : kRows)
-        items += std::string("SYC_TXT          {") + r.text + "}\nSYC_FLUSH        3\n";
+    for (size_t i = 0; i < n; ++i)
+        items += std::string("SYC_TXT          {") + rows[i].text + "}\nSYC_FLUSH        3\n";
+    std::vector<std::string> args = {"/r", rsrc};
+    args.insert(args.end(), options.begin(), options.end());
     const std::vector<std::string> got =
         PhonesBySentence(sonaro_test::RunSonaroRun(SONARO_RUN_EXE, sonaro_test::TestData("canaux_fra.dsc"),
-                                                   sonaro_test::TestData("voix.dsc"), "fra", items, {"/r", rsrc}));
+                                                   sonaro_test::TestData("voix.dsc"), "fra", items, args));
     std::remove(rsrc.c_str());
     rmdir(dir.c_str());
-    const size_t n = sizeof kRows / sizeof kRows[0];
-    ASSERT_GE(n, 60u);
+    return got;
+}
+
+// Every row right; the count of rows read right is printed.
+void ExpectRows(const Row* rows, size_t n, const std::vector<std::string>& got, const char* what) {
     ASSERT_EQ(got.size(), n);
     size_t right = 0;
     for (size_t i = 0; i < n; ++i) {
-        EXPECT_EQ(got[i], kRows[i].phones) << kRows[i].text;
-        right += got[i] == kRows[i].phones;
+        EXPECT_EQ(got[i], rows[i].phones) << rows[i].text;
+        right += got[i] == rows[i].phones;
     }
-    std::printf("French office sentences: %zu of %zu read right\n", right, n);
+    std::printf("French %s: %zu of %zu read right\n", what, right, n);
+}
+
+TEST(FrenchSentences, OfficeSentencesGiveTheirPhones) {
+    const size_t n = sizeof kRows / sizeof kRows[0];
+    ASSERT_GE(n, 60u);
+    ExpectRows(kRows, n, Speak(kRows, n, {}), "office sentences");
+}
+
+TEST(FrenchSentences, HomographsExpressionsAndNamesAreReadByTheirContext) {
+    const size_t n = sizeof kReadingRows / sizeof kReadingRows[0];
+    ExpectRows(kReadingRows, n, Speak(kReadingRows, n, {}), "homographs, expressions and names");
+}
+
+// The module argument p selects rule variant 0 and its files n*.rdm.
+TEST(FrenchSentences, VariantZeroReadsOfficeSentencesWithoutAccents) {
+    const size_t n = sizeof kVariantZeroRows / sizeof kVariantZeroRows[0];
+    ExpectRows(kVariantZeroRows, n, Speak(kVariantZeroRows, n, {"/m", "/p"}), "variant-0 sentences");
 }
 
 } // namespace

@@ -77,6 +77,9 @@ TEST(EspeakPhones, MapOntoTheInternalCodes) {
         {"S_'E:_z", "{ch}{ee}z"},             // length mark
         {"l_@-", "l{e?}"},
         {"Z_w", "{zh}u"},                     // a glide does not end a word
+        {"p_l_'y u m_w_'E~", "plyumw{in}"},   // no glide across words (plus ou moins)
+        {"t_u_t2 a f_'E", "tutaf{ee}"},       // a multi-word entry's liaison t
+        {"_!_a_f_'E~", "af{in}"},             // a vowel no liaison reaches
         {"p_a_r_k_'i_N", "parking"},
         {"(en)_p_'A@_k_I_N_(fr)", nullptr},  // another language
         {"k_'Q", nullptr},                    // no such phoneme

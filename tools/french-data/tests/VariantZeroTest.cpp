@@ -58,4 +58,48 @@ TEST(VariantZero, DescriptionMovesSetsAndAddsPlainKeys) {
     EXPECT_NE(d.find("condset 287 0 110..208\n"), std::string::npos) << d;
 }
 
+// Without accents «signé» and «signe» share a key: one entry with both
+// readings whose rules sit at the records variant 0's class table names
+// (class 222 from record 48), after the description's own rules.
+TEST(VariantZero, AParticipleAndAVerbThatShareAPlainKeyAreOneAmbiguousWord) {
+    const std::string d = frenchdata::VariantZeroDescription("disamb 0 0 0 0 0 0 0 0 0 0 255 0 0 1\n"
+                                                             "disambtab 12 1\n"
+                                                             "word signe sinj 150\n"
+                                                             "word sign\\x82 sinje 104\n"
+                                                             "word salaries salari 3\n"
+                                                             "word salari\\x82s salarje 10\n"
+                                                             "word arrives ariv 3\n"
+                                                             "word arriv\\x82s arive 103\n"
+                                                             "word \\x82t\\x82 ete 74\n");
+    EXPECT_EQ(d.find("word signe sinj 150"), std::string::npos) << d;
+    EXPECT_NE(d.find("word signe -sinj;sinje; 222\n"), std::string::npos) << d;
+    EXPECT_NE(d.find("word salaries -salari;salarje; 224\n"), std::string::npos) << d;
+    // A plural participle's class gives it the plural's category.
+    EXPECT_NE(d.find("word arrives -ariv;arive; 225\n"), std::string::npos) << d;
+    // A key no other reading shares keeps its plain copy.
+    EXPECT_NE(d.find("word ete ete 74\n"), std::string::npos) << d;
+    // The participle after an auxiliary: entry 3 (the table had one).
+    const std::string participle = "disamb 0 0 0 0 961 0 0 0 0 0 255 0 0 3\n";
+    size_t rules = 0, at = 0, firstParticiple = 0;
+    for (size_t p = 0; (p = d.find("disamb ", at)) != std::string::npos; at = p + 1) {
+        ++rules;
+        if (firstParticiple == 0 && d.compare(p, participle.size(), participle) == 0) firstParticiple = rules;
+    }
+    EXPECT_EQ(firstParticiple, 48u) << d;
+    EXPECT_NE(d.find("disambtab 3 1\ndisambtab 104 2\n"), std::string::npos) << d;
+}
+
+TEST(VariantZero, FixedExpressionsAlsoReadTheirPlainWords) {
+    const std::string d = frenchdata::VariantZeroDescription("word a a 15\n"
+                                                             "idiom tout \\x85\\x20fait tutaf{ee} 69\n"
+                                                             "idiom \\x85 peu\\x20pr\\x8As ap{eu}pr{ee} 69\n"
+                                                             "idiom \\x82tait il et{ee}til 17\n");
+    EXPECT_NE(d.find("idiom tout \\x85\\x20fait tutaf{ee} 69\nidiom tout a\\x20fait tutaf{ee} 69\n"),
+              std::string::npos)
+        << d;
+    EXPECT_NE(d.find("idiom etait il et{ee}til 17\n"), std::string::npos) << d;
+    // «a» is the verb's: the preposition's expressions keep their accent.
+    EXPECT_EQ(d.find("idiom a peu"), std::string::npos) << d;
+}
+
 } // namespace

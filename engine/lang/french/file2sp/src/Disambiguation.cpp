@@ -99,6 +99,21 @@ int FieldTableSize() {
     return FieldPatterns().count;
 }
 
+int ClassFirstRule(int cls, int variant) {
+    const int16_t* first = variant == 1 ? kClassRules1 : kClassRules0;
+    const int count = variant == 1 ? static_cast<int>(std::size(kClassRules1))
+                                   : static_cast<int>(std::size(kClassRules0));
+    const int index = cls - kFirstClass;
+    return index >= 0 && index < count ? first[index] : 0;
+}
+
+int FieldFirstPattern(int field, int variant) {
+    const int16_t* first = variant == 1 ? kFieldPatterns1 : kFieldPatterns0;
+    const int count = variant == 1 ? static_cast<int>(std::size(kFieldPatterns1))
+                                   : static_cast<int>(std::size(kFieldPatterns0));
+    return field >= 1 && field <= count ? first[field - 1] : 0;
+}
+
 void SelectPronunciation(PStr form, int k) {
     PField<256> copy;
     pcopy(copy.p(), 256, form);

@@ -98,6 +98,12 @@ int CountSemanticField(int field, bool windowed, const F2sContext* c);
 // The first-record tables (counts for tests).
 int ClassTableSize();
 int FieldTableSize();
+// The first rule of ambiguity class `cls` and the first pattern of semantic
+// field `field` (from 1) in a rule variant's tables (0 or 1), whatever
+// variant runs; 0 outside the tables (the data tools lay their records out
+// by them).
+int ClassFirstRule(int cls, int variant);
+int FieldFirstPattern(int field, int variant);
 
 // Analysis.cpp (variant 1) and AnalysisN.cpp (variant 0)
 void AnalyseWords(F2sContext* c);
