@@ -55,10 +55,11 @@ constexpr CodeTables MakeCodeTables() {
 constexpr CodeTables kCodes = MakeCodeTables();
 
 // Eight codes at a time: one 8-byte load, eight look-ups, two 8-byte
-// stores, no loop test between them. Measured on the build machine this
-// is twice the speed of the byte loop; the vector forms (AVX2 gathers, 16
-// byte shuffles of the table's pieces) were no faster than the byte loop
-// there.
+// stores, no loop test between them: on codes already in the cache twice
+// the speed of the byte loop here, where the vector forms (AVX2 gathers,
+// byte shuffles of the table's 16-entry pieces) were no faster than it. In
+// the engine the first read of the voice's signal pages costs more than
+// either.
 void DecodeCodes(const int16_t* table, const uint8_t* in, int16_t* out, size_t n) {
     auto at = [table](uint64_t w, int byte) {
         return static_cast<uint64_t>(static_cast<uint16_t>(table[(w >> (8 * byte)) & 0xFF]));
