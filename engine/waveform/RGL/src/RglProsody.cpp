@@ -266,7 +266,10 @@ void RglWarp(const PhoneTarget& target, UnitPiece* a, UnitPiece* b) {
         UnitPiece* piece;
         int index;
     };
-    std::vector<Period> periods;
+    // Called for every phone: the list keeps its room from one call to the
+    // next (the regulator runs on the synthesis thread only).
+    static thread_local std::vector<Period> periods;
+    periods.clear();
     if (a != nullptr && !a->none)
         for (int i = a->k; i < a->n - 1; ++i)
             periods.push_back({a, i});

@@ -1,6 +1,7 @@
 // The synthesis dictionary shared by tds and rgl: descriptor look-up and
 // values, the compressed base's life with its voice, unit decoding by
 // coding, and the phoneme synchronisation data.
+#include <bit>
 #include <cstring>
 #include <new>
 #include <string>
@@ -52,6 +53,35 @@ constexpr CodeTables MakeCodeTables() {
 }
 
 constexpr CodeTables kCodes = MakeCodeTables();
+
+// Eight codes at a time: one 8-byte load, eight look-ups, two 8-byte
+// stores, no loop test between them: on codes already in the cache twice
+// the speed of the byte loop here, where the vector forms (AVX2 gathers,
+// byte shuffles of the table's 16-entry pieces) were no faster than it. In
+// the engine the first read of the voice's signal pages costs more than
+// either.
+void DecodeCodes(const int16_t* table, const uint8_t* in, int16_t* out, size_t n) {
+    auto at = [table](uint64_t w, int byte) {
+        return static_cast<uint64_t>(static_cast<uint16_t>(table[(w >> (8 * byte)) & 0xFF]));
+    };
+    size_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        uint64_t w;
+        std::memcpy(&w, in + j, 8);
+        // Little-endian lanes: sample j + i is byte i of the code word.
+        const uint64_t lo = at(w, 0) | at(w, 1) << 16 | at(w, 2) << 32 | at(w, 3) << 48;
+        const uint64_t hi = at(w, 4) | at(w, 5) << 16 | at(w, 6) << 32 | at(w, 7) << 48;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out + j, &lo, 8);
+            std::memcpy(out + j + 4, &hi, 8);
+        } else {
+            for (int i = 0; i < 8; ++i)
+                out[j + static_cast<size_t>(i)] = table[in[j + static_cast<size_t>(i)]];
+        }
+    }
+    for (; j < n; ++j)
+        out[j] = table[in[j]];
+}
 
 } // namespace
 
@@ -186,9 +216,7 @@ int SynDecodeUnit(int coding, std::span<const uint8_t> raw, int32_t lastMark, in
         const size_t have =
             raw.size() < static_cast<size_t>(e) ? raw.size() : static_cast<size_t>(e);
         const int16_t* table = coding == DICO_CODING_MULAW ? kCodes.mu : kCodes.a;
-        int16_t* to = out->data();
-        for (size_t j = 0; j < have; ++j)
-            to[j] = table[raw[j]];
+        DecodeCodes(table, raw.data(), out->data(), have);
         std::fill(out->begin() + static_cast<std::ptrdiff_t>(have), out->end(), 0);
         return 0;
     }

@@ -101,6 +101,40 @@ TEST_F(SynTest, EightBitUnitsDecodeUpToTheLastMarkWithMissingBytesAsZero) {
     EXPECT_EQ(SynDecodeUnit(1, raw, -1, 0, 0, nullptr, false, &out), SYN_EXIT);
 }
 
+// Units of every length around the decoder's blocks of eight, holding every
+// code at every position of a block: each sample is its code's.
+TEST_F(SynTest, EightBitUnitsOfAnyLengthDecodeEachCodeAsItsSample) {
+    for (int coding : {1, 2}) {
+        for (size_t len : {0, 1, 7, 8, 9, 15, 16, 17, 263}) {
+            for (size_t shift = 0; shift < 8; ++shift) {
+                std::vector<uint8_t> raw(len);
+                for (size_t i = 0; i < len; ++i)
+                    raw[i] = static_cast<uint8_t>(i * 37 + shift * 5 + (i >> 3));
+                std::vector<int16_t> out;
+                const int32_t lastMark = static_cast<int32_t>(len) + 2;
+                ASSERT_EQ(SynDecodeUnit(coding, raw, lastMark, 0, 0, nullptr, false, &out), 0);
+                ASSERT_EQ(out.size(), len + 3);
+                for (size_t i = 0; i < out.size(); ++i) {
+                    const int16_t want = i >= len       ? 0
+                                         : coding == 1 ? SynMuLawSample(raw[i])
+                                                       : SynALawSample(raw[i]);
+                    ASSERT_EQ(out[i], want) << "coding " << coding << " length " << len << " at " << i;
+                }
+            }
+        }
+        // All 256 codes in one unit.
+        std::vector<uint8_t> all(256);
+        for (int c = 0; c < 256; ++c)
+            all[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
+        std::vector<int16_t> out;
+        ASSERT_EQ(SynDecodeUnit(coding, all, 255, 0, 0, nullptr, false, &out), 0);
+        for (int c = 0; c < 256; ++c)
+            EXPECT_EQ(out[static_cast<size_t>(c)],
+                      coding == 1 ? SynMuLawSample(static_cast<uint8_t>(c))
+                                  : SynALawSample(static_cast<uint8_t>(c)));
+    }
+}
+
 TEST_F(SynTest, CompressedUnitDecodesWholeFramesAndDropsItsSkip) {
     CompressedBase* b = NoiseBase();
     ASSERT_NE(b, nullptr) << Trace();

@@ -278,36 +278,99 @@ int load_group_offsets(int zone, SycStad entry, void*) {
     return store(zone, entry, bytes);
 }
 
-const char* lex_damage(const LexiconFiles& lex) {
-    LexView v;
-    if (!view_of(lex, v)) return "a table is missing or its totals are not valid";
+namespace {
+
+// Whether a record starts at `o` (the chain is known to be whole).
+bool record_starts_at(const LexView& v, uint32_t o) {
+    uint32_t at = 0;
+    while (at < o)
+        at += v.records[at];
+    return at == o;
+}
+
+// The records chained by their lengths to the end of the file, and the
+// group offsets met on the way in their order (they must increase, so one
+// pass over both does, without a map of the record starts). The faults
+// are reported in the order of the checks: the chain, the group counts,
+// then the first offset that is wrong.
+const char* walk_damage(const LexView& v) {
     if (v.recordsSize == 0) return "the records file is empty";
-    // The records follow each other by their lengths to the end of the file.
-    std::vector<bool> starts(v.recordsSize, false);
+    uint32_t g = 0;   // next offset
+    int k = 0;        // its key length
+    int64_t left = 0; // offsets still to come of key length k
+    auto next_length = [&]() {
+        while (left <= 0 && k <= v.lastLength) {
+            left = v.count(k) > 0 ? v.count(k) : 0;
+            if (left == 0) ++k;
+        }
+    };
+    next_length();
+    int32_t before = -1;
+    const char* offsetFault = nullptr;
+    auto pending = [&]() { // offset g was passed by the chain, or lies outside the file
+        const int32_t o = v.offset(g);
+        if (o >= 0 && static_cast<uint32_t>(o) < v.recordsSize && o <= before &&
+            record_starts_at(v, static_cast<uint32_t>(o)))
+            return "the offsets are not increasing";
+        return "an offset is not the start of a record";
+    };
     uint32_t at = 0;
     while (at < v.recordsSize) {
         const uint32_t len = v.records[at];
         if (len < 2 || len > v.recordsSize - at) return "a record runs past the records file";
-        starts[at] = true;
+        while (offsetFault == nullptr && g < v.offsetCount) {
+            const int32_t o = v.offset(g);
+            if (o >= 0 && static_cast<uint32_t>(o) > at && static_cast<uint32_t>(o) < v.recordsSize)
+                break; // further on
+            if (o < 0 || static_cast<uint32_t>(o) != at) {
+                offsetFault = pending();
+                break;
+            }
+            if (o <= before) { // the record just passed, again
+                offsetFault = "the offsets are not increasing";
+                break;
+            }
+            if (len < static_cast<uint32_t>(k) + 1) {
+                offsetFault = "a group's record is shorter than its key";
+                break;
+            }
+            before = o;
+            ++g;
+            if (--left == 0) {
+                ++k;
+                next_length();
+            }
+        }
         at += len;
     }
     uint64_t groups = 0;
-    for (int k = 0; k <= v.lastLength; ++k)
-        if (v.count(k) > 0) groups += static_cast<uint32_t>(v.count(k));
+    for (int n = 0; n <= v.lastLength; ++n)
+        if (v.count(n) > 0) groups += static_cast<uint32_t>(v.count(n));
     if (groups != v.offsetCount) return "the group counts do not match the number of offsets";
-    uint32_t g = 0;
-    int32_t before = -1;
-    for (int k = 0; k <= v.lastLength; ++k) {
-        const int32_t c = v.count(k);
-        for (int32_t i = 0; i < c; ++i, ++g) {
-            const int32_t o = v.offset(g);
-            if (o < 0 || static_cast<uint32_t>(o) >= v.recordsSize || !starts[static_cast<uint32_t>(o)])
-                return "an offset is not the start of a record";
-            if (o <= before) return "the offsets are not increasing";
-            if (v.records[o] < static_cast<uint32_t>(k) + 1) return "a group's record is shorter than its key";
-            before = o;
-        }
-    }
+    if (offsetFault == nullptr && g < v.offsetCount) offsetFault = pending();
+    return offsetFault;
+}
+
+int checked_reader(int, SycStad entry, void*) {
+    entry.setState(SYC_STAD_LOADED);
+    return 1;
+}
+
+} // namespace
+
+const char* lex_damage(const LexiconFiles& lex) {
+    LexView v;
+    if (!view_of(lex, v)) return "a table is missing or its totals are not valid";
+    // The tagger and the transcriber load the same four files: the walk over
+    // the records (every page of the file) is made once per run, and an
+    // image of the run keeps the mark of it.
+    char name[96];
+    std::snprintf(name, sizeof name, "lexicon checked %u %u %u %u %u", lex.records, lex.totals,
+                  lex.groups, lex.offsets, v.recordsSize);
+    const SycStad mark = SycGetStad(lex.zone, SYC_STAD_NAME, name, nullptr, nullptr);
+    if (mark && mark.state() == SYC_STAD_LOADED) return nullptr;
+    if (const char* why = walk_damage(v)) return why;
+    if (mark) SycLoadStad(checked_reader, lex.zone, mark, nullptr);
     return nullptr;
 }
 

@@ -244,6 +244,86 @@ TEST_F(LexiconStore, OffsetsOutsideTheRecordsFindNothing) {
     EXPECT_EQ(lex_has_word(lex_, "tomato") + lex_has_word(lex_, "dogs"), 0);
 }
 
+// The init's check of the four tables as one lexicon: each kind of damage
+// with its reason, the first in the order of the checks.
+TEST_F(LexiconStore, DamageCheckNamesTheFirstFault) {
+    struct Case {
+        const char* name;
+        void (*edit)(std::vector<uint8_t>& records, std::vector<long>& offsets);
+        const char* why; // null: sound
+    };
+    const Case cases[] = {
+        {"sound", [](std::vector<uint8_t>&, std::vector<long>&) {}, nullptr},
+        {"records cut inside the last record",
+         [](std::vector<uint8_t>& r, std::vector<long>&) { r.pop_back(); },
+         "a record runs past the records file"},
+        {"a record length of 1",
+         [](std::vector<uint8_t>& r, std::vector<long>& o) { r[static_cast<size_t>(o[1])] = 1; },
+         "a record runs past the records file"},
+        {"an offset inside a record",
+         [](std::vector<uint8_t>&, std::vector<long>& o) { o[1] += 1; },
+         "an offset is not the start of a record"},
+        {"an offset past the records",
+         [](std::vector<uint8_t>& r, std::vector<long>& o) { o.back() = static_cast<long>(r.size()); },
+         "an offset is not the start of a record"},
+        {"two offsets swapped",
+         [](std::vector<uint8_t>&, std::vector<long>& o) { std::swap(o[0], o[1]); },
+         "the offsets are not increasing"},
+        {"an offset given twice",
+         [](std::vector<uint8_t>&, std::vector<long>& o) { o[1] = o[0]; },
+         "the offsets are not increasing"},
+        {"a record runs past before a wrong offset",
+         [](std::vector<uint8_t>& r, std::vector<long>& o) {
+             o[0] += 1;
+             r.pop_back();
+         },
+         "a record runs past the records file"},
+        {"one offset more than the counts",
+         [](std::vector<uint8_t>&, std::vector<long>& o) { o.push_back(o.back()); },
+         "the group counts do not match the number of offsets"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(kWords);
+        std::vector<uint8_t> records = image_.records;
+        std::vector<long> offsets = image_.groupOffsets;
+        ASSERT_GE(offsets.size(), 2u);
+        c.edit(records, offsets);
+        std::ofstream(Path(0), std::ios::binary)
+            .write(reinterpret_cast<const char*>(records.data()),
+                   static_cast<std::streamsize>(records.size()));
+        std::string text;
+        for (long o : offsets)
+            text += std::to_string(o) + " \n";
+        std::ofstream(Path(3)) << text;
+        ASSERT_TRUE(Load()) << Trace();
+        const char* why = lex_damage(lex_);
+        if (c.why == nullptr) EXPECT_EQ(why, nullptr) << why;
+        else EXPECT_STREQ(why ? why : "(none)", c.why);
+        // A damaged lexicon is reported at every check, a sound one walked once.
+        EXPECT_EQ(lex_damage(lex_), why);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(LexiconStore, SoundLexiconIsWalkedOncePerRun) {
+    Make(kWords);
+    ASSERT_EQ(lex_damage(lex_), nullptr);
+    int marks = 0;
+    for (SycStad e = SycStadFirst(SYC_ZONE_EXEC); e; e = e.next())
+        if (std::strncmp(e.name(), "lexicon checked ", 16) == 0 && e.state() == SYC_STAD_LOADED)
+            ++marks;
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(lex_damage(lex_), nullptr);
+    // A new run checks again.
+    TearDown();
+    SetUp();
+    Make(kWords);
+    for (SycStad e = SycStadFirst(SYC_ZONE_EXEC); e; e = e.next())
+        EXPECT_NE(std::strncmp(e.name(), "lexicon checked ", 16), 0);
+}
+
 TEST_F(LexiconStore, NoTablesFindNothing) {
     EXPECT_EQ(lex_has_word(LexiconFiles{}, "cat"), 0);
 }

@@ -2,12 +2,20 @@
 // MorphData block through static data. The block is static-data entry
 // "GLOBALLOC" of zone 0; each operation and each file is an entry of zone
 // 1 whose reader works on the block. With a mapped image the entries are
-// loaded already and the block is the image's (read-only).
+// loaded already and the block is the image's (read-only). Without one,
+// the block saved beside the files (MorphImage.h) is mapped when it was
+// made from them, and written there after a build from the files.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <string>
 
 #include "APPL/RSRC/Resources.h"
 #include "dmor/Dmor.h"
 #include "dmor/MorphFiles.h"
+#include "dmor/MorphImage.h"
 #include "stad/SycStatic.h"
 #include "syk/SycMessage.h"
 
@@ -161,6 +169,100 @@ bool RunFile(const Step& step) {
     return true;
 }
 
+// The saved block beside the files: where it goes and what it was made
+// from. Only plain runs use it (an image of the whole run holds the block
+// already, and a run that builds one must build the block into it).
+struct SavedBlock {
+    bool usable = false; // every file found and read
+    std::string path;
+    dmor::MorphSources sources;
+};
+
+// The step's file entry, found as RunFile finds it; silent.
+SycStad FileEntry(const Step& step) {
+    char dir[SYC_PATH_MAX] = {};
+    const char* path = GetResource(dir, "Syc", "Tevrin", "Morph", step.name, nullptr);
+    if (path == nullptr || path[0] == 0) return {};
+    return SycGetStad(SYC_ZONE_INIT, SYC_STAD_READER, path, dir, nullptr);
+}
+
+SavedBlock SavedBlockOfFiles() {
+    SavedBlock saved;
+    if (SycStaticModeNow() != SycStaticMode::Plain) return saved;
+    for (const Step& step : kSteps) {
+        if (step.kind != kLexicon && step.kind != kGrammar) continue;
+        const SycStad entry = FileEntry(step);
+        if (!entry || !dmor::AddMorphSource(entry.name(), &saved.sources)) return saved;
+        if (std::strcmp(step.name, "MorphLex") == 0) {
+            const std::string name = entry.name();
+            const size_t slash = name.rfind('/');
+            saved.path = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) +
+                         dmor::kMorphImageName;
+        }
+    }
+    saved.usable = !saved.path.empty();
+    return saved;
+}
+
+int MappedBlockReader(int, SycStad entry, void* user) {
+    entry.setHandle(*static_cast<const uint32_t*>(user));
+    entry.setState(SYC_STAD_LOADED);
+    return 1;
+}
+
+// Maps the saved block into zone 0 as the block entry; false (the image
+// unmapped, its fault reported) when it is absent, stale or damaged.
+bool MapSavedBlock(const SavedBlock& saved) {
+    const int fd = ::open(saved.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    const uint32_t off =
+        size > 0 ? SycStaticDataMapFile(SYC_ZONE_EXEC, fd, static_cast<uint64_t>(size), 0) : 0;
+    ::close(fd);
+    const uint8_t* block = nullptr;
+    const dmor::MorphImageState state =
+        off == 0 ? dmor::MorphImageState::Damaged
+                 : dmor::CheckMorphImage({SycStaticPtr(SYC_ZONE_EXEC, off), static_cast<size_t>(size)},
+                                         saved.sources, &block);
+    if (state != dmor::MorphImageState::Good) {
+        if (off != 0) SycStaticDataFree(SYC_ZONE_EXEC, off);
+        if (state == dmor::MorphImageState::Stale)
+            SycMessage(SYC_TRACE, "\tmorphology image %s made from other files: built again\n",
+                       saved.path.c_str());
+        else
+            SycMessage(SYC_ATTENTION, "*** morphology image '%s' damaged: built again from the files\n",
+                       saved.path.c_str());
+        return false;
+    }
+    // Private pages: shared with every engine until one is written (the
+    // word analysis may add a tag to the symbol table, as it does in a
+    // block built here).
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const size_t span = (static_cast<size_t>(size) + page - 1) / page * page;
+    if (::mprotect(SycStaticPtr(SYC_ZONE_EXEC, off), span, PROT_READ | PROT_WRITE) != 0) {
+        SycStaticDataFree(SYC_ZONE_EXEC, off);
+        return false;
+    }
+    uint32_t blockAt = static_cast<uint32_t>(block - SycStaticBase(SYC_ZONE_EXEC));
+    SycStad entry = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_NAME, kBlockName, nullptr, nullptr);
+    if (!entry || !SycLoadStad(MappedBlockReader, SYC_ZONE_EXEC, entry, &blockAt) ||
+        entry.handle() != blockAt) {
+        SycStaticDataFree(SYC_ZONE_EXEC, off);
+        return false;
+    }
+    SycMessage(SYC_TRACE, "\tmorphology image:\t%s\n", saved.path.c_str());
+    gBlock = entry;
+    return true;
+}
+
+void SaveBlock(const SavedBlock& saved) {
+    std::string error;
+    if (dmor::WriteMorphImage(saved.path, gBlock.data(), saved.sources, &error))
+        SycMessage(SYC_TRACE, "\tmorphology image written:\t%s\n", saved.path.c_str());
+    else
+        SycMessage(SYC_TRACE, "\tmorphology image not written (%s)\n", error.c_str());
+}
+
 } // namespace
 
 dmor::MorphBlock MorphDataBlock() {
@@ -171,6 +273,8 @@ dmor::MorphBlock MorphDataBlock() {
 int LoadMorphData(const uint8_t*, int, char**, void*) {
     gBlock = SycStad{};
     SycMessage(SYC_TRACE, "Module %s, Acces et chargements globaux :\n", "dmor");
+    const SavedBlock saved = SavedBlockOfFiles();
+    if (saved.usable && MapSavedBlock(saved)) return 1;
     for (const Step& step : kSteps) {
         bool ok = false;
         switch (step.kind) {
@@ -184,6 +288,7 @@ int LoadMorphData(const uint8_t*, int, char**, void*) {
             return 0;
         }
     }
+    if (saved.usable) SaveBlock(saved);
     return 1;
 }
 

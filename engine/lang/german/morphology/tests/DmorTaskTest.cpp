@@ -18,6 +18,7 @@
 #include "APPL/VOX/Voice.h"
 #include "GermanMorphWriter.h"
 #include "dmor/Dmor.h"
+#include "dmor/MorphImage.h"
 #include "ppx/PpxContext.h"
 #include "sonaro_test/TestData.h"
 #include "sonaro_test/WiredTask.h"
@@ -273,6 +274,113 @@ TEST_F(DmorInitFails, MissingFileStopsTheInit) {
     EXPECT_NE(Trace().find("*** cannot find word grammar '" + dir_ + "/WordGram.txt'"),
               std::string::npos)
         << Trace();
+}
+
+// The block saved beside the files at the first init and mapped by the
+// next ones; whatever spoils the saved image, the block is built again
+// from the files and saved anew.
+class DmorSavedBlock : public DmorWired {
+  protected:
+    std::string Image() const { return dir_ + "/" + dmor::kMorphImageName; }
+    // A fresh run's global init; the trace of that init alone.
+    std::string Init() {
+        const size_t before = Trace().size();
+        EXPECT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+        EXPECT_EQ(SycLoadResources((dir_ + "/rsrc.dsc").c_str()), 1);
+        EXPECT_EQ(ger::LoadMorphData(nullptr, 0, nullptr, nullptr), 1);
+        return Trace().substr(before);
+    }
+    std::vector<uint8_t> Block() const {
+        const dmor::MorphBlock m = ger::MorphDataBlock();
+        return m ? std::vector<uint8_t>(m.base(), m.base() + dmor::kMorphDataSize)
+                 : std::vector<uint8_t>{};
+    }
+    static bool Mapped(const std::string& trace) {
+        return trace.find("\tmorphology image:\t") != std::string::npos;
+    }
+};
+
+TEST_F(DmorSavedBlock, FirstInitSavesTheBlockTheNextMapsIt) {
+    WriteData(kData);
+    const std::string first = Init();
+    EXPECT_FALSE(Mapped(first));
+    EXPECT_NE(first.find("morphology image written"), std::string::npos) << first;
+    const std::vector<uint8_t> built = Block();
+    ASSERT_TRUE(std::filesystem::exists(Image()));
+    const std::string second = Init();
+    EXPECT_TRUE(Mapped(second)) << second;
+    EXPECT_EQ(second.find("lexicon:\t"), std::string::npos) << "no file read again";
+    EXPECT_TRUE(Block() == built);
+    // Still writable: a new tag goes into this engine's own copy of a page.
+    EXPECT_TRUE(ger::MorphDataBlock().writable());
+}
+
+TEST_F(DmorSavedBlock, MappedBlockAnalysesAsTheBuiltOne) {
+    Open();
+    Words({"Haus", "_t\x81r", "der"});
+    const Out built = Flush();
+    ASSERT_TRUE(std::filesystem::exists(Image()));
+    WiredRow::TearDown(); // a new run over the same folder
+    WiredRow::SetUp();
+    Open();
+    EXPECT_TRUE(Mapped(Trace())) << Trace();
+    Words({"Haus", "_t\x81r", "der"});
+    EXPECT_EQ(Flush(), built);
+}
+
+TEST_F(DmorSavedBlock, SpoiledImageIsBuiltAgainAndSaved) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::string& image, const std::string& dir);
+        const char* report;
+    };
+    auto edit = [](const std::string& path, size_t at, uint8_t value) {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(at));
+        f.put(static_cast<char>(value));
+    };
+    static decltype(edit) sEdit = edit;
+    const Case cases[] = {
+        {"cut by a byte",
+         [](const std::string& image, const std::string&) {
+             std::filesystem::resize_file(image, std::filesystem::file_size(image) - 1);
+         },
+         "damaged"},
+        {"a block byte changed",
+         [](const std::string& image, const std::string&) {
+             sEdit(image, dmor::kMorphImageHeaderSize + 12345, 0x5A);
+         },
+         "damaged"},
+        {"not an image",
+         [](const std::string& image, const std::string&) { std::ofstream(image) << "text\n"; },
+         "damaged"},
+        {"another build version",
+         [](const std::string& image, const std::string&) {
+             sEdit(image, 12, dmor::kMorphImageVersion + 1);
+         },
+         "made from other files"},
+        {"a source file changed",
+         [](const std::string&, const std::string& dir) {
+             std::ofstream(dir + "/MorphLex.txt", std::ios::app) << "N weg ve:k\n";
+         },
+         "made from other files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteData(kData);
+        std::filesystem::remove(Image());
+        Init();
+        const std::vector<uint8_t> fromFiles = Block();
+        c.spoil(Image(), dir_);
+        const std::string again = Init();
+        EXPECT_FALSE(Mapped(again)) << again;
+        EXPECT_NE(again.find(c.report), std::string::npos) << again;
+        EXPECT_NE(again.find("morphology image written"), std::string::npos) << again;
+        if (std::string(c.name) != "a source file changed") {
+            EXPECT_TRUE(Block() == fromFiles);
+        }
+        EXPECT_TRUE(Mapped(Init())) << "saved anew";
+    }
 }
 
 TEST(GermanLower, FoldsAsTheTableSays) {

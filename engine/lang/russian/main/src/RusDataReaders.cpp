@@ -7,6 +7,8 @@
 // entry with a report.
 #include "RusDataReaders.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -527,13 +529,28 @@ int ReadTransfers(int zone, SycStad entry, void* role) {
 int ReadDictionary(int zone, SycStad entry, void* role) {
     const int r = role_of(role);
     if (r == 0 || r == 2) {
-        const uint32_t off = alloc(zone, kHeadSize + kDictionarySize, entry, false);
-        if (!off) return 0;
         File f = open(entry);
         if (!f) {
             SycMessage(SYC_ATTENTION, "File %s not exist\n", entry.name());
             return 0;
         }
+        // A whole file of whole blocks is mapped in place behind its head:
+        // its pages are shared by every engine and only the looked-up
+        // blocks are read (the lookup reads no further than its blocks).
+        struct stat st {};
+        if (::fstat(::fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            static_cast<size_t>(st.st_size) <= kDictionarySize &&
+            static_cast<size_t>(st.st_size) % kDictionaryBlock == 0) {
+            const auto size = static_cast<size_t>(st.st_size);
+            if (const uint32_t mapped = SycStaticDataMapFile(zone, ::fileno(f.get()), size, kHeadSize);
+                mapped != 0) {
+                std::memset(SycStaticPtr(zone, mapped), 0, kHeadSize);
+                put32(SycStaticPtr(zone, mapped), static_cast<uint32_t>(size / kDictionaryBlock));
+                return loaded(entry, mapped);
+            }
+        }
+        const uint32_t off = alloc(zone, kHeadSize + kDictionarySize, entry, false);
+        if (!off) return 0;
         uint8_t* t = SycStaticPtr(zone, off);
         const size_t n = read_all(f.get(), t + kHeadSize, kDictionarySize, kDictionaryPiece);
         put32(t, static_cast<uint32_t>(n / kDictionaryBlock));

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -198,6 +200,36 @@ TEST_F(RusData, DictionaryIndexEntriesAndItsEndEntry) {
     EXPECT_EQ(rus::DictionaryBlocks(false), 2);
     EXPECT_EQ(rus::DictionaryBlock(false, 1)[0], 2); // the offset of its one entry
     EXPECT_EQ(rus::DictionaryBlock(false, 2), nullptr);
+}
+
+// Both dictionaries are read in place: every block is the file's own
+// bytes.
+TEST_F(RusData, DictionaryBlocksAreTheFilesBytes) {
+    ASSERT_EQ(Load("stem 0 \xD0\xB0\xD0\xB1\nstem 0 \xD0\xB2\nstem 1 \xD0\xB3\xD0\xB4 0102\n"
+                   "indexend 7\n"),
+              1);
+    for (bool forms : {false, true}) {
+        std::ifstream in(dir_ + (forms ? "/s.dat" : "/d.dat"), std::ios::binary);
+        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(file.size() % rus::kDictionaryBlock, 0u);
+        ASSERT_EQ(rus::DictionaryBlocks(forms), static_cast<int32_t>(file.size() / rus::kDictionaryBlock));
+        for (int b = 0; b < rus::DictionaryBlocks(forms); ++b)
+            EXPECT_EQ(std::memcmp(rus::DictionaryBlock(forms, b),
+                                  file.data() + rus::kDictionaryBlock * static_cast<size_t>(b),
+                                  rus::kDictionaryBlock),
+                      0)
+                << (forms ? "s.dat" : "d.dat") << " block " << b;
+    }
+}
+
+TEST_F(RusData, DictionaryOfPartBlocksFailsTheInit) {
+    ReportCapture reports;
+    Write("");
+    std::ifstream in(dir_ + "/d.dat", std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Replace("d.dat", file + "x");
+    EXPECT_EQ(rus::LoadRussianDataFrom(dir_.c_str(), ""), 0);
+    EXPECT_NE(reports.text().find("not whole blocks"), std::string::npos) << reports.text();
 }
 
 TEST_F(RusData, TwoByteIndexGivesOnlyTheEndEntry) {
