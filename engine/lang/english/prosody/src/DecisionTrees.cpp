@@ -5,6 +5,8 @@
 // fallback, as does a walk longer than the table.
 #include "epro/DecisionTrees.h"
 
+#include "epro/DecisionTreeData.h"
+
 namespace eng {
 namespace {
 
@@ -180,11 +182,15 @@ int accent_tree(const ProsodyFeatures& f) {
 int accent_type_tree(const ProsodyFeatures& f) {
     return static_cast<int>(evaluate_tree(kTrees[3], f)[0]);
 }
+// The strength and final-syllable trees are fitted at build time on
+// festival's durations; the compiled tables stand in without the file.
 double strength_tree(const ProsodyFeatures& f) {
-    return evaluate_tree(kTrees[4], f)[0];
+    const ProsodyTree* trained = installed_decision_tree(kTrees[4].name);
+    return evaluate_tree(trained ? *trained : kTrees[4], f)[0];
 }
 std::pair<double, double> final_syllable_tree(const ProsodyFeatures& f) {
-    const auto v = evaluate_tree(kTrees[5], f);
+    const ProsodyTree* trained = installed_decision_tree(kTrees[5].name);
+    const auto v = evaluate_tree(trained ? *trained : kTrees[5], f);
     return {v[0], v[1]};
 }
 

@@ -1,7 +1,8 @@
 // The trained trees file and its static-data block (see TrainedTrees.h).
 // Block layout, little-endian: u32 block size, u32 node count, i32 root,
 // then per node i16 feature, f64 threshold, 2 x i16 children, 5 x i16
-// targets.
+// targets, then the decision trees (DecisionTreeData.cpp; none in a
+// block that ends with the nodes).
 #include "epro/TrainedTrees.h"
 
 #include <charconv>
@@ -19,6 +20,7 @@ constexpr long kMaxNodes = 32767;
 
 TrainedTrees gTrees;
 bool gInstalled = false;
+std::vector<TreeView> gViews; // one per gTrees.decisions
 
 struct Lines {
     std::string_view t;
@@ -98,6 +100,26 @@ bool parse_trained_trees(std::string_view text, TrainedTrees& out, std::string& 
     };
     bool seenPitch = false;
     while (in.next(w)) {
+        if (w[0] == "tree") {
+            long count = 0;
+            if (w.size() != 3 || !integer(w[2], count) || count < 1 || count > kMaxNodes)
+                return fail("bad tree section head");
+            DecisionTreeData t;
+            t.name = std::string(w[1]);
+            for (const DecisionTreeData& seen : out.decisions)
+                if (seen.name == t.name) return fail("a second tree of that name");
+            for (long i = 0; i < count; ++i) {
+                if (!in.next(w)) return fail("tree cut short");
+                TreeNodeData n;
+                std::string why;
+                if (!parse_tree_node(w, static_cast<size_t>(i), static_cast<size_t>(count), n, why))
+                    return fail(why.c_str());
+                t.nodes.push_back(std::move(n));
+            }
+            if (!tree_data_sound(t)) return fail("unknown tree name");
+            out.decisions.push_back(std::move(t));
+            continue;
+        }
         if (w[0] != "f0") return fail("unknown section");
         long count = 0, root = 0;
         if (seenPitch) return fail("a second f0 tree");
@@ -146,6 +168,7 @@ std::vector<uint8_t> encode_trained_trees(const TrainedTrees& t) {
         for (int16_t v : n.target)
             put16(b, v);
     }
+    if (!t.decisions.empty()) encode_tree_data(t.decisions, b);
     const uint32_t size = static_cast<uint32_t>(b.size());
     for (int i = 0; i < 4; ++i)
         b[static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
@@ -157,7 +180,7 @@ bool decode_trained_trees(const uint8_t* p, size_t size, TrainedTrees& out) {
     if (size < 12 || get32(p) != size) return false;
     const uint32_t count = get32(p + 4);
     const int32_t root = static_cast<int32_t>(get32(p + 8));
-    if (count == 0 || count > kMaxNodes || size != 12 + count * kNodeBytes) return false;
+    if (count == 0 || count > kMaxNodes || size < 12 + count * kNodeBytes) return false;
     const uint8_t* q = p + 12;
     for (uint32_t i = 0; i < count; ++i, q += kNodeBytes) {
         PitchNode n{};
@@ -170,6 +193,8 @@ bool decode_trained_trees(const uint8_t* p, size_t size, TrainedTrees& out) {
         out.pitch.push_back(n);
     }
     out.pitchRoot = root;
+    const size_t rest = size - (12 + count * kNodeBytes);
+    if (rest > 0 && !decode_tree_data(q, rest, out.decisions)) return false;
     return sound(out.pitch, root);
 }
 
@@ -204,12 +229,24 @@ bool install_trained_trees(int zone, uint32_t offset) {
     if (!decode_trained_trees(p, get32(p), t)) return false;
     gTrees = std::move(t);
     gInstalled = true;
+    gViews.assign(gTrees.decisions.size(), TreeView{});
+    for (size_t i = 0; i < gTrees.decisions.size(); ++i)
+        for (const ProsodyTree& compiled : prosody_trees())
+            if (gTrees.decisions[i].name == compiled.name) make_tree_view(gTrees.decisions[i], compiled, gViews[i]);
     return true;
 }
 
 void forget_trained_trees() {
+    gViews.clear();
     gTrees = TrainedTrees{};
     gInstalled = false;
+}
+
+const ProsodyTree* installed_decision_tree(std::string_view name) {
+    if (!gInstalled) return nullptr;
+    for (size_t i = 0; i < gTrees.decisions.size() && i < gViews.size(); ++i)
+        if (gTrees.decisions[i].name == name) return &gViews[i].tree;
+    return nullptr;
 }
 
 const PitchTree* installed_pitch_tree() {

@@ -2,7 +2,8 @@
 // F0 target tree in the form the pitch stage walks. Text, "#" starts a
 // comment line; a section "f0 NODES ROOT" is followed by NODES lines
 // "FEATURE THRESHOLD CHILD0 CHILD1 T1 T2 T3 T4 T5" (feature -1 a leaf,
-// whose five targets are whole Hz). Loaded once by the task's global init
+// whose five targets are whole Hz), then any "tree" sections of trained
+// prosodic decision trees (DecisionTreeData.h). Loaded once by the task's global init
 // through static data (load_trained_trees is the SycLoadStad reader);
 // install_trained_trees makes its tree the one pitch_target_tree() gives.
 // Without the file the compiled-in fallback stays.
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "epro/DecisionTreeData.h"
 #include "epro/PitchContour.h"
 #include "stad/SycStatic.h"
 
@@ -21,6 +23,7 @@ namespace eng {
 struct TrainedTrees {
     std::vector<PitchNode> pitch;
     int pitchRoot = 0;
+    std::vector<DecisionTreeData> decisions;
 };
 
 // Every fault (a section or number missing, a child or feature out of
