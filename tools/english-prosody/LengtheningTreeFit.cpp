@@ -82,7 +82,6 @@ LengtheningFit fit_lengthening_trees(const std::vector<Utterance>& utterances, c
     DurationExamples fin, other;
     fin.candidates = final_candidates();
     other.candidates = strength_candidates();
-    std::vector<std::vector<SyllableDurations>> held;
     for (const Utterance& u : utterances) {
         auto syls = syllable_durations(u, model);
         if (syls.empty()) {
@@ -90,10 +89,7 @@ LengtheningFit fit_lengthening_trees(const std::vector<Utterance>& utterances, c
             continue;
         }
         ++fit.sentences;
-        if (held_out(u.text)) {
-            held.push_back(std::move(syls));
-            continue;
-        }
+        if (held_out(u.text)) continue;
         for (const SyllableDurations& s : syls)
             add_example(s.final ? fin : other, s, s.final);
     }
@@ -102,12 +98,28 @@ LengtheningFit fit_lengthening_trees(const std::vector<Utterance>& utterances, c
     fit.finalSyllable = fit_duration_tree(fin, "FinalSyllableTree", kMinLeaf, kFinalLeaves);
     fit.strength = fit_duration_tree(other, "StrengthTree", kMinLeaf, kStrengthLeaves);
 
+    measure_lengthening_trees(fit.finalSyllable, fit.strength, utterances, model, fit);
+    return fit;
+}
+
+void measure_lengthening_trees(const eng::DecisionTreeData& finalSyllable, const eng::DecisionTreeData& strength,
+                               const std::vector<Utterance>& utterances, const eng::DurationModel& model,
+                               LengtheningFit& fit) {
     // The held-out sentences through the trees as the engine walks them.
     eng::TreeView finalView, strengthView;
     for (const eng::ProsodyTree& t : eng::prosody_trees()) {
-        if (fit.finalSyllable.name == t.name) eng::make_tree_view(fit.finalSyllable, t, finalView);
-        if (fit.strength.name == t.name) eng::make_tree_view(fit.strength, t, strengthView);
+        if (finalSyllable.name == t.name) eng::make_tree_view(finalSyllable, t, finalView);
+        if (strength.name == t.name) eng::make_tree_view(strength, t, strengthView);
     }
+    fit.heldFinal = fit.heldOther = DurationFigures{};
+    fit.ends = 0;
+    fit.endFestival = fit.endTree = fit.endZero = 0;
+    std::vector<std::vector<SyllableDurations>> held;
+    for (const Utterance& u : utterances)
+        if (held_out(u.text)) {
+            auto syls = syllable_durations(u, model);
+            if (!syls.empty()) held.push_back(std::move(syls));
+        }
     double fTree = 0, fZero = 0, oTree = 0, oZero = 0;
     for (const auto& syls : held)
         for (const SyllableDurations& s : syls) {
@@ -137,7 +149,6 @@ LengtheningFit fit_lengthening_trees(const std::vector<Utterance>& utterances, c
         fit.endTree /= static_cast<double>(fit.ends);
         fit.endZero /= static_cast<double>(fit.ends);
     }
-    return fit;
 }
 
 } // namespace enprosody

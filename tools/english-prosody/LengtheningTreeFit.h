@@ -31,4 +31,10 @@ struct LengtheningFit {
 
 LengtheningFit fit_lengthening_trees(const std::vector<Utterance>& utterances, const eng::DurationModel& model);
 
+// The held-out figures of two trees (heldFinal, heldOther, the ends) as
+// fit_lengthening_trees reports them.
+void measure_lengthening_trees(const eng::DecisionTreeData& finalSyllable, const eng::DecisionTreeData& strength,
+                               const std::vector<Utterance>& utterances, const eng::DurationModel& model,
+                               LengtheningFit& fit);
+
 } // namespace enprosody
