@@ -4,7 +4,9 @@
 // at -6..+7, and scalars; -1000 stands for outside the sentence). The
 // pause tree is in the code whole; the other six are tables of tests (set
 // tests and thresholds) whose first tests are the known ones and whose
-// other branches end in one leaf each (see prosody_trees()). Pure
+// other branches end in one leaf each (see prosody_trees()); the strength
+// and final-syllable trees fitted at build time, when the trees file holds
+// them (DecisionTreeData.h), take the place of their tables. Pure
 // functions, no state. Used by the accent and boundary stage.
 #pragma once
 
