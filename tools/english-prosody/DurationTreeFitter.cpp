@@ -162,9 +162,9 @@ eng::TableTree fit_duration_tree(const DurationExamples& e, size_t minLeaf, size
         uint32_t first = 0, count = 0;
         if (w.child[0] < 0) {
             const auto v = w.total.best();
-            // Within the bounds the trees file takes for a leaf.
+            // Within what the trees file takes for a leaf.
             for (size_t k = 0; k < 2; ++k)
-                n.leaf[k] = std::clamp(v[k], -4.0, 4.0);
+                n.leaf[k] = std::clamp(v[k], -eng::kDurationLeafBound, eng::kDurationLeafBound);
         } else {
             const Candidate& c = e.candidates[static_cast<size_t>(w.split.candidate)];
             n.kind = c.set ? eng::TN_SET : eng::TN_THRESHOLD;

@@ -55,12 +55,13 @@ TEST(DurationTreeSections, TheFinalTableIsReadAndPutInUse) {
 }
 
 // What a strength or final leaf may hold: the strength one value, the
-// final two, each within 4 units either way.
+// final two, each within the bound either way (a NaN is outside it).
 TEST(DurationTreeSections, LeavesOutsideTheirTreesValuesAreRefused) {
     const std::pair<const char*, const char*> cases[] = {
         {"strength 1\nleaf 0.3 0.2\n", "out of range"},
-        {"strength 1\nleaf 4.5\n", "out of range"},
-        {"final 1\nleaf 0.1 -5\n", "out of range"},
+        {"strength 1\nleaf 16.5\n", "out of range"},
+        {"final 1\nleaf 0.1 -17\n", "out of range"},
+        {"final 1\nleaf inf 0\n", "out of range"},
         {"final 1\nleaf nan 0\n", "out of range"},
         {"final 1\nleaf\n", "one or two values"},
         {"final 1\nleaf 0 0 0\n", "one or two values"},
