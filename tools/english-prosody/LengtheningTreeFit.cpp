@@ -6,19 +6,12 @@
 
 #include "DurationTreeFitter.h"
 #include "LengtheningExamples.h"
+#include "PitchTreeFit.h"
 
 namespace enprosody {
 namespace {
 
 constexpr size_t kMinLeaf = 30, kFinalLeaves = 317, kStrengthLeaves = 210;
-
-// The same tenth as the F0 tree's (both readings of a sentence together).
-bool held_out(const std::string& text) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : text)
-        h = (h ^ c) * 16777619u;
-    return h % 10 == 9;
-}
 
 std::vector<Candidate> final_candidates() {
     std::vector<Candidate> c{{eng::TF_WORDS_TO_PUNCTUATION, 0, false},
@@ -89,7 +82,7 @@ LengtheningFit fit_lengthening_trees(const std::vector<Utterance>& utterances, c
             continue;
         }
         ++fit.sentences;
-        if (held_out(u.text)) continue;
+        if (held_out_sentence(u.text)) continue;
         for (const SyllableDurations& s : syls)
             add_example(s.final ? fin : other, s, s.final);
     }
@@ -114,7 +107,7 @@ void measure_lengthening_trees(const eng::TableTree& finalSyllable, const eng::T
     fit.endFestival = fit.endTree = fit.endZero = 0;
     std::vector<std::vector<SyllableDurations>> held;
     for (const Utterance& u : utterances)
-        if (held_out(u.text)) {
+        if (held_out_sentence(u.text)) {
             auto syls = syllable_durations(u, model);
             if (!syls.empty()) held.push_back(std::move(syls));
         }
