@@ -12,7 +12,12 @@
 namespace enprosody {
 namespace {
 
-constexpr size_t kMinLeaf = 30, kMaxLeaves = 1529;
+// Leaves of 5: an L* on a yes/no question's last syllable, where the
+// H-H% rises through the accent, is rare in the teacher (about 130
+// syllables in 72,000); larger leaves merged it with inner L* syllables
+// and its end came out 20 Hz under the teacher's. The held-out error
+// drops too (9.3 to 9.0 Hz).
+constexpr size_t kMinLeaf = 5, kMaxLeaves = 1529;
 
 
 // A yes/no question: ends in "?" and does not open with a wh-word.

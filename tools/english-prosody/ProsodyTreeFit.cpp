@@ -372,7 +372,9 @@ void write_table_section(const eng::TableTree& t, int which, std::ostream& out) 
     for (size_t i = 0; i < t.nodes.size(); ++i) {
         const eng::TreeNode& n = t.nodes[i];
         if (n.kind == eng::TN_LEAF) {
-            out << "leaf " << n.leaf[0] << "\n";
+            out << "leaf " << n.leaf[0];
+            if (which == eng::PT_FINAL) out << " " << n.leaf[1]; // lengthening beside prominence
+            out << "\n";
             continue;
         }
         const char* name = eng::tree_feature_name(n.feature);

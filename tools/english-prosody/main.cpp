@@ -7,10 +7,13 @@
 //   english-prosody items SENTENCES.scm OUT.txt
 //     the sentences of the teacher's input as the engine's text items
 //     (the American voice), one segment each;
-//   english-prosody fit TEACHER-OUTPUT OUT.trees [ENGINE-TRACE]
+//   english-prosody fit TEACHER-OUTPUT OUT.trees [--trace ENGINE-TRACE]
+//                       [--durations DURATION-MODEL]
 //     the trees file from the teacher's output (teacher.scm), with the
 //     held-out figures printed; with the engine's ToBI trace of the same
-//     sentences, also the break, boundary, accent and accent-type trees.
+//     sentences, also the break, boundary, accent and accent-type trees;
+//     with the American duration model, also the syllable strength and
+//     final-syllable trees, fitted on the teacher's durations.
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -18,8 +21,10 @@
 #include <string>
 
 #include "EngineTrace.h"
+#include "LengtheningTreeFit.h"
 #include "PitchTreeFit.h"
 #include "ProsodyTreeFit.h"
+#include "engcommon/StaticFile.h"
 #include "TeacherDump.h"
 #include "TeacherSentences.h"
 
@@ -78,7 +83,49 @@ const char* tree_title(int which) {
     }
 }
 
-int fit(const std::string& dumpPath, const std::string& outPath, const std::string& tracePath) {
+bool fit_durations(const std::vector<enprosody::Utterance>& utts, const std::string& modelPath,
+                   eng::TrainedTrees& trees, std::vector<std::string>& head) {
+    std::string text;
+    eng::DurationModel model;
+    if (!eng::read_whole_file(modelPath.c_str(), text) || !eng::parse_duration_model(text, model)) {
+        fail("cannot read the duration model " + modelPath);
+        return false;
+    }
+    const enprosody::LengtheningFit f = enprosody::fit_lengthening_trees(utts, model);
+    std::printf("Duration trees: %zu sentences matched to festival's words (%zu not); fitted on %zu word-final and "
+                "%zu other syllables\n",
+                f.sentences, f.unmatched, f.trainFinal, f.trainOther);
+    std::printf("  final tree %zu nodes: held-out %zu syllables, %zu phones: error %.1f ms (compiled table "
+                "(0, 0): %.1f ms)\n",
+                f.finalSyllable.nodes.size(), f.heldFinal.syllables, f.heldFinal.phones, f.heldFinal.treeRmsMs,
+                f.heldFinal.zeroRmsMs);
+    std::printf("  strength tree %zu nodes: held-out %zu syllables, %zu phones: error %.1f ms (compiled table 0: "
+                "%.1f ms)\n",
+                f.strength.nodes.size(), f.heldOther.syllables, f.heldOther.phones, f.heldOther.treeRmsMs,
+                f.heldOther.zeroRmsMs);
+    std::printf("  sentence-final vowels (%zu held out): festival %.0f ms, the trees %.0f ms, (0, 0) %.0f ms\n",
+                f.ends, f.endFestival, f.endTree, f.endZero);
+    if (f.trainFinal < 1000 || f.trainOther < 1000) {
+        fail("too few syllables for the duration trees");
+        return false;
+    }
+    trees.tables[eng::PT_FINAL] = f.finalSyllable;
+    trees.tables[eng::PT_STRENGTH] = f.strength;
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "Strength and final-syllable trees fitted on festival's durations (kal's duration tree) of the "
+                  "same sentences against the American duration model:");
+    head.push_back(line);
+    std::snprintf(line, sizeof line,
+                  "  held-out error: word-final syllables %.1f ms per phone (0, 0: %.1f ms), others %.1f ms "
+                  "(0: %.1f ms)",
+                  f.heldFinal.treeRmsMs, f.heldFinal.zeroRmsMs, f.heldOther.treeRmsMs, f.heldOther.zeroRmsMs);
+    head.push_back(line);
+    return true;
+}
+
+int fit(const std::string& dumpPath, const std::string& outPath, const std::string& tracePath,
+        const std::string& modelPath) {
     std::ifstream in(dumpPath);
     if (!in) return fail("cannot read " + dumpPath);
     size_t bad = 0;
@@ -153,6 +200,8 @@ int fit(const std::string& dumpPath, const std::string& outPath, const std::stri
         for (int k : enprosody::kFittedTrees)
             eng::use_prosody_tree(k, nullptr);
     }
+    std::vector<std::string> durationHead;
+    if (!modelPath.empty() && !fit_durations(utts, modelPath, trees, durationHead)) return 1;
     std::ofstream out(outPath);
     if (!out) return fail("cannot write " + outPath);
     char figures[200];
@@ -169,6 +218,7 @@ int fit(const std::string& dumpPath, const std::string& outPath, const std::stri
         head.push_back("(held-out share of decisions taken as festival took them):");
         head.insert(head.end(), tableFigures.begin(), tableFigures.end());
     }
+    head.insert(head.end(), durationHead.begin(), durationHead.end());
     enprosody::write_trees_file(trees, head, out);
     return out ? 0 : fail("cannot write " + outPath);
 }
@@ -179,9 +229,20 @@ int main(int argc, char** argv) {
     const std::string cmd = argc > 1 ? argv[1] : "";
     if (cmd == "sentences" && argc == 5) return make_sentences(argv[2], argv[3], argv[4]);
     if (cmd == "items" && argc == 4) return make_items(argv[2], argv[3]);
-    if (cmd == "fit" && (argc == 4 || argc == 5)) return fit(argv[2], argv[3], argc == 5 ? argv[4] : "");
+    if (cmd == "fit" && argc >= 4 && argc % 2 == 0) {
+        std::string trace, model;
+        bool known = true;
+        for (int i = 4; i + 1 < argc; i += 2) {
+            const std::string opt = argv[i];
+            if (opt == "--trace") trace = argv[i + 1];
+            else if (opt == "--durations") model = argv[i + 1];
+            else known = false;
+        }
+        if (known) return fit(argv[2], argv[3], trace, model);
+    }
     std::cerr << "usage: english-prosody sentences WORDNET-DIR TOTAL OUT.scm\n"
                  "       english-prosody items SENTENCES.scm OUT.txt\n"
-                 "       english-prosody fit TEACHER-OUTPUT OUT.trees [ENGINE-TRACE]\n";
+                 "       english-prosody fit TEACHER-OUTPUT OUT.trees [--trace ENGINE-TRACE] [--durations "
+                 "DURATION-MODEL]\n";
     return 2;
 }

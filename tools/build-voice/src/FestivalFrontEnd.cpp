@@ -3,7 +3,9 @@
 // preferred), resynthesised from its LPC frames and residual, and handed to
 // the back end with the frames as pitch marks and the index's middle frame
 // as the phone boundary. Cluster variants of the index ("_l", "s_") are not
-// used: the engine's codes name plain phones.
+// used: the engine's codes name plain phones. With "--voiced-end pause", a
+// vowel before a silence ends at its last periodic frame
+// (VoicedEnd.h): the aperiodic tail goes to the silence's half.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "FrontEndRows.h"
 #include "buildvoice/FestivalGroup.h"
 #include "buildvoice/Options.h"
+#include "buildvoice/VoicedEnd.h"
 
 namespace buildvoice {
 
@@ -19,7 +22,7 @@ namespace {
 
 // The unit of one entry; false (with the reason) when it cannot make one.
 bool MakeUnit(const GroupFile& g, const GroupEntry& e, const PhoneRow& left,
-              const PhoneRow& right, int* rate, DiphoneUnit* u, std::string* why) {
+              const PhoneRow& right, bool voicedEnd, int* rate, DiphoneUnit* u, std::string* why) {
     LpcTrack track;
     std::vector<float> residual;
     if (!ReadTrack(g, e, &track, why) || !ReadResidual(g, e, &residual, rate, why)) return false;
@@ -39,6 +42,8 @@ bool MakeUnit(const GroupFile& g, const GroupEntry& e, const PhoneRow& left,
         *why = e.name + ": fewer than 3 pitch marks";
         return false;
     }
+    if (voicedEnd && right.type == "SI" && left.type == "VO" && boundary > 1)
+        boundary = std::max(1, VoicedEnd(u->samples, u->marks, 0, boundary, *rate));
     u->boundary = std::clamp(boundary, 1, n - 2);
     for (int i = 0; i < n; ++i)
         u->voiced.push_back(Voiced(i < u->boundary ? left : right) ? 1 : 0);
@@ -52,7 +57,13 @@ bool MakeUnit(const GroupFile& g, const GroupEntry& e, const PhoneRow& left,
 int RunFestival(std::span<char* const> args) {
     CommonOptions o;
     std::string error;
-    if (!ParseCommonOptions(args, &o, &error) || !o.rest.empty()) {
+    bool voicedEnd = false;
+    const bool parsed = ParseCommonOptions(args, &o, &error);
+    if (parsed && o.rest.size() == 2 && o.rest[0] == "--voiced-end" && o.rest[1] == "pause") {
+        voicedEnd = true;
+        o.rest.clear();
+    }
+    if (!parsed || !o.rest.empty()) {
         std::fprintf(stderr, "build-voice festival: %s\n",
                      error.empty() ? "unknown option" : error.c_str());
         return 2;
@@ -90,7 +101,7 @@ int RunFestival(std::span<char* const> args) {
             DiphoneUnit u;
             int rate = 0;
             std::string why;
-            if (!MakeUnit(*group, *found, l, r, &rate, &u, &why)) {
+            if (!MakeUnit(*group, *found, l, r, voicedEnd, &rate, &u, &why)) {
                 std::fprintf(stderr, "build-voice: %s\n", why.c_str());
                 return 1;
             }

@@ -29,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::ProsodyFeatures p;
     for (size_t i = 0; i < p.tag.size(); ++i)
         p.tag[i] = p.head[i] = p.breakIndexNorm[i] = size > i ? data[i] % 32 : eng::OUTSIDE;
+    for (size_t i = 0; i < p.stress.size(); ++i)
+        p.stress[i] = size > i ? data[i] % 4 : eng::OUTSIDE;
+    p.wordsToPunctuation = static_cast<int32_t>(size % 8);
     for (int k = 0; k < eng::PT_COUNT; ++k) {
         if (back.tables[static_cast<size_t>(k)].nodes.empty()) continue;
         std::vector<eng::TreeNode> storage;

@@ -271,63 +271,80 @@ void allophones(Sentence& s, int country, int kind) {
     }
 }
 
-void segment_durations(Sentence& s, const DurationModel& model) {
-    for (const Syllable& syl : s.syllables) {
-        const bool final = syl.hasLengthen;
-        const int pos = final ? 0 : 1;
-        const double L = final ? syl.lengthen : 0;
-        const double S = syl.hasStrength ? syl.strength : 0;
-        int onsets = 0, codas = 0;
-        bool nucleus = false, sonorous = false;
-        for (int ph : syl.phonemes) {
-            const Phoneme& p = s.phonemes[static_cast<size_t>(ph)];
-            if (p.position == 1) ++onsets;
-            if (p.position == 2) nucleus = true;
-            if (p.position == 3 && codas++ == 0) {
-                const int c = phone_class(p.label.c_str());
-                sonorous = c == PHONE_NASAL || c == PHONE_GLIDE || c == PHONE_LIQUID ||
-                           any_of(p.label, {"dh", "v", "zh"});
+std::vector<DurationTerm> syllable_duration_terms(const Sentence& s, const Syllable& syl,
+                                                  const DurationModel& model) {
+    const bool final = syl.hasLengthen;
+    const int pos = final ? 0 : 1;
+    int onsets = 0, codas = 0;
+    bool sonorous = false;
+    for (int ph : syl.phonemes) {
+        const Phoneme& p = s.phonemes[static_cast<size_t>(ph)];
+        if (p.position == 1) ++onsets;
+        if (p.position == 3 && codas++ == 0) {
+            const int c = phone_class(p.label.c_str());
+            sonorous = c == PHONE_NASAL || c == PHONE_GLIDE || c == PHONE_LIQUID || any_of(p.label, {"dh", "v", "zh"});
+        }
+    }
+    std::vector<DurationTerm> out;
+    int onsetNo = 0, codaNo = 0;
+    for (int ph : syl.phonemes) {
+        const Phoneme& p = s.phonemes[static_cast<size_t>(ph)];
+        std::string context, place;
+        int location = -1;
+        if (p.position == 2) {
+            place = std::to_string(codas);
+            if (codas > 0) {
+                context = sonorous ? "long" : "short";
+                location = duration_location(onsets ? (sonorous ? "cLo" : "cSo") : (sonorous ? "cL" : "cS"));
+            } else {
+                context = "open";
+                location = duration_location(onsets ? "No" : "N");
+            }
+        } else if (p.position == 1) {
+            context = "onset";
+            place = std::to_string(++onsetNo) + "/" + std::to_string(onsets);
+            location = duration_location(codas ? (sonorous ? "clO" : "csO") : "nO");
+        } else if (p.position == 3) {
+            context = "coda";
+            place = std::to_string(++codaNo) + "/" + std::to_string(codas);
+            location = duration_location(onsets ? (sonorous ? "Clo" : "Cso") : (sonorous ? "Cl" : "Cs"));
+        }
+        DurationTerm term;
+        if (location >= 0) {
+            const char* names[4] = {context.c_str(), p.label.c_str(), place.c_str(), final ? "final" : "non-final"};
+            if (const auto st = duration_lookup(model, names)) {
+                term.found = true;
+                term.mean = st->mean;
+                term.deviation = st->deviation;
+                term.strengthWeight = model.weights[pos][location][0];
+                term.lengthenWeight = model.weights[pos][location][1];
             }
         }
-        (void)nucleus;
-        int onsetNo = 0, codaNo = 0;
-        for (int ph : syl.phonemes) {
-            Phoneme& p = s.phonemes[static_cast<size_t>(ph)];
-            std::string context, place;
-            int location = -1;
-            if (p.position == 2) {
-                place = std::to_string(codas);
-                if (codas > 0) {
-                    context = sonorous ? "long" : "short";
-                    location = duration_location(onsets ? (sonorous ? "cLo" : "cSo") : (sonorous ? "cL" : "cS"));
-                } else {
-                    context = "open";
-                    location = duration_location(onsets ? "No" : "N");
-                }
-            } else if (p.position == 1) {
-                context = "onset";
-                place = std::to_string(++onsetNo) + "/" + std::to_string(onsets);
-                location = duration_location(codas ? (sonorous ? "clO" : "csO") : "nO");
-            } else if (p.position == 3) {
-                context = "coda";
-                place = std::to_string(++codaNo) + "/" + std::to_string(codas);
-                location = duration_location(onsets ? (sonorous ? "Clo" : "Cso") : (sonorous ? "Cl" : "Cs"));
-            }
-            double D = 100;
-            if (location >= 0) {
-                const char* names[4] = {context.c_str(), p.label.c_str(), place.c_str(), final ? "final" : "non-final"};
-                if (const auto st = duration_lookup(model, names)) {
-                    const double m = st->mean, d = st->deviation;
-                    const double w0 = model.weights[pos][location][0], w1 = model.weights[pos][location][1];
-                    D = (w0 * S + w1 * L) * d + m;
-                    if (D < m - 2.5 * d) D = m - 2 * d;
-                    if (D < 30)
-                        D = 30;
-                    else if (D > m + 2.5 * d)
-                        D = m + 2 * d;
-                }
-            }
-            p.duration = D;
+        out.push_back(term);
+    }
+    return out;
+}
+
+double term_duration(const DurationTerm& t, double S, double L) {
+    if (!t.found) return 100;
+    const double m = t.mean, d = t.deviation;
+    double D = (t.strengthWeight * S + t.lengthenWeight * L) * d + m;
+    if (D < m - 2.5 * d) D = m - 2 * d;
+    if (D < 30)
+        D = 30;
+    else if (D > m + 2.5 * d)
+        D = m + 2 * d;
+    return D;
+}
+
+void segment_durations(Sentence& s, const DurationModel& model) {
+    for (const Syllable& syl : s.syllables) {
+        const double L = syl.hasLengthen ? syl.lengthen : 0;
+        const double S = syl.hasStrength ? syl.strength : 0;
+        const std::vector<DurationTerm> terms = syllable_duration_terms(s, syl, model);
+        for (size_t i = 0; i < syl.phonemes.size(); ++i) {
+            Phoneme& p = s.phonemes[static_cast<size_t>(syl.phonemes[i])];
+            p.duration = term_duration(terms[i], S, L);
             p.hasDuration = true;
         }
     }

@@ -176,8 +176,10 @@ void pitch_contour(Sentence& s, int sex, const PitchTree& tree) {
         // A nucleus that ends its syllable leaves no time for T4 -> T5: the
         // syllable then ends at its end target T5, not at T4, or an open
         // last syllable would never reach its boundary tone (a question
-        // ending in "today" lost most of its rise).
-        if (!(times[4] > times[3])) T[3] = T[4];
+        // ending in "today" lost most of its rise). So does a boundary
+        // syllable whose coda is voiceless: T5 would fall where nothing is
+        // heard ("invoice?" ended its rise at the vowel's end, 30 Hz short).
+        if (!(times[4] > times[3]) || (r.boundary != 0 && !(r.voicedEnd > times[3]))) T[3] = T[4];
         bool first = true;
         for (int k = 0; k < 4; ++k) {
             if (!(times[k + 1] > times[k])) continue;

@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <initializer_list>
 #include <cstring>
 
@@ -38,8 +39,8 @@ bool leaf_allowed(int which, const std::array<double, 2>& v) {
     case PT_BOUNDARY: return among({1, 2, 4, 6});
     case PT_ACCENT: return among({1, 2});
     case PT_ACCENT_TYPE: return among({1, 2, 3});
-    case PT_STRENGTH: return v[0] >= -4 && v[0] <= 4 && v[1] == 0;
-    default: return v[0] >= -4 && v[0] <= 4 && v[1] >= -4 && v[1] <= 4;
+    case PT_STRENGTH: return std::abs(v[0]) <= kDurationLeafBound && v[1] == 0;
+    default: return std::abs(v[0]) <= kDurationLeafBound && std::abs(v[1]) <= kDurationLeafBound;
     }
 }
 

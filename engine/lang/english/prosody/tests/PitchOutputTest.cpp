@@ -92,12 +92,23 @@ TEST_F(SentenceTest, AnOpenSyllableEndsAtItsEndTarget) {
     const Phoneme& ei = open.phonemes[1];
     ASSERT_EQ(ei.targets, 2);
     EXPECT_DOUBLE_EQ(ei.f[2], 250);
-    // A closed syllable keeps T4 at its nucleus end and T5 at its end.
-    Sentence closed = Read("(NP; w dace NN d ei s *; )");
+    // A syllable closed by a voiced coda keeps T4 at its nucleus end and
+    // T5 at its end.
+    Sentence closed = Read("(NP; w dane NN d ei n *; )");
     SetDurations(closed, 100);
     pitch_contour(closed, 0, PitchTree{kRise, 0});
     EXPECT_DOUBLE_EQ(closed.phonemes[1].f[2], 210);
     EXPECT_DOUBLE_EQ(closed.phonemes[2].f[1], 250);
+    // A voiceless coda is not heard: the boundary syllable's vowel ends at
+    // T5; a syllable without a boundary keeps T4.
+    Sentence voiceless = Read("(NP; w dace NN d ei s *; )");
+    SetDurations(voiceless, 100);
+    pitch_contour(voiceless, 0, PitchTree{kRise, 0});
+    EXPECT_DOUBLE_EQ(voiceless.phonemes[1].f[2], 250);
+    Sentence inner = Read("(NP; w dace NN d ei s *; w dane NN d ei n *; )");
+    SetDurations(inner, 100);
+    pitch_contour(inner, 0, PitchTree{kRise, 0});
+    EXPECT_DOUBLE_EQ(inner.phonemes[1].f[2], 210);
 }
 
 TEST(PitchTree, DamagedTableFallsBackToItsLeaf) {

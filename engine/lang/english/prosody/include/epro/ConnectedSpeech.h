@@ -8,6 +8,8 @@
 // Used by the prosody task.
 #pragma once
 
+#include <vector>
+
 #include "epro/DurationModel.h"
 #include "epro/Sentence.h"
 
@@ -20,5 +22,19 @@ constexpr int PROSODY_KIND_MRPA = 7;
 void connected_speech(Sentence& s, int country, int prosodyKind);
 void allophones(Sentence& s, int country, int prosodyKind);
 void segment_durations(Sentence& s, const DurationModel& model);
+
+// One phoneme's part in the duration stage: its statistics in the model
+// (mean, deviation) and the weights of its syllable's strength and final
+// lengthening at its location; not found gives the stage's 100 ms.
+struct DurationTerm {
+    bool found = false;
+    double mean = 0, deviation = 0, strengthWeight = 0, lengthenWeight = 0;
+};
+// The terms of a syllable's phonemes, in its order ("final" when the
+// syllable has "lengthen").
+std::vector<DurationTerm> syllable_duration_terms(const Sentence& s, const Syllable& syl, const DurationModel& model);
+// The duration of a term for strength S and lengthening L, with the
+// stage's bounds.
+double term_duration(const DurationTerm& t, double S, double L);
 
 } // namespace eng

@@ -36,6 +36,11 @@ struct TableTree {
     std::vector<int32_t> values;
 };
 
+// A strength or final leaf's values (deviations of a phone's duration
+// per unit) lie within this far either way: the duration fit takes a few
+// final leaves past 10.
+constexpr double kDurationLeafBound = 16;
+
 struct TrainedTrees {
     std::vector<PitchNode> pitch;
     int pitchRoot = 0;
