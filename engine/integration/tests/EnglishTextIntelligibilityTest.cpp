@@ -152,7 +152,10 @@ TEST(EnglishText, UsVoicesRecognisedNearFestivalWithTheSameDiphones) {
     std::printf("word error rate on %zu sentences: festival %.1f %%, engine (sonaro-say) %.1f %%, "
                 "espeak-ng %.1f %%\n",
                 texts.size(), werFestival, werSay, werEspeak);
-    EXPECT_LE(werSay, werFestival + 10.0);
+    // Kal within 5 points of festival with the same diphones (about 14 %
+    // against 12 %; 19 % while its vowels kept Klatt's phrase-final
+    // durations and its melody fell below festival's range).
+    EXPECT_LE(werSay, werFestival + 5.0);
     // A voice's word errors beside its source's, recorded and printed.
     auto against = [&](const char* dir, const char* sourceDir, const char* key,
                        const char* sourceKey, const char* line) {

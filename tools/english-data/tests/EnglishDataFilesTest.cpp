@@ -151,20 +151,21 @@ TEST_F(EnglishDataFiles, TranscriptionsOfASampleEqualTheDictionarys) {
 }
 
 // The two duration models read back through the prosody's reader: Klatt's
-// inherent durations as means, the cluster and closed-syllable factors
-// below them, and the back-off to a context's entry for an unlisted place.
+// inherent durations as means (an American vowel's his duration outside a
+// phrase's last syllable), the cluster and closed-syllable factors below
+// them, and the back-off to a context's entry for an unlisted place.
 TEST_F(EnglishDataFiles, DurationModelsGiveKlattsFigures) {
     struct Case {
         const char* model;
         std::vector<const char*> names;
         double mean, deviation;
     } cases[] = {
-        {"american", {"open", "ii", "0", "final"}, 155, 50},
-        {"american", {"short", "ii", "1", "final"}, 124, 40},
+        {"american", {"open", "ii", "0", "final"}, 115, 30},
+        {"american", {"short", "ii", "1", "final"}, 92, 24},
         {"american", {"onset", "s", "1/1", "final"}, 105, 22.5},
         {"american", {"onset", "s", "1/2", "final"}, 73.5, 15.7},
         {"american", {"coda", "t", "1/1", "non-final"}, 75, 12.5},
-        {"american", {"open", "o", "0", "final"}, 170, 50},
+        {"american", {"open", "o", "0", "final"}, 130, 30},
         {"british", {"open", "o", "0", "final"}, 150, 45},
         {"american", {"coda", "t", "9/9", "final"}, 75, 12.5}, // back-off to the phone
         {"american", {"nowhere", "t", "1/1", "final"}, 100, 25}, // back-off to the root
