@@ -169,9 +169,10 @@ TEST(EnglishText, UsVoicesRecognisedNearFestivalWithTheSameDiphones) {
     const auto [werKed, werFestivalKed] =
             against("ked", "festivalked", "wer_second_voice", "wer_festival_ked",
                     "second voice: engine (Ked) %.1f %%, festival with the ked diphones %.1f %%\n");
-    // Still far behind festival with the same diphones (its er mended and
-    // 1 dB louder, about 32 % against 16 %): held to what it speaks now,
-    // not yet to Kal's bound.
+    // Still behind festival with the same diphones (about 26 % against
+    // 16 %, with festival's phones, durations and pitch about 21 %: the
+    // rest is the chain's durations and phrasing): held to what it speaks
+    // now, not yet to Kal's bound.
     EXPECT_LE(werKed, werFestivalKed + 25.0);
     if (hasMegan) {
         const double werMegan =

@@ -11,12 +11,14 @@ namespace {
 
 constexpr const char* kWhere = "PROSODY/PHONES";
 
-// label, voiced, class; sorted by label.
+// label, voiced, class; sorted by label. The American flap "d^" is voiced
+// (a tap between vowels): as a voiceless phone it lost its pitch and the
+// recogniser heard a gap in "water", "letter".
 constexpr MrpaPhone kMrpa[MRPA_PHONE_COUNT] = {
     {"#", 0, 6}, {"@", 1, 4}, {"@@", 1, 4}, {"^", 0, 6},
     {"a", 1, 4}, {"aa", 1, 4}, {"ah", 1, 4}, {"ai", 1, 1},
     {"au", 1, 1}, {"b", 1, 7}, {"ch", 0, 5}, {"d", 1, 7},
-    {"d^", 0, 8}, {"dh", 1, 5}, {"e", 1, 4}, {"e@", 1, 1},
+    {"d^", 1, 8}, {"dh", 1, 5}, {"e", 1, 4}, {"e@", 1, 1},
     {"ei", 1, 1}, {"f", 0, 5}, {"g", 1, 7}, {"h", 0, 5},
     {"i", 1, 4}, {"i@", 1, 1}, {"ii", 1, 4}, {"jh", 1, 5},
     {"k", 0, 7}, {"l", 1, 3}, {"l=", 1, 3}, {"m", 1, 0},

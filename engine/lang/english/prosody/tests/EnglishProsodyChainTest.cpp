@@ -107,6 +107,15 @@ TEST_F(EnglishProsodyChain, AmericanVoiceFlapsAndMarksWordEdges) {
     for (const std::string& g : got)
         if (g.rfind("PHO ", 0) == 0) codes.push_back(g.substr(4, 2));
     EXPECT_EQ(codes, (std::vector<std::string>{"# ", "Dh", "a ", "|w", "aw", "d^", "a ", "# "})) << Lines();
+    // The flap is voiced: it carries the vowels' pitch, not a voiceless gap.
+    int flaps = 0;
+    for (const std::string& l : lines_) {
+        const size_t at = l.find("d^ [");
+        if (l.rfind("SYC_PHO ", 0) != 0 || at == std::string::npos) continue;
+        ++flaps;
+        EXPECT_GT(std::stoi(l.substr(at + 4)), 0) << l;
+    }
+    EXPECT_EQ(flaps, 1) << Lines();
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST_P(PhoneKinds, ClassVoicingAndTests) {
 
 INSTANTIATE_TEST_SUITE_P(Labels, PhoneKinds,
                          ::testing::Values(PhoneCase{"ng", PHONE_NASAL, true, false, true},
-                                           PhoneCase{"d^", PHONE_FLAP, false, false, true},
+                                           PhoneCase{"d^", PHONE_FLAP, true, false, true},
                                            PhoneCase{"#", PHONE_SILENCE, false, false, false},
                                            PhoneCase{"^", PHONE_SILENCE, false, false, false},
                                            PhoneCase{"ou", PHONE_DIPHTHONG, true, true, false},
