@@ -60,7 +60,9 @@ bool rule_holds(const ContextRule& r, const TagSentence& s, size_t i) {
 void apply_contextual_rules(TagSentence& s) {
     for (const ContextRule& r : context_rules()) {
         for (size_t i = 0; i < s.size(); ++i) {
-            if (s.classes[i] != r.cls || s.tags[i] != r.from) continue;
+            // The first letters first: most tags differ there, and no
+            // length of r.from is taken for them.
+            if (s.classes[i] != r.cls || s.tags[i][0] != r.from[0] || s.tags[i] != r.from) continue;
             if (!rule_holds(r, s, i)) continue;
             if (const int at = tag_position(r.to, s.tags[i]))
                 tag_to_front(s.tags[i], at);
