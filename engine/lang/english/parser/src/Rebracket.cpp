@@ -126,9 +126,10 @@ bool apply_rebracket(Parse& p, const RebracketRule& rule, size_t xs, size_t ys) 
 
 void rebracket(Parse& p, bool verbose) {
     int number = 0;
+    // The tags' positions change only where a rule is applied.
     std::vector<size_t> tags;
+    tag_positions(p, tags);
     for (const RebracketRule& rule : rebracket_rules()) {
-        tag_positions(p, tags);
         for (size_t k = 0; k + 1 < tags.size(); ++k) {
             const size_t x = tags[k], y = tags[k + 1];
             if (!matches(rule.left, p[x]) || !matches(rule.right, p[y])) continue;
