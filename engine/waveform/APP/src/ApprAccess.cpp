@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <list>
 #include <string>
 
 #include "appr/ApprAccess.h"
@@ -73,34 +72,38 @@ bool ReadAll(const char* path, std::vector<uint8_t>* bytes) {
     return true;
 }
 
+const std::vector<uint8_t> kWildcardKey = {UNIT_WILDCARD, UNIT_WILDCARD};
+
+// A unit the search may take: its key is the table node's (or the
+// wildcard's), which outlives the search, so a candidate copies no key.
 struct Candidate {
-    std::vector<uint8_t> key;
+    const std::vector<uint8_t>* key = &kWildcardKey;
     UnitRef unit;
     bool wildcard = false;
 };
 
-// Units of the sentence's phones from s on, longest match first.
-std::vector<Candidate> UnitsAt(const AccessTable& t, const std::vector<PhoneSlot>& ph, int s,
-                               int n) {
-    std::vector<Candidate> found;
-    if (s + 1 >= n) return found;
+// Units of the sentence's phones from s on, longest match first, into
+// `found`. The phones are taken only as deep as the table's keys go.
+void UnitsAt(const AccessTable& t, const std::vector<PhoneSlot>& ph, int s, int n,
+             std::vector<Candidate>& found, std::vector<uint8_t>& phones) {
+    found.clear();
+    if (s + 1 >= n) return;
     const int a = ph[static_cast<size_t>(s)].phoneme, b = ph[static_cast<size_t>(s + 1)].phoneme;
-    if (a < 0 || b < 0) return found;
+    if (a < 0 || b < 0) return;
     const AccessNode* node = t.cell(a, b);
-    std::vector<uint8_t> phones;
-    for (int i = s; i < n; ++i)
-        phones.push_back(static_cast<uint8_t>(ph[static_cast<size_t>(i)].phoneme));
+    const size_t rest = static_cast<size_t>(n - s);
+    phones.assign({static_cast<uint8_t>(a), static_cast<uint8_t>(b)});
     size_t level = 2;
     while (node != nullptr) {
         while (node != nullptr && CompareKey(node->key, phones.data(), level) < 0)
             node = node->sibling.get();
         if (node == nullptr || CompareKey(node->key, phones.data(), level) != 0) break;
-        if (node->hasUnit) found.insert(found.begin(), Candidate{node->key, node->unit, false});
-        if (level + 1 > phones.size()) break;
+        if (node->hasUnit) found.insert(found.begin(), Candidate{&node->key, node->unit, false});
+        if (level + 1 > rest) break;
         node = node->child.get();
+        phones.push_back(static_cast<uint8_t>(ph[static_cast<size_t>(s) + level].phoneme));
         ++level;
     }
-    return found;
 }
 
 const AccessNode* FirstRoot(const AccessTable& t) {
@@ -304,12 +307,14 @@ bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& ph, int a,
     if (n > static_cast<int>(ph.size())) return false;
     auto cost = [&](const Candidate& c) {
         if (c.wildcard) return static_cast<float>(UNIT_WILDCARD_COST);
-        const uint8_t last = c.key.back();
+        const uint8_t last = c.key->back();
         return last < costs.size() ? costs[last] : 0.0f;
     };
     std::vector<ChoiceNode> nodes(1);            // the root
-    std::list<std::pair<int, int>> open{{0, 0}}; // (priority, node)
+    std::vector<std::pair<int, int>> open{{0, 0}}; // (priority, node), in order
     std::vector<int> closed;
+    std::vector<Candidate> cands;
+    std::vector<uint8_t> phones;
     int best = -1;
     auto queue = [&](int node, int priority) {
         auto it = open.begin();
@@ -319,7 +324,7 @@ bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& ph, int a,
     };
     while (!open.empty()) {
         const int cur = open.front().second;
-        open.pop_front();
+        open.erase(open.begin());
         closed.push_back(cur);
         if (cur != 0 && nodes[static_cast<size_t>(cur)].p == n) {
             if (best < 0 || nodes[static_cast<size_t>(cur)].g < nodes[static_cast<size_t>(best)].g)
@@ -327,13 +332,13 @@ bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& ph, int a,
             continue;
         }
         const int s = cur == 0 ? 0 : nodes[static_cast<size_t>(cur)].p - 1;
-        std::vector<Candidate> cands = UnitsAt(t, ph, s, n);
+        UnitsAt(t, ph, s, n, cands, phones);
         if (cands.empty()) {
             if (const AccessNode* root = FirstRoot(t))
-                cands.push_back(Candidate{{UNIT_WILDCARD, UNIT_WILDCARD}, root->unit, true});
+                cands.push_back(Candidate{&kWildcardKey, root->unit, true});
         }
-        for (Candidate& c : cands) {
-            const int len = static_cast<int>(c.key.size());
+        for (const Candidate& c : cands) {
+            const int len = static_cast<int>(c.key->size());
             const int16_t g = static_cast<int16_t>(
                 static_cast<float>(nodes[static_cast<size_t>(cur)].g) + cost(c));
             const int p = s + len;
@@ -343,7 +348,7 @@ bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& ph, int a,
             bool handled = false;
             for (auto it = open.begin(); it != open.end(); ++it) {
                 ChoiceNode& o = nodes[static_cast<size_t>(it->second)];
-                if (o.p == p && o.unit.key == c.key && o.unit.wildcard == c.wildcard) {
+                if (o.p == p && *o.unit.key == *c.key && o.unit.wildcard == c.wildcard) {
                     if (g < o.g) {
                         o.g = g;
                         o.parent = cur;
@@ -367,7 +372,7 @@ bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& ph, int a,
             if (worse) continue;
             ChoiceNode node;
             node.parent = cur;
-            node.unit = std::move(c);
+            node.unit = c;
             node.g = g;
             node.h = static_cast<int16_t>(h);
             node.p = static_cast<int16_t>(p);
@@ -381,13 +386,13 @@ bool ChooseUnits(const AccessTable& t, const std::vector<PhoneSlot>& ph, int a,
         chain.push_back(i);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const ChoiceNode& c = nodes[static_cast<size_t>(*it)];
-        const int len = static_cast<int>(c.unit.key.size());
+        const int len = static_cast<int>(c.unit.key->size());
         PhoneUnit* u = ph[static_cast<size_t>(c.p - len)].unit;
         ChosenUnit chosen;
-        Fill(t, c.unit.key, c.unit.unit, &chosen);
+        Fill(t, *c.unit.key, c.unit.unit, &chosen);
         u->unitLength = static_cast<int16_t>(len);
         u->unitType = static_cast<int16_t>(chosen.type);
-        u->key = c.unit.key;
+        u->key = *c.unit.key;
         u->positions = chosen.positions;
     }
     return true;

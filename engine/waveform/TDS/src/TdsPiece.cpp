@@ -95,8 +95,10 @@ void Fade(TdsContext* ctx, int32_t from, int32_t len, bool in) {
     if (w.w != nullptr) {
         for (int32_t j = 0; j < len && j < w.usable; ++j) {
             const float g = in ? w.w[len - 1 - j] : w.w[j];
+            // The conversion truncates as std::trunc did, without its
+            // software rounding (no SSE4.1 in the baseline).
             b.samples[from + j] =
-                static_cast<int16_t>(std::trunc(static_cast<float>(b.samples[from + j]) * g));
+                static_cast<int16_t>(static_cast<int32_t>(static_cast<float>(b.samples[from + j]) * g));
         }
         for (int32_t j = w.usable; j < len; ++j)
             b.samples[from + j] = 0;
@@ -162,8 +164,9 @@ void CrossFadeJoin(Maker& m, const TdsFrame& p, const TdsFrame& c, int i, const 
     std::vector<int16_t>& avg = ctx->joinPulse;
     if (avg.size() < static_cast<size_t>(Lp + Lc)) avg.resize(static_cast<size_t>(Lp + Lc));
     auto store = [](float v) {
-        const float t = std::trunc(v);
-        return static_cast<int16_t>(t > 32767.0f ? 32767.0f : t < -32768.0f ? -32768.0f : t);
+        // Clamped, then truncated by the conversion: the same value as
+        // truncating first, without std::trunc's software rounding.
+        return static_cast<int16_t>(static_cast<int32_t>(std::clamp(v, -32768.0f, 32767.0f)));
     };
     {
         const int v = std::min(Lq, Lp), u = std::min(Lc, Lp);

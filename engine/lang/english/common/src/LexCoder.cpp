@@ -3,6 +3,7 @@
 // rather than writing past it; decoding reads zeros past its data.
 #include "engcommon/LexCoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace eng {
@@ -128,14 +129,15 @@ bool lex_encode(LexTotals t, std::span<const int> symbols, std::vector<uint8_t>&
 }
 
 bool lex_key(LexTotals t, const char* word, std::vector<uint8_t>& key) {
-    std::vector<int> symbols;
+    // More than a buffer's worth of symbols cannot fit its bits.
+    int symbols[8 * LEX_CODE_BUFFER + 2];
+    size_t n = 0;
     for (const char* p = word; p && *p; ++p) {
-        symbols.push_back(static_cast<uint8_t>(*p));
-        // More than a buffer's worth of symbols cannot fit its bits.
-        if (symbols.size() > 8 * LEX_CODE_BUFFER) return false;
+        symbols[n++] = static_cast<uint8_t>(*p);
+        if (n > 8 * LEX_CODE_BUFFER) return false;
     }
-    symbols.push_back(LEX_END_SYMBOL);
-    return lex_encode(t, symbols, key);
+    symbols[n++] = LEX_END_SYMBOL;
+    return lex_encode(t, std::span<const int>(symbols, n), key);
 }
 
 bool lex_decode(LexTotals t, std::span<const uint8_t> data, std::vector<int>& tokens) {
@@ -148,12 +150,13 @@ bool lex_decode(LexTotals t, std::span<const uint8_t> data, std::vector<int>& to
     for (;;) {
         const int64_t range = static_cast<int64_t>(high) - low + 1;
         const int64_t count = ((static_cast<int64_t>(code) - low + 1) * total - 1) / range;
-        int s = -1;
-        for (int k = LEX_END_SYMBOL; k >= 0; --k)
-            if (t[static_cast<size_t>(k)] <= count) {
-                s = k;
-                break;
-            }
+        // The last symbol whose cumulative count is at most `count`; the
+        // totals never decrease (lex_totals_valid), so a binary search
+        // finds the one a scan from the top would.
+        const uint16_t* first = t.data();
+        const uint16_t* past = std::upper_bound(first, first + LEX_END_SYMBOL + 1, count,
+                                                [](int64_t c, uint16_t v) { return c < v; });
+        const int s = static_cast<int>(past - first) - 1;
         if (s == LEX_END_SYMBOL) return true;
         // An entry holds tokens only, and no more than its text has room for.
         if (s < LEX_TOKEN_FIRST || s > LEX_TOKEN_LAST) return false;

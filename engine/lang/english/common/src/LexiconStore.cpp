@@ -377,14 +377,15 @@ const char* lex_damage(const LexiconFiles& lex) {
 const char* lex_find(const LexiconFiles& lex, const char* word, char* text) {
     LexView v;
     if (!word || !text || !view_of(lex, v)) return nullptr;
-    std::vector<uint8_t> key;
+    // Kept from one lookup to the next: a word's lookup allocates nothing.
+    thread_local std::vector<uint8_t> key;
+    thread_local std::vector<int> tokens;
+    thread_local std::string spelled;
     if (!lex_key(LexTotals(v.totals), word, key)) return nullptr;
     const int64_t at = find_record(v, key);
     if (at < 0) return nullptr;
     const uint32_t len = v.records[at];
     const std::span<const uint8_t> data(v.records + at + 1 + key.size(), len - 1 - key.size());
-    std::vector<int> tokens;
-    std::string spelled;
     if (!lex_decode(LexTotals(v.totals), data, tokens) || !lex_spell(tokens, spelled)) return nullptr;
     std::memcpy(text, spelled.c_str(), spelled.size() + 1);
     return text;

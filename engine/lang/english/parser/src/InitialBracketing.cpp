@@ -20,13 +20,6 @@ bool is_period(const char* t) {
 
 } // namespace
 
-bool is_open(const char* entry) {
-    return entry && std::strcmp(entry, "(") == 0;
-}
-bool is_close(const char* entry) {
-    return entry && std::strcmp(entry, ")") == 0;
-}
-
 Parse initial_bracketing(const std::vector<const char*>& tokens) {
     const size_t n = tokens.size();
     // Pass 1.

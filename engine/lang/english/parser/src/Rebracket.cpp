@@ -1,7 +1,7 @@
 // rebracket and apply_rebracket (see Bracketing.h). Positions are indices
 // into the parse; kNone marks a bracket search that failed or an element
 // that is not there, and a rule with a kNone anywhere is not applied.
-#include <string_view>
+#include <cstring>
 
 #include "enlp/Bracketing.h"
 #include "syk/SycMessage.h"
@@ -57,15 +57,14 @@ bool valid(const Parse& p, std::initializer_list<long> positions) {
     return true;
 }
 
-std::vector<size_t> tag_positions(const Parse& p) {
-    std::vector<size_t> tags;
+void tag_positions(const Parse& p, std::vector<size_t>& tags) {
+    tags.clear();
     for (size_t i = 0; i < p.size(); ++i)
         if (!is_bracket(p[i])) tags.push_back(i);
-    return tags;
 }
 
 bool matches(const char* pattern, const char* tag) {
-    return pattern[0] == 0 || std::string_view(pattern) == tag;
+    return pattern[0] == 0 || (pattern[0] == tag[0] && std::strcmp(pattern, tag) == 0);
 }
 
 } // namespace
@@ -127,8 +126,10 @@ bool apply_rebracket(Parse& p, const RebracketRule& rule, size_t xs, size_t ys) 
 
 void rebracket(Parse& p, bool verbose) {
     int number = 0;
+    // The tags' positions change only where a rule is applied.
+    std::vector<size_t> tags;
+    tag_positions(p, tags);
     for (const RebracketRule& rule : rebracket_rules()) {
-        std::vector<size_t> tags = tag_positions(p);
         for (size_t k = 0; k + 1 < tags.size(); ++k) {
             const size_t x = tags[k], y = tags[k + 1];
             if (!matches(rule.left, p[x]) || !matches(rule.right, p[y])) continue;
@@ -136,7 +137,7 @@ void rebracket(Parse& p, bool verbose) {
             if (verbose)
                 SycMessage(SYC_TRACE, "[rebracket] Rule: %d matches the pattern, between %d and %d\n",
                            number, static_cast<int>(x), static_cast<int>(y));
-            tags = tag_positions(p);
+            tag_positions(p, tags);
         }
         ++number;
     }

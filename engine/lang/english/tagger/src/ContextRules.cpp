@@ -13,20 +13,29 @@ namespace {
 constexpr const char* kBefore = "STAART";
 constexpr const char* kAfter = "ENND";
 
-bool one_of(const std::string& tag, const char* values) {
-    return tag_in_list(tag, values);
+// The first alternative of a tag list, as first_tag gives it.
+std::string_view first_of(std::string_view list) {
+    const size_t start = !list.empty() && list[0] == '/' ? 1 : 0;
+    const size_t end = list.find('/', start);
+    return list.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
 bool holds(const ContextCond& c, const TagSentence& s, size_t i) {
     const long at = static_cast<long>(i) + c.pos;
     const bool before = at < 0, after = at >= static_cast<long>(s.size());
-    const std::string& tags = before ? std::string(kBefore) : after ? std::string(kAfter) : s.tags[static_cast<size_t>(at)];
-    const std::string& word = before ? std::string(kBefore) : after ? std::string(kAfter) : s.words[static_cast<size_t>(at)];
+    // Views, not copies: every view ends in a NUL (a literal or a string's
+    // own), as strcasecmp needs.
+    const std::string_view tags = before  ? std::string_view(kBefore)
+                                  : after ? std::string_view(kAfter)
+                                          : std::string_view(s.tags[static_cast<size_t>(at)]);
+    const std::string_view word = before  ? std::string_view(kBefore)
+                                  : after ? std::string_view(kAfter)
+                                          : std::string_view(s.words[static_cast<size_t>(at)]);
     switch (c.type) {
     case ContextCond::Tag:
-        return one_of(first_tag(tags), c.value);
+        return tag_in_list(first_of(tags), c.value);
     case ContextCond::Word:
-        return strcasecmp(word.c_str(), c.value) == 0;
+        return strcasecmp(word.data(), c.value) == 0;
     case ContextCond::WordExact:
         return word == c.value;
     case ContextCond::Start:
@@ -60,7 +69,9 @@ bool rule_holds(const ContextRule& r, const TagSentence& s, size_t i) {
 void apply_contextual_rules(TagSentence& s) {
     for (const ContextRule& r : context_rules()) {
         for (size_t i = 0; i < s.size(); ++i) {
-            if (s.classes[i] != r.cls || s.tags[i] != r.from) continue;
+            // The first letters first: most tags differ there, and no
+            // length of r.from is taken for them.
+            if (s.classes[i] != r.cls || s.tags[i][0] != r.from[0] || s.tags[i] != r.from) continue;
             if (!rule_holds(r, s, i)) continue;
             if (const int at = tag_position(r.to, s.tags[i]))
                 tag_to_front(s.tags[i], at);

@@ -51,9 +51,17 @@ void tag_to_front(std::string& list, int position) {
     list = alt + "/" + rest;
 }
 
-bool tag_in_list(const std::string& tag, const std::string& list) {
-    for (const Alt& a : alternatives(list))
-        if (a.text == tag) return true;
+bool tag_in_list(std::string_view tag, std::string_view list) {
+    // The alternatives as alternatives() cuts them, compared in place: the
+    // contextual rules ask this at every token.
+    size_t at = 0;
+    while (at <= list.size()) {
+        const size_t end = list.find('/', at);
+        const size_t stop = end == std::string_view::npos ? list.size() : end;
+        if (stop > at && list.substr(at, stop - at) == tag) return true;
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+    }
     return false;
 }
 

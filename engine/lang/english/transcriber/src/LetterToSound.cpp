@@ -33,6 +33,14 @@ struct Lattice {
     std::vector<std::vector<Entry>> slots;
 
     std::string_view graph(uint16_t c) const { return rs.grapheme(c); }
+    // Whether t holds g at i: graphemes are a few letters, and a byte loop
+    // leaves most of them at the second letter without a call.
+    bool spelled_at(size_t i, std::string_view g) const {
+        if (g.size() > t.size() - i) return false;
+        for (size_t k = 0; k < g.size(); ++k)
+            if (t[i + k] != g[k]) return false;
+        return true;
+    }
 
     int right_text(std::span<const uint16_t> ctx, size_t j) const {
         size_t at = j;
@@ -86,7 +94,7 @@ struct Lattice {
             for (const auto& ge : rs.group(group)) {
                 const uint16_t c = static_cast<uint16_t>(ge.correspondence);
                 const std::string_view g = graph(c);
-                if (t.substr(i, g.size()) != g) continue;
+                if (!spelled_at(i, g)) continue;
                 const size_t j = i + g.size();
                 int32_t acc = 0;
                 for (uint32_t r = ge.firstRule; r < ge.endRule; ++r) {

@@ -1,6 +1,7 @@
 // The stress-pattern table (see StressTable.h) and its search by halving.
 #include "exsc/StressTable.h"
 
+#include <array>
 #include <cstring>
 #include <deque>
 #include <iterator>
@@ -127,8 +128,15 @@ struct Installed {
 Installed* gInstalled = nullptr;
 
 int tag_index(std::string_view tag) {
-    for (size_t i = 0; i < std::size(kTags); ++i)
-        if (tag == kTags[i].tag) return static_cast<int>(i);
+    // The tags' lengths taken once: every init asks this of every row.
+    static const auto kNames = [] {
+        std::array<std::string_view, std::size(kTags)> v{};
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = kTags[i].tag;
+        return v;
+    }();
+    for (size_t i = 0; i < kNames.size(); ++i)
+        if (tag == kNames[i]) return static_cast<int>(i);
     return -1;
 }
 

@@ -93,14 +93,24 @@ RuleTable BuildTable(std::vector<RuleRow> rows, std::span<const int32_t> thresho
     });
     RuleTable t;
     t.badTokens = badTokens;
+    std::vector<std::pair<uint32_t, uint32_t>> starts; // (entry start, its match end)
     for (const RuleRow& r : rows) {
+        const auto start = static_cast<uint32_t>(t.codes.size());
         t.codes.insert(t.codes.end(), r.match.begin(), r.match.end());
+        starts.emplace_back(start, static_cast<uint32_t>(t.codes.size()));
         t.codes.push_back(kPartEnd);
         t.codes.insert(t.codes.end(), r.output.begin(), r.output.end());
         t.codes.push_back(kPartEnd);
         ++t.entries;
     }
     t.codes.push_back(kEnd);
+    t.matchEnd.assign(t.codes.size(), 0);
+    t.nextEntry.assign(t.codes.size(), 0);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        t.matchEnd[starts[i].first] = starts[i].second;
+        t.nextEntry[starts[i].first] =
+            i + 1 < starts.size() ? starts[i + 1].first : static_cast<uint32_t>(t.codes.size() - 1);
+    }
     for (size_t i = 0; i < thresholds.size() && i < t.thresholds.size(); ++i) {
         t.thresholds[i] = thresholds[i];
         t.offsets[i] = RuleStartOffset(t, thresholds[i]);
@@ -130,6 +140,7 @@ int RulePass(const int32_t* in, size_t inCount, int32_t* out, size_t outCount,
     if (cut) *cut = false;
     if (outCount == 0) return 0;
     const std::vector<int32_t>& c = table.codes;
+    const bool indexed = table.matchEnd.size() == c.size() && table.nextEntry.size() == c.size();
     auto at = [&](size_t p) { return p < inCount ? in[p] : kEnd; };
     size_t p = 0, w = 0;
     while (at(p) != kEnd) {
@@ -156,13 +167,21 @@ int RulePass(const int32_t* in, size_t inCount, int32_t* out, size_t outCount,
                 break;
             }
             size_t next = e + k;
-            while (c[next] != kPartEnd) // rest of the match part
-                ++next;
+            if (indexed) {
+                next = table.matchEnd[e];
+            } else {
+                while (c[next] != kPartEnd) // rest of the match part
+                    ++next;
+            }
             if (matched) {
                 best = next + 1;
                 bestNext = p + k;
             }
             if (stop) break;
+            if (indexed) {
+                e = table.nextEntry[e];
+                continue;
+            }
             ++next;
             while (c[next] != kPartEnd) // output part
                 ++next;

@@ -45,7 +45,8 @@ bool lex_key(LexTotals t, const char* word, std::vector<uint8_t>& key);
 
 // Decodes entry data into token numbers up to the end symbol. False for
 // data that is not a well-formed entry: a symbol outside 33-170 before the
-// end, or more tokens than an entry's text can hold.
+// end, or more tokens than an entry's text can hold. `t` must be valid
+// (lex_totals_valid).
 bool lex_decode(LexTotals t, std::span<const uint8_t> data, std::vector<int>& tokens);
 
 // Spells tokens as entry text ("/NN/VB k a t"); false when the text would

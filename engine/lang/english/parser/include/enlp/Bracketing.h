@@ -46,7 +46,12 @@ bool apply_rebracket(Parse& parse, const RebracketRule& rule, size_t x, size_t y
 // score cell per parse position at least, and is left empty.
 void label_parse(Parse& parse, std::span<tarch::cell* const> cells);
 
-bool is_open(const char* entry);
-bool is_close(const char* entry);
+// Inline: the rebracketing asks them of every element for every rule.
+inline bool is_open(const char* entry) {
+    return entry && entry[0] == '(' && entry[1] == 0;
+}
+inline bool is_close(const char* entry) {
+    return entry && entry[0] == ')' && entry[1] == 0;
+}
 
 } // namespace eng

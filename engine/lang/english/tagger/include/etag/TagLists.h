@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -18,6 +19,6 @@ std::string first_tag(const std::string& list);
 // it) to the front, the others keeping their order.
 void tag_to_front(std::string& list, int position);
 // Whether `tag` is one of the alternatives of `list`.
-bool tag_in_list(const std::string& tag, const std::string& list);
+bool tag_in_list(std::string_view tag, std::string_view list);
 
 } // namespace eng

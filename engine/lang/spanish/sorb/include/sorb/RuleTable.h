@@ -36,6 +36,10 @@ struct RuleTable {
     std::array<int32_t, 8> thresholds{};
     std::array<int32_t, 8> offsets{};
     int badTokens = 0; // notation tokens that named no code (tests expect 0)
+    // At each entry's start in `codes`: where its match part ends (the
+    // part's end mark) and where the next entry starts, so that a pass
+    // steps over entries instead of reading them to their ends.
+    std::vector<uint32_t> matchEnd, nextEntry;
 };
 
 // One row of the notation; tokens that name nothing count in *bad.
