@@ -13,6 +13,7 @@
 #include "LengtheningExamples.h"
 #include "LengtheningTreeFit.h"
 #include "PitchTreeFit.h"
+#include "ShippedTreesData.h"
 #include "engcommon/StaticFile.h"
 #include "epro/TrainedTrees.h"
 
@@ -184,25 +185,20 @@ TEST(LengtheningExamples, TheTeachersSyllablesCarryTheFeaturesAndDurations) {
 // The shipped trees against festival's durations on the held-out
 // sentences: clearly closer than the tables' zeros they replace.
 TEST(ShippedTrees, TheDurationTreesPredictHeldOutDurations) {
-    const std::filesystem::path data(ENGLISH_DATA_DIR);
-    const auto trees = data / "english_prosody.trees", teacher = data.parent_path() / "english-prosody" / "teacher.txt";
-    std::string treesText, modelText;
-    if (!eng::read_whole_file(trees.c_str(), treesText) || !std::filesystem::exists(teacher) ||
-        !eng::read_whole_file((data / "american_duration.mdl").c_str(), modelText))
+    const auto shipped = read_shipped_trees();
+    std::string modelText;
+    if (!shipped ||
+        !eng::read_whole_file((std::filesystem::path(ENGLISH_DATA_DIR) / "american_duration.mdl").c_str(), modelText))
         GTEST_SKIP() << "the English prosody's trees are not made (festival not installed)";
-    eng::TrainedTrees t;
-    std::string error;
-    ASSERT_TRUE(eng::parse_trained_trees(treesText, t, error)) << error;
+    ASSERT_EQ(shipped->error, "");
+    const eng::TrainedTrees& t = shipped->trees;
     const eng::TableTree &fin = t.tables[eng::PT_FINAL], &str = t.tables[eng::PT_STRENGTH];
     ASSERT_FALSE(fin.nodes.empty());
     ASSERT_FALSE(str.nodes.empty());
     eng::DurationModel model;
     ASSERT_TRUE(eng::parse_duration_model(modelText, model));
-    std::ifstream in(teacher);
-    size_t bad = 0;
-    const auto utts = read_teacher_dump(in, bad);
     LengtheningFit f;
-    measure_lengthening_trees(fin, str, utts, model, f);
+    measure_lengthening_trees(fin, str, shipped->teacher, model, f);
     std::printf("held out: word-final %zu syllables %.1f ms (zeros %.1f ms), others %zu syllables %.1f ms "
                 "(zeros %.1f ms); sentence-final vowels festival %.0f ms, trees %.0f ms\n",
                 f.heldFinal.syllables, f.heldFinal.treeRmsMs, f.heldFinal.zeroRmsMs, f.heldOther.syllables,

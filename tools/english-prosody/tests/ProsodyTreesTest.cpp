@@ -13,6 +13,7 @@
 #include "EngineTrace.h"
 #include "PitchTreeFit.h"
 #include "ProsodyTreeFit.h"
+#include "ShippedTreesData.h"
 #include "TeacherDump.h"
 #include "epro/TrainedTrees.h"
 
@@ -254,20 +255,15 @@ TEST(ProsodyTreeFit, FestivalsDecisionsBecomeExamplesOnTheEnginesWords) {
 // fitted on: each takes more of festival's decisions than its majority
 // class does.
 TEST(ShippedTrees, TheFittedTablesBeatTheMajorityOnHeldOutSentences) {
-    const std::filesystem::path trees = std::filesystem::path(ENGLISH_DATA_DIR) / "english_prosody.trees";
-    const std::filesystem::path dir = std::filesystem::path(ENGLISH_DATA_DIR).parent_path() / "english-prosody";
-    if (!std::filesystem::exists(trees) || !std::filesystem::exists(dir / "engine.txt"))
+    const auto shipped = read_shipped_trees();
+    if (!shipped || !std::filesystem::exists(shipped->dir / "engine.txt"))
         GTEST_SKIP() << "the English prosody's trees are not made (festival not installed)";
-    std::ifstream a(trees), b(dir / "teacher.txt"), c(dir / "engine.txt");
-    std::stringstream text;
-    text << a.rdbuf();
-    eng::TrainedTrees t;
-    std::string error;
-    ASSERT_TRUE(eng::parse_trained_trees(text.str(), t, error)) << error;
+    ASSERT_EQ(shipped->error, "");
+    const eng::TrainedTrees& t = shipped->trees;
+    std::ifstream c(shipped->dir / "engine.txt");
     size_t bad = 0;
-    const auto utts = read_teacher_dump(b, bad);
     const auto engine = read_engine_trace(c, bad);
-    const TreeExamples ex = tree_examples(engine, utts);
+    const TreeExamples ex = tree_examples(engine, shipped->teacher);
     EXPECT_GE(ex.heldSentences, 300u);
     for (int k : kFittedTrees) {
         const eng::TableTree& tree = t.tables[static_cast<size_t>(k)];

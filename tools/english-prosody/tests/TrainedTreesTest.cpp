@@ -10,6 +10,7 @@
 
 #include "BinaryTreeFitter.h"
 #include "PitchTreeFit.h"
+#include "ShippedTreesData.h"
 #include "TeacherDump.h"
 #include "epro/TrainedTrees.h"
 
@@ -91,21 +92,11 @@ TEST(BinaryTreeFitter, TheFeatureThatDecidesIsFoundAndTheLeavesHoldTheMeans) {
 // on: clearly better than one mean leaf, and questions end rising where
 // statements fall.
 TEST(ShippedTrees, TheF0TreePredictsHeldOutSentencesAndQuestionsRise) {
-    const std::filesystem::path trees = std::filesystem::path(ENGLISH_DATA_DIR) / "english_prosody.trees";
-    const std::filesystem::path teacher =
-        std::filesystem::path(ENGLISH_DATA_DIR).parent_path() / "english-prosody" / "teacher.txt";
-    if (!std::filesystem::exists(trees) || !std::filesystem::exists(teacher))
-        GTEST_SKIP() << "the English prosody's trees are not made (festival not installed)";
-    std::ifstream a(trees), b(teacher);
-    std::stringstream text;
-    text << a.rdbuf();
-    eng::TrainedTrees t;
-    std::string error;
-    ASSERT_TRUE(eng::parse_trained_trees(text.str(), t, error)) << error;
-    size_t bad = 0;
-    const auto utts = read_teacher_dump(b, bad);
+    const auto shipped = read_shipped_trees();
+    if (!shipped) GTEST_SKIP() << "the English prosody's trees are not made (festival not installed)";
+    ASSERT_EQ(shipped->error, "");
     PitchFit f;
-    measure_pitch_tree(t, utts, f);
+    measure_pitch_tree(shipped->trees, shipped->teacher, f);
     std::printf("held out: %zu sentences, %zu syllables, %.1f Hz (one mean leaf %.1f Hz); the end: questions "
                 "%.1f Hz (%+.1f), statements %.1f Hz (%+.1f)\n",
                 f.heldSentences, f.heldRecords, f.heldRmsHz, f.meanLeafRmsHz, f.questionEnd, f.questionEndRise,
