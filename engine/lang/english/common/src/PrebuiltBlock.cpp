@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "stad/ImageBytes.h"
 #include "stad/SycStatic.h"
 #include "syk/SycMessage.h"
 
@@ -19,17 +20,8 @@ namespace {
 
 constexpr const char* kWhere = "ENGLISH/PREBUILT";
 
-uint64_t get(const uint8_t* p, int bytes) {
-    uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= static_cast<uint64_t>(p[i]) << (8 * i);
-    return v;
-}
-
-void put(std::vector<uint8_t>& out, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
+using stad::image_get;
+using stad::image_put;
 
 void put_tag(std::vector<uint8_t>& out, std::string_view tag) {
     for (size_t i = 0; i < 8; ++i)
@@ -45,36 +37,17 @@ bool tag_matches(const uint8_t* p, std::string_view tag) {
 } // namespace
 
 uint64_t prebuilt_source_hash(std::string_view text) {
-    // Four independent lanes, so that a megabyte text is hashed at memory
-    // speed rather than at one multiply's latency per word.
-    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-    uint64_t h[4] = {0xCBF29CE484222325ull ^ text.size(), 0x84222325CBF29CE4ull, 0x27D4EB2F165667C5ull,
-                     0x165667B19E3779F9ull};
-    size_t i = 0;
-    for (; i + 32 <= text.size(); i += 32)
-        for (int k = 0; k < 4; ++k) {
-            uint64_t w;
-            std::memcpy(&w, text.data() + i + 8 * static_cast<size_t>(k), 8);
-            h[k] = (h[k] ^ w) * kMul;
-            h[k] ^= h[k] >> 29;
-        }
-    for (int k = 1; k < 4; ++k) {
-        h[0] = (h[0] ^ h[k]) * kMul;
-        h[0] ^= h[0] >> 29;
-    }
-    for (; i < text.size(); ++i)
-        h[0] = (h[0] ^ static_cast<uint8_t>(text[i])) * kMul;
-    return h[0] ^ (h[0] >> 32);
+    return stad::image_hash(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 std::vector<uint8_t> prebuilt_image(std::string_view tag, std::string_view source,
                                     const std::vector<uint8_t>& block) {
     std::vector<uint8_t> out(kPrebuiltMagic, kPrebuiltMagic + 8);
     put_tag(out, tag);
-    put(out, source.size(), 8);
-    put(out, prebuilt_source_hash(source), 8);
-    put(out, block.size(), 4);
-    put(out, 0, 4);
+    image_put(out, source.size(), 8);
+    image_put(out, prebuilt_source_hash(source), 8);
+    image_put(out, block.size(), 4);
+    image_put(out, 0, 4);
     out.insert(out.end(), block.begin(), block.end());
     return out;
 }
@@ -106,12 +79,12 @@ bool prebuilt_block_of(const uint8_t* data, size_t size, std::string_view source
         data[6] >= '1' && data[6] < kPrebuiltMagic[6] && data[7] == '\n')
         return true;
     if (size < kPrebuiltHeaderSize || std::memcmp(data, kPrebuiltMagic, 8) != 0 ||
-        !tag_matches(data + 8, tag) || get(data + 36, 4) != 0)
+        !tag_matches(data + 8, tag) || image_get(data + 36, 4) != 0)
         return false;
-    const uint64_t n = get(data + 32, 4);
-    if (n < 4 || n != size - kPrebuiltHeaderSize || get(data + kPrebuiltHeaderSize, 4) != n)
+    const uint64_t n = image_get(data + 32, 4);
+    if (n < 4 || n != size - kPrebuiltHeaderSize || image_get(data + kPrebuiltHeaderSize, 4) != n)
         return false;
-    if (get(data + 16, 8) != source.size() || get(data + 24, 8) != prebuilt_source_hash(source))
+    if (image_get(data + 16, 8) != source.size() || image_get(data + 24, 8) != prebuilt_source_hash(source))
         return true; // made from another text: not used
     *block = data + kPrebuiltHeaderSize;
     *blockSize = static_cast<uint32_t>(n);

@@ -10,20 +10,13 @@
 #include <cstring>
 #include <vector>
 
+#include "stad/ImageBytes.h"
+
 namespace dmor {
 namespace {
 
-uint64_t Get(const uint8_t* p, int bytes) {
-    uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= static_cast<uint64_t>(p[i]) << (8 * i);
-    return v;
-}
-
-void Put(std::vector<uint8_t>& out, uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
+using stad::image_get;
+using stad::image_put;
 
 bool WriteAll(int fd, const uint8_t* p, size_t n) {
     while (n > 0) {
@@ -39,24 +32,7 @@ bool WriteAll(int fd, const uint8_t* p, size_t n) {
 } // namespace
 
 uint64_t MorphHash(const uint8_t* data, size_t size, uint64_t seed) {
-    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-    uint64_t h[4] = {seed ^ 0xCBF29CE484222325ull ^ size, 0x84222325CBF29CE4ull,
-                     0x27D4EB2F165667C5ull, 0x165667B19E3779F9ull};
-    size_t i = 0;
-    for (; i + 32 <= size; i += 32)
-        for (int k = 0; k < 4; ++k) {
-            uint64_t w;
-            std::memcpy(&w, data + i + 8 * static_cast<size_t>(k), 8);
-            h[k] = (h[k] ^ w) * kMul;
-            h[k] ^= h[k] >> 29;
-        }
-    for (int k = 1; k < 4; ++k) {
-        h[0] = (h[0] ^ h[k]) * kMul;
-        h[0] ^= h[0] >> 29;
-    }
-    for (; i < size; ++i)
-        h[0] = (h[0] ^ data[i]) * kMul;
-    return h[0] ^ (h[0] >> 32);
+    return stad::image_hash(data, size, seed);
 }
 
 bool AddMorphSource(const char* path, MorphSources* sources) {
@@ -87,14 +63,14 @@ MorphImageState CheckMorphImage(std::span<const uint8_t> image, const MorphSourc
     if (image.size() < kMorphImageHeaderSize || std::memcmp(p, kMorphImageMagic, 6) != 0)
         return MorphImageState::Damaged;
     // Another format, block layout or build of the block: made again.
-    if (std::memcmp(p, kMorphImageMagic, 8) != 0 || Get(p + 8, 4) != kMorphDataSize ||
-        Get(p + 12, 4) != kMorphImageVersion)
+    if (std::memcmp(p, kMorphImageMagic, 8) != 0 || image_get(p + 8, 4) != kMorphDataSize ||
+        image_get(p + 12, 4) != kMorphImageVersion)
         return MorphImageState::Stale;
     if (image.size() != kMorphImageHeaderSize + kMorphDataSize) return MorphImageState::Damaged;
-    if (Get(p + 16, 8) != sources.size || Get(p + 24, 8) != sources.hash)
+    if (image_get(p + 16, 8) != sources.size || image_get(p + 24, 8) != sources.hash)
         return MorphImageState::Stale;
     const uint8_t* b = p + kMorphImageHeaderSize;
-    if (Get(p + 32, 8) != MorphHash(b, kMorphDataSize, 0)) return MorphImageState::Damaged;
+    if (image_get(p + 32, 8) != MorphHash(b, kMorphDataSize, 0)) return MorphImageState::Damaged;
     *block = b;
     return MorphImageState::Good;
 }
@@ -102,11 +78,11 @@ MorphImageState CheckMorphImage(std::span<const uint8_t> image, const MorphSourc
 bool WriteMorphImage(const std::string& path, const uint8_t* block, const MorphSources& sources,
                      std::string* error) {
     std::vector<uint8_t> head(kMorphImageMagic, kMorphImageMagic + 8);
-    Put(head, kMorphDataSize, 4);
-    Put(head, kMorphImageVersion, 4);
-    Put(head, sources.size, 8);
-    Put(head, sources.hash, 8);
-    Put(head, MorphHash(block, kMorphDataSize, 0), 8);
+    image_put(head, kMorphDataSize, 4);
+    image_put(head, kMorphImageVersion, 4);
+    image_put(head, sources.size, 8);
+    image_put(head, sources.hash, 8);
+    image_put(head, MorphHash(block, kMorphDataSize, 0), 8);
     // Beside the target and renamed over it: an engine that maps the old
     // image meanwhile keeps its pages, and no engine sees half a file.
     const std::string part = path + ".part" + std::to_string(::getpid());
