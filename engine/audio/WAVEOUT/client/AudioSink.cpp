@@ -122,8 +122,11 @@ int64_t AudioSink::handle(const platform::ipc::Message& m) {
     case wire::MSG_NEED_TEXT:
         if (wake_ && !idle_) {
             // Wake once half the buffer has played (at once when it has).
+            // Unpaced, the room is whole again as soon as the blocks before
+            // this message are answered, so the engine is woken at once:
+            // each wake lets it send a whole buffer, never a tight loop.
             const uint64_t half = options_.bufferBytes / 2;
-            int64_t due = t + kMinWakeDelayMs;
+            int64_t due = options_.paced ? t + kMinWakeDelayMs : t;
             if (pending_ > half)
                 due = t + static_cast<int64_t>((pending_ - half) * 1000 / (2 * options_.rate)) + 1;
             if (wakeDueMs_ < 0 || due < wakeDueMs_) {

@@ -171,6 +171,24 @@ TEST(Sink, AWaitingEngineIsWokenOnceHalfTheBufferHasPlayed) {
     EXPECT_GE(waited, std::chrono::milliseconds(45)); // 800 bytes had to play first
 }
 
+TEST(Sink, AnUnpacedSinkWakesAWaitingEngineAtOnce) {
+    // The clock stands still: only a wake due now can go out.
+    for (bool paced : {false, true}) {
+        std::atomic<int> wakes{0};
+        SinkOptions o;
+        o.paced = paced;
+        AudioSink sink(o, [&] { ++wakes; }, [] { return int64_t{1000}; });
+        sink.textSent();
+        sink.handle(Block(wire::COPYDATA_SAMPLES, 16));
+        sink.handle(Sent(wire::MSG_NEED_TEXT));
+        const auto start = std::chrono::steady_clock::now();
+        while (wakes.load() == 0 &&
+               std::chrono::steady_clock::now() - start < std::chrono::milliseconds(paced ? 100 : 5000))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(wakes.load(), paced ? 0 : 1) << (paced ? "paced" : "unpaced");
+    }
+}
+
 // ---- the protocol over a real channel, with the waveout task ----
 
 constexpr SycModule kWaveoutRow = WaveoutRow();
