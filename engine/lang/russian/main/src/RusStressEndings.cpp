@@ -183,20 +183,24 @@ int ReadStressEndings(int zone, SycStad entry, void* role) {
     (void)role;
     {
         // Mapped, not read: with a good prebuilt block the text is only
-        // hashed (or not even that when its time is the stamped one).
+        // hashed (or not even that when its time is the stamped one). A
+        // damaged block costs the parse, not the rule: the text is sound.
         eng::MappedText text;
         if (!text.open(entry.name())) return Bad(entry, 0, "cannot be read");
         switch (eng::load_prebuilt_entry(zone, entry, text.text(), kStressBlockTag)) {
         case 1: {
             const uint8_t* t = SycStaticPtr(zone, entry.handle());
-            if (!StressTableSound(t, get32(t))) {
-                entry.setHandle(0);
-                return Bad(entry, 0, "its prebuilt block holds a bad table");
-            }
-            return 1;
+            if (StressTableSound(t, get32(t))) return 1;
+            SycStaticDataFree(zone, entry.handle());
+            entry.setHandle(0);
+            SycMessage(SYC_ATTENTION, "File %s: its prebuilt block holds a bad table; the text is parsed\n",
+                       entry.name());
+            break;
         }
         case 0:
-            return Bad(entry, 0, "its prebuilt block is damaged");
+            SycMessage(SYC_ATTENTION, "File %s: its prebuilt block is damaged; the text is parsed\n",
+                       entry.name());
+            break;
         default:
             break;
         }

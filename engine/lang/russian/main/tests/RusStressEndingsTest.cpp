@@ -94,8 +94,8 @@ TEST_F(RusStressEndings, BadFileIsRefusedAndTheMiddleVowelTaken) {
 
 // The prebuilt block beside stress.end: taken in place of the text when it
 // was made from that text, the text parsed when it was made from another,
-// refused with a message naming it when it is damaged or its table is bad
-// (the middle vowel then, as for a bad text).
+// and when it is damaged or its table is bad, after a message naming it
+// (the text is sound: the rule stays).
 class RusStressBlock : public RusStressEndings {
   protected:
     // The table the reader parses from these lines (UTF-8).
@@ -143,7 +143,7 @@ TEST_F(RusStressBlock, BlockOfAnotherTextIsStaleAndTheTextParsed) {
     EXPECT_EQ(Rule("оплатить"), 3);
 }
 
-TEST_F(RusStressBlock, DamagedBlockIsRefusedNamingIt) {
+TEST_F(RusStressBlock, DamagedBlockIsReportedAndTheTextParsed) {
     std::vector<uint8_t> unsorted = TableOf(kRules);
     std::swap_ranges(unsorted.begin() + 8, unsorted.begin() + 16, unsorted.begin() + 16);
     std::vector<uint8_t> badCount = TableOf(kRules);
@@ -178,8 +178,10 @@ TEST_F(RusStressBlock, DamagedBlockIsRefusedNamingIt) {
             ASSERT_EQ(LoadWithBlock(kRules, kRules, c.table), 1) << c.what;
         }
         EXPECT_NE(trace.text().find(c.message), std::string::npos) << c.what << "\n" << trace.text();
-        EXPECT_NE(trace.text().find("stress.end, line 0"), std::string::npos) << c.what;
-        EXPECT_EQ(Rule("оплатить"), 2) << c.what;
+        EXPECT_NE(trace.text().find("stress.end: its prebuilt block"), std::string::npos)
+            << c.what << "\n" << trace.text();
+        EXPECT_EQ(Rule("оплатить"), 3) << c.what;
+        EXPECT_EQ(Rule("поставить"), 2) << c.what;
     }
 }
 

@@ -58,8 +58,9 @@ bool StressTableSound(const uint8_t* table, size_t size);
 inline constexpr const char* kStressBlockTag = "RUSSTRES";
 
 // Reader of stress.end (SycLoadStad): the table, from the prebuilt block
-// when one made from this text lies beside it, else parsed; fails after a
-// report on a bad or unsorted line or a damaged block.
+// when one made from this text lies beside it, else parsed (a damaged
+// block is reported, then the text parsed); fails after a report on a bad
+// or unsorted line.
 int ReadStressEndings(int zone, SycStad entry, void* role);
 
 } // namespace rus
