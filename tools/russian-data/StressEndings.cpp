@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <utility>
 
@@ -10,6 +13,7 @@
 #include "HunspellForms.h"
 #include "RussianDataWriter.h"
 #include "RussianDictionary.h"
+#include "engcommon/PrebuiltBlock.h"
 #include "russian/RusStressEndings.h"
 
 namespace rudata {
@@ -115,6 +119,34 @@ std::vector<uint8_t> PackStressEndings(const std::vector<StressEndingRule>& rule
         rus::PackStressRecord(rules[i].ending.c_str(), rules[i].vowels, rules[i].fromLast,
                               out.data() + i * rus::kStressRecordSize);
     return out;
+}
+
+bool WriteStressEndingsBlock(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    const std::string source = text.str();
+    const int lines = static_cast<int>(std::count(source.begin(), source.end(), '\n')) + 1;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::vector<uint8_t> table;
+    int badLine = 0;
+    const char* why = "";
+    const bool parsed = rus::ParseStressEndings(f, lines, table, &badLine, &why);
+    std::fclose(f);
+    if (!parsed) {
+        *error = path + ", line " + std::to_string(badLine) + ": " + why;
+        return false;
+    }
+    return eng::write_prebuilt_block(path + eng::kPrebuiltSuffix, rus::kStressBlockTag, source,
+                                     table, *error, eng::prebuilt_file_stamp(path.c_str()));
 }
 
 int EndingRuleVowel(const std::vector<uint8_t>& packed, const std::u32string& word) {

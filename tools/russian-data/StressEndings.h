@@ -36,6 +36,11 @@ std::string StressEndingsText(const std::vector<StressEndingRule>& rules, const 
 // The rules packed as the engine's records.
 std::vector<uint8_t> PackStressEndings(const std::vector<StressEndingRule>& rules);
 
+// Writes "<path>.blk", the prebuilt block of the stress.end text at `path`
+// (what the engine's reader would parse from it, stamped with the text's
+// time); false with `error` set.
+bool WriteStressEndingsBlock(const std::string& path, std::string* error);
+
 // The vowel the packed rules stress in `word` (UTF-32, any case).
 int EndingRuleVowel(const std::vector<uint8_t>& packed, const std::u32string& word);
 

@@ -7,7 +7,8 @@
 // prosodic values (prosody.txt), CATALOGUE-DIR a folder of Russian .mo
 // message catalogues (the forms met most in them and in the prompts are
 // taken first). Writes OUT-DIR/russian-data.txt (the description), the
-// 27 files and the ending rule of stress (stress.end) beside them, and says
+// 27 files and the ending rule of stress (stress.end, with its prebuilt
+// block stress.end.blk) beside them, and says
 // what it left out and how well the rule stresses held-out forms.
 #include <algorithm>
 #include <cstdint>
@@ -269,6 +270,8 @@ int main(int argc, char** argv) {
                    "with the stress of libespeak-ng's Russian transcription.");
         if (!endings) return fail("cannot write " + outDir + "/stress.end");
     }
+    // Its table prebuilt beside it: an init maps it instead of parsing.
+    if (!rudata::WriteStressEndingsBlock(outDir + "/stress.end", &error)) return fail(error);
     std::printf("russian-data: %zu lemmas, %zu forms looked at; %zu entries in %d blocks (%zu of them е "
                 "twins of ё words); left out: "
                 "%zu the rule stresses right, %zu without a matching transcription, %zu not plain "

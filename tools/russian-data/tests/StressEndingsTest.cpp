@@ -3,9 +3,16 @@
 // (or the middle vowel) says left out; the rules as the engine reads them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "HunspellForms.h"
 #include "RussianDataWriter.h"
 #include "StressEndings.h"
+#include "engcommon/PrebuiltBlock.h"
+#include "russian/RusStressEndings.h"
 
 namespace {
 
@@ -46,6 +53,35 @@ TEST(StressEndings, PackedRulesStressWordsAsFitted) {
     for (const Case& c : cases)
         EXPECT_EQ(rudata::EndingRuleVowel(packed, FromUtf8(c.word)), c.vowel) << c.word;
     EXPECT_EQ(rudata::EndingRuleVowel({}, FromUtf8("говорить")), 2);
+}
+
+// The block written beside the text holds what the engine's reader parses
+// from that text, bound to it.
+TEST(StressEndings, BlockBesideTheTextHoldsItsParsedTable) {
+    const std::string dir = ::testing::TempDir() + "stress-block";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/stress.end";
+    const std::string text =
+        rudata::StressEndingsText(rudata::FitStressEndings(Samples(), 2), "made here");
+    std::ofstream(path, std::ios::binary) << text;
+    std::string error;
+    ASSERT_TRUE(rudata::WriteStressEndingsBlock(path, &error)) << error;
+    std::ifstream in(path + ".blk", std::ios::binary);
+    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), {});
+    const uint8_t* block = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(eng::prebuilt_block_of(image.data(), image.size(), text, rus::kStressBlockTag, &block,
+                                       &size));
+    ASSERT_NE(block, nullptr);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    std::vector<uint8_t> table;
+    int line = 0;
+    const char* why = "";
+    ASSERT_TRUE(rus::ParseStressEndings(f, 10, table, &line, &why)) << why;
+    std::fclose(f);
+    EXPECT_EQ(std::vector<uint8_t>(block, block + size), table);
+    EXPECT_TRUE(rus::StressTableSound(block, size));
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "russian/RusStressEndings.h"
 #include "russian/RusText.h"
 #include "syk/SycMessage.h"
+#include "syk/SykTask.h"
 
 namespace rus {
 namespace {
@@ -436,6 +437,9 @@ void AnalyseSentence(RusCan* can) {
     if (s.sentenceType) s.sentenceType(can);
     if (s.intonationMarks) s.intonationMarks(can);
     OutputSentence(can);
+    // The sentence's items go downstream now: the voice starts on the first
+    // sentence, not after every sentence already in the input is analysed.
+    if (can->task) SykSegmentEnd(can->task);
     can->length = 0;
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "RusDataReaders.h"
+#include "engcommon/PrebuiltBlock.h"
+#include "engcommon/StaticFile.h"
 #include "russian/RusData.h"
 #include "russian/RusText.h"
 #include "syk/SycMessage.h"
@@ -114,7 +116,7 @@ int StressEndingVowel(const uint8_t* table, int count, const char* word) {
 int RuleStressVowel(const char* word) {
     const uint8_t* t = TableAt(Tables().stressEndings);
     if (!t) return StressEndingVowel(nullptr, 0, word);
-    return StressEndingVowel(t + kHeadSize, static_cast<int>(get32(t)), word);
+    return StressEndingVowel(t + kHeadSize, static_cast<int>(get32(t + 4)), word);
 }
 
 bool PackStressRecord(const char* ending, int vowels, int fromLast, uint8_t* record) {
@@ -129,48 +131,92 @@ bool PackStressRecord(const char* ending, int vowels, int fromLast, uint8_t* rec
     return true;
 }
 
-int ReadStressEndings(int zone, SycStad entry, void* role) {
-    (void)role;
-    const int lines = CountLines(entry);
-    if (lines > kStressRecordsMax) return Bad(entry, lines, "too many lines");
-    FILE* f = std::fopen(entry.name(), "rb");
-    if (!f) return Bad(entry, 0, "cannot be read");
-    const uint32_t off = SycStaticDataCalloc(
-        zone, 1, kHeadSize + kStressRecordSize * static_cast<size_t>(lines + 1));
-    if (!off) {
-        std::fclose(f);
-        return Bad(entry, 0, "no memory for it");
-    }
-    uint8_t* t = SycStaticPtr(zone, off);
-    uint8_t* records = t + kHeadSize;
+bool ParseStressEndings(FILE* file, int lines, std::vector<uint8_t>& table, int* badLine,
+                        const char** why) {
+    table.assign(kHeadSize + kStressRecordSize * static_cast<size_t>(lines + 1), 0);
+    uint8_t* records = table.data() + kHeadSize;
     int count = 0, number = 0;
     char line[120];
-    while (ReadLine(line, f)) {
+    auto bad = [&](const char* reason) {
+        *badLine = number;
+        *why = reason;
+        return false;
+    };
+    while (ReadLine(line, file)) {
         ++number;
         if (line[0] == 0 || line[0] == ';') continue;
         char ending[16];
         int vowels = 0, fromLast = 0;
-        if (count >= lines ||
-            StressLineFields(line, ending, &vowels, &fromLast) != 3) {
-            std::fclose(f);
-            return Bad(entry, number, "not ENDING VOWELS FROM-LAST");
-        }
+        if (count >= lines || StressLineFields(line, ending, &vowels, &fromLast) != 3)
+            return bad("not ENDING VOWELS FROM-LAST");
         uint8_t* r = records + kStressRecordSize * static_cast<size_t>(count);
-        if (!PackStressRecord(std::strcmp(ending, "#") == 0 ? "" : ending, vowels, fromLast, r)) {
-            std::fclose(f);
-            return Bad(entry, number, "ending, vowels or place out of range");
-        }
-        if (count > 0 && std::memcmp(r - kStressRecordSize, r, kKeySize) >= 0) {
-            std::fclose(f);
-            return Bad(entry, number, "not in order");
-        }
+        if (!PackStressRecord(std::strcmp(ending, "#") == 0 ? "" : ending, vowels, fromLast, r))
+            return bad("ending, vowels or place out of range");
+        if (count > 0 && std::memcmp(r - kStressRecordSize, r, kKeySize) >= 0)
+            return bad("not in order");
         ++count;
     }
+    table.resize(kHeadSize + kStressRecordSize * static_cast<size_t>(count));
+    const auto size = static_cast<uint32_t>(table.size());
+    for (int i = 0; i < 4; ++i) {
+        table[static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
+        table[static_cast<size_t>(4 + i)] = static_cast<uint8_t>(count >> (8 * i));
+    }
+    return true;
+}
+
+bool StressTableSound(const uint8_t* table, size_t size) {
+    if (size < kHeadSize || get32(table) != size) return false;
+    const uint32_t count = get32(table + 4);
+    if (count > static_cast<uint32_t>(kStressRecordsMax) ||
+        size != kHeadSize + kStressRecordSize * static_cast<size_t>(count))
+        return false;
+    const uint8_t* r = table + kHeadSize;
+    for (uint32_t i = 0; i < count; ++i, r += kStressRecordSize) {
+        if (r[kStressEndingMax] < 1 || r[kStressEndingMax] > kStressVowelBucket) return false;
+        if (i > 0 && std::memcmp(r - kStressRecordSize, r, kKeySize) >= 0) return false;
+    }
+    return true;
+}
+
+int ReadStressEndings(int zone, SycStad entry, void* role) {
+    (void)role;
+    {
+        // Mapped, not read: with a good prebuilt block the text is only
+        // hashed (or not even that when its time is the stamped one). A
+        // damaged block costs the parse, not the rule: the text is sound.
+        eng::MappedText text;
+        if (!text.open(entry.name())) return Bad(entry, 0, "cannot be read");
+        switch (eng::load_prebuilt_entry(zone, entry, text.text(), kStressBlockTag)) {
+        case 1: {
+            const uint8_t* t = SycStaticPtr(zone, entry.handle());
+            if (StressTableSound(t, get32(t))) return 1;
+            SycStaticDataFree(zone, entry.handle());
+            entry.setHandle(0);
+            SycMessage(SYC_ATTENTION, "File %s: its prebuilt block holds a bad table; the text is parsed\n",
+                       entry.name());
+            break;
+        }
+        case 0:
+            SycMessage(SYC_ATTENTION, "File %s: its prebuilt block is damaged; the text is parsed\n",
+                       entry.name());
+            break;
+        default:
+            break;
+        }
+    }
+    const int lines = CountLines(entry);
+    if (lines > kStressRecordsMax) return Bad(entry, lines, "too many lines");
+    FILE* f = std::fopen(entry.name(), "rb");
+    if (!f) return Bad(entry, 0, "cannot be read");
+    std::vector<uint8_t> table;
+    int badLine = 0;
+    const char* why = "";
+    const bool parsed = ParseStressEndings(f, lines, table, &badLine, &why);
     std::fclose(f);
-    t[0] = static_cast<uint8_t>(count);
-    t[1] = static_cast<uint8_t>(count >> 8);
-    t[2] = static_cast<uint8_t>(count >> 16);
-    t[3] = static_cast<uint8_t>(count >> 24);
+    if (!parsed) return Bad(entry, badLine, why);
+    const uint32_t off = eng::store_static_block(zone, table);
+    if (!off) return Bad(entry, 0, "no memory for it");
     entry.setHandle(off);
     entry.setState(SYC_STAD_LOADED);
     return 1;

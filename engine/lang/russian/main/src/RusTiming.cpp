@@ -53,9 +53,13 @@ int hz(int percent) {
 } // namespace
 
 int AllophoneDuration(const char code[2], const char* name) {
-    for (int i = 0; i < DurationCount(); ++i) {
-        const uint8_t* row = DurationRow(i);
-        if (row && row[0] == static_cast<uint8_t>(code[0]) && row[1] == static_cast<uint8_t>(code[1])) {
+    // The rows lie one after another: looked up once, not once a row (this
+    // runs for every phone).
+    const int count = DurationCount();
+    const uint8_t* rows = count > 0 ? DurationRow(0) : nullptr;
+    for (int i = 0; rows && i < count; ++i) {
+        const uint8_t* row = rows + static_cast<size_t>(i) * kDurationRowSize;
+        if (row[0] == static_cast<uint8_t>(code[0]) && row[1] == static_cast<uint8_t>(code[1])) {
             int32_t v;
             std::memcpy(&v, row + 4, sizeof v);
             return v;

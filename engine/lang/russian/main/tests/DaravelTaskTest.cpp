@@ -95,6 +95,28 @@ TEST_F(DaravelTask, SentenceEndsAtItsFullStop) {
     EXPECT_EQ(Analysed(), (std::vector<std::string>{"ма<ма мы<ла ра<му."}));
 }
 
+// The downstream task runs after each analysed sentence, before the next
+// one is read: the voice starts on the first sentence of a long text.
+std::vector<size_t>& DownstreamRuns() {
+    static std::vector<size_t> runs;
+    return runs;
+}
+
+int RecordDownstreamRun(SykTask*) {
+    DownstreamRuns().push_back(Analysed().size());
+    return 0;
+}
+
+TEST_F(DaravelTask, EachSentenceGoesDownstreamBeforeTheNextIsRead) {
+    DownstreamRuns().clear();
+    task_.next = &down_;
+    task_.nextGo = RecordDownstreamRun;
+    Words("мама мыла раму . да . нет .");
+    Exec();
+    EXPECT_EQ(Analysed().size(), 3u);
+    EXPECT_EQ(DownstreamRuns(), (std::vector<size_t>{1, 2, 3}));
+}
+
 TEST_F(DaravelTask, CommaHandsWordsOverButTheSentenceWaits) {
     Words("да , нет");
     Exec();

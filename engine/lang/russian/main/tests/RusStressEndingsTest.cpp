@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
+#include <algorithm>
 
 #include "RussianDataWriter.h"
+#include "engcommon/PrebuiltBlock.h"
 #include "rus_data_fixture.h"
 #include "russian/RusSentence.h"
 #include "russian/RusStressEndings.h"
@@ -85,6 +89,99 @@ TEST_F(RusStressEndings, BadFileIsRefusedAndTheMiddleVowelTaken) {
         EXPECT_EQ(LoadWith(lines), 1) << lines;
         EXPECT_NE(trace.text().find("stress.end, line"), std::string::npos) << trace.text();
         EXPECT_EQ(Rule("оплатить"), 2) << lines;
+    }
+}
+
+// The prebuilt block beside stress.end: taken in place of the text when it
+// was made from that text, the text parsed when it was made from another,
+// and when it is damaged or its table is bad, after a message naming it
+// (the text is sound: the rule stays).
+class RusStressBlock : public RusStressEndings {
+  protected:
+    // The table the reader parses from these lines (UTF-8).
+    std::vector<uint8_t> TableOf(const char* lines) {
+        Replace("table-source", ToCp866(lines));
+        FILE* f = std::fopen(Path("table-source").c_str(), "rb");
+        std::vector<uint8_t> table;
+        int line = 0;
+        const char* why = "";
+        EXPECT_TRUE(rus::ParseStressEndings(f, 100, table, &line, &why)) << why;
+        std::fclose(f);
+        return table;
+    }
+    // stress.end of `lines` with a block made for `source` (UTF-8) holding
+    // `table`, then global init.
+    int LoadWithBlock(const char* lines, const char* source, const std::vector<uint8_t>& table) {
+        Write("");
+        Replace("stress.end", ToCp866(lines));
+        const std::vector<uint8_t> image = eng::prebuilt_image(rus::kStressBlockTag, ToCp866(source), table);
+        Replace("stress.end.blk", std::string(image.begin(), image.end()));
+        return rus::LoadRussianDataFrom(dir_.c_str(), "");
+    }
+};
+
+// -ть of three vowels: the vowel before the last, where kRules says the last.
+constexpr const char* kOtherRules = "# 2 0\nть 3 1\n";
+
+TEST_F(RusStressBlock, BlockOfTheTextIsTakenInsteadOfIt) {
+    sonaro_test::ReportCapture trace;
+    ASSERT_EQ(LoadWithBlock(kRules, kRules, TableOf(kOtherRules)), 1) << trace.text();
+    EXPECT_EQ(Rule("оплатить"), 2) << trace.text();
+    EXPECT_EQ(Rule("мама"), 2);
+}
+
+TEST_F(RusStressBlock, BlockOfTheSameTextGivesTheTextsTable) {
+    ASSERT_EQ(LoadWithBlock(kRules, kRules, TableOf(kRules)), 1);
+    EXPECT_EQ(Rule("оплатить"), 3);
+    EXPECT_EQ(Rule("поставить"), 2);
+}
+
+TEST_F(RusStressBlock, BlockOfAnotherTextIsStaleAndTheTextParsed) {
+    sonaro_test::ReportCapture trace;
+    ASSERT_EQ(LoadWithBlock(kRules, kOtherRules, TableOf(kOtherRules)), 1);
+    EXPECT_NE(trace.text().find("stale"), std::string::npos) << trace.text();
+    EXPECT_EQ(Rule("оплатить"), 3);
+}
+
+TEST_F(RusStressBlock, DamagedBlockIsReportedAndTheTextParsed) {
+    std::vector<uint8_t> unsorted = TableOf(kRules);
+    std::swap_ranges(unsorted.begin() + 8, unsorted.begin() + 16, unsorted.begin() + 16);
+    std::vector<uint8_t> badCount = TableOf(kRules);
+    badCount[4] = 200;
+    struct Case {
+        const char* what;
+        std::string file; // the whole stress.end.blk; empty: a block of `table`
+        std::vector<uint8_t> table;
+        const char* message;
+    } cases[] = {
+        {"cut short", std::string("SNOBLK3\n", 8) + "RUSSTRES", {}, "stress.end.blk\" is damaged"},
+        {"another kind", "", {}, "stress.end.blk\" is damaged"},
+        {"unsorted records", "", unsorted, "prebuilt block holds a bad table"},
+        {"count past the size", "", badCount, "prebuilt block holds a bad table"},
+    };
+    for (Case& c : cases) {
+        Restart();
+        sonaro_test::ReportCapture trace;
+        if (c.file.empty() && c.table.empty()) {
+            // A block of the right text but of another tag.
+            Write("");
+            Replace("stress.end", ToCp866(kRules));
+            const auto image = eng::prebuilt_image("ENGRULES", ToCp866(kRules), TableOf(kRules));
+            Replace("stress.end.blk", std::string(image.begin(), image.end()));
+            ASSERT_EQ(rus::LoadRussianDataFrom(dir_.c_str(), ""), 1) << c.what;
+        } else if (!c.file.empty()) {
+            Write("");
+            Replace("stress.end", ToCp866(kRules));
+            Replace("stress.end.blk", c.file);
+            ASSERT_EQ(rus::LoadRussianDataFrom(dir_.c_str(), ""), 1) << c.what;
+        } else {
+            ASSERT_EQ(LoadWithBlock(kRules, kRules, c.table), 1) << c.what;
+        }
+        EXPECT_NE(trace.text().find(c.message), std::string::npos) << c.what << "\n" << trace.text();
+        EXPECT_NE(trace.text().find("stress.end: its prebuilt block"), std::string::npos)
+            << c.what << "\n" << trace.text();
+        EXPECT_EQ(Rule("оплатить"), 3) << c.what;
+        EXPECT_EQ(Rule("поставить"), 2) << c.what;
     }
 }
 

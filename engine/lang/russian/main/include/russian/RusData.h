@@ -113,7 +113,7 @@ struct RusTables {
     uint32_t dictionaryIndex = 0; // head, then the entries
     uint32_t formDictionary = 0;
     uint32_t basePitch = 0; // head holding the number
-    uint32_t stressEndings = 0; // optional (stress.end): head, then the records
+    uint32_t stressEndings = 0; // optional (stress.end): head (size, count), then the records
 };
 
 // The module's tables (filled by LoadRussianData).

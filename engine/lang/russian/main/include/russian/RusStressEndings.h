@@ -15,6 +15,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
 #include "stad/SycStatic.h"
 
@@ -41,8 +43,24 @@ bool PackStressRecord(const char* ending, int vowels, int fromLast, uint8_t* rec
 // file has thousands of lines.
 int StressLineFields(const char* line, char ending[16], int* vowels, int* fromLast);
 
-// Reader of stress.end (SycLoadStad): head (the record count), then the
-// records; fails after a report on a bad or unsorted line.
+// The table (head: its size in bytes and the record count, 32 bits each;
+// then the records) of the stress.end text open in `file`, which has at
+// most `lines` lines. False with the line number and the reason for a bad
+// or unsorted line.
+bool ParseStressEndings(FILE* file, int lines, std::vector<uint8_t>& table, int* badLine,
+                        const char** why);
+// Checks a table as ParseStressEndings makes it: sizes, ranges and order.
+bool StressTableSound(const uint8_t* table, size_t size);
+
+// The tag of stress.end's prebuilt block ("stress.end.blk", made at build
+// time from the text; engcommon/PrebuiltBlock.h): the table itself, mapped
+// read-only in place of parsing the text.
+inline constexpr const char* kStressBlockTag = "RUSSTRES";
+
+// Reader of stress.end (SycLoadStad): the table, from the prebuilt block
+// when one made from this text lies beside it, else parsed (a damaged
+// block is reported, then the text parsed); fails after a report on a bad
+// or unsorted line.
 int ReadStressEndings(int zone, SycStad entry, void* role);
 
 } // namespace rus
