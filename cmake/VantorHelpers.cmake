@@ -118,3 +118,26 @@ function(vantor_add_fuzz name)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets/${name}
        CONTENT "$<TARGET_FILE:${name}>\n${corpus}\n${flags}\n")
 endfunction()
+
+# vantor_static_program(TARGET): a program started by every speech command
+# (the engine and sonaro-say), linked as one static position-independent
+# image: no loader, no shared libraries to open, map and bind, only its own
+# packed relocations to apply at each start, and the image still placed at
+# a random address. Not with the sanitizers or the fuzzer, whose runtimes
+# want the shared C and C++ libraries.
+function(vantor_static_program target)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" VANTOR_LINKER_PACKS_RELOCS)
+  if(VANTOR_LINKER_PACKS_RELOCS)
+    target_link_options(${target} PRIVATE "-Wl,-z,pack-relative-relocs")
+  endif()
+  if(VANTOR_SANITIZE OR VANTOR_FUZZ)
+    return()
+  endif()
+  check_linker_flag(CXX "-static-pie" VANTOR_LINKER_STATIC_PIE)
+  if(NOT VANTOR_LINKER_STATIC_PIE)
+    message(FATAL_ERROR "${target}: the compiler cannot link a static position-independent "
+                        "program (the C library's static archive, libc6-dev, is needed)")
+  endif()
+  target_link_options(${target} PRIVATE -static-pie)
+endfunction()

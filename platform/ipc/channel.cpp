@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
 
 namespace platform::ipc {
 
@@ -195,7 +196,11 @@ static bool peer_gone(int fd) {
 }
 
 void Channel::reader_main() {
-    std::vector<std::byte> buf(kMaxFrameSize + 1);
+    // Not cleared: a message touches the pages it fills, not the whole
+    // 60 KB at the thread's start (15 page faults on either side of every
+    // new channel).
+    constexpr std::size_t kBufBytes = kMaxFrameSize + 1;
+    const std::unique_ptr<std::byte[]> buf = std::make_unique_for_overwrite<std::byte[]>(kBufBytes);
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kMaxFdsPerFrame)];
     struct Partial {
         bool active = false;
@@ -216,7 +221,7 @@ void Channel::reader_main() {
     Message batched; // the records of a batch, one at a time; its buffer is kept too
 
     for (;;) {
-        iovec iov{buf.data(), buf.size()};
+        iovec iov{buf.get(), kBufBytes};
         msghdr mh{};
         mh.msg_iov = &iov;
         mh.msg_iovlen = 1;
@@ -246,7 +251,7 @@ void Channel::reader_main() {
 
         FrameHeader h;
         bool bad = (mh.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) != 0 || fds.size() > 1 ||
-                   decode_frame_header({buf.data(), static_cast<std::size_t>(n)}, h) != Status::Ok;
+                   decode_frame_header({buf.get(), static_cast<std::size_t>(n)}, h) != Status::Ok;
         if (!bad && h.type == FrameType::Reply) {
             if (!fds.empty() || h.total != 0) {
                 bad = true;
@@ -265,7 +270,7 @@ void Channel::reader_main() {
                 ++bad_frames_;
             }
             if (fds.empty())
-                deliver_batch(batched, {buf.data() + kFrameHeaderSize,
+                deliver_batch(batched, {buf.get() + kFrameHeaderSize,
                                static_cast<std::size_t>(n) - kFrameHeaderSize});
             continue;
         }
@@ -295,7 +300,7 @@ void Channel::reader_main() {
             ++bad_frames_;
             continue;
         }
-        const std::byte* payload = buf.data() + kFrameHeaderSize;
+        const std::byte* payload = buf.get() + kFrameHeaderSize;
         partial.msg.data.insert(partial.msg.data.end(), payload,
                                 payload + (static_cast<std::size_t>(n) - kFrameHeaderSize));
         if (partial.msg.data.size() == partial.head.total) {

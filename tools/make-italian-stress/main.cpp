@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ItaPhonetics.h"
+#include "ItaStressExceptions.h"
 #include "espeakphonemes/Transcriber.h"
 
 namespace {
@@ -136,6 +137,13 @@ int main(int argc, char** argv) {
         else
             exceptions[xsc] = wanted;
     }
+    for (const auto& [xsc, k] : exceptions)
+        if (xsc.size() >= ita::kStressXscBytes) {
+            std::cerr << "make-italian-stress: the transcription " << xsc << " has "
+                      << xsc.size() << " bytes, the table's rows room for "
+                      << ita::kStressXscBytes - 1 << " (raise kStressXscBytes)\n";
+            return 1;
+        }
     std::ofstream out(argv[3]);
     out << "// Made at build time by make-italian-stress from " << argv[1] << " and " << argv[2]
         << " with libespeak-ng's Italian voice; not to be edited.\n"

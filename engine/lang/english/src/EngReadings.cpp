@@ -107,7 +107,6 @@ struct SymbolTable {
         }
     }
 };
-const SymbolTable kSymbolTable;
 
 bool is_vowel(uchar c) {
     return std::strchr("aeiouyAEIOUY", c) != nullptr && c != 0;
@@ -152,6 +151,8 @@ const char* const kEngPrefixNames[19] = {"F-T-P colon slash slash F-T-P dot ",
 
 const char* symbol_name(uchar c) {
     const int i = ucstext::SymbolIndex(c);
+    // Made at the first symbol read, not at the start of every engine.
+    static const SymbolTable kSymbolTable;
     return i >= 0 ? kSymbolTable.names[i] : "";
 }
 

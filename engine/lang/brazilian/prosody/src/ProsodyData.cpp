@@ -308,9 +308,11 @@ std::vector<F0Pattern> DecodeF0Patterns(const uint8_t* block, size_t size) {
         f.flag57 = p[57];
         for (int i = 0; i < 6; ++i)
             f.counts[static_cast<size_t>(i)] = Load32(p + 58 + 4 * i);
-        for (int i = 0; i < 15; ++i)
-            f.codes[static_cast<size_t>(i)] =
-                std::string(reinterpret_cast<const char*>(p + 82 + 2 * i), 2);
+        for (int i = 0; i < 15; ++i) {
+            std::array<char, 2>& c = f.codes[static_cast<size_t>(i)].chars;
+            c[0] = static_cast<char>(p[82 + 2 * i]);
+            c[1] = static_cast<char>(p[83 + 2 * i]);
+        }
         for (int i = 0; i < 45; ++i)
             f.pitch[static_cast<size_t>(i)] =
                 static_cast<int16_t>(static_cast<uint16_t>(p[112 + 2 * i] | p[113 + 2 * i] << 8));

@@ -37,8 +37,18 @@ const std::string& Tens(int t) {
     return kTens[t < 0 || t > 9 ? 0 : t];
 }
 
-const std::string kHundred = Ph("s{an}"), kZero = Ph("zero"), kThousand = Ph("mil"), kMillion = Ph("milj{on}"),
-                  kMilliard = Ph("miljar"), kOrdinal = Ph("j{ee}m{e?}"), kFourScore = Ph("katr{e+}v{in}");
+// Made at the first number, not at the start of every engine whatever its
+// language.
+struct NumberWords {
+    std::string hundred = Ph("s{an}"), zero = Ph("zero"), thousand = Ph("mil"),
+                million = Ph("milj{on}"), milliard = Ph("miljar"), ordinal = Ph("j{ee}m{e?}"),
+                fourScore = Ph("katr{e+}v{in}");
+};
+
+const NumberWords& W() {
+    static const NumberWords w;
+    return w;
+}
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -61,9 +71,9 @@ std::string Group(const std::string& digits, bool beforeThousand, int dialect) {
     bool hundreds = false;
     if (d.size() == 3) {
         const int h = Digit(d[0]);
-        if (h == 1) out += kHundred;
-        else if (h == 4) out += Ph("katr{e+}") + kHundred;
-        else if (h != 0) out += Word(h) + kHundred;
+        if (h == 1) out += W().hundred;
+        else if (h == 4) out += Ph("katr{e+}") + W().hundred;
+        else if (h != 0) out += Word(h) + W().hundred;
         hundreds = true;
         d.erase(0, 1);
     }
@@ -71,7 +81,7 @@ std::string Group(const std::string& digits, bool beforeThousand, int dialect) {
     for (const char ch : d)
         u = u * 10 + Digit(ch);
     if (u == 0) {
-        if (!beforeThousand && !hundreds) out += kZero;
+        if (!beforeThousand && !hundreds) out += W().zero;
     } else if (u <= 20) {
         std::string w = Word(u);
         if (u == 1) w.erase(0, 1);
@@ -88,9 +98,9 @@ std::string Group(const std::string& digits, bool beforeThousand, int dialect) {
     } else if (u < 80) {
         out += dialect == 1789 ? Tens(6) + Word(u - 60) : Tens(7) + Word(u - 70);
     } else if (u < 90) {
-        out += dialect == 2002 ? Tens(8) + Word(u - 80) : kFourScore + Word(u - 80);
+        out += dialect == 2002 ? Tens(8) + Word(u - 80) : W().fourScore + Word(u - 80);
     } else {
-        out += dialect == 1789 ? kFourScore + Word(u - 80) : Tens(9) + Word(u - 90);
+        out += dialect == 1789 ? W().fourScore + Word(u - 80) : Tens(9) + Word(u - 90);
     }
     if (u == 1 && beforeThousand && !hundreds) out.clear();
     if (u == 81 && dialect != 2002 && out.size() >= 2) out.erase(out.size() - 2, 1);
@@ -106,13 +116,13 @@ void FinishNumber(int wi, std::string& o, F2sContext* c) {
     F2sWord& w = c->words[wi];
     const std::string l2 = o.size() >= 2 ? o.substr(o.size() - 2) : o;
     const uint8_t last = o.empty() ? 0 : static_cast<uint8_t>(o.back());
-    if (o.size() > 2 && l2 == kHundred && o[o.size() - 3] != 'l') {
+    if (o.size() > 2 && l2 == W().hundred && o[o.size() - 3] != 'l') {
         w.category = 90;
         SetClass(w, 1);
     } else if (EndsWith(o, Ph("{e+}v{in}")) || last == kPhEu || last == kPhAa) {
         w.category = 86;
         SetClass(w, 1);
-    } else if (l2 == Ph("v{in}") || l2 == kHundred) {
+    } else if (l2 == Ph("v{in}") || l2 == W().hundred) {
         w.category = 89;
         SetClass(w, 3);
     } else if (last == kPhUn) {
@@ -155,32 +165,32 @@ void MakeOrdinal(int wi, std::string& o, F2sContext* c) {
     if (EndsWith(o, Ph("e{un}")) || EndsWith(o, Ph("{in}{un}")) || EndsWith(o, Ph("{an}{un}")) ||
         EndsWith(o, Ph("l{un}"))) {
         dropLast();
-        o += "yn" + kOrdinal;
+        o += "yn" + W().ordinal;
     } else if (last == kPhUn) {
         o += static_cast<char>(kPhEKept);
     } else if (EndsWith(o, Ph("d{eu}")) || EndsWith(o, Ph("trw{aa}"))) {
-        o += "z" + kOrdinal;
+        o += "z" + W().ordinal;
     } else if (EndsWith(o, Ph("katr{e?}"))) {
         dropLast();
-        o += "i" + kOrdinal;
+        o += "i" + W().ordinal;
     } else if (EndsWith(o, "sis") || EndsWith(o, "dis")) {
         dropLast();
-        o += "z" + kOrdinal;
+        o += "z" + W().ordinal;
     } else if (EndsWith(o, Ph("n{oe}f"))) {
         dropLast();
-        o += "v" + kOrdinal;
-    } else if (EndsWith(o, Ph("v{in}")) || EndsWith(o, kHundred)) {
-        o += "t" + kOrdinal;
-    } else if (EndsWith(o, kMilliard)) {
-        o += "d" + kOrdinal;
-    } else if (EndsWith(o, kMillion)) {
+        o += "v" + W().ordinal;
+    } else if (EndsWith(o, Ph("v{in}")) || EndsWith(o, W().hundred)) {
+        o += "t" + W().ordinal;
+    } else if (EndsWith(o, W().milliard)) {
+        o += "d" + W().ordinal;
+    } else if (EndsWith(o, W().million)) {
         dropLast();
-        o += Ph("{oo}n") + kOrdinal;
+        o += Ph("{oo}n") + W().ordinal;
     } else if (last == 'k' || last == 't') {
-        o += kOrdinal;
+        o += W().ordinal;
     } else {
         dropLast();
-        o += kOrdinal;
+        o += W().ordinal;
     }
 }
 
@@ -295,7 +305,7 @@ void SayNumber(int wi, PStr outStr, F2sContext* c) {
     bool zerosMark = false;
     while (d.size() > 1 && d[0] == '0') {
         d.erase(0, 1);
-        out += kZero;
+        out += W().zero;
         zerosMark = true;
         if (++zeros == 2) {
             zeros = 0;
@@ -325,24 +335,24 @@ void SayNumber(int wi, PStr outStr, F2sContext* c) {
         const bool breakable = !out.empty() && !zerosMark;
         switch (level) {
         case 4:
-            out += w + kThousand + kMilliard;
+            out += w + W().thousand + W().milliard;
             break;
         case 3:
-            if (!(!out.empty() && w.empty())) out += w + kMilliard;
+            if (!(!out.empty() && w.empty())) out += w + W().milliard;
             zerosMark = false;
             break;
         case 2:
             if (!out.empty() && w.empty()) break;
             if (breakable) out += static_cast<char>(kPhBreak);
             zerosMark = false;
-            out += w + kMillion;
+            out += w + W().million;
             break;
         case 1: {
             const uint8_t lastCode = out.empty() ? 0 : static_cast<uint8_t>(out.back());
             if (!out.empty() && lastCode != kPhBreak && lastCode != '*' && w.empty()) break;
             if (breakable) out += static_cast<char>(kPhBreak);
             zerosMark = false;
-            out += w.size() == 1 ? kThousand : w + kThousand;
+            out += w.size() == 1 ? W().thousand : w + W().thousand;
             break;
         }
         case 0:

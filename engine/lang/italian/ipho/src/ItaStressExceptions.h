@@ -9,9 +9,14 @@
 
 namespace ita {
 
+// Room for the longest transcription, its zero included. The text is held
+// in the row, not pointed to: ten thousand pointers would be ten thousand
+// relocations and 40 written pages at every engine start, for any language.
+constexpr size_t kStressXscBytes = 24;
+
 struct StressException {
-    const char* xsc; // the unstressed transcription, as ita_g2p writes it
-    int fromEnd;     // the stressed vowel, counted from the end (1 the last)
+    char xsc[kStressXscBytes]; // the unstressed transcription, as ita_g2p writes it
+    int fromEnd;               // the stressed vowel, counted from the end (1 the last)
 };
 
 // Sorted by transcription (bytes unsigned); in the task's library.

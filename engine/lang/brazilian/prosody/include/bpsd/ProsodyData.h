@@ -23,6 +23,17 @@ constexpr int PSD_SECTION_MAX = 150;
 constexpr int PSD_PARAMETERS_SIZE = 2 * PSD_SECTION_MAX * 4; // 1,200 bytes
 constexpr int PSD_PARAMETER_LINE_MAX = 199;
 
+// A phone code of a pattern: the record's two characters as they stand,
+// held in place (fifteen strings a record made the table 1.2 MB to write
+// and free at every Brazilian init, three times its size now).
+struct PatternCode {
+    std::array<char, 2> chars{};
+    operator std::string_view() const { return {chars.data(), chars.size()}; }
+};
+inline bool operator==(const PatternCode& a, std::string_view b) {
+    return std::string_view(a) == b;
+}
+
 // One F0 pattern record decoded.
 struct F0Pattern {
     int32_t feature1 = 0, feature2 = 0;
@@ -32,7 +43,7 @@ struct F0Pattern {
     uint8_t nucleus = 0;
     uint8_t flag57 = 0;
     std::array<int32_t, 6> counts{};   // phones per syllable
-    std::array<std::string, 15> codes; // two characters each
+    std::array<PatternCode, 15> codes;
     std::array<int16_t, 45> pitch{};   // start, middle, end per code position
 };
 
