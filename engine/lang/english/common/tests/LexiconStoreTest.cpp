@@ -367,6 +367,44 @@ TEST(LexiconWriter, RefusesUnknownTokensAndRepeatedWords) {
     EXPECT_NE(error.find("given twice"), std::string::npos);
 }
 
+// The offsets file is read as fscanf's "%ld" reads it, number after
+// number: the same texts taken, the same values.
+TEST_F(LexiconStore, OffsetsReadAsScanfReadsThem) {
+    const std::string texts[] = {
+        "0 \n5 \n", "", " \n\t", "+3\v7\f9\r", "-0 4", "12-3", "2147483647", "007 10", "-1", "1 2 -",
+        "1 +", "5 - 3", "12abc", "0x10", "2147483648", "99999999999999999999", std::string("1\0 2", 4), "1.5",
+    };
+    for (const std::string& t : texts) {
+        std::ofstream(Path(3), std::ios::binary) << t;
+        std::vector<long> want;
+        bool ok = true;
+        if (FILE* f = std::fopen(Path(3).c_str(), "r")) {
+            for (long v; ok;) {
+                const int got = std::fscanf(f, "%ld", &v);
+                if (got == EOF) break;
+                ok = got == 1 && v >= 0 && v <= INT32_MAX;
+                if (ok) want.push_back(v);
+            }
+            std::fclose(f);
+        }
+        const uint32_t at = LoadOne(3);
+        EXPECT_EQ(at != 0, ok) << '"' << t << '"';
+        if (at != 0 && ok) {
+            const uint8_t* p = SycStaticPtr(SYC_ZONE_EXEC, at);
+            uint32_t count;
+            std::memcpy(&count, p, 4);
+            EXPECT_EQ(count, want.size()) << t;
+            for (size_t i = 0; i < want.size() && i < count; ++i) {
+                int32_t v;
+                std::memcpy(&v, p + 4 + 4 * i, 4);
+                EXPECT_EQ(v, want[i]) << t;
+            }
+        }
+        TearDown(); // each text its own load of the same name
+        SetUp();
+    }
+}
+
 // The mark a sound walk leaves beside the records: taken by a later check
 // of the same four files, not by one of files written to since.
 class LexiconMark : public LexiconFixture {

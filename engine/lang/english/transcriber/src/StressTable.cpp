@@ -272,9 +272,12 @@ namespace {
 // A string of the block: NUL-ended at `at`, 1 to 11 characters of `allowed`.
 bool good_block_string(const std::string& strings, uint64_t at, const char* allowed, size_t* length) {
     if (at >= strings.size()) return false;
-    const size_t n = std::strlen(strings.c_str() + at); // the last byte is a NUL
+    const char* p = strings.c_str() + at; // the last byte is a NUL
+    size_t n = 0;
+    while (p[n] != 0 && n <= kLongest && (p[n] == allowed[0] || p[n] == allowed[1] || p[n] == allowed[2]))
+        ++n;
     *length = n;
-    return good_string(std::string_view(strings).substr(at, n), allowed);
+    return n >= 1 && n <= kLongest && p[n] == 0;
 }
 
 } // namespace
