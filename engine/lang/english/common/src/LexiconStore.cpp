@@ -9,14 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engcommon/CheckMark.h"
 #include "engcommon/LexCoder.h"
 #include "engcommon/StaticFile.h"
 #include "syk/SycMessage.h"
@@ -390,65 +388,6 @@ int checked_reader(int, SycStad entry, void*) {
 
 } // namespace
 
-bool lex_mark_of(const char* const paths[4], std::vector<uint8_t>& mark, int64_t* newestChange) {
-    mark.assign(kLexMarkMagic, kLexMarkMagic + 8);
-    *newestChange = 0;
-    for (int f = 0; f < 4; ++f) {
-        struct stat st {};
-        if (!paths || !paths[f] || ::stat(paths[f], &st) != 0 || !S_ISREG(st.st_mode)) return false;
-        const uint64_t fields[7] = {
-            static_cast<uint64_t>(st.st_dev),         static_cast<uint64_t>(st.st_ino),
-            static_cast<uint64_t>(st.st_size),        static_cast<uint64_t>(st.st_mtim.tv_sec),
-            static_cast<uint64_t>(st.st_mtim.tv_nsec), static_cast<uint64_t>(st.st_ctim.tv_sec),
-            static_cast<uint64_t>(st.st_ctim.tv_nsec)};
-        for (uint64_t v : fields)
-            for (int i = 0; i < 8; ++i)
-                mark.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        const int64_t changed = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-        if (changed > *newestChange) *newestChange = changed;
-    }
-    return true;
-}
-
-bool lex_mark_matches(std::span<const uint8_t> kept, std::span<const uint8_t> mark) {
-    return kept.size() == mark.size() && !mark.empty() && std::memcmp(kept.data(), mark.data(), mark.size()) == 0;
-}
-
-namespace {
-
-std::string mark_path(const char* records) {
-    return std::string(records) + kLexMarkSuffix;
-}
-
-// The mark file's bytes (at most a little more than a mark), empty when
-// there is none.
-std::vector<uint8_t> read_mark(const std::string& path) {
-    std::vector<uint8_t> out;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return out;
-    uint8_t buf[kLexMarkSize + 1];
-    size_t got = 0;
-    for (ssize_t n; got < sizeof buf && (n = ::read(fd, buf + got, sizeof buf - got)) > 0;)
-        got += static_cast<size_t>(n);
-    ::close(fd);
-    out.assign(buf, buf + got);
-    return out;
-}
-
-// Written whole under a new name, then renamed over the old mark: a reader
-// sees the old mark or the new one. Nothing is said when the folder cannot
-// be written: the next init walks again.
-void write_mark(const std::string& path, const std::vector<uint8_t>& mark) {
-    std::string part = path + ".XXXXXX";
-    const int fd = ::mkostemp(part.data(), O_CLOEXEC);
-    if (fd < 0) return;
-    bool ok = ::fchmod(fd, 0644) == 0 && ::write(fd, mark.data(), mark.size()) == static_cast<ssize_t>(mark.size());
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(part.c_str(), path.c_str()) != 0) ::unlink(part.c_str());
-}
-
-} // namespace
-
 const char* lex_damage(const LexiconFiles& lex, const char* const paths[4], int64_t settleNs) {
     LexView v;
     if (!view_of(lex, v)) return "a table is missing or its totals are not valid";
@@ -461,20 +400,12 @@ const char* lex_damage(const LexiconFiles& lex, const char* const paths[4], int6
     const SycStad mark = SycGetStad(lex.zone, SYC_STAD_NAME, name, nullptr, nullptr);
     if (mark && mark.state() == SYC_STAD_LOADED) return nullptr;
     // A mark beside the records of the four files as they are: walked sound
-    // by an earlier run, and not written to since (any write moves a file's
-    // change time, which no one can set back).
-    std::vector<uint8_t> now;
-    int64_t changed = 0;
-    const bool known = paths && lex_mark_of(paths, now, &changed);
-    if (!known || !lex_mark_matches(read_mark(mark_path(paths[0])), now)) {
+    // by an earlier run, and not written to since.
+    CheckMarkState files;
+    const bool known = paths && check_mark_of(std::span<const char* const>(paths, 4), files);
+    if (!known || !check_mark_taken(files)) {
         if (const char* why = walk_damage(v)) return why;
-        // Not for files changed within the last moments: they may have
-        // changed after they were loaded, and the mark would stand for what
-        // was not walked.
-        timespec ts {};
-        ::clock_gettime(CLOCK_REALTIME, &ts);
-        const int64_t at = static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-        if (known && changed <= at - settleNs) write_mark(mark_path(paths[0]), now);
+        if (known) check_mark_leave(files, settleNs);
     }
     if (mark) SycLoadStad(checked_reader, lex.zone, mark, nullptr);
     return nullptr;

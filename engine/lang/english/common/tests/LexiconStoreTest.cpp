@@ -409,7 +409,7 @@ TEST_F(LexiconStore, OffsetsReadAsScanfReadsThem) {
 // of the same four files, not by one of files written to since.
 class LexiconMark : public LexiconFixture {
   protected:
-    std::string MarkPath() const { return Path(0) + eng::kLexMarkSuffix; }
+    std::string MarkPath() const { return Path(0) + eng::kCheckMarkSuffix; }
     const char* const* Paths() {
         for (int f = 0; f < 4; ++f)
             paths_[f] = Path(f);
@@ -437,7 +437,7 @@ TEST_F(LexiconMark, ASoundWalkLeavesAMarkThatALaterCheckTakes) {
     Make(kWords);
     ASSERT_EQ(lex_damage(lex_, Paths(), 0), nullptr);
     ASSERT_TRUE(std::filesystem::exists(MarkPath()));
-    EXPECT_EQ(std::filesystem::file_size(MarkPath()), eng::kLexMarkSize);
+    EXPECT_EQ(std::filesystem::file_size(MarkPath()), 8 + 4 * eng::kCheckMarkFileBytes);
     // The mark stands for the four files as they are: tables loaded from a
     // damaged copy but checked as these files are not walked.
     const std::string copy = Path(0) + ".damaged";
@@ -473,9 +473,9 @@ TEST_F(LexiconMark, AMarkOfOtherBytesIsNotTaken) {
     Write(kWords);
     DamageRecordsInPlace();
     ASSERT_TRUE(Load());
-    std::vector<uint8_t> mark;
-    int64_t changed = 0;
-    ASSERT_TRUE(eng::lex_mark_of(Paths(), mark, &changed));
+    eng::CheckMarkState files;
+    ASSERT_TRUE(eng::check_mark_of(std::span<const char* const>(Paths(), 4), files));
+    const std::vector<uint8_t>& mark = files.mark;
     const std::vector<std::vector<uint8_t>> kept = {
         {},
         std::vector<uint8_t>(mark.begin(), mark.end() - 1),                     // cut

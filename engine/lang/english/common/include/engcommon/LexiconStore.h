@@ -17,9 +17,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <vector>
 
+#include "engcommon/CheckMark.h"
 #include "stad/SycStatic.h"
 
 namespace eng {
@@ -55,24 +54,12 @@ int load_group_offsets(int zone, SycStad entry, void* user);
 // Why the four loaded tables cannot be one lexicon (a record running past
 // its file, group counts that do not match the offsets, an offset that is
 // not the start of a record or does not follow the one before), or null.
-// With the four files' `paths` (as loaded), a sound walk leaves a mark
-// beside the records ("<records>.checked": the files' device, inode, size,
-// modification and change times) and a later check of the same files as
+// With the four files' `paths` (as loaded), a sound walk leaves its mark
+// beside the records (CheckMark.h) and a later check of the same files as
 // they are takes the mark instead of walking; files changed less than
 // `settleNs` before the check get no mark.
 const char* lex_damage(const LexiconFiles& lex, const char* const paths[4] = nullptr,
-                       int64_t settleNs = 2000000000);
-
-// The mark: "SNOCHK1\n", then per file seven u64 (device, inode, size,
-// modification seconds and nanoseconds, change seconds and nanoseconds).
-inline constexpr char kLexMarkMagic[8] = {'S', 'N', 'O', 'C', 'H', 'K', '1', '\n'};
-inline constexpr const char* kLexMarkSuffix = ".checked";
-inline constexpr size_t kLexMarkSize = 8 + 4 * 7 * 8;
-// The mark of the four files as they are now and the newest change time
-// (ns); false when one cannot be read.
-bool lex_mark_of(const char* const paths[4], std::vector<uint8_t>& mark, int64_t* newestChange);
-// Whether the bytes of a kept mark are that mark.
-bool lex_mark_matches(std::span<const uint8_t> kept, std::span<const uint8_t> mark);
+                       int64_t settleNs = kCheckMarkSettleNs);
 
 // The entry text of `word` (bytes as passed; callers lower-case it) in
 // `text` (LEX_TEXT_SIZE bytes), or null when the word is not found.
