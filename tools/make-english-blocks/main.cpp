@@ -8,8 +8,8 @@
 
 #include "engcommon/PrebuiltBlock.h"
 #include "engcommon/StaticFile.h"
-#include "epro/DurationModel.h"
 #include "enlp/LabelPairs.h"
+#include "epro/DurationModel.h"
 #include "epro/TrainedTrees.h"
 #include "exsc/Rules.h"
 #include "exsc/StressTable.h"
@@ -58,7 +58,7 @@ bool encode(const char* kind, const std::string& text, std::vector<uint8_t>& blo
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* tag = argc < 3                                 ? nullptr
+    const char* tag = argc < 3                                ? nullptr
                       : std::strcmp(argv[1], "rules") == 0    ? eng::kRulesBlockTag
                       : std::strcmp(argv[1], "duration") == 0 ? eng::kDurationBlockTag
                       : std::strcmp(argv[1], "trees") == 0    ? eng::kTreesBlockTag
@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
                       : std::strcmp(argv[1], "stress") == 0   ? eng::kStressBlockTag
                                                               : nullptr;
     if (tag == nullptr) {
-        std::fprintf(stderr, "usage: make-english-blocks rules|duration|trees|labels|stress FILE...\n");
+        std::fprintf(stderr,
+                     "usage: make-english-blocks rules|duration|trees|labels|stress FILE...\n");
         return 2;
     }
     for (int i = 2; i < argc; ++i) {

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static eng::CheckMarkState files;
     if (files.mark.empty()) {
         for (int f = 0; f < 4; ++f) {
-            names[f] = "/tmp/checkmark_fuzz_" + std::to_string(::getpid()) + "_" + std::to_string(f);
+            names[f] =
+                "/tmp/checkmark_fuzz_" + std::to_string(::getpid()) + "_" + std::to_string(f);
             FILE* out = std::fopen(names[f].c_str(), "w");
             if (!out) abort();
             std::fprintf(out, "%d\n", f);

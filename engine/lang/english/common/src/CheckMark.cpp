@@ -28,7 +28,8 @@ bool check_mark_of(std::span<const char* const> paths, CheckMarkState& state) {
         for (uint64_t v : fields)
             for (int i = 0; i < 8; ++i)
                 state.mark.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        const int64_t changed = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+        const int64_t changed =
+            static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
         if (changed > state.newestChange) state.newestChange = changed;
     }
     state.markPath = std::string(paths[0]) + kCheckMarkSuffix;
@@ -36,7 +37,8 @@ bool check_mark_of(std::span<const char* const> paths, CheckMarkState& state) {
 }
 
 bool check_mark_matches(std::span<const uint8_t> kept, std::span<const uint8_t> mark) {
-    return !mark.empty() && kept.size() == mark.size() && std::memcmp(kept.data(), mark.data(), mark.size()) == 0;
+    return !mark.empty() && kept.size() == mark.size() &&
+           std::memcmp(kept.data(), mark.data(), mark.size()) == 0;
 }
 
 bool check_mark_taken(const CheckMarkState& state) {
@@ -46,7 +48,8 @@ bool check_mark_taken(const CheckMarkState& state) {
     // One byte more than the mark: a longer file is not it.
     std::vector<uint8_t> kept(state.mark.size() + 1);
     size_t got = 0;
-    for (ssize_t n; got < kept.size() && (n = ::read(fd, kept.data() + got, kept.size() - got)) > 0;)
+    for (ssize_t n;
+         got < kept.size() && (n = ::read(fd, kept.data() + got, kept.size() - got)) > 0;)
         got += static_cast<size_t>(n);
     ::close(fd);
     kept.resize(got);
@@ -55,15 +58,15 @@ bool check_mark_taken(const CheckMarkState& state) {
 
 void check_mark_leave(const CheckMarkState& state, int64_t settleNs) {
     if (state.markPath.empty() || state.mark.empty()) return;
-    timespec ts {};
+    timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);
     const int64_t now = static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
     if (state.newestChange > now - settleNs) return;
     std::string part = state.markPath + ".XXXXXX";
     const int fd = ::mkostemp(part.data(), O_CLOEXEC);
     if (fd < 0) return;
-    bool ok = ::fchmod(fd, 0644) == 0 &&
-              ::write(fd, state.mark.data(), state.mark.size()) == static_cast<ssize_t>(state.mark.size());
+    bool ok = ::fchmod(fd, 0644) == 0 && ::write(fd, state.mark.data(), state.mark.size()) ==
+                                             static_cast<ssize_t>(state.mark.size());
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(part.c_str(), state.markPath.c_str()) != 0) ::unlink(part.c_str());
 }

@@ -371,8 +371,24 @@ TEST(LexiconWriter, RefusesUnknownTokensAndRepeatedWords) {
 // number: the same texts taken, the same values.
 TEST_F(LexiconStore, OffsetsReadAsScanfReadsThem) {
     const std::string texts[] = {
-        "0 \n5 \n", "", " \n\t", "+3\v7\f9\r", "-0 4", "12-3", "2147483647", "007 10", "-1", "1 2 -",
-        "1 +", "5 - 3", "12abc", "0x10", "2147483648", "99999999999999999999", std::string("1\0 2", 4), "1.5",
+        "0 \n5 \n",
+        "",
+        " \n\t",
+        "+3\v7\f9\r",
+        "-0 4",
+        "12-3",
+        "2147483647",
+        "007 10",
+        "-1",
+        "1 2 -",
+        "1 +",
+        "5 - 3",
+        "12abc",
+        "0x10",
+        "2147483648",
+        "99999999999999999999",
+        std::string("1\0 2", 4),
+        "1.5",
     };
     for (const std::string& t : texts) {
         std::ofstream(Path(3), std::ios::binary) << t;
@@ -425,7 +441,8 @@ class LexiconMark : public LexiconFixture {
         std::vector<uint8_t> bytes = image_.records;
         bytes[0] = 1;
         std::fstream(Path(0), std::ios::binary | std::ios::in | std::ios::out)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         const utimbuf back{st.st_atime, st.st_mtime};
         ASSERT_EQ(::utime(Path(0).c_str(), &back), 0);
     }
@@ -444,12 +461,14 @@ TEST_F(LexiconMark, ASoundWalkLeavesAMarkThatALaterCheckTakes) {
     std::vector<uint8_t> bytes = image_.records;
     bytes[0] = 1;
     std::ofstream(copy, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     SycFreeInitStatic(); // a new run
     SycFreeExecStatic();
     ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
     ASSERT_TRUE(Load());
-    SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, copy.c_str(), eng::kLexiconDataDir, nullptr);
+    SycStad e =
+        SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, copy.c_str(), eng::kLexiconDataDir, nullptr);
     ASSERT_TRUE(e && SycLoadStad(eng::load_lexicon_bytes, SYC_ZONE_EXEC, e, nullptr));
     lex_.records = e.handle();
     EXPECT_STREQ(lex_damage(lex_), "a record runs past the records file");
@@ -478,14 +497,23 @@ TEST_F(LexiconMark, AMarkOfOtherBytesIsNotTaken) {
     const std::vector<uint8_t>& mark = files.mark;
     const std::vector<std::vector<uint8_t>> kept = {
         {},
-        std::vector<uint8_t>(mark.begin(), mark.end() - 1),                     // cut
-        [&] { auto m = mark; m.push_back(0); return m; }(),                      // longer
-        [&] { auto m = mark; m[8 + 7 * 8 * 3 + 5 * 8] ^= 1; return m; }(),     // another change time
+        std::vector<uint8_t>(mark.begin(), mark.end() - 1), // cut
+        [&] {
+            auto m = mark;
+            m.push_back(0);
+            return m;
+        }(), // longer
+        [&] {
+            auto m = mark;
+            m[8 + 7 * 8 * 3 + 5 * 8] ^= 1;
+            return m;
+        }(), // another change time
     };
     for (const std::vector<uint8_t>& k : kept) {
         std::ofstream(MarkPath(), std::ios::binary)
             .write(reinterpret_cast<const char*>(k.data()), static_cast<std::streamsize>(k.size()));
-        EXPECT_STREQ(lex_damage(lex_, Paths(), 0), "a record runs past the records file") << k.size();
+        EXPECT_STREQ(lex_damage(lex_, Paths(), 0), "a record runs past the records file")
+            << k.size();
     }
 }
 

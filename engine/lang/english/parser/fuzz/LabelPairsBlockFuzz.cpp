@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const eng::LabelPairRow* found = eng::label_pair_find(nullptr, r.pair);
         if (found == nullptr || found > &r || std::strcmp(found->pair, r.pair) != 0) abort();
         for (const eng::LabelWeight& e : r.entries)
-            if (e.label < 0 || e.label >= eng::LABEL_COUNT || !(e.weight > 0 && e.weight <= 1)) abort();
+            if (e.label < 0 || e.label >= eng::LABEL_COUNT || !(e.weight > 0 && e.weight <= 1))
+                abort();
     }
     eng::forget_label_pair_file();
     return 0;

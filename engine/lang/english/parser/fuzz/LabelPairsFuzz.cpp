@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!index) abort();
     size_t seen = 0, seenEntries = 0;
     for (const eng::LabelPairRow& r : eng::label_pair_rows()) {
-        if (eng::label_pair_find(index, r.pair) != &r || eng::label_pair_find(nullptr, r.pair) != &r) abort();
+        if (eng::label_pair_find(index, r.pair) != &r ||
+            eng::label_pair_find(nullptr, r.pair) != &r)
+            abort();
         for (const eng::LabelWeight& e : r.entries)
             if (e.label < 0 || e.label >= eng::LABEL_COUNT || !(e.weight > 0 && e.weight <= 1)) abort();
         ++seen;

@@ -77,7 +77,14 @@ uint32_t name_hash(const char* s) {
 
 // The block's header words (see LabelPairs.h), then the rows, the runs'
 // entries and the names.
-enum BlockHeader : uint32_t { kBlockSize, kBlockFormat, kBlockRows, kBlockEntries, kBlockNames, kBlockWords };
+enum BlockHeader : uint32_t {
+    kBlockSize,
+    kBlockFormat,
+    kBlockRows,
+    kBlockEntries,
+    kBlockNames,
+    kBlockWords
+};
 constexpr size_t kRowBytes = 12;
 constexpr size_t kEntryBytes = 16;
 
@@ -256,14 +263,16 @@ bool check_label_pair_file(std::string_view text, size_t& rows, size_t& entries,
     return true;
 }
 
-bool encode_label_pair_file(std::string_view text, std::vector<uint8_t>& block, std::string& error) {
+bool encode_label_pair_file(std::string_view text, std::vector<uint8_t>& block,
+                            std::string& error) {
     block.clear();
     std::string names;
     std::vector<uint32_t> rows; // name at, first entry, count
     std::vector<LabelWeight> entries;
     if (!for_rows(text, error, [&](const std::string& name, const std::vector<LabelWeight>& run) {
-            rows.insert(rows.end(), {static_cast<uint32_t>(names.size()), static_cast<uint32_t>(entries.size()),
-                                     static_cast<uint32_t>(run.size())});
+            rows.insert(rows.end(),
+                        {static_cast<uint32_t>(names.size()), static_cast<uint32_t>(entries.size()),
+                         static_cast<uint32_t>(run.size())});
             names.append(name.c_str(), name.size() + 1);
             entries.insert(entries.end(), run.begin(), run.end());
         }))
@@ -295,14 +304,18 @@ int load_label_pair_file(int zone, SycStad entry, void*) {
     // Mapped, not read: with a good prebuilt block the text is not parsed.
     MappedText file;
     if (!file.open(entry.name())) {
-        SycMessage(SYC_ATTENTION, "%s (line %d): cannot open \"%s\"\n", kWhere, __LINE__, entry.name());
+        SycMessage(SYC_ATTENTION, "%s (line %d): cannot open \"%s\"\n", kWhere, __LINE__,
+                   entry.name());
         return 0;
     }
-    if (const int pre = load_prebuilt_entry(zone, entry, file.text(), kLabelPairsBlockTag); pre >= 0) return pre;
+    if (const int pre = load_prebuilt_entry(zone, entry, file.text(), kLabelPairsBlockTag);
+        pre >= 0)
+        return pre;
     std::vector<uint8_t> block;
     std::string error;
     if (!encode_label_pair_file(file.text(), block, error)) {
-        SycMessage(SYC_ATTENTION, "%s (line %d): \"%s\" %s\n", kWhere, __LINE__, entry.name(), error.c_str());
+        SycMessage(SYC_ATTENTION, "%s (line %d): \"%s\" %s\n", kWhere, __LINE__, entry.name(),
+                   error.c_str());
         return 0;
     }
     return keep_static_block(zone, entry, block, kWhere);
@@ -311,11 +324,13 @@ int load_label_pair_file(int zone, SycStad entry, void*) {
 bool install_label_pair_block(std::span<const uint8_t> block) {
     if (block.size() < kBlockWords * 4) return false;
     const uint8_t* b = block.data();
-    const uint64_t r = get32(b + 4 * kBlockRows), w = get32(b + 4 * kBlockEntries), nb = get32(b + 4 * kBlockNames);
-    const uint64_t entriesAt = kBlockWords * 4 + r * kRowBytes, namesAt = entriesAt + w * kEntryBytes;
-    if (get32(b + 4 * kBlockSize) != block.size() || get32(b + 4 * kBlockFormat) != kLabelPairsBlockFormat ||
-        r == 0 || r > kMaxRows || w > r * LABEL_COUNT || namesAt + nb > block.size() || nb == 0 ||
-        b[namesAt + nb - 1] != 0)
+    const uint64_t r = get32(b + 4 * kBlockRows), w = get32(b + 4 * kBlockEntries),
+                   nb = get32(b + 4 * kBlockNames);
+    const uint64_t entriesAt = kBlockWords * 4 + r * kRowBytes,
+                   namesAt = entriesAt + w * kEntryBytes;
+    if (get32(b + 4 * kBlockSize) != block.size() ||
+        get32(b + 4 * kBlockFormat) != kLabelPairsBlockFormat || r == 0 || r > kMaxRows ||
+        w > r * LABEL_COUNT || namesAt + nb > block.size() || nb == 0 || b[namesAt + nb - 1] != 0)
         return false;
     auto* t = new Installed;
     t->names.assign(reinterpret_cast<const char*>(b + namesAt), nb);
@@ -335,11 +350,13 @@ bool install_label_pair_block(std::span<const uint8_t> block) {
     for (uint64_t i = 0; i < r; ++i) {
         const uint8_t* row = b + kBlockWords * 4 + i * kRowBytes;
         const uint64_t at = get32(row), first = get32(row + 4), count = get32(row + 8);
-        if (at >= nb || t->names[at] == 0 || count == 0 || count > LABEL_COUNT || first + count > w) {
+        if (at >= nb || t->names[at] == 0 || count == 0 || count > LABEL_COUNT ||
+            first + count > w) {
             delete t;
             return false;
         }
-        t->rows.push_back({t->names.c_str() + at, std::span<const LabelWeight>(t->runs.data() + first, count)});
+        t->rows.push_back(
+            {t->names.c_str() + at, std::span<const LabelWeight>(t->runs.data() + first, count)});
     }
     size_t slots = 1;
     while (slots < 2 * r)
@@ -352,7 +369,8 @@ bool install_label_pair_block(std::span<const uint8_t> block) {
                 t->slots[h] = i + 1;
                 break;
             }
-            if (std::strcmp(t->rows[t->slots[h] - 1].pair, name) == 0) break; // a name twice keeps its first row
+            if (std::strcmp(t->rows[t->slots[h] - 1].pair, name) == 0)
+                break; // a name twice keeps its first row
         }
     }
     forget_label_pair_file();

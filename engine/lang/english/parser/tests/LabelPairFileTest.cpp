@@ -139,7 +139,9 @@ TEST_F(LabelPairFileLoad, ADamagedFileFailsItsLoad) {
 TEST(LabelPairBlock, ADamagedBlockIsRefused) {
     std::vector<uint8_t> good;
     std::string error;
-    ASSERT_TRUE(eng::encode_label_pair_file("DT NN (NP 0.9 nil-(NP 0.1\n(NP (VP (S 1\n", good, error)) << error;
+    ASSERT_TRUE(
+        eng::encode_label_pair_file("DT NN (NP 0.9 nil-(NP 0.1\n(NP (VP (S 1\n", good, error))
+        << error;
     ASSERT_TRUE(eng::install_label_pair_block(good));
     ASSERT_EQ(eng::label_pair_rows().size(), 2u);
     const eng::LabelPairRow* row = eng::label_pair_find(nullptr, "(NP (VP");
@@ -153,8 +155,12 @@ TEST(LabelPairBlock, ADamagedBlockIsRefused) {
     eng::forget_label_pair_file();
     // Header: size, format, rows, entries, name bytes; rows from byte 20
     // (name at, first entry, count); entries (label, 0, weight); names.
-    auto word = [](std::vector<uint8_t>& b, size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
-    auto weight = [](std::vector<uint8_t>& b, size_t at, double v) { std::memcpy(b.data() + at, &v, 8); };
+    auto word = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        std::memcpy(b.data() + at, &v, 4);
+    };
+    auto weight = [](std::vector<uint8_t>& b, size_t at, double v) {
+        std::memcpy(b.data() + at, &v, 8);
+    };
     const size_t entries = 20 + 2 * 12;
     const std::pair<const char*, std::function<void(std::vector<uint8_t>&)>> cases[] = {
         {"size word", [&](auto& b) { word(b, 0, static_cast<uint32_t>(b.size() - 4)); }},
@@ -191,7 +197,8 @@ TEST_F(LabelPairFileLoad, ThePrebuiltBlockIsTakenAndChecked) {
     ASSERT_TRUE(eng::encode_label_pair_file(text, block, error));
     const std::string blk = path_.string() + eng::kPrebuiltSuffix;
     block[20 + 12] = eng::LABEL_COUNT; // the first entry's label
-    ASSERT_TRUE(eng::write_prebuilt_block(blk, eng::kLabelPairsBlockTag, text, block, error)) << error;
+    ASSERT_TRUE(eng::write_prebuilt_block(blk, eng::kLabelPairsBlockTag, text, block, error))
+        << error;
     SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, path_.c_str(), "/nonexistent", nullptr);
     ASSERT_TRUE(e);
     ASSERT_TRUE(SycLoadStad(eng::load_label_pair_file, SYC_ZONE_EXEC, e, nullptr));

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (eng::stress_tags().size() != static_cast<size_t>(eng::STRESS_TAG_COUNT)) abort();
     for (const eng::StressTag& t : eng::stress_tags())
         for (const eng::StressRow& r : t.rows)
-            if (r.syllables < 1 || r.syllables > 11 || std::strlen(r.weights) != static_cast<size_t>(r.syllables) ||
+            if (r.syllables < 1 || r.syllables > 11 ||
+                std::strlen(r.weights) != static_cast<size_t>(r.syllables) ||
                 std::strlen(r.stresses) != static_cast<size_t>(r.syllables))
                 abort();
     eng::forget_stress_file();

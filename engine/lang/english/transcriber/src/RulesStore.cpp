@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "exsc/Rules.h"
 #include "engcommon/CheckMark.h"
 #include "engcommon/PrebuiltBlock.h"
 #include "engcommon/StaticFile.h"
+#include "exsc/Rules.h"
 #include "syk/SycMessage.h"
 
 namespace eng {

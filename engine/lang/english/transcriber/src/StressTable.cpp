@@ -228,8 +228,9 @@ bool encode_stress_file(std::string_view text, std::vector<uint8_t>& block, std:
     std::string strings;
     std::vector<uint32_t> rows; // tag, weights at, stresses at
     if (!for_rows(text, error, [&](int tag, std::string_view w, std::string_view st) {
-            rows.insert(rows.end(), {static_cast<uint32_t>(tag), static_cast<uint32_t>(strings.size()),
-                                     static_cast<uint32_t>(strings.size() + w.size() + 1)});
+            rows.insert(rows.end(),
+                        {static_cast<uint32_t>(tag), static_cast<uint32_t>(strings.size()),
+                         static_cast<uint32_t>(strings.size() + w.size() + 1)});
             strings.append(w).push_back('\0');
             strings.append(st).push_back('\0');
         }))
@@ -254,14 +255,17 @@ int load_stress_file(int zone, SycStad entry, void*) {
     // Mapped, not read: with a good prebuilt block the text is not parsed.
     MappedText file;
     if (!file.open(entry.name())) {
-        SycMessage(SYC_ATTENTION, "%s (line %d): cannot open \"%s\"\n", kWhere, __LINE__, entry.name());
+        SycMessage(SYC_ATTENTION, "%s (line %d): cannot open \"%s\"\n", kWhere, __LINE__,
+                   entry.name());
         return 0;
     }
-    if (const int pre = load_prebuilt_entry(zone, entry, file.text(), kStressBlockTag); pre >= 0) return pre;
+    if (const int pre = load_prebuilt_entry(zone, entry, file.text(), kStressBlockTag); pre >= 0)
+        return pre;
     std::vector<uint8_t> block;
     std::string error;
     if (!encode_stress_file(file.text(), block, error)) {
-        SycMessage(SYC_ATTENTION, "%s (line %d): \"%s\" %s\n", kWhere, __LINE__, entry.name(), error.c_str());
+        SycMessage(SYC_ATTENTION, "%s (line %d): \"%s\" %s\n", kWhere, __LINE__, entry.name(),
+                   error.c_str());
         return 0;
     }
     return keep_static_block(zone, entry, block, kWhere);
@@ -270,11 +274,13 @@ int load_stress_file(int zone, SycStad entry, void*) {
 namespace {
 
 // A string of the block: NUL-ended at `at`, 1 to 11 characters of `allowed`.
-bool good_block_string(const std::string& strings, uint64_t at, const char* allowed, size_t* length) {
+bool good_block_string(const std::string& strings, uint64_t at, const char* allowed,
+                       size_t* length) {
     if (at >= strings.size()) return false;
     const char* p = strings.c_str() + at; // the last byte is a NUL
     size_t n = 0;
-    while (p[n] != 0 && n <= kLongest && (p[n] == allowed[0] || p[n] == allowed[1] || p[n] == allowed[2]))
+    while (p[n] != 0 && n <= kLongest &&
+           (p[n] == allowed[0] || p[n] == allowed[1] || p[n] == allowed[2]))
         ++n;
     *length = n;
     return n >= 1 && n <= kLongest && p[n] == 0;
@@ -287,7 +293,8 @@ bool install_stress_block(std::span<const uint8_t> block) {
     const uint8_t* b = block.data();
     const uint64_t r = get32(b + 4 * kBlockRows), sb = get32(b + 4 * kBlockStrings);
     const uint64_t stringsAt = kBlockWords * 4 + r * kRowBytes;
-    if (get32(b + 4 * kBlockSize) != block.size() || get32(b + 4 * kBlockFormat) != kStressBlockFormat || r == 0 ||
+    if (get32(b + 4 * kBlockSize) != block.size() ||
+        get32(b + 4 * kBlockFormat) != kStressBlockFormat || r == 0 ||
         stringsAt + sb > block.size() || sb == 0 || b[stringsAt + sb - 1] != 0)
         return false;
     auto* t = new Installed;
@@ -317,8 +324,9 @@ bool install_stress_block(std::span<const uint8_t> block) {
     }
     t->tags.reserve(std::size(kTags));
     for (size_t i = 0; i < std::size(kTags); ++i)
-        t->tags.push_back({kTags[i].tag, kTags[i].expectedRows,
-                           std::span<const StressRow>(t->rows.data() + start[i], start[i + 1] - start[i])});
+        t->tags.push_back(
+            {kTags[i].tag, kTags[i].expectedRows,
+             std::span<const StressRow>(t->rows.data() + start[i], start[i + 1] - start[i])});
     forget_stress_file();
     gInstalled = t;
     return true;

@@ -438,7 +438,8 @@ TEST_F(RulesPrebuilt, ACheckedBlockLeavesAMarkAndOneWrittenSinceIsCheckedAgain) 
     block[LastContextNumber(block) + 1] = 0xFF; // a number past the correspondences
     std::vector<uint8_t> image = eng::prebuilt_image(eng::kRulesBlockTag, text, block);
     std::fstream(BlockPath(), std::ios::binary | std::ios::in | std::ios::out)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
     std::filesystem::last_write_time(BlockPath(), written);
     NewRun();
     e = Load(text);
@@ -458,7 +459,8 @@ TEST_F(RulesPrebuilt, AMarkOfTheBlockFileAsItIsIsTaken) {
     eng::CheckMarkState file;
     ASSERT_TRUE(eng::check_mark_of(paths, file));
     std::ofstream(MarkPath(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.mark.data()), static_cast<std::streamsize>(file.mark.size()));
+        .write(reinterpret_cast<const char*>(file.mark.data()),
+               static_cast<std::streamsize>(file.mark.size()));
     SycStad e = Load(text);
     ASSERT_EQ(e.state(), SYC_STAD_LOADED);
     EXPECT_TRUE(eng::install_rules(e.handle(), 0));
@@ -468,7 +470,8 @@ TEST_F(RulesPrebuilt, AMarkOfTheBlockFileAsItIsIsTaken) {
     WriteBlock(eng::prebuilt_image(eng::kRulesBlockTag, text, block));
     ASSERT_TRUE(eng::check_mark_of(paths, file));
     std::ofstream(MarkPath(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.mark.data()), static_cast<std::streamsize>(file.mark.size()));
+        .write(reinterpret_cast<const char*>(file.mark.data()),
+               static_cast<std::streamsize>(file.mark.size()));
     NewRun();
     e = Load(text);
     ASSERT_EQ(e.state(), SYC_STAD_LOADED);

@@ -99,7 +99,9 @@ TEST(StressBlock, ADamagedBlockIsRefused) {
     eng::forget_stress_file();
     // Header: size, format, rows, string bytes; rows from byte 16 (tag,
     // weights at, stresses at); the strings after them.
-    auto word = [](std::vector<uint8_t>& b, size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
+    auto word = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        std::memcpy(b.data() + at, &v, 4);
+    };
     const size_t strings = 16 + 3 * 12;
     const std::pair<const char*, std::function<void(std::vector<uint8_t>&)>> cases[] = {
         {"size word", [&](auto& b) { word(b, 0, static_cast<uint32_t>(b.size() + 4)); }},
@@ -111,7 +113,11 @@ TEST(StressBlock, ADamagedBlockIsRefused) {
         {"bad weight letter", [&](auto& b) { b[strings] = 'X'; }},
         {"lengths differ", [&](auto& b) { word(b, 36, 4); }},
         {"empty string", [&](auto& b) { word(b, 20, 3); }},
-        {"strings not ended", [&](auto& b) { b[b.size() - 1] = '.'; b[b.size() - 2] = '.'; }},
+        {"strings not ended",
+         [&](auto& b) {
+             b[b.size() - 1] = '.';
+             b[b.size() - 2] = '.';
+         }},
         {"cut", [&](auto& b) { b.resize(b.size() - 4); }},
     };
     for (const auto& [what, damage] : cases) {
@@ -119,7 +125,8 @@ TEST(StressBlock, ADamagedBlockIsRefused) {
         damage(b);
         EXPECT_FALSE(eng::install_stress_block(b)) << what;
         EXPECT_EQ(eng::stress_tags().size(), 86u) << what;
-        EXPECT_TRUE(eng::stress_tags()[static_cast<size_t>(eng::find_stress_tag("VB", eng::stress_tags(), 86))]
+        EXPECT_TRUE(eng::stress_tags()[static_cast<size_t>(
+                                           eng::find_stress_tag("VB", eng::stress_tags(), 86))]
                         .rows.empty())
             << what; // still the compiled-in table
     }
