@@ -18,6 +18,8 @@ for voice in "$build"/voices/*/; do
   rm -rf "${dest:?}/$name"
   # With the files' times: a prebuilt block is stamped with its text's.
   cp -r --preserve=timestamps "$voice" "$dest/$name"
+  # Check marks stand for the build's own files, never for these copies.
+  find "$dest/$name" -name '*.checked' -type f -delete
   # A data folder the resource file names by the build's path: the copy's.
   [ -f "$dest/$name/rsrc.dsc" ] &&
     sed -i "s|^\(Syc\.Russkij\.DataDir *: *\).*|\1$dest/$name/russian|" "$dest/$name/rsrc.dsc"

@@ -113,14 +113,10 @@ int fit(const std::string& dir, const std::string& tablePath, long minPair, bool
     // The held-out figures: the compiled-in rows, then the fitted ones.
     if (SycLoadStatic(nullptr, nullptr, 0, 0) != 1) return fail("no static data");
     const enlabels::Scores before = held_out_scores(parses, matched, held);
-    std::vector<uint8_t> block(4 + body.size());
-    for (int k = 0; k < 4; ++k)
-        block[static_cast<size_t>(k)] = static_cast<uint8_t>(block.size() >> (8 * k));
-    std::copy(body.begin(), body.end(), block.begin() + 4);
-    const uint32_t off = SycStaticDataMalloc(SYC_ZONE_EXEC, block.size());
-    if (off == 0) return fail("no static data");
-    std::copy(block.begin(), block.end(), static_cast<uint8_t*>(SycStaticPtr(SYC_ZONE_EXEC, off)));
-    if (!eng::install_label_pair_file(SYC_ZONE_EXEC, off)) return fail("the counted rows do not read back");
+    std::vector<uint8_t> block;
+    std::string error;
+    if (!eng::encode_label_pair_file(body, block, error) || !eng::install_label_pair_block(block))
+        return fail("the counted rows do not read back: " + error);
     const enlabels::Scores after = held_out_scores(parses, matched, held);
     eng::forget_label_pair_file();
     std::ofstream out(tablePath);

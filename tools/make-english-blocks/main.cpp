@@ -1,4 +1,4 @@
-// make-english-blocks rules|duration|trees FILE...: writes FILE.blk beside
+// make-english-blocks rules|duration|trees|labels|stress FILE...: writes FILE.blk beside
 // each text file, the block its engine reader would make from it (parsed
 // and encoded by the reader's own code), so that an init needs no parsing.
 #include <cstdio>
@@ -8,9 +8,11 @@
 
 #include "engcommon/PrebuiltBlock.h"
 #include "engcommon/StaticFile.h"
+#include "enlp/LabelPairs.h"
 #include "epro/DurationModel.h"
 #include "epro/TrainedTrees.h"
 #include "exsc/Rules.h"
+#include "exsc/StressTable.h"
 
 namespace {
 
@@ -19,6 +21,22 @@ bool encode(const char* kind, const std::string& text, std::vector<uint8_t>& blo
         eng::RuleSet set;
         if (!eng::parse_rules_text(text, set)) return false;
         block = eng::encode_rules(set);
+        return true;
+    }
+    if (std::strcmp(kind, "stress") == 0) {
+        std::string error;
+        if (!eng::encode_stress_file(text, block, error)) {
+            std::fprintf(stderr, "make-english-blocks: %s\n", error.c_str());
+            return false;
+        }
+        return true;
+    }
+    if (std::strcmp(kind, "labels") == 0) {
+        std::string error;
+        if (!eng::encode_label_pair_file(text, block, error)) {
+            std::fprintf(stderr, "make-english-blocks: %s\n", error.c_str());
+            return false;
+        }
         return true;
     }
     if (std::strcmp(kind, "trees") == 0) {
@@ -40,13 +58,16 @@ bool encode(const char* kind, const std::string& text, std::vector<uint8_t>& blo
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* tag = argc < 3                                 ? nullptr
+    const char* tag = argc < 3                                ? nullptr
                       : std::strcmp(argv[1], "rules") == 0    ? eng::kRulesBlockTag
                       : std::strcmp(argv[1], "duration") == 0 ? eng::kDurationBlockTag
                       : std::strcmp(argv[1], "trees") == 0    ? eng::kTreesBlockTag
+                      : std::strcmp(argv[1], "labels") == 0   ? eng::kLabelPairsBlockTag
+                      : std::strcmp(argv[1], "stress") == 0   ? eng::kStressBlockTag
                                                               : nullptr;
     if (tag == nullptr) {
-        std::fprintf(stderr, "usage: make-english-blocks rules|duration|trees FILE...\n");
+        std::fprintf(stderr,
+                     "usage: make-english-blocks rules|duration|trees|labels|stress FILE...\n");
         return 2;
     }
     for (int i = 2; i < argc; ++i) {

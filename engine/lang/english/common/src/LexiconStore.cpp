@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
+#include "engcommon/CheckMark.h"
 #include "engcommon/LexCoder.h"
+#include "engcommon/StaticFile.h"
 #include "syk/SycMessage.h"
 
 namespace eng {
@@ -167,15 +170,32 @@ int64_t find_record(const LexView& v, const std::vector<uint8_t>& key) {
     return -1;
 }
 
-// Parses whitespace-separated integers of the file; false at a token that
-// is not one or overflows `lo`..`hi`.
-bool read_integers(FILE* f, long lo, long hi, std::vector<long>& out, size_t limit) {
+// Parses the whitespace-separated integers of a text as fscanf's "%ld"
+// reads them one after another (C locale: blanks skipped, an optional
+// sign, then digits); false at a token that is not one or lies outside
+// `lo`..`hi`. In one pass over the mapped file: the offsets are hundreds
+// of numbers at every init.
+bool read_integers(std::string_view text, long lo, long hi, std::vector<long>& out, size_t limit) {
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    size_t i = 0;
+    const size_t n = text.size();
     for (;;) {
-        long value;
-        const int got = std::fscanf(f, "%ld", &value);
-        if (got == EOF) return true;
-        if (got != 1 || value < lo || value > hi || out.size() >= limit) return false;
-        out.push_back(value);
+        while (i < n && space(text[i]))
+            ++i;
+        if (i == n) return true;
+        const bool minus = text[i] == '-';
+        if (text[i] == '-' || text[i] == '+') ++i;
+        if (i == n || text[i] < '0' || text[i] > '9') return false;
+        // Held below 2^47 (far past any bound), so it cannot overflow.
+        uint64_t value = 0;
+        bool big = false;
+        for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (!big) value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+            big = big || value > (uint64_t{1} << 47);
+        }
+        const int64_t v = minus ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+        if (big || v < lo || v > hi || out.size() >= limit) return false;
+        out.push_back(static_cast<long>(v));
     }
 }
 
@@ -271,12 +291,13 @@ int load_group_counts(int zone, SycStad entry, void*) {
 
 int load_group_offsets(int zone, SycStad entry, void*) {
     ++gTableLoads;
-    FILE* f = open_file(entry, "r");
-    if (!f) return fail(entry);
+    MappedText file;
+    if (!file.open(entry.name())) {
+        SycMessage(SYC_ATTENTION, "EXCEPT: Erreur ouverture fichier %s\n", entry.name());
+        return fail(entry);
+    }
     std::vector<long> values;
-    const bool ok = read_integers(f, 0, INT32_MAX, values, kRecordsMax / 4);
-    std::fclose(f);
-    if (!ok) {
+    if (!read_integers(file.text(), 0, INT32_MAX, values, kRecordsMax / 4)) {
         report_bad(entry, "not a list of offsets");
         return fail(entry);
     }
@@ -367,7 +388,7 @@ int checked_reader(int, SycStad entry, void*) {
 
 } // namespace
 
-const char* lex_damage(const LexiconFiles& lex) {
+const char* lex_damage(const LexiconFiles& lex, const char* const paths[4], int64_t settleNs) {
     LexView v;
     if (!view_of(lex, v)) return "a table is missing or its totals are not valid";
     // The tagger and the transcriber load the same four files: the walk over
@@ -378,7 +399,14 @@ const char* lex_damage(const LexiconFiles& lex) {
                   lex.groups, lex.offsets, v.recordsSize);
     const SycStad mark = SycGetStad(lex.zone, SYC_STAD_NAME, name, nullptr, nullptr);
     if (mark && mark.state() == SYC_STAD_LOADED) return nullptr;
-    if (const char* why = walk_damage(v)) return why;
+    // A mark beside the records of the four files as they are: walked sound
+    // by an earlier run, and not written to since.
+    CheckMarkState files;
+    const bool known = paths && check_mark_of(std::span<const char* const>(paths, 4), files);
+    if (!known || !check_mark_taken(files)) {
+        if (const char* why = walk_damage(v)) return why;
+        if (known) check_mark_leave(files, settleNs);
+    }
     if (mark) SycLoadStad(checked_reader, lex.zone, mark, nullptr);
     return nullptr;
 }

@@ -4,7 +4,11 @@
 // readers refuse damaged files and a damaged records file finds nothing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <utime.h>
+
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "LexiconFixture.h"
@@ -361,6 +365,162 @@ TEST(LexiconWriter, RefusesUnknownTokensAndRepeatedWords) {
     englex::LexiconImage image;
     EXPECT_FALSE(englex::build_lexicon(entries, image, error));
     EXPECT_NE(error.find("given twice"), std::string::npos);
+}
+
+// The offsets file is read as fscanf's "%ld" reads it, number after
+// number: the same texts taken, the same values.
+TEST_F(LexiconStore, OffsetsReadAsScanfReadsThem) {
+    const std::string texts[] = {
+        "0 \n5 \n",
+        "",
+        " \n\t",
+        "+3\v7\f9\r",
+        "-0 4",
+        "12-3",
+        "2147483647",
+        "007 10",
+        "-1",
+        "1 2 -",
+        "1 +",
+        "5 - 3",
+        "12abc",
+        "0x10",
+        "2147483648",
+        "99999999999999999999",
+        std::string("1\0 2", 4),
+        "1.5",
+    };
+    for (const std::string& t : texts) {
+        std::ofstream(Path(3), std::ios::binary) << t;
+        std::vector<long> want;
+        bool ok = true;
+        if (FILE* f = std::fopen(Path(3).c_str(), "r")) {
+            for (long v; ok;) {
+                const int got = std::fscanf(f, "%ld", &v);
+                if (got == EOF) break;
+                ok = got == 1 && v >= 0 && v <= INT32_MAX;
+                if (ok) want.push_back(v);
+            }
+            std::fclose(f);
+        }
+        const uint32_t at = LoadOne(3);
+        EXPECT_EQ(at != 0, ok) << '"' << t << '"';
+        if (at != 0 && ok) {
+            const uint8_t* p = SycStaticPtr(SYC_ZONE_EXEC, at);
+            uint32_t count;
+            std::memcpy(&count, p, 4);
+            EXPECT_EQ(count, want.size()) << t;
+            for (size_t i = 0; i < want.size() && i < count; ++i) {
+                int32_t v;
+                std::memcpy(&v, p + 4 + 4 * i, 4);
+                EXPECT_EQ(v, want[i]) << t;
+            }
+        }
+        TearDown(); // each text its own load of the same name
+        SetUp();
+    }
+}
+
+// The mark a sound walk leaves beside the records: taken by a later check
+// of the same four files, not by one of files written to since.
+class LexiconMark : public LexiconFixture {
+  protected:
+    std::string MarkPath() const { return Path(0) + eng::kCheckMarkSuffix; }
+    const char* const* Paths() {
+        for (int f = 0; f < 4; ++f)
+            paths_[f] = Path(f);
+        for (int f = 0; f < 4; ++f)
+            names_[f] = paths_[f].c_str();
+        return names_;
+    }
+    // The records rewritten with the first record's length cut to 1 (the
+    // chain is broken), their modification time set back as it was.
+    void DamageRecordsInPlace() {
+        struct stat st {};
+        ASSERT_EQ(::stat(Path(0).c_str(), &st), 0);
+        std::vector<uint8_t> bytes = image_.records;
+        bytes[0] = 1;
+        std::fstream(Path(0), std::ios::binary | std::ios::in | std::ios::out)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        const utimbuf back{st.st_atime, st.st_mtime};
+        ASSERT_EQ(::utime(Path(0).c_str(), &back), 0);
+    }
+    std::string paths_[4];
+    const char* names_[4] = {};
+};
+
+TEST_F(LexiconMark, ASoundWalkLeavesAMarkThatALaterCheckTakes) {
+    Make(kWords);
+    ASSERT_EQ(lex_damage(lex_, Paths(), 0), nullptr);
+    ASSERT_TRUE(std::filesystem::exists(MarkPath()));
+    EXPECT_EQ(std::filesystem::file_size(MarkPath()), 8 + 4 * eng::kCheckMarkFileBytes);
+    // The mark stands for the four files as they are: tables loaded from a
+    // damaged copy but checked as these files are not walked.
+    const std::string copy = Path(0) + ".damaged";
+    std::vector<uint8_t> bytes = image_.records;
+    bytes[0] = 1;
+    std::ofstream(copy, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    SycFreeInitStatic(); // a new run
+    SycFreeExecStatic();
+    ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+    ASSERT_TRUE(Load());
+    SycStad e =
+        SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, copy.c_str(), eng::kLexiconDataDir, nullptr);
+    ASSERT_TRUE(e && SycLoadStad(eng::load_lexicon_bytes, SYC_ZONE_EXEC, e, nullptr));
+    lex_.records = e.handle();
+    EXPECT_STREQ(lex_damage(lex_), "a record runs past the records file");
+    EXPECT_EQ(lex_damage(lex_, Paths(), 0), nullptr);
+}
+
+TEST_F(LexiconMark, ARecordsFileWrittenSinceItsMarkIsWalkedAgain) {
+    Make(kWords);
+    ASSERT_EQ(lex_damage(lex_, Paths(), 0), nullptr);
+    ASSERT_TRUE(std::filesystem::exists(MarkPath()));
+    // Same size, same modification time: only the change time tells.
+    DamageRecordsInPlace();
+    SycFreeInitStatic();
+    SycFreeExecStatic();
+    ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
+    ASSERT_TRUE(Load());
+    EXPECT_STREQ(lex_damage(lex_, Paths(), 0), "a record runs past the records file");
+}
+
+TEST_F(LexiconMark, AMarkOfOtherBytesIsNotTaken) {
+    Write(kWords);
+    DamageRecordsInPlace();
+    ASSERT_TRUE(Load());
+    eng::CheckMarkState files;
+    ASSERT_TRUE(eng::check_mark_of(std::span<const char* const>(Paths(), 4), files));
+    const std::vector<uint8_t>& mark = files.mark;
+    const std::vector<std::vector<uint8_t>> kept = {
+        {},
+        std::vector<uint8_t>(mark.begin(), mark.end() - 1), // cut
+        [&] {
+            auto m = mark;
+            m.push_back(0);
+            return m;
+        }(), // longer
+        [&] {
+            auto m = mark;
+            m[8 + 7 * 8 * 3 + 5 * 8] ^= 1;
+            return m;
+        }(), // another change time
+    };
+    for (const std::vector<uint8_t>& k : kept) {
+        std::ofstream(MarkPath(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(k.data()), static_cast<std::streamsize>(k.size()));
+        EXPECT_STREQ(lex_damage(lex_, Paths(), 0), "a record runs past the records file")
+            << k.size();
+    }
+}
+
+TEST_F(LexiconMark, FilesChangedJustNowGetNoMark) {
+    Make(kWords);
+    ASSERT_EQ(lex_damage(lex_, Paths(), 3600LL * 1000000000), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(MarkPath()));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Fuzz target of the label-pair file reader: the input is a label-pair
-// file's text. A text the check takes must install (from a static block
-// laid out as the loader stores it), give as many rows and entries as the
-// check counted, and an index that finds every row by its name.
+// file's text. A text the check takes must encode, install (from a static
+// block as the loader stores it), give as many rows and entries as the
+// check counted, and both indexes (its own, a trie) must find every row by
+// its name.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,15 +21,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t rows = 0, entries = 0;
     std::string error;
     if (!eng::check_label_pair_file(text, rows, entries, error)) return 0;
+    std::vector<uint8_t> block;
+    std::string encodeError;
+    if (!eng::encode_label_pair_file(text, block, encodeError)) abort();
     if (SycStaticBase(SYC_ZONE_EXEC) == nullptr) return 0;
-    const uint32_t off = eng::store_checked_text(SYC_ZONE_EXEC, text);
+    const uint32_t off = eng::store_static_block(SYC_ZONE_EXEC, block);
     if (off == 0) return 0;
     if (!eng::install_label_pair_file(SYC_ZONE_EXEC, off)) abort();
     eng::LetterTrie* index = eng::label_pairs_build();
     if (!index) abort();
     size_t seen = 0, seenEntries = 0;
     for (const eng::LabelPairRow& r : eng::label_pair_rows()) {
-        if (eng::label_pair_find(index, r.pair) != &r) abort();
+        if (eng::label_pair_find(index, r.pair) != &r ||
+            eng::label_pair_find(nullptr, r.pair) != &r)
+            abort();
         for (const eng::LabelWeight& e : r.entries)
             if (e.label < 0 || e.label >= eng::LABEL_COUNT || !(e.weight > 0 && e.weight <= 1)) abort();
         ++seen;

@@ -180,6 +180,8 @@ static bool load_label_pairs() {
 int EnlpGlobalInit(const uint8_t*, int, char**, void*) {
     EnlpGlobalClose(0);
     if (!load_label_pairs()) return 0;
+    // An installed file's rows are found by their own index.
+    if (label_pair_file_installed()) return 1;
     LetterTrie* index = label_pairs_build();
     if (!index) {
         forget_label_pair_file();

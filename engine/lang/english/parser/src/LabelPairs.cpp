@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engcommon/PrebuiltBlock.h"
 #include "engcommon/StaticFile.h"
 #include "syk/SycMessage.h"
 
@@ -57,13 +58,44 @@ constexpr size_t kMaxRows = 65535;
 constexpr size_t kMaxTag = 15;
 
 // The installed file's rows: names and runs kept where the rows point, each
-// in one block filled before the rows are pointed at them.
+// in one block filled before the rows are pointed at them; `slots` is the
+// rows' own index (open addressing by the name's hash, row + 1, 0 empty).
 struct Installed {
     std::string names;
     std::vector<LabelWeight> runs;
     std::vector<LabelPairRow> rows;
+    std::vector<uint32_t> slots;
 };
 Installed* gInstalled = nullptr;
+
+uint32_t name_hash(const char* s) {
+    uint32_t h = 2166136261u;
+    for (; *s; ++s)
+        h = (h ^ static_cast<uint8_t>(*s)) * 16777619u;
+    return h;
+}
+
+// The block's header words (see LabelPairs.h), then the rows, the runs'
+// entries and the names.
+enum BlockHeader : uint32_t {
+    kBlockSize,
+    kBlockFormat,
+    kBlockRows,
+    kBlockEntries,
+    kBlockNames,
+    kBlockWords
+};
+constexpr size_t kRowBytes = 12;
+constexpr size_t kEntryBytes = 16;
+
+uint32_t get32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+void put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    std::memcpy(out.data() + at, &v, 4);
+}
 
 LetterTrie* gIndex = nullptr;
 
@@ -198,6 +230,13 @@ void label_pairs_free(LetterTrie* index) {
 }
 
 const LabelPairRow* label_pair_find(const LetterTrie* index, const char* pair) {
+    if (!index && gInstalled && pair) {
+        const Installed& t = *gInstalled;
+        const size_t mask = t.slots.size() - 1;
+        for (size_t h = name_hash(pair) & mask; t.slots[h] != 0; h = (h + 1) & mask)
+            if (std::strcmp(t.rows[t.slots[h] - 1].pair, pair) == 0) return &t.rows[t.slots[h] - 1];
+        return nullptr;
+    }
     const int row = trie_find(pair, index);
     const auto rows = label_pair_rows();
     return row > 0 && row <= static_cast<int>(rows.size()) ? &rows[static_cast<size_t>(row - 1)] : nullptr;
@@ -224,43 +263,134 @@ bool check_label_pair_file(std::string_view text, size_t& rows, size_t& entries,
     return true;
 }
 
-int load_label_pair_file(int zone, SycStad entry, void*) {
-    return load_checked_text(zone, entry, kWhere, [](const std::string& text, std::string& error) {
-        size_t rows = 0, entries = 0;
-        return check_label_pair_file(text, rows, entries, error);
-    });
+bool encode_label_pair_file(std::string_view text, std::vector<uint8_t>& block,
+                            std::string& error) {
+    block.clear();
+    std::string names;
+    std::vector<uint32_t> rows; // name at, first entry, count
+    std::vector<LabelWeight> entries;
+    if (!for_rows(text, error, [&](const std::string& name, const std::vector<LabelWeight>& run) {
+            rows.insert(rows.end(),
+                        {static_cast<uint32_t>(names.size()), static_cast<uint32_t>(entries.size()),
+                         static_cast<uint32_t>(run.size())});
+            names.append(name.c_str(), name.size() + 1);
+            entries.insert(entries.end(), run.begin(), run.end());
+        }))
+        return false;
+    if (rows.empty()) {
+        error = "no rows";
+        return false;
+    }
+    const size_t r = rows.size() / 3;
+    const size_t entriesAt = kBlockWords * 4 + r * kRowBytes;
+    const size_t namesAt = entriesAt + entries.size() * kEntryBytes;
+    block.assign((namesAt + names.size() + 3) & ~size_t{3}, 0);
+    put32(block, 4 * kBlockSize, static_cast<uint32_t>(block.size()));
+    put32(block, 4 * kBlockFormat, kLabelPairsBlockFormat);
+    put32(block, 4 * kBlockRows, static_cast<uint32_t>(r));
+    put32(block, 4 * kBlockEntries, static_cast<uint32_t>(entries.size()));
+    put32(block, 4 * kBlockNames, static_cast<uint32_t>(names.size()));
+    std::memcpy(block.data() + kBlockWords * 4, rows.data(), rows.size() * 4);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        put32(block, entriesAt + i * kEntryBytes, static_cast<uint32_t>(entries[i].label));
+        std::memcpy(block.data() + entriesAt + i * kEntryBytes + 8, &entries[i].weight, 8);
+    }
+    std::memcpy(block.data() + namesAt, names.data(), names.size());
+    return true;
 }
 
-bool install_label_pair_file(int zone, uint32_t offset) {
-    std::string_view text;
-    if (!checked_text_at(zone, offset, text)) return false;
-    auto* t = new Installed;
+int load_label_pair_file(int zone, SycStad entry, void*) {
+    entry.setState(SYC_STAD_FAILED);
+    // Mapped, not read: with a good prebuilt block the text is not parsed.
+    MappedText file;
+    if (!file.open(entry.name())) {
+        SycMessage(SYC_ATTENTION, "%s (line %d): cannot open \"%s\"\n", kWhere, __LINE__,
+                   entry.name());
+        return 0;
+    }
+    if (const int pre = load_prebuilt_entry(zone, entry, file.text(), kLabelPairsBlockTag);
+        pre >= 0)
+        return pre;
+    std::vector<uint8_t> block;
     std::string error;
-    struct Placed {
-        size_t name, run, count;
-    };
-    std::vector<Placed> placed;
-    const bool ok = for_rows(text, error, [&](const std::string& name, const std::vector<LabelWeight>& run) {
-        placed.push_back({t->names.size(), t->runs.size(), run.size()});
-        t->names.append(name.c_str(), name.size() + 1);
-        t->runs.insert(t->runs.end(), run.begin(), run.end());
-    });
-    t->rows.reserve(placed.size());
-    for (const Placed& p : placed)
-        t->rows.push_back({t->names.c_str() + p.name,
-                           std::span<const LabelWeight>(t->runs.data() + p.run, p.count)});
-    if (!ok || t->rows.empty()) {
-        delete t;
+    if (!encode_label_pair_file(file.text(), block, error)) {
+        SycMessage(SYC_ATTENTION, "%s (line %d): \"%s\" %s\n", kWhere, __LINE__, entry.name(),
+                   error.c_str());
+        return 0;
+    }
+    return keep_static_block(zone, entry, block, kWhere);
+}
+
+bool install_label_pair_block(std::span<const uint8_t> block) {
+    if (block.size() < kBlockWords * 4) return false;
+    const uint8_t* b = block.data();
+    const uint64_t r = get32(b + 4 * kBlockRows), w = get32(b + 4 * kBlockEntries),
+                   nb = get32(b + 4 * kBlockNames);
+    const uint64_t entriesAt = kBlockWords * 4 + r * kRowBytes,
+                   namesAt = entriesAt + w * kEntryBytes;
+    if (get32(b + 4 * kBlockSize) != block.size() ||
+        get32(b + 4 * kBlockFormat) != kLabelPairsBlockFormat || r == 0 || r > kMaxRows ||
+        w > r * LABEL_COUNT || namesAt + nb > block.size() || nb == 0 || b[namesAt + nb - 1] != 0)
         return false;
+    auto* t = new Installed;
+    t->names.assign(reinterpret_cast<const char*>(b + namesAt), nb);
+    t->runs.resize(w);
+    for (uint64_t i = 0; i < w; ++i) {
+        const uint8_t* e = b + entriesAt + i * kEntryBytes;
+        const uint32_t label = get32(e);
+        double v;
+        std::memcpy(&v, e + 8, 8);
+        if (label >= LABEL_COUNT || !std::isfinite(v) || v <= 0 || v > 1) {
+            delete t;
+            return false;
+        }
+        t->runs[i] = {static_cast<int>(label), v};
+    }
+    t->rows.reserve(r);
+    for (uint64_t i = 0; i < r; ++i) {
+        const uint8_t* row = b + kBlockWords * 4 + i * kRowBytes;
+        const uint64_t at = get32(row), first = get32(row + 4), count = get32(row + 8);
+        if (at >= nb || t->names[at] == 0 || count == 0 || count > LABEL_COUNT ||
+            first + count > w) {
+            delete t;
+            return false;
+        }
+        t->rows.push_back(
+            {t->names.c_str() + at, std::span<const LabelWeight>(t->runs.data() + first, count)});
+    }
+    size_t slots = 1;
+    while (slots < 2 * r)
+        slots <<= 1;
+    t->slots.assign(slots, 0);
+    for (uint32_t i = 0; i < r; ++i) {
+        const char* name = t->rows[i].pair;
+        for (size_t h = name_hash(name) & (slots - 1);; h = (h + 1) & (slots - 1)) {
+            if (t->slots[h] == 0) {
+                t->slots[h] = i + 1;
+                break;
+            }
+            if (std::strcmp(t->rows[t->slots[h] - 1].pair, name) == 0)
+                break; // a name twice keeps its first row
+        }
     }
     forget_label_pair_file();
     gInstalled = t;
     return true;
 }
 
+bool install_label_pair_file(int zone, uint32_t offset) {
+    uint8_t* base = SycStaticBase(zone);
+    if (!base || offset == 0) return false;
+    return install_label_pair_block(std::span<const uint8_t>(base + offset, get32(base + offset)));
+}
+
 void forget_label_pair_file() {
     delete gInstalled;
     gInstalled = nullptr;
+}
+
+bool label_pair_file_installed() {
+    return gInstalled != nullptr;
 }
 
 } // namespace eng

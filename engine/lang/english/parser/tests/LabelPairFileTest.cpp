@@ -4,10 +4,15 @@
 
 #include <unistd.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
+#include "engcommon/PrebuiltBlock.h"
 #include "enlp/Bracketing.h"
 #include "enlp/LabelPairs.h"
 #include "stad/SycStatic.h"
@@ -126,6 +131,79 @@ TEST_F(LabelPairFileLoad, ADamagedFileFailsItsLoad) {
     EXPECT_FALSE(SycLoadStad(eng::load_label_pair_file, SYC_ZONE_EXEC, e, nullptr));
     EXPECT_EQ(e.state(), SYC_STAD_FAILED);
     EXPECT_EQ(eng::label_pair_rows().size(), 5u);
+}
+
+// The block the loader keeps (and the build prebuilds): its rows are found
+// by its own index; each kind of damage to a good one is refused whole,
+// nothing installed.
+TEST(LabelPairBlock, ADamagedBlockIsRefused) {
+    std::vector<uint8_t> good;
+    std::string error;
+    ASSERT_TRUE(
+        eng::encode_label_pair_file("DT NN (NP 0.9 nil-(NP 0.1\n(NP (VP (S 1\n", good, error))
+        << error;
+    ASSERT_TRUE(eng::install_label_pair_block(good));
+    ASSERT_EQ(eng::label_pair_rows().size(), 2u);
+    const eng::LabelPairRow* row = eng::label_pair_find(nullptr, "(NP (VP");
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->pair, "(NP (VP");
+    ASSERT_EQ(row->entries.size(), 1u);
+    EXPECT_EQ(row->entries[0].label, eng::constituent_label_number("(S"));
+    EXPECT_EQ(eng::label_pair_find(nullptr, "DT NN")->entries[1].weight, 0.1);
+    EXPECT_EQ(eng::label_pair_find(nullptr, "DT N"), nullptr);
+    EXPECT_EQ(eng::label_pair_find(nullptr, "TO (VP"), nullptr); // a compiled-in row
+    eng::forget_label_pair_file();
+    // Header: size, format, rows, entries, name bytes; rows from byte 20
+    // (name at, first entry, count); entries (label, 0, weight); names.
+    auto word = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        std::memcpy(b.data() + at, &v, 4);
+    };
+    auto weight = [](std::vector<uint8_t>& b, size_t at, double v) {
+        std::memcpy(b.data() + at, &v, 8);
+    };
+    const size_t entries = 20 + 2 * 12;
+    const std::pair<const char*, std::function<void(std::vector<uint8_t>&)>> cases[] = {
+        {"size word", [&](auto& b) { word(b, 0, static_cast<uint32_t>(b.size() - 4)); }},
+        {"format", [&](auto& b) { word(b, 4, eng::kLabelPairsBlockFormat + 1); }},
+        {"no rows", [&](auto& b) { word(b, 8, 0); }},
+        {"more entries than fit", [&](auto& b) { word(b, 12, 1000); }},
+        {"name past the names", [&](auto& b) { word(b, 20, 1000); }},
+        {"empty name", [&](auto& b) { word(b, 32, 5); }},
+        {"no entries", [&](auto& b) { word(b, 28, 0); }},
+        {"entries past the end", [&](auto& b) { word(b, 24, 2); }},
+        {"label number", [&](auto& b) { word(b, entries, eng::LABEL_COUNT); }},
+        {"weight 0", [&](auto& b) { weight(b, entries + 8, 0); }},
+        {"weight above 1", [&](auto& b) { weight(b, entries + 8, 1.5); }},
+        {"weight not a number", [&](auto& b) { weight(b, entries + 8, std::nan("")); }},
+        {"names not ended", [&](auto& b) { word(b, 16, 3); }},
+        {"cut", [&](auto& b) { b.resize(b.size() - 4); }},
+    };
+    for (const auto& [what, damage] : cases) {
+        std::vector<uint8_t> b = good;
+        damage(b);
+        EXPECT_FALSE(eng::install_label_pair_block(b)) << what;
+        EXPECT_FALSE(eng::label_pair_file_installed()) << what;
+        EXPECT_EQ(eng::label_pair_rows().size(), 5u) << what; // the compiled-in rows
+    }
+}
+
+// The block made at build time beside the text is what the loader takes;
+// one damaged inside is refused at install.
+TEST_F(LabelPairFileLoad, ThePrebuiltBlockIsTakenAndChecked) {
+    const std::string text = "DT NN (NP 0.9 nil-(NP 0.1\n";
+    std::ofstream(path_) << text;
+    std::vector<uint8_t> block;
+    std::string error;
+    ASSERT_TRUE(eng::encode_label_pair_file(text, block, error));
+    const std::string blk = path_.string() + eng::kPrebuiltSuffix;
+    block[20 + 12] = eng::LABEL_COUNT; // the first entry's label
+    ASSERT_TRUE(eng::write_prebuilt_block(blk, eng::kLabelPairsBlockTag, text, block, error))
+        << error;
+    SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, path_.c_str(), "/nonexistent", nullptr);
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(SycLoadStad(eng::load_label_pair_file, SYC_ZONE_EXEC, e, nullptr));
+    EXPECT_FALSE(eng::install_label_pair_file(SYC_ZONE_EXEC, e.handle()));
+    std::filesystem::remove(blk);
 }
 
 } // namespace

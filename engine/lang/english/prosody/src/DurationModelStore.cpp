@@ -126,11 +126,13 @@ bool decode_duration_model(std::span<const uint8_t> block, DurationModel& out) {
 
 int load_duration_model(int zone, SycStad entry, void*) {
     entry.setState(SYC_STAD_FAILED);
-    std::string text;
-    if (!eng::read_whole_file(entry.name(), text)) {
+    // Mapped, not read: with a good prebuilt block the text is not parsed.
+    MappedText file;
+    if (!file.open(entry.name())) {
         SycMessage(SYC_ATTENTION, "%s (line %d): cannot open \"%s\"\n", kWhere, __LINE__, entry.name());
         return 0;
     }
+    const std::string_view text = file.text();
     if (const int pre = eng::load_prebuilt_entry(zone, entry, text, kDurationBlockTag); pre >= 0)
         return pre;
     DurationModel model;

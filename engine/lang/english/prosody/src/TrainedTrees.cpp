@@ -322,6 +322,7 @@ bool decode_trained_trees(const uint8_t* p, size_t size, TrainedTrees& out) {
     if (count == 0 || count > kMaxNodes || size < 16 + count * kNodeBytes) return false;
     const uint8_t* q = p + 12;
     const uint8_t* end = p + size;
+    out.pitch.reserve(count);
     for (uint32_t i = 0; i < count; ++i, q += kNodeBytes) {
         PitchNode n{};
         n.feature = get16(q);
@@ -346,6 +347,10 @@ bool decode_trained_trees(const uint8_t* p, size_t size, TrainedTrees& out) {
         if (nodes == 0 || nodes > kMaxNodes || values > nodes * kMaxSetValues ||
             static_cast<size_t>(end - q) < nodes * kTableNodeBytes + values * 4)
             return false;
+        t.nodes.reserve(nodes);
+        t.setFirst.reserve(nodes);
+        t.setCount.reserve(nodes);
+        t.values.reserve(values);
         for (uint32_t i = 0; i < nodes; ++i, q += kTableNodeBytes) {
             TreeNode n{static_cast<TreeNodeKind>(static_cast<int8_t>(q[0])), static_cast<TreeFeature>(static_cast<int8_t>(q[1])),
                        static_cast<int8_t>(q[2]), get64(q + 3), {}, {get16(q + 11), get16(q + 13)},
@@ -363,11 +368,13 @@ bool decode_trained_trees(const uint8_t* p, size_t size, TrainedTrees& out) {
 
 int load_trained_trees(int zone, SycStad entry, void*) {
     entry.setState(SYC_STAD_FAILED);
-    std::string text;
-    if (!read_whole_file(entry.name(), text)) {
+    // Mapped, not read: with a good prebuilt block the text is not parsed.
+    MappedText file;
+    if (!file.open(entry.name())) {
         SycMessage(SYC_ATTENTION, "%s (line %d): cannot open \"%s\"\n", kWhere, __LINE__, entry.name());
         return 0;
     }
+    const std::string_view text = file.text();
     if (const int pre = eng::load_prebuilt_entry(zone, entry, text, kTreesBlockTag); pre >= 0)
         return pre;
     TrainedTrees t;

@@ -165,7 +165,9 @@ int EtagGlobalInit(const uint8_t*, int, char**, void*) {
             return 0;
         }
     gLexicon = LexiconFiles{SYC_ZONE_EXEC, handles[0], handles[1], handles[2], handles[3]};
-    if (const char* why = lex_damage(gLexicon)) {
+    const char* paths[4] = {gEntries[0].name(), gEntries[1].name(), gEntries[2].name(),
+                            gEntries[3].name()};
+    if (const char* why = lex_damage(gLexicon, paths)) {
         SycMessage(SYC_INTERVENTION, "%s (%d): tagger lexicon \"%s\" is damaged: %s\n", kWhere,
                    __LINE__, gEntries[0].name(), why);
         EtagGlobalClose(0);

@@ -1,5 +1,5 @@
 // Fuzz target of the stress file reader: the input is a stress file's
-// text. A text the check takes must install (from a static block laid out
+// text. A text the check takes must encode, install (from a static block
 // as the loader stores it) and give a table whose lookups stay sound.
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t rows = 0;
     std::string error;
     if (!eng::check_stress_file(text, rows, error)) return 0;
+    std::vector<uint8_t> block;
+    std::string encodeError;
+    if (!eng::encode_stress_file(text, block, encodeError)) abort();
     if (SycStaticBase(SYC_ZONE_EXEC) == nullptr) return 0;
-    const uint32_t off = eng::store_checked_text(SYC_ZONE_EXEC, text);
+    const uint32_t off = eng::store_static_block(SYC_ZONE_EXEC, block);
     if (off == 0) return 0;
     if (!eng::install_stress_file(SYC_ZONE_EXEC, off)) abort();
     size_t seen = 0;

@@ -159,7 +159,9 @@ int ExscGlobalInit(const uint8_t*, int, char**, void*) {
     }
     if (!phone_tries_build(gTries)) return fail();
     gLexicon = LexiconFiles{SYC_ZONE_EXEC, handles[0], handles[1], handles[2], handles[3]};
-    if (const char* why = lex_damage(gLexicon)) {
+    const char* paths[4] = {gLexEntries[0].name(), gLexEntries[1].name(), gLexEntries[2].name(),
+                            gLexEntries[3].name()};
+    if (const char* why = lex_damage(gLexicon, paths)) {
         SycMessage(SYC_INTERVENTION, "%s (%d): transcription lexicon \"%s\" is damaged: %s\n",
                    kWhere, __LINE__, gLexEntries[0].name(), why);
         return fail();

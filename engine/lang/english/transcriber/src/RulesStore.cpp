@@ -16,9 +16,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "exsc/Rules.h"
+#include "engcommon/CheckMark.h"
 #include "engcommon/PrebuiltBlock.h"
 #include "engcommon/StaticFile.h"
+#include "exsc/Rules.h"
 #include "syk/SycMessage.h"
 
 namespace eng {
@@ -46,6 +47,15 @@ enum Header : uint32_t {
 };
 
 RuleView gInstalled;
+
+// The prebuilt block load_rules took last, and its file as it was then:
+// install_rules checks its every entry only when no mark says an earlier
+// run did.
+struct TakenBlock {
+    uint32_t offset = 0;
+    CheckMarkState file;
+};
+TakenBlock gTaken;
 
 uint32_t align4(size_t n) {
     return static_cast<uint32_t>((n + 3) & ~size_t{3});
@@ -115,7 +125,7 @@ std::vector<uint8_t> encode_rules(const RuleSet& set) {
     return out;
 }
 
-bool RuleView::attach(std::span<const uint8_t> block) {
+bool RuleView::attach(std::span<const uint8_t> block, bool everyEntry) {
     clear();
     if (block.size() < kHeaderWords * 4 || reinterpret_cast<uintptr_t>(block.data()) % 4 != 0)
         return false;
@@ -134,7 +144,7 @@ bool RuleView::attach(std::span<const uint8_t> block) {
     const uint8_t* base = block.data();
     const uint32_t* corr = reinterpret_cast<const uint32_t*>(base + h[kCorrAt]);
     if (corr[1] != 0 || corr[3] != 0) return false; // entry 0 is empty
-    for (uint64_t c = 1; c <= n; ++c) {
+    for (uint64_t c = 1; everyEntry && c <= n; ++c) {
         const uint32_t* k = corr + 4 * c;
         if (k[1] == 0 || !text_ok(k[0], k[1]) || !text_ok(k[2], k[3])) return false;
     }
@@ -142,19 +152,19 @@ bool RuleView::attach(std::span<const uint8_t> block) {
     for (int g = 0; g < RULE_GROUPS; ++g)
         if (uint64_t{groups[2 * g]} + groups[2 * g + 1] > e) return false;
     const auto* entries = reinterpret_cast<const BlockGroupEntry*>(base + h[kEntriesAt]);
-    for (uint64_t i = 0; i < e; ++i) {
+    for (uint64_t i = 0; everyEntry && i < e; ++i) {
         const BlockGroupEntry& x = entries[i];
         if (x.correspondence < 1 || x.correspondence > n || x.firstRule > x.endRule || x.endRule > r)
             return false;
     }
     const uint32_t* rules = reinterpret_cast<const uint32_t*>(base + h[kRulesAt]);
-    for (uint64_t i = 0; i < r; ++i) {
+    for (uint64_t i = 0; everyEntry && i < r; ++i) {
         const uint32_t left = rules[3 * i + 1] >> 16, right = rules[3 * i + 1] & 0xFFFFu;
         if (left > RULE_CONTEXT_MAX || right > RULE_CONTEXT_MAX || uint64_t{rules[3 * i]} + left + right > p)
             return false;
     }
     const uint16_t* pool = reinterpret_cast<const uint16_t*>(base + h[kPoolAt]);
-    for (uint64_t i = 0; i < p; ++i)
+    for (uint64_t i = 0; everyEntry && i < p; ++i)
         if (pool[i] < 1 || pool[i] > n) return false;
     base_ = base;
     version_ = text(h[kVersionAt], h[kVersionLength]);
@@ -204,22 +214,37 @@ int load_rules(int zone, SycStad entry, void*) {
         return 0;
     }
     const std::string_view text = file.text();
-    if (const int pre = eng::load_prebuilt_entry(zone, entry, text, kRulesBlockTag); pre >= 0)
+    gTaken = TakenBlock{};
+    if (const int pre = eng::load_prebuilt_entry(zone, entry, text, kRulesBlockTag); pre >= 0) {
+        // The block file as it is once loaded: a write since moves its
+        // change time, and no mark can be of a file changed so lately.
+        const std::string blockPath = std::string(entry.name()) + kPrebuiltSuffix;
+        const char* const paths[1] = {blockPath.c_str()};
+        if (CheckMarkState now; pre == 1 && check_mark_of(paths, now))
+            gTaken = TakenBlock{entry.handle(), std::move(now)};
         return pre;
+    }
     RuleSet set;
     if (!parse_rules_text(text, set)) return 0;
     const std::vector<uint8_t> block = encode_rules(set);
     return eng::keep_static_block(zone, entry, block, kWhere);
 }
 
-bool install_rules(uint32_t offset) {
+bool install_rules(uint32_t offset, int64_t settleNs) {
     gInstalled.clear();
     uint8_t* base = SycStaticBase(SYC_ZONE_EXEC);
     if (!base || offset == 0) return false;
     const uint8_t* p = base + offset;
     uint32_t size = 0;
     std::memcpy(&size, p, 4);
-    return gInstalled.attach(std::span<const uint8_t>(p, size));
+    const std::span<const uint8_t> block(p, size);
+    if (gTaken.offset != offset) return gInstalled.attach(block);
+    const TakenBlock taken = std::move(gTaken);
+    gTaken = TakenBlock{};
+    if (check_mark_taken(taken.file)) return gInstalled.attach(block, false);
+    if (!gInstalled.attach(block)) return false;
+    check_mark_leave(taken.file, settleNs);
+    return true;
 }
 
 void release_rules(SycStad entry) {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <deque>
 #include <iterator>
 #include <vector>
 
+#include "engcommon/PrebuiltBlock.h"
 #include "engcommon/StaticFile.h"
 #include "syk/SycMessage.h"
 
@@ -122,11 +122,25 @@ constexpr const char* kWhere = "TRANSCRIBER/STRESS";
 
 // The installed file's rows: strings kept where the rows point.
 struct Installed {
-    std::deque<std::string> strings;
-    std::vector<std::vector<StressRow>> runs;
+    std::string strings;
+    std::vector<StressRow> rows; // by tag, in the file's order within a tag
     std::vector<StressTag> tags;
 };
 Installed* gInstalled = nullptr;
+
+// The block's header words (see StressTable.h), then the rows and strings.
+enum BlockHeader : uint32_t { kBlockSize, kBlockFormat, kBlockRows, kBlockStrings, kBlockWords };
+constexpr size_t kRowBytes = 12;
+constexpr size_t kLongest = 11;
+
+uint32_t get32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+void put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    std::memcpy(out.data() + at, &v, 4);
+}
 
 int tag_index(std::string_view tag) {
     // The tags' lengths taken once: every init asks this of every row.
@@ -149,7 +163,7 @@ int tag_index(std::string_view tag) {
 }
 
 bool good_string(std::string_view s, const char* allowed) {
-    if (s.empty() || s.size() > 11) return false;
+    if (s.empty() || s.size() > kLongest) return false;
     for (char c : s)
         if (!std::strchr(allowed, c)) return false;
     return true;
@@ -209,33 +223,119 @@ bool check_stress_file(std::string_view text, size_t& rows, std::string& error) 
     return true;
 }
 
-int load_stress_file(int zone, SycStad entry, void*) {
-    return load_checked_text(zone, entry, kWhere, [](const std::string& text, std::string& error) {
-        size_t rows = 0;
-        return check_stress_file(text, rows, error);
-    });
-}
-
-bool install_stress_file(int zone, uint32_t offset) {
-    std::string_view text;
-    if (!checked_text_at(zone, offset, text)) return false;
-    auto* t = new Installed;
-    t->runs.resize(std::size(kTags));
-    std::string error;
-    const bool ok = for_rows(text, error, [&](int tag, std::string_view w, std::string_view st) {
-        const char* weights = t->strings.emplace_back(w).c_str();
-        const char* stresses = t->strings.emplace_back(st).c_str();
-        t->runs[static_cast<size_t>(tag)].push_back({static_cast<int>(w.size()), weights, stresses});
-    });
-    if (!ok) {
-        delete t;
+bool encode_stress_file(std::string_view text, std::vector<uint8_t>& block, std::string& error) {
+    block.clear();
+    std::string strings;
+    std::vector<uint32_t> rows; // tag, weights at, stresses at
+    if (!for_rows(text, error, [&](int tag, std::string_view w, std::string_view st) {
+            rows.insert(rows.end(),
+                        {static_cast<uint32_t>(tag), static_cast<uint32_t>(strings.size()),
+                         static_cast<uint32_t>(strings.size() + w.size() + 1)});
+            strings.append(w).push_back('\0');
+            strings.append(st).push_back('\0');
+        }))
+        return false;
+    if (rows.empty()) {
+        error = "no rows";
         return false;
     }
+    const size_t r = rows.size() / 3, stringsAt = kBlockWords * 4 + r * kRowBytes;
+    block.assign((stringsAt + strings.size() + 3) & ~size_t{3}, 0);
+    put32(block, 4 * kBlockSize, static_cast<uint32_t>(block.size()));
+    put32(block, 4 * kBlockFormat, kStressBlockFormat);
+    put32(block, 4 * kBlockRows, static_cast<uint32_t>(r));
+    put32(block, 4 * kBlockStrings, static_cast<uint32_t>(strings.size()));
+    std::memcpy(block.data() + kBlockWords * 4, rows.data(), rows.size() * 4);
+    std::memcpy(block.data() + stringsAt, strings.data(), strings.size());
+    return true;
+}
+
+int load_stress_file(int zone, SycStad entry, void*) {
+    entry.setState(SYC_STAD_FAILED);
+    // Mapped, not read: with a good prebuilt block the text is not parsed.
+    MappedText file;
+    if (!file.open(entry.name())) {
+        SycMessage(SYC_ATTENTION, "%s (line %d): cannot open \"%s\"\n", kWhere, __LINE__,
+                   entry.name());
+        return 0;
+    }
+    if (const int pre = load_prebuilt_entry(zone, entry, file.text(), kStressBlockTag); pre >= 0)
+        return pre;
+    std::vector<uint8_t> block;
+    std::string error;
+    if (!encode_stress_file(file.text(), block, error)) {
+        SycMessage(SYC_ATTENTION, "%s (line %d): \"%s\" %s\n", kWhere, __LINE__, entry.name(),
+                   error.c_str());
+        return 0;
+    }
+    return keep_static_block(zone, entry, block, kWhere);
+}
+
+namespace {
+
+// A string of the block: NUL-ended at `at`, 1 to 11 characters of `allowed`.
+bool good_block_string(const std::string& strings, uint64_t at, const char* allowed,
+                       size_t* length) {
+    if (at >= strings.size()) return false;
+    const char* p = strings.c_str() + at; // the last byte is a NUL
+    size_t n = 0;
+    while (p[n] != 0 && n <= kLongest &&
+           (p[n] == allowed[0] || p[n] == allowed[1] || p[n] == allowed[2]))
+        ++n;
+    *length = n;
+    return n >= 1 && n <= kLongest && p[n] == 0;
+}
+
+} // namespace
+
+bool install_stress_block(std::span<const uint8_t> block) {
+    if (block.size() < kBlockWords * 4) return false;
+    const uint8_t* b = block.data();
+    const uint64_t r = get32(b + 4 * kBlockRows), sb = get32(b + 4 * kBlockStrings);
+    const uint64_t stringsAt = kBlockWords * 4 + r * kRowBytes;
+    if (get32(b + 4 * kBlockSize) != block.size() ||
+        get32(b + 4 * kBlockFormat) != kStressBlockFormat || r == 0 ||
+        stringsAt + sb > block.size() || sb == 0 || b[stringsAt + sb - 1] != 0)
+        return false;
+    auto* t = new Installed;
+    t->strings.assign(reinterpret_cast<const char*>(b + stringsAt), sb);
+    // Counted by tag first, so each tag's run lies whole in one array.
+    std::vector<uint32_t> start(std::size(kTags) + 1, 0);
+    for (uint64_t i = 0; i < r; ++i) {
+        const uint8_t* row = b + kBlockWords * 4 + i * kRowBytes;
+        const uint32_t tag = get32(row);
+        size_t w = 0, st = 0;
+        if (tag >= std::size(kTags) || !good_block_string(t->strings, get32(row + 4), "HL@", &w) ||
+            !good_block_string(t->strings, get32(row + 8), "*~.", &st) || w != st) {
+            delete t;
+            return false;
+        }
+        ++start[tag + 1];
+    }
+    for (size_t k = 1; k < start.size(); ++k)
+        start[k] += start[k - 1];
+    t->rows.resize(r);
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (uint64_t i = 0; i < r; ++i) {
+        const uint8_t* row = b + kBlockWords * 4 + i * kRowBytes;
+        const char* weights = t->strings.c_str() + get32(row + 4);
+        t->rows[next[get32(row)]++] = {static_cast<int>(std::strlen(weights)), weights,
+                                       t->strings.c_str() + get32(row + 8)};
+    }
+    t->tags.reserve(std::size(kTags));
     for (size_t i = 0; i < std::size(kTags); ++i)
-        t->tags.push_back({kTags[i].tag, kTags[i].expectedRows, t->runs[i]});
+        t->tags.push_back(
+            {kTags[i].tag, kTags[i].expectedRows,
+             std::span<const StressRow>(t->rows.data() + start[i], start[i + 1] - start[i])});
     forget_stress_file();
     gInstalled = t;
     return true;
+}
+
+bool install_stress_file(int zone, uint32_t offset) {
+    uint8_t* base = SycStaticBase(zone);
+    if (!base || offset == 0) return false;
+    return install_stress_block(std::span<const uint8_t>(base + offset, get32(base + offset)));
 }
 
 void forget_stress_file() {

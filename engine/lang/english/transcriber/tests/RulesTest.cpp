@@ -277,7 +277,15 @@ class RulesPrebuilt : public RulesLoad {
   protected:
     void TearDown() override {
         std::filesystem::remove(BlockPath());
+        std::filesystem::remove(MarkPath());
         RulesLoad::TearDown();
+    }
+    std::string MarkPath() const { return BlockPath() + eng::kCheckMarkSuffix; }
+    // A new run: fresh static data.
+    void NewRun() {
+        SycFreeInitStatic();
+        SycFreeExecStatic();
+        ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
     }
     std::string BlockPath() const { return path_.string() + eng::kPrebuiltSuffix; }
     static std::vector<uint8_t> BlockOf(const std::string& text) {
@@ -414,6 +422,60 @@ TEST_F(RulesPrebuilt, BlockWithBadContentDoesNotInstall) {
     SycStad e = Load(text);
     ASSERT_EQ(e.state(), SYC_STAD_LOADED);
     EXPECT_FALSE(eng::install_rules(e.handle()));
+}
+
+// The entry checks of a prebuilt block leave their mark beside it; a block
+// file written since (its modification time set back) is checked again.
+TEST_F(RulesPrebuilt, ACheckedBlockLeavesAMarkAndOneWrittenSinceIsCheckedAgain) {
+    const std::string text = RulesText(kSmallRules);
+    std::vector<uint8_t> block = BlockOf(text);
+    WriteBlock(eng::prebuilt_image(eng::kRulesBlockTag, text, block));
+    SycStad e = Load(text);
+    ASSERT_EQ(e.state(), SYC_STAD_LOADED);
+    ASSERT_TRUE(eng::install_rules(e.handle(), 0));
+    ASSERT_TRUE(std::filesystem::exists(MarkPath()));
+    const auto written = std::filesystem::last_write_time(BlockPath());
+    block[LastContextNumber(block) + 1] = 0xFF; // a number past the correspondences
+    std::vector<uint8_t> image = eng::prebuilt_image(eng::kRulesBlockTag, text, block);
+    std::fstream(BlockPath(), std::ios::binary | std::ios::in | std::ios::out)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+    std::filesystem::last_write_time(BlockPath(), written);
+    NewRun();
+    e = Load(text);
+    ASSERT_EQ(e.state(), SYC_STAD_LOADED);
+    EXPECT_FALSE(eng::install_rules(e.handle(), 0));
+}
+
+// A mark of the block file as it is stands for an earlier run's checks:
+// the entries are not read again (the header and sections still are).
+TEST_F(RulesPrebuilt, AMarkOfTheBlockFileAsItIsIsTaken) {
+    const std::string text = RulesText(kSmallRules);
+    std::vector<uint8_t> block = BlockOf(text);
+    block[LastContextNumber(block) + 1] = 0xFF;
+    WriteBlock(eng::prebuilt_image(eng::kRulesBlockTag, text, block));
+    const std::string blockPath = BlockPath();
+    const char* const paths[1] = {blockPath.c_str()};
+    eng::CheckMarkState file;
+    ASSERT_TRUE(eng::check_mark_of(paths, file));
+    std::ofstream(MarkPath(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.mark.data()),
+               static_cast<std::streamsize>(file.mark.size()));
+    SycStad e = Load(text);
+    ASSERT_EQ(e.state(), SYC_STAD_LOADED);
+    EXPECT_TRUE(eng::install_rules(e.handle(), 0));
+    eng::release_rules(e);
+    // Its header damaged, the same block is refused with the mark too.
+    block[4] ^= 0xFF; // the format word
+    WriteBlock(eng::prebuilt_image(eng::kRulesBlockTag, text, block));
+    ASSERT_TRUE(eng::check_mark_of(paths, file));
+    std::ofstream(MarkPath(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.mark.data()),
+               static_cast<std::streamsize>(file.mark.size()));
+    NewRun();
+    e = Load(text);
+    ASSERT_EQ(e.state(), SYC_STAD_LOADED);
+    EXPECT_FALSE(eng::install_rules(e.handle(), 0));
 }
 
 class Lattice : public RulesRead {

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "engcommon/CheckMark.h"
 #include "stad/SycStatic.h"
 
 namespace eng {
@@ -53,7 +54,12 @@ int load_group_offsets(int zone, SycStad entry, void* user);
 // Why the four loaded tables cannot be one lexicon (a record running past
 // its file, group counts that do not match the offsets, an offset that is
 // not the start of a record or does not follow the one before), or null.
-const char* lex_damage(const LexiconFiles& lex);
+// With the four files' `paths` (as loaded), a sound walk leaves its mark
+// beside the records (CheckMark.h) and a later check of the same files as
+// they are takes the mark instead of walking; files changed less than
+// `settleNs` before the check get no mark.
+const char* lex_damage(const LexiconFiles& lex, const char* const paths[4] = nullptr,
+                       int64_t settleNs = kCheckMarkSettleNs);
 
 // The entry text of `word` (bytes as passed; callers lower-case it) in
 // `text` (LEX_TEXT_SIZE bytes), or null when the word is not found.

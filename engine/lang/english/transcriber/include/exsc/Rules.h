@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engcommon/CheckMark.h"
 #include "stad/SycStatic.h"
 
 namespace eng {
@@ -79,8 +80,10 @@ struct BlockGroupEntry {
 class RuleView {
   public:
     // Checks every count, offset and number of the block; false leaves the
-    // view empty. The block must be 4-byte aligned.
-    bool attach(std::span<const uint8_t> block);
+    // view empty. The block must be 4-byte aligned. Without `everyEntry`
+    // only the header and the sections' places are checked: for a block
+    // whose every entry was checked by an earlier run (CheckMark.h).
+    bool attach(std::span<const uint8_t> block, bool everyEntry = true);
     void clear() { *this = RuleView{}; }
 
     std::string_view version() const { return version_; }
@@ -128,8 +131,11 @@ inline constexpr const char* kRulesBlockTag = "rules";
 // with the entry failed.
 int load_rules(int zone, SycStad entry, void* user);
 // Makes the block at `offset` of the execution zone the current set; false
-// when it does not check.
-bool install_rules(uint32_t offset);
+// when it does not check. A prebuilt block load_rules just took is checked
+// entry by entry once: the check leaves its mark beside the block file
+// (CheckMark.h), and a later run of the same file as it is takes the mark
+// (a file changed within `settleNs` gets none).
+bool install_rules(uint32_t offset, int64_t settleNs = kCheckMarkSettleNs);
 // Frees the entry's block, marks it unloaded and drops the current set.
 void release_rules(SycStad entry);
 const RuleView& installed_rules();

@@ -9,18 +9,26 @@
 // The stress file: text, "#" starts a comment line, one row a line "TAG
 // WEIGHTS STRESSES" (the tag one of the 86, the two strings of one length
 // from 1 to 11); a tag's rows keep their order in the file.
+//
+// The loaded table (the loader's block, and the prebuilt block made from
+// the text at build time as "stress_table.blk"): native 32-bit words,
+// size, format, R rows, S bytes of strings; R rows of (tag number,
+// weights at, stresses at); the strings, each ended by a NUL.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "stad/SycStatic.h"
 
 namespace eng {
 
 constexpr int STRESS_TAG_COUNT = 86;
+inline constexpr uint32_t kStressBlockFormat = 1;
+inline constexpr const char* kStressBlockTag = "stress";
 
 struct StressRow {
     int syllables;
@@ -41,10 +49,17 @@ int find_stress_tag(const char* tag, std::span<const StressTag> table, int count
 // Checks a stress file's text; a fault is put in `error` with its line.
 // `rows` counts the rows read.
 bool check_stress_file(std::string_view text, size_t& rows, std::string& error);
-// The SycLoadStad reader of the stress file (its checked text as the block)
-// and the install that makes it the table stress_tags() gives.
+// The text checked as check_stress_file does and encoded as the loaded
+// table's block; false with `error`.
+bool encode_stress_file(std::string_view text, std::vector<uint8_t>& block, std::string& error);
+// The SycLoadStad reader of the stress file (the prebuilt block when it was
+// made from this text, else the text checked and encoded) and the install
+// that makes a block the table stress_tags() gives. The install checks
+// every count, offset, tag and string of the block: false, and nothing
+// installed, for a block that does not fit.
 int load_stress_file(int zone, SycStad entry, void* arg);
 bool install_stress_file(int zone, uint32_t offset);
+bool install_stress_block(std::span<const uint8_t> block);
 // Back to the compiled-in table.
 void forget_stress_file();
 
