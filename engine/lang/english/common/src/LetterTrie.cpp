@@ -84,6 +84,19 @@ int trie_find(const char* text, const LetterTrie* trie) {
     }
 }
 
+int32_t trie_walk(const char* text, const LetterTrie* trie, int32_t from) {
+    if (!text || !trie || from < 0 || static_cast<size_t>(from) >= trie->nodes.size()) return -1;
+    int32_t at = from;
+    for (const char* p = text; *p && at >= 0; ++p)
+        at = find_child(*trie, at, static_cast<int8_t>(*p));
+    return at;
+}
+
+int trie_row_at(int32_t at, const LetterTrie* trie) {
+    if (!trie || at < 0 || static_cast<size_t>(at) >= trie->nodes.size()) return 0;
+    return find_child(*trie, at, 0) < 0 ? 0 : trie->nodes[static_cast<size_t>(at)].row;
+}
+
 void trie_free(LetterTrie* trie) {
     delete trie;
 }

@@ -38,27 +38,56 @@ const char* best_key(cell* c) {
     return best;
 }
 
-void score(const Constituent& k, size_t last, std::span<cell* const> cells) {
-    cell* first = cells[k.open + 1];
-    cell* right = cells[last];
+// A cell's keys in key order with their values.
+struct Scored {
+    const char* key;
+    double value;
+};
+void scored_keys(cell* c, std::vector<Scored>& out) {
+    out.clear();
+    const int n = cell_get_num_keys(c);
+    for (int k = 1; k <= n; ++k) {
+        const char* key = cell_get_key(k, c);
+        out.push_back({key, cell_fget(key, c)});
+    }
+}
+
+// Scores of the constituent from its first child and the child `last`:
+// each label keeps its best product over the pairs that name it. The
+// left key and its blank are walked in the pair index once for all the
+// right keys.
+void score(const Constituent& k, size_t last, std::span<cell* const> cells,
+           std::vector<Scored>& lefts, std::vector<Scored>& rights) {
     cell* own = cells[k.open];
     const auto labels = constituent_labels();
-    const int nl = cell_get_num_keys(first), nr = cell_get_num_keys(right);
-    for (int a = 1; a <= nl; ++a) {
-        const char* l = cell_get_key(a, first);
-        for (int b = 1; b <= nr; ++b) {
-            const char* r = cell_get_key(b, right);
-            const std::string pair = std::string(l) + " " + r;
-            const LabelPairRow* row = label_pair_find(label_pair_index(), pair.c_str());
-            if (!row) continue;
-            for (const LabelWeight& e : row->entries) {
+    const auto rows = label_pair_rows();
+    const LetterTrie* index = label_pair_index();
+    scored_keys(cells[k.open + 1], lefts);
+    scored_keys(cells[last], rights);
+    double best[LABEL_COUNT];
+    bool named[LABEL_COUNT] = {};
+    for (const Scored& l : lefts) {
+        const int32_t node = trie_walk(" ", index, trie_walk(l.key, index));
+        if (node < 0) continue;
+        for (const Scored& r : rights) {
+            const int row = trie_row_at(trie_walk(r.key, index, node), index);
+            if (row <= 0 || row > static_cast<int>(rows.size())) continue;
+            for (const LabelWeight& e : rows[static_cast<size_t>(row - 1)].entries) {
                 if (e.label < 0 || e.label >= LABEL_COUNT) continue;
-                const char* label = labels[static_cast<size_t>(e.label)];
-                const double s = cell_fget(l, first) * e.weight * cell_fget(r, right);
-                if (cell_get_value_type(label, own) == 0 || s > cell_fget(label, own))
-                    cell_fset(label, s, own);
+                const double s = l.value * e.weight * r.value;
+                const auto at = static_cast<size_t>(e.label);
+                if (!named[at] || s > best[at]) {
+                    best[at] = s;
+                    named[at] = true;
+                }
             }
         }
+    }
+    for (size_t at = 0; at < static_cast<size_t>(LABEL_COUNT); ++at) {
+        if (!named[at]) continue;
+        const char* label = labels[at];
+        if (cell_get_value_type(label, own) == 0 || best[at] > cell_fget(label, own))
+            cell_fset(label, best[at], own);
     }
 }
 
@@ -82,6 +111,7 @@ void label_parse(Parse& parse, std::span<cell* const> cells) {
     std::stable_sort(all.begin(), all.end(),
                      [](const Constituent& a, const Constituent& b) { return a.depth > b.depth; });
     std::vector<const Constituent*> scored;
+    std::vector<Scored> lefts, rights;
     for (size_t n = 0; n + 1 < all.size(); ++n) {
         const Constituent& k = all[n];
         size_t last = k.close - 1;
@@ -97,7 +127,7 @@ void label_parse(Parse& parse, std::span<cell* const> cells) {
             SycMessage(SYC_ATTENTION, "%s (%d): FATAL - unbalanced parse generated\n", kWhere, __LINE__);
             continue;
         }
-        score(k, last, cells);
+        score(k, last, cells, lefts, rights);
         scored.push_back(&k);
     }
     for (size_t i = 0; i < parse.size(); ++i) {
