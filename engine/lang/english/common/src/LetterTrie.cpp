@@ -3,6 +3,7 @@
 // whose letter 0 is what a string's NUL is compared with.
 #include "engcommon/LetterTrie.h"
 
+#include <atomic>
 #include <new>
 
 namespace eng {
@@ -43,6 +44,8 @@ void insert_child(LetterTrie& t, int32_t at, int32_t child) {
 LetterTrie* trie_build(RowEnumerator names) {
     LetterTrie* t = new (std::nothrow) LetterTrie;
     if (!t) return nullptr;
+    static std::atomic<uint64_t> built{0};
+    t->serial = ++built;
     try {
         t->nodes.emplace_back();
         for (int i = 0; names; ++i) {

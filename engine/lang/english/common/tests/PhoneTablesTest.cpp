@@ -129,6 +129,18 @@ TEST(LetterTrieWalk, APrefixWalkedOnceFindsWhatTheWholeStringFinds) {
     trie_free(trie);
 }
 
+// A trie built after another was freed (maybe at its address) has a serial
+// of its own: what is kept of one trie's answers is known stale by it.
+TEST(LetterTrieSerial, EveryBuildHasItsOwnSerial) {
+    LetterTrie* a = trie_build(only_skl);
+    const uint64_t first = a->serial;
+    trie_free(a);
+    LetterTrie* b = trie_build(only_skl);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(b->serial, first);
+    trie_free(b);
+}
+
 const char* high_letters(int row) {
     static const char* const names[] = {"\xE9t\xE9", "a\xFF", "ab", nullptr};
     return row >= 0 && row < 4 ? names[row] : nullptr;

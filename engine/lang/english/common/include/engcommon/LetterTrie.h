@@ -22,6 +22,7 @@ struct TrieNode {
 
 struct LetterTrie {
     std::vector<TrieNode> nodes; // indices stay stable while it grows
+    uint64_t serial = 0;         // trie_build's count: no two tries share one
 };
 
 // A trie of every non-empty name the enumerator gives; null when memory is short.
