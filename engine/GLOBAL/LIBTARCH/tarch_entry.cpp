@@ -74,6 +74,73 @@ void free_copy(entry* e) {
     if (t != inline_text(e)) std::free(t);
 }
 
+// Entries of a block of at most kPooledBlock bytes (no copied text, or a
+// short one) are taken from and given back to a list of freed blocks of
+// the thread: the text stages set and clear some fifty thousand attributes
+// a page, each a malloc and a free before. The list keeps at most
+// kMaxPooled blocks and is freed when the thread ends; a block freed after
+// that goes back to free().
+constexpr size_t kPooledBlock = 64;
+constexpr size_t kMaxPooled = 16384;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Plain data, so it may be read after the thread's cleanup has run.
+struct BlockPool {
+    FreeBlock* head;
+    size_t count;
+    bool armed; // the cleanup is registered
+    bool ended; // the cleanup has run: no more pooling on this thread
+};
+thread_local BlockPool tPool{};
+
+struct BlockPoolCleanup {
+    ~BlockPoolCleanup() {
+        for (FreeBlock* b = tPool.head; b;) {
+            FreeBlock* n = b->next;
+            std::free(b);
+            b = n;
+        }
+        tPool.head = nullptr;
+        tPool.count = 0;
+        tPool.ended = true;
+    }
+};
+
+// Registers the thread's cleanup before its list first holds a block.
+void pool_arm(BlockPool& p) {
+    if (p.armed || p.ended) return;
+    thread_local BlockPoolCleanup cleanup;
+    (void)cleanup;
+    p.armed = true;
+}
+
+void* pool_take() {
+    BlockPool& p = tPool;
+    if (p.head) {
+        FreeBlock* b = p.head;
+        p.head = b->next;
+        --p.count;
+        return b;
+    }
+    return p.ended ? nullptr : std::malloc(kPooledBlock);
+}
+
+void pool_give(void* block) {
+    BlockPool& p = tPool;
+    pool_arm(p);
+    if (p.ended || p.count >= kMaxPooled) {
+        std::free(block);
+        return;
+    }
+    FreeBlock* b = static_cast<FreeBlock*>(block);
+    b->next = p.head;
+    p.head = b;
+    ++p.count;
+}
+
 // Sign of key minus probe key, by address.
 int compare_keys(const char* a, const char* b) {
     uintptr_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
@@ -94,9 +161,14 @@ void walk_cursor(entry_list* list, int i) {
 
 } // namespace
 
+// A list's block is always a pool block (kPooledBlock bytes), so its free
+// needs no flag.
 entry_list* entry_list_new() {
-    entry_list* l = new (std::nothrow) entry_list;
-    if (!l) return nullptr;
+    static_assert(sizeof(entry_list) <= kPooledBlock && sizeof(entry) <= kPooledBlock);
+    void* block = pool_take();
+    if (!block) block = std::malloc(kPooledBlock);
+    if (!block) return nullptr;
+    entry_list* l = new (block) entry_list;
     l->count = 0;
     l->cursor_index = 0;
     l->cursor = nullptr;
@@ -118,7 +190,8 @@ void entry_list_free(entry_list* list) {
             e = n;
         }
     }
-    delete list;
+    list->~entry_list();
+    pool_give(list);
 }
 
 entry_list* entry_list_copy(const entry_list* list) {
@@ -129,7 +202,7 @@ entry_list* entry_list_copy(const entry_list* list) {
     if (!c) return out;
     entry* cc = new_keyval(c->key, c->type, c->value, nullptr, nullptr);
     if (!cc) {
-        delete out;
+        entry_list_free(out);
         return nullptr;
     }
     out->cursor = cc;
@@ -264,9 +337,12 @@ entry* new_keyval(const char* key, int32_t type, entry_value value, entry* prev,
     const char* text = type == TARCH_COPY ? text_of_value(value) : nullptr;
     if (type == TARCH_COPY && !text) return nullptr; // no text to copy
     const size_t textBytes = text ? std::strlen(text) + 1 : 0;
-    void* block = std::malloc(sizeof(entry) + textBytes);
+    void* block = sizeof(entry) + textBytes <= kPooledBlock ? pool_take() : nullptr;
+    const bool pooled = block != nullptr;
+    if (!block) block = std::malloc(sizeof(entry) + textBytes);
     if (!block) return nullptr;
     entry* e = new (block) entry;
+    e->pooled = pooled;
     e->type = type;
     e->key = key;
     e->value = value;
@@ -288,8 +364,12 @@ void free_keyval(entry* e) {
     if (e->prev) e->prev->next = e->next;
     if (e->next) e->next->prev = e->prev;
     free_copy(e);
+    const bool pooled = e->pooled;
     e->~entry();
-    std::free(e);
+    if (pooled)
+        pool_give(e);
+    else
+        std::free(e);
 }
 
 } // namespace tarch

@@ -34,6 +34,7 @@ struct entry {
     entry* next; // next higher key
     entry* prev; // next lower key
     int32_t type;
+    bool pooled; // the block came from the thread's list of freed blocks
     const char* key;
 };
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "libtarch.h"
@@ -175,6 +176,41 @@ TEST_F(CellTest, NullCellIsReportedByName) {
     EXPECT_EQ(g_reports[0], "GLOBAL/LIBTARCH/CELL (cell_iset): NULL cell\n");
     EXPECT_EQ(g_reports[1], "GLOBAL/LIBTARCH/CELL (cell_pget): NULL cell\n");
     EXPECT_EQ(g_reports[2], "GLOBAL/LIBTARCH/CELL (cell_get_num_keys): NULL cell\n");
+}
+
+// Entries with no text or a short one reuse freed blocks of their thread;
+// a text one letter longer than the largest that fits has a block of its
+// own. Both read back after blocks were freed and taken again, also when
+// the cell is freed by another thread than the one that filled it.
+TEST_F(CellTest, TextsAroundTheReusedBlockSizeReadBackAfterReuse) {
+    const size_t fits = 64 - sizeof(entry) - 1;
+    const std::string texts[] = {"", "a", std::string(fits, 'x'), std::string(fits + 1, 'y'),
+                                 std::string(200, 'z')};
+    for (int round = 0; round < 3; ++round) {
+        cell* c = cell_new();
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            if (texts[i].empty()) {
+                cell_iset(g_keys[i], static_cast<int32_t>(round), c);
+            } else {
+                cell_pset(g_keys[i], texts[i].c_str(), c);
+            }
+        }
+        cell_fset(g_keys[6], 0.25 * round, c);
+        for (size_t i = 1; i < std::size(texts); ++i)
+            EXPECT_EQ(cell_pget(g_keys[i], c), texts[i]) << i;
+        EXPECT_EQ(cell_iget(g_keys[0], c), round);
+        EXPECT_EQ(cell_fget(g_keys[6], c), 0.25 * round);
+        cell* k = cell_copy(c);
+        if (round == 1) {
+            std::thread([c] { cell_free(c); }).join();
+        } else {
+            cell_free(c);
+        }
+        for (size_t i = 1; i < std::size(texts); ++i)
+            EXPECT_EQ(cell_pget(g_keys[i], k), texts[i]) << i;
+        std::thread([k] { cell_free(k); }).join();
+    }
+    EXPECT_TRUE(g_reports.empty());
 }
 
 // Random operations on a cell and on a map ordered by key address.

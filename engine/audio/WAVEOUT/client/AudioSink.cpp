@@ -3,6 +3,7 @@
 #include "AudioSink.h"
 
 #include <chrono>
+#include <optional>
 
 #include "engine/GLOBAL/PROCESS/wire/audio_records.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
@@ -80,9 +81,18 @@ uint32_t AudioSink::room() {
 }
 
 int64_t AudioSink::handle(const platform::ipc::Message& m) {
-    const int64_t t = now();
+    // The clock is read only where a time is kept or playback advances: an
+    // unpaced sink takes thousands of records a page without one.
+    std::optional<int64_t> clockMs;
+    const auto t = [&] {
+        if (!clockMs) clockMs = now();
+        return *clockMs;
+    };
     std::unique_lock lk(mu_);
-    advanceLocked(t);
+    if (!options_.paced)
+        pending_ = 0; // what advanceLocked does, without a time
+    else if (pending_ != 0)
+        advanceLocked(t());
     switch (m.message) {
     case wire::MSG_AUDIO_STATE:
         return wire::kClientAcceptsData;
@@ -94,14 +104,14 @@ int64_t AudioSink::handle(const platform::ipc::Message& m) {
     }
     case wire::WM_COPYDATA_MSG:
         if (static_cast<uint32_t>(m.lparam) == wire::COPYDATA_SAMPLES) {
-            if (pending_ == 0) {
-                anchorMs_ = t;
+            if (pending_ == 0 && options_.paced) {
+                anchorMs_ = t();
                 playedSinceAnchor_ = 0;
             }
             pending_ += m.data.size();
             received_ += m.data.size();
             idle_ = false;
-            if (firstSampleMs_ < 0) firstSampleMs_ = t;
+            if (firstSampleMs_ < 0) firstSampleMs_ = t();
             if (wav_.isOpen())
                 wav_.append({reinterpret_cast<const uint8_t*>(m.data.data()), m.data.size()});
             // The room after the block: the engine may count on it.
@@ -114,7 +124,7 @@ int64_t AudioSink::handle(const platform::ipc::Message& m) {
     case wire::MSG_AUDIO_END:
         ++ends_;
         idle_ = true;
-        lastEndMs_ = t;
+        lastEndMs_ = t();
         // Only the end wakes a waiter: a wake per record would cost the
         // client two thread switches for every phoneme.
         endCv_.notify_all();
@@ -126,9 +136,9 @@ int64_t AudioSink::handle(const platform::ipc::Message& m) {
             // this message are answered, so the engine is woken at once:
             // each wake lets it send a whole buffer, never a tight loop.
             const uint64_t half = options_.bufferBytes / 2;
-            int64_t due = options_.paced ? t + kMinWakeDelayMs : t;
+            int64_t due = options_.paced ? t() + kMinWakeDelayMs : t();
             if (pending_ > half)
-                due = t + static_cast<int64_t>((pending_ - half) * 1000 / (2 * options_.rate)) + 1;
+                due = t() + static_cast<int64_t>((pending_ - half) * 1000 / (2 * options_.rate)) + 1;
             if (wakeDueMs_ < 0 || due < wakeDueMs_) {
                 wakeDueMs_ = due;
                 wakeCv_.notify_all();
@@ -150,7 +160,7 @@ int64_t AudioSink::handle(const platform::ipc::Message& m) {
     for (size_t i = 0; i < m.data.size(); ++i)
         e.data[i] = std::to_integer<uint8_t>(m.data[i]);
     e.samplesBefore = received_;
-    e.atMs = t;
+    e.atMs = t();
     events_.push_back(std::move(e));
     return 1;
 }

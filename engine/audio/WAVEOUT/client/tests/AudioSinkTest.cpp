@@ -63,6 +63,31 @@ TEST(Sink, RoomShrinksWithSamplesAndComesBackAtThePaceOfPlayback) {
     EXPECT_EQ(sink.sampleBytes(), 14000u);
 }
 
+// Unpaced (a file or a pipe), the sink keeps the time of the first samples
+// and of each end, and reads the clock for nothing else: not for each of
+// the blocks and records of a page.
+TEST(Sink, AnUnpacedSinkReadsTheClockOnlyForTheTimesItKeeps) {
+    int reads = 0;
+    SinkOptions o;
+    o.rate = 16000;
+    o.bufferBytes = 6 * 16000;
+    o.paced = false;
+    o.keepEvents = false;
+    AudioSink sink(o, {}, [&reads] { return 1000 + ++reads; });
+    EXPECT_EQ(sink.handle(Sent(wire::MSG_AUDIO_ROOM)), wire::room_reply(6 * 16000, 2));
+    for (int i = 0; i < 50; ++i) {
+        // Nothing plays: a block's room is back by the next message.
+        EXPECT_EQ(sink.handle(Block(wire::COPYDATA_SAMPLES, 320)), wire::room_reply(6 * 16000 - 320, 2));
+        sink.handle(Block(wire::COPYDATA_PHONEME_SYNC, 16));
+    }
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(sink.firstSampleMs(), 1001);
+    sink.handle(Sent(wire::MSG_AUDIO_END));
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(sink.lastEndMs(), 1002);
+    EXPECT_EQ(sink.sampleBytes(), 50u * 320u);
+}
+
 TEST(Sink, KeepsRecordsEndsAndAnswersThePing) {
     AudioSink sink(SinkOptions{});
     sink.handle(Block(wire::COPYDATA_SAMPLES, 100));

@@ -3,6 +3,7 @@
 // whose letter 0 is what a string's NUL is compared with.
 #include "engcommon/LetterTrie.h"
 
+#include <atomic>
 #include <new>
 
 namespace eng {
@@ -43,6 +44,8 @@ void insert_child(LetterTrie& t, int32_t at, int32_t child) {
 LetterTrie* trie_build(RowEnumerator names) {
     LetterTrie* t = new (std::nothrow) LetterTrie;
     if (!t) return nullptr;
+    static std::atomic<uint64_t> built{0};
+    t->serial = ++built;
     try {
         t->nodes.emplace_back();
         for (int i = 0; names; ++i) {
@@ -82,6 +85,19 @@ int trie_find(const char* text, const LetterTrie* trie) {
         if (letter == 0) return trie->nodes[static_cast<size_t>(at)].row;
         at = next;
     }
+}
+
+int32_t trie_walk(const char* text, const LetterTrie* trie, int32_t from) {
+    if (!text || !trie || from < 0 || static_cast<size_t>(from) >= trie->nodes.size()) return -1;
+    int32_t at = from;
+    for (const char* p = text; *p && at >= 0; ++p)
+        at = find_child(*trie, at, static_cast<int8_t>(*p));
+    return at;
+}
+
+int trie_row_at(int32_t at, const LetterTrie* trie) {
+    if (!trie || at < 0 || static_cast<size_t>(at) >= trie->nodes.size()) return 0;
+    return find_child(*trie, at, 0) < 0 ? 0 : trie->nodes[static_cast<size_t>(at)].row;
 }
 
 void trie_free(LetterTrie* trie) {

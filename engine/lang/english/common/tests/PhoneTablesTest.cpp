@@ -105,6 +105,42 @@ TEST(LetterTrieFind, OnlyWholeNamesAreFound) {
     trie_free(trie);
 }
 
+TEST(LetterTrieWalk, APrefixWalkedOnceFindsWhatTheWholeStringFinds) {
+    LetterTrie* trie = trie_build(only_skl);
+    struct Case {
+        const char* prefix;
+        const char* rest;
+        int row;
+    } cases[] = {{"s", " k l", 1}, {"s k", " l", 1}, {"s k l", "", 1}, {"", "s k l", 1},
+                 {"s", "", 3},     {"s", " k", 0},  {"s k l", " x", 0}, {"k", "", 0},
+                 {"x", " k l", 0}, {"", "", 0}};
+    for (const Case& c : cases) {
+        const std::string whole = std::string(c.prefix) + c.rest;
+        ASSERT_EQ(trie_find(whole.c_str(), trie), c.row) << '"' << whole << '"';
+        EXPECT_EQ(trie_row_at(trie_walk(c.rest, trie, trie_walk(c.prefix, trie)), trie), c.row)
+            << '"' << c.prefix << "\" + \"" << c.rest << '"';
+    }
+    EXPECT_EQ(trie_walk("x", trie), -1);
+    EXPECT_EQ(trie_walk("k", trie, -1), -1);
+    EXPECT_EQ(trie_walk(nullptr, trie), -1);
+    EXPECT_EQ(trie_walk("s", nullptr), -1);
+    EXPECT_EQ(trie_row_at(-1, trie), 0);
+    EXPECT_EQ(trie_row_at(0, nullptr), 0);
+    trie_free(trie);
+}
+
+// A trie built after another was freed (maybe at its address) has a serial
+// of its own: what is kept of one trie's answers is known stale by it.
+TEST(LetterTrieSerial, EveryBuildHasItsOwnSerial) {
+    LetterTrie* a = trie_build(only_skl);
+    const uint64_t first = a->serial;
+    trie_free(a);
+    LetterTrie* b = trie_build(only_skl);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(b->serial, first);
+    trie_free(b);
+}
+
 const char* high_letters(int row) {
     static const char* const names[] = {"\xE9t\xE9", "a\xFF", "ab", nullptr};
     return row >= 0 && row < 4 ? names[row] : nullptr;

@@ -283,6 +283,7 @@ std::vector<DurationKey> syllable_duration_keys(const Sentence& s, const Syllabl
         }
     }
     std::vector<DurationKey> out;
+    out.reserve(syl.phonemes.size()); // one allocation, not one per doubling
     int onsetNo = 0, codaNo = 0;
     for (int ph : syl.phonemes) {
         const Phoneme& p = s.phonemes[static_cast<size_t>(ph)];
@@ -316,6 +317,7 @@ std::vector<DurationTerm> syllable_duration_terms(const Sentence& s, const Sylla
     const int pos = final ? 0 : 1;
     const std::vector<DurationKey> keys = syllable_duration_keys(s, syl);
     std::vector<DurationTerm> out;
+    out.reserve(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
         const DurationKey& k = keys[i];
         const Phoneme& p = s.phonemes[static_cast<size_t>(syl.phonemes[i])];

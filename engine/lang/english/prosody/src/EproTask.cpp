@@ -110,7 +110,8 @@ int write_phoneme(SykTask* task, ProContext* c, int ph, bool first, bool last, b
         else
             write_mark(task, MARK_SYLLABLE, ++c->syllableMarkCount);
     }
-    const std::vector<OutItem> items = phoneme_items(p, first, last, c->prosodyKind);
+    std::vector<OutItem>& items = c->outItems;
+    phoneme_items(p, first, last, c->prosodyKind, items);
     for (const OutItem& it : items) {
         SycItem out;
         out.kind = static_cast<int16_t>(it.kind);

@@ -38,7 +38,7 @@ int nucleus_rank(const std::string& p) {
     return phone_is_vowel(p.c_str()) ? 6 : 0;
 }
 
-bool is_stress(const std::string& t, int32_t& stress) {
+bool is_stress(std::string_view t, int32_t& stress) {
     if (t == "*") return stress = 3, true;
     if (t == "~") return stress = 2, true;
     if (t == "-") return stress = 1, true;
@@ -46,40 +46,57 @@ bool is_stress(const std::string& t, int32_t& stress) {
 }
 
 // Main stress: the last "~", else the last "-", becomes "*" when none is there.
-std::string with_main_stress(std::string x) {
+void mark_main_stress(std::string& x) {
     auto mark = [&](char from) {
         const size_t at = x.rfind(from);
         if (at != std::string::npos) x[at] = '*';
         return at != std::string::npos;
     };
     if (x.find('*') == std::string::npos && !mark('~')) mark('-');
-    return x;
 }
 
-void read_part(Sentence& s, int word, const std::string& part) {
+// The fields of `text` between runs of the characters of `seps` (none
+// empty), into `out` (replaced): the views of split_fields' fields.
+void split_views(std::string_view text, std::string_view seps, std::vector<std::string_view>& out) {
+    out.clear();
+    size_t at = text.find_first_not_of(seps);
+    while (at != std::string_view::npos) {
+        size_t end = text.find_first_of(seps, at);
+        if (end == std::string_view::npos) end = text.size();
+        out.push_back(text.substr(at, end - at));
+        at = text.find_first_not_of(seps, end);
+    }
+}
+
+// A word's syllables allocate only what the sentence keeps: the fields,
+// phones and ranks live in buffers kept from one call to the next.
+void read_part(Sentence& s, int word, std::string_view part) {
     bool stressed = false;
     size_t from = 0;
-    std::vector<int> made;
-    std::vector<int> best; // rank of each made syllable's nucleus
+    thread_local std::vector<int> made;
+    thread_local std::vector<int> best; // rank of each made syllable's nucleus
+    thread_local std::vector<std::string_view> tokens;
+    thread_local std::vector<std::string> phones;
+    made.clear();
+    best.clear();
     while (from <= part.size()) {
         size_t end = part.find_first_of(".+", from);
-        if (end == std::string::npos) end = part.size();
-        const std::string text = part.substr(from, end - from);
+        if (end == std::string_view::npos) end = part.size();
+        const std::string_view text = part.substr(from, end - from);
         Syllable syl;
         syl.word = word;
         syl.morpheme = end < part.size() && part[end] == '+';
-        std::vector<std::string> phones;
-        char** tokens = split_fields(text.c_str(), " \t\n");
-        for (char** t = tokens; *t; ++t) {
+        phones.clear();
+        split_views(text, " \t\n", tokens);
+        for (std::string_view t : tokens) {
             int32_t st = 0;
-            if (is_stress(*t, st)) {
+            if (is_stress(t, st)) {
                 syl.lexStress = st;
                 stressed = true;
             } else {
-                phones.emplace_back(*t);
+                phones.emplace_back(t);
             }
         }
-        free_fields(tokens);
         if (!phones.empty()) {
             int nucleus = -1, rank = 0;
             for (size_t i = 0; i < phones.size(); ++i)
@@ -163,12 +180,12 @@ void RecencyStack::clear() {
 }
 
 void read_transcription(Sentence& s, int word, const char* xsc) {
-    const std::string x = with_main_stress(text_or_empty(xsc));
-    char** parts = split_fields(x.c_str(), "|");
-    std::vector<std::string> kept;
-    for (char** p = parts; *p; ++p)
-        if (std::strspn(*p, " \t\n") != std::strlen(*p)) kept.emplace_back(*p);
-    free_fields(parts);
+    thread_local std::string x;
+    thread_local std::vector<std::string_view> kept;
+    x.assign(text_or_empty(xsc));
+    mark_main_stress(x);
+    split_views(x, "|", kept);
+    std::erase_if(kept, [](std::string_view p) { return p.find_first_not_of(" \t\n") == std::string_view::npos; });
     int current = word;
     for (size_t i = 0; i < kept.size(); ++i) {
         if (i > 0) {

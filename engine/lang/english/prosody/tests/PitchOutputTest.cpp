@@ -191,6 +191,46 @@ TEST_F(SentenceTest, VoicedPhoneFollowsItsTargets) {
     EXPECT_EQ(static_cast<int8_t>(b[13]), -40);
 }
 
+// The items of one phoneme written over those of the one before: nothing
+// of a longer or different earlier phoneme is left in them.
+TEST_F(SentenceTest, ItemsWrittenOverTheLastPhonemesKeepNothingOfThem) {
+    Phoneme voiced;
+    voiced.label = voiced.phoneme = "ou";
+    voiced.duration = 100;
+    voiced.f0 = 200;
+    voiced.targets = 2;
+    voiced.f[1] = 220, voiced.pdur[1] = 0.5;
+    voiced.f[2] = 180, voiced.pdur[2] = 1.0;
+    Phoneme hiss;
+    hiss.label = hiss.phoneme = "s";
+    hiss.duration = 600;
+    hiss.f0 = 140;
+    Phoneme bad;
+    bad.label = "zz";
+    bad.duration = 50;
+    bad.f0 = 100;
+    struct Case {
+        Phoneme p;
+        bool first, last;
+        Items shape;
+    } cases[] = {{Pause(600), false, false, {"PHO #  20", "SIL 560", "PHO #  20"}},
+                 {voiced, false, false, {"PHO oa 100"}},
+                 {Pause(50), true, false, {"SIL 30", "PHO #  20"}},
+                 {hiss, false, false, {"PHO s  600"}},
+                 {bad, false, false, {}},
+                 {Pause(25), false, true, {"PHO #  20", "SIL 10"}}};
+    std::vector<OutItem> items;
+    for (const Case& c : cases) {
+        phoneme_items(c.p, c.first, c.last, 2, items);
+        EXPECT_EQ(Shape(items), c.shape) << c.p.label << " " << c.p.duration;
+        for (const OutItem& it : items)
+            if (it.kind == SYC_SIL) EXPECT_TRUE(it.payload.empty());
+    }
+    phoneme_items(voiced, false, false, 2, items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].payload, phone_payload("oa", 200, {{50, 20}, {50, -40}}));
+}
+
 TEST_F(SentenceTest, IllDefinedPhonemeWritesNothing) {
     Phoneme p;
     p.label = "zz";

@@ -5,6 +5,7 @@
 // the fixed table gets "SYM", so that every later step finds a list.
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "engcommon/LexEntry.h"
 #include "etag/LexicalRules.h"
@@ -74,13 +75,30 @@ bool is_number(const std::string& w) {
     return digit && (i == w.size() || (i + 1 == w.size() && w[i] == 's'));
 }
 
+// The unknown-word suffixes' lengths, counted once: every unknown word
+// tries the rows in turn.
+const std::vector<size_t>& suffix_lengths() {
+    static const std::vector<size_t> lengths = [] {
+        std::vector<size_t> out;
+        for (const SuffixRow& row : unknown_word_suffixes())
+            out.push_back(std::strlen(row.suffix));
+        return out;
+    }();
+    return lengths;
+}
+
 std::string guess(const std::string& w, bool sentenceStart) {
     if (!sentenceStart && !w.empty() && w[0] >= 'B' && w[0] <= 'Y')
         return ends_with(w, "'s") ? "NNP|POS/NNP|VBZ" : "NNP";
     const size_t vowel = w.find_first_of("aeiou");
     const size_t tail = vowel == std::string::npos ? 0 : w.size() - vowel - 1;
-    for (const SuffixRow& row : unknown_word_suffixes())
-        if (std::strlen(row.suffix) <= tail && ends_with(w, row.suffix)) return row.tags;
+    const auto rows = unknown_word_suffixes();
+    const std::vector<size_t>& lengths = suffix_lengths();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const size_t n = lengths[i];
+        if (n <= tail && w.size() >= n && w.compare(w.size() - n, n, rows[i].suffix, n) == 0)
+            return rows[i].tags;
+    }
     if (is_ordinal(w)) return "JJ/NN/RB";
     if (is_number(w)) return "CD/NN";
     if (ends_with(w, "ss") || ends_with(w, "us")) return "NN";

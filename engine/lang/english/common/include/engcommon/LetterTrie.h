@@ -22,6 +22,7 @@ struct TrieNode {
 
 struct LetterTrie {
     std::vector<TrieNode> nodes; // indices stay stable while it grows
+    uint64_t serial = 0;         // trie_build's count: no two tries share one
 };
 
 // A trie of every non-empty name the enumerator gives; null when memory is short.
@@ -29,6 +30,13 @@ LetterTrie* trie_build(RowEnumerator names);
 // 1-based row of the entry equal to the whole string, else 0 (also for a
 // null string or trie).
 int trie_find(const char* text, const LetterTrie* trie);
+// The node reached from node `from` by the letters of `text` (its NUL not
+// matched), or -1 (also for a null string or trie, or `from` -1): a
+// prefix shared by many look-ups is walked once. trie_row_at of the node
+// is what trie_find gives for the whole string.
+int32_t trie_walk(const char* text, const LetterTrie* trie, int32_t from = 0);
+// 1-based row of the name ending at node `at`, else 0 (also for -1).
+int trie_row_at(int32_t at, const LetterTrie* trie);
 void trie_free(LetterTrie* trie);
 
 } // namespace eng

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "epro/DurationModel.h"
+#include "epro/PhoneOutput.h"
 #include "epro/SentenceReading.h"
 #include "libtarch.h"
 #include "syk/SykTask.h"
@@ -47,6 +48,7 @@ struct ProContext {
     Sentence sentence;
     size_t cursor = 0; // next link of the phoneme walk to output
     bool closedWord = false;
+    std::vector<OutItem> outItems; // one phoneme's items, their room kept
 };
 
 // Sentence-stock hooks of the prosody task (found by argument lookup).

@@ -31,5 +31,7 @@ std::vector<uint8_t> phone_payload(const char code[2], int startPitch, const std
 // The items of one phoneme (none when it is not well defined, after the
 // report); `first`/`last`: the phoneme opens/closes the sentence.
 std::vector<OutItem> phoneme_items(const Phoneme& p, bool first, bool last, int prosodyKind);
+// The same into `out` (replaced), whose items' payload room is reused.
+void phoneme_items(const Phoneme& p, bool first, bool last, int prosodyKind, std::vector<OutItem>& out);
 
 } // namespace eng
