@@ -4,10 +4,12 @@
 // unit used after the unit rules. Every cell and record read from a file is
 // checked against the file's size and the matrix before use.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -60,24 +62,54 @@ void InsertUnit(AccessTable& t, AccessNode** slot, std::span<const uint8_t> key,
     }
 }
 
-bool ReadAll(const char* path, std::vector<uint8_t>* bytes) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes->reserve(static_cast<size_t>(st.st_size));
-    uint8_t buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        bytes->insert(bytes->end(), buf, buf + n);
+// The file's bytes, mapped read-only where it is a regular file (the
+// access table is read once, straight from the page cache), else read.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() {
+        if (mapped_ != nullptr) ::munmap(mapped_, size_);
     }
-    ::close(fd);
-    return true;
-}
+    bool open(const char* path) {
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (regular && st.st_size > 0) {
+            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                mapped_ = p;
+                size_ = static_cast<size_t>(st.st_size);
+                ::close(fd);
+                return true;
+            }
+        }
+        const bool ok = ReadRest(fd);
+        ::close(fd);
+        return ok;
+    }
+    const uint8_t* data() const {
+        return mapped_ != nullptr ? static_cast<const uint8_t*>(mapped_) : copy_.data();
+    }
+    size_t size() const { return mapped_ != nullptr ? size_ : copy_.size(); }
+
+private:
+    bool ReadRest(int fd) {
+        uint8_t buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) return true;
+            copy_.insert(copy_.end(), buf, buf + n);
+        }
+    }
+    void* mapped_ = nullptr;
+    size_t size_ = 0;
+    std::vector<uint8_t> copy_;
+};
 
 const uint8_t kWildcardBytes[2] = {UNIT_WILDCARD, UNIT_WILDCARD};
 const std::span<const uint8_t> kWildcardKey(kWildcardBytes);
@@ -168,8 +200,8 @@ std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int b, int unitTy
                    "traitement specifique aux dictionnaires de diphones ou de cryptos\n");
         return nullptr;
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadAll(path, &bytes)) {
+    FileBytes bytes;
+    if (!bytes.open(path)) {
         SycMessage(SYC_ATTENTION, "ouverture du fichier .axm %s impossible", path);
         return nullptr;
     }
@@ -270,21 +302,36 @@ std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int b, int unitTy
 
 namespace {
 
-// Whether unit node `n` names segments outside its part's file.
+// Whether unit node `n` names segments outside its part's file. The
+// positions are summed here as positions() makes them, in 64 bits, with no
+// array per unit: every unit of the voice passes through at each load.
 bool Outside(const AccessTable& t, const AccessNode& n, int parts, const int64_t* segBytes) {
     const int part = n.unit.type;
     if (part >= parts) return true;
-    if (segBytes[part] < 0) return false; // a missing file is its reader's to report
+    const int64_t limit = segBytes[part];
+    if (limit < 0) return false; // a missing file is its reader's to report
     const int length = std::min(static_cast<int>(n.key.size()), UAC_MAX_SEGMENTS);
-    std::array<int32_t, UAC_MAX_SEGMENTS> at{};
-    t.positions(n.unit, length, at.data());
     const int64_t record = t.hnm ? UNIT_SEG_STEP_HNM : UNIT_SEG_STEP;
-    for (int k = 0; k + 1 < length; ++k) {
-        const int64_t from = at[static_cast<size_t>(k)];
-        const int64_t to = t.compression == 1 ? at[static_cast<size_t>(k + 1)] : from + record;
-        const bool sized = t.compression != 1 || (to - from >= 16 && to - from <= 65536);
-        if (from < 0 || !sized || to > segBytes[part]) return true;
+    if (t.unitType != DICO_UNIT_DIPHONE && t.unitType != DICO_UNIT_CRYPTO)
+        return length > 1 && (t.compression == 1 || record > limit); // every segment at 0
+    const UnitRef& u = n.unit;
+    if (t.compression == 1) {
+        const int16_t* more = u.lengths >= 0 ? t.lengths.data() + u.lengths : nullptr;
+        int64_t from = u.position;
+        for (int k = 1; k < length; ++k) {
+            const int l = k - 1 >= CRY_MAX_KEY - 1 ? 0
+                          : more != nullptr    ? more[k - 1]
+                          : k == 1             ? u.length
+                                               : 0;
+            const int64_t to = from + l;
+            if (from < 0 || l < 16 || l > 65536 || to > limit) return true;
+            from = to;
+        }
+        return false;
     }
+    int64_t from = static_cast<int64_t>(u.number - 1) * record;
+    for (int k = 0; k + 1 < length; ++k, from += record)
+        if (from < 0 || from + record > limit) return true;
     return false;
 }
 

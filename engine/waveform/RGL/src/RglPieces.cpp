@@ -6,12 +6,14 @@
 // signal offset and length, and its marks. Every offset and size taken from
 // a unit list or a record is checked against the file it points into.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,23 +101,39 @@ bool SignalCoversSegmentation(const RglDict& d, int i) {
     return true;
 }
 
-// The whole file, in one read where the file allows.
-bool ReadWhole(const std::string& path, std::string* out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) out->reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            return n == 0;
-        }
-        out->append(buf, static_cast<size_t>(n));
+// The file's bytes, mapped read-only (it is only walked once); false when
+// it cannot be opened or mapped. An empty file maps to no bytes.
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() {
+        if (data_ != nullptr) ::munmap(data_, size_);
     }
-}
+    bool open(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (ok && st.st_size > 0) {
+            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            ok = p != MAP_FAILED;
+            if (ok) {
+                data_ = p;
+                size_ = static_cast<size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+        return ok;
+    }
+    const uint8_t* data() const { return static_cast<const uint8_t*>(data_); }
+    size_t size() const { return size_; }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
 
 bool ReadPart(void* arg, int part, int64_t pos, int size, uint8_t* out) {
     return ReadRecord(static_cast<const RglDict*>(arg)->seg[part], pos, size, out);
@@ -130,8 +148,8 @@ bool PackedRecordsInsideSignal(const RglDict& d, int residentParts) {
     const char* name = DicoName(d.desc.record(), DICO_OFF_ACCESS);
     const std::string dir = SynDirectory(d.desc);
     const std::string path = name[0] == '/' || dir.empty() ? name : dir + "/" + name;
-    std::string cells;
-    if (!ReadWhole(path, &cells)) {
+    MappedFile cells;
+    if (!cells.open(path)) {
         SycMessage(SYC_ATTENTION, "ouverture du fichier .axm %s impossible\n", path.c_str());
         return false;
     }
@@ -139,7 +157,7 @@ bool PackedRecordsInsideSignal(const RglDict& d, int residentParts) {
     for (int i = 0; i < DICO_MAX_PARTS; ++i)
         sigBytes[i] = i < residentParts || i >= d.desc.parts ? -1 : StadBytes(d.signal[i]);
     RglPackedFault fault;
-    if (RglPackedRecordsFit(reinterpret_cast<const uint8_t*>(cells.data()), cells.size(),
+    if (RglPackedRecordsFit(cells.data(), cells.size(),
                             d.desc.parts, d.desc.coding, d.desc.rate, sigBytes, ReadPart,
                             const_cast<RglDict*>(&d), &fault))
         return true;
@@ -309,25 +327,20 @@ bool RglPackedRecordsFit(const uint8_t* cells, size_t cellBytes, int parts, int 
                          const int64_t* sigBytes, RglRecordReader read, void* arg,
                          RglPackedFault* fault) {
     const bool frames = coding == DICO_CODING_FRAME;
-    std::vector<uint8_t> rec(32768); // a cell's size is 16-bit
+    std::vector<uint8_t> rec; // grown to the largest record read (a cell's size is 16-bit)
     // Most records are named by several cells (a diphone's record by every
-    // unit that starts with it): each record is read and unpacked once.
-    // An open-addressed set of the records seen (key + 1, 0 empty), at most
-    // half full.
-    size_t slots = 16;
-    while (slots < cellBytes / 4)
-        slots <<= 1;
-    std::vector<uint64_t> seen(slots, 0);
+    // unit that starts with it): a record checked lately is not read and
+    // unpacked again. A direct-mapped cache of the records seen (key + 1,
+    // 0 empty): a record pushed out is checked again, with the same result,
+    // so the cache changes only the time, not the fault found first.
+    constexpr size_t kSlots = 4096;
+    std::unique_ptr<uint64_t[]> seen(new uint64_t[kSlots]());
     auto first_time = [&](uint64_t key) {
         ++key;
-        for (size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots - 1);;
-             at = (at + 1) & (slots - 1)) {
-            if (seen[at] == key) return false;
-            if (seen[at] == 0) {
-                seen[at] = key;
-                return true;
-            }
-        }
+        uint64_t& slot = seen[static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 52)];
+        if (slot == key) return false;
+        slot = key;
+        return true;
     };
     for (size_t at = 0; at + 8 <= cellBytes; at += 8) {
         const int type = I16(cells + at + 6);
@@ -342,6 +355,7 @@ bool RglPackedRecordsFit(const uint8_t* cells, size_t cellBytes, int parts, int 
         *fault = RglPackedFault{part, pos, size, 0, 0, true};
         int32_t start, end, first, boundary, last, skip, marks[256];
         int16_t voiced[256];
+        if (size >= 16 && rec.size() < static_cast<size_t>(size)) rec.resize(static_cast<size_t>(size));
         if (size < 16 || !read(arg, part, pos, size, rec.data()) ||
             !RglUnpackRecord(rec.data(), size, coding, rate, &start, &end, &first, &boundary, &last,
                              &skip, marks, voiced))
