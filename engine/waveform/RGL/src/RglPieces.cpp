@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -329,17 +328,34 @@ bool RglPackedRecordsFit(const uint8_t* cells, size_t cellBytes, int parts, int 
     const bool frames = coding == DICO_CODING_FRAME;
     std::vector<uint8_t> rec; // grown to the largest record read (a cell's size is 16-bit)
     // Most records are named by several cells (a diphone's record by every
-    // unit that starts with it): a record checked lately is not read and
-    // unpacked again. A direct-mapped cache of the records seen (key + 1,
-    // 0 empty): a record pushed out is checked again, with the same result,
-    // so the cache changes only the time, not the fault found first.
-    constexpr size_t kSlots = 4096;
-    std::unique_ptr<uint64_t[]> seen(new uint64_t[kSlots]());
+    // unit that starts with it): each record is read and unpacked once.
+    // An open-addressed set of the records seen (key + 1, 0 empty), kept at
+    // most a quarter full: sized by the records, not the cells (a voice has
+    // six cells to a record), it stays a few pages.
+    std::vector<uint64_t> seen(1024, 0);
+    int bits = 10; // log2 of its size
+    size_t held = 0;
+    auto slot_of = [&](uint64_t key) {
+        const size_t mask = seen.size() - 1;
+        size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        while (seen[at] != 0 && seen[at] != key)
+            at = (at + 1) & mask;
+        return at;
+    };
     auto first_time = [&](uint64_t key) {
         ++key;
-        uint64_t& slot = seen[static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 52)];
-        if (slot == key) return false;
-        slot = key;
+        size_t at = slot_of(key);
+        if (seen[at] == key) return false;
+        if (4 * (held + 1) > seen.size()) {
+            std::vector<uint64_t> old(seen.size() * 2, 0);
+            old.swap(seen);
+            ++bits;
+            for (uint64_t k : old)
+                if (k != 0) seen[slot_of(k)] = k;
+            at = slot_of(key);
+        }
+        seen[at] = key;
+        ++held;
         return true;
     };
     for (size_t at = 0; at + 8 <= cellBytes; at += 8) {
