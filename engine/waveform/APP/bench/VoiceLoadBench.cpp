@@ -2,7 +2,8 @@
 // made: the access table built from its file, its units checked against the
 // segmentation, and the regulator's check of every packed record against
 // the signal. Name a voice folder (its descriptor inside) with VOICE_DIR
-// and VOICE_DSC; the default is the Russian voice.
+// and VOICE_DSC; the default is the Russian voice. The cold figures come
+// from one run each: take the median over many runs of the program.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -78,6 +79,9 @@ void BM_AccessTable(benchmark::State& state) {
         benchmark::DoNotOptimize(t);
     }
 }
+// Cold: once, first in a fresh process, as an engine's init meets it
+// (its fresh pages included); run the program many times for a median.
+BENCHMARK(BM_AccessTable)->Name("BM_AccessTableCold")->Iterations(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AccessTable)->Unit(benchmark::kMicrosecond);
 
 bool ReadSeg(void* arg, int, int64_t pos, int size, uint8_t* out) {
@@ -100,6 +104,7 @@ void BM_PackedRecords(benchmark::State& state) {
             state.SkipWithError("records refused");
     }
 }
+BENCHMARK(BM_PackedRecords)->Name("BM_PackedRecordsCold")->Iterations(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PackedRecords)->Unit(benchmark::kMicrosecond);
 
 } // namespace

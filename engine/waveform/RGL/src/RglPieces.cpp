@@ -134,8 +134,20 @@ private:
     size_t size_ = 0;
 };
 
+// The parts' segmentations for the packed-record check: a loaded one is
+// found once, not through its entry at every record.
+struct PartRecords {
+    const RglDict* d = nullptr;
+    const uint8_t* bytes[DICO_MAX_PARTS] = {};
+    int64_t size[DICO_MAX_PARTS] = {};
+};
+
 bool ReadPart(void* arg, int part, int64_t pos, int size, uint8_t* out) {
-    return ReadRecord(static_cast<const RglDict*>(arg)->seg[part], pos, size, out);
+    const auto& p = *static_cast<const PartRecords*>(arg);
+    if (p.bytes[part] == nullptr) return ReadRecord(p.d->seg[part], pos, size, out);
+    if (pos < 0 || size < 0 || pos + size > p.size[part]) return false;
+    std::memcpy(out, p.bytes[part] + pos, static_cast<size_t>(size));
+    return true;
 }
 
 // Packed records have no fixed size: the access table's cells give each
@@ -155,10 +167,17 @@ bool PackedRecordsInsideSignal(const RglDict& d, int residentParts) {
     int64_t sigBytes[DICO_MAX_PARTS];
     for (int i = 0; i < DICO_MAX_PARTS; ++i)
         sigBytes[i] = i < residentParts || i >= d.desc.parts ? -1 : StadBytes(d.signal[i]);
+    PartRecords records;
+    records.d = &d;
+    for (int i = 0; i < d.desc.parts && i < DICO_MAX_PARTS; ++i)
+        if (d.seg[i] && d.seg[i].state() == SYC_STAD_LOADED) {
+            const uint8_t* block = d.seg[i].data();
+            records.bytes[i] = block + DICO_BLOCK_OFF_BYTES;
+            records.size[i] = static_cast<uint32_t>(I32(block + DICO_BLOCK_OFF_SIZE));
+        }
     RglPackedFault fault;
-    if (RglPackedRecordsFit(cells.data(), cells.size(),
-                            d.desc.parts, d.desc.coding, d.desc.rate, sigBytes, ReadPart,
-                            const_cast<RglDict*>(&d), &fault))
+    if (RglPackedRecordsFit(cells.data(), cells.size(), d.desc.parts, d.desc.coding, d.desc.rate,
+                            sigBytes, ReadPart, &records, &fault))
         return true;
     if (fault.unreadable)
         SycMessage(SYC_ATTENTION, "segmentation %s: enregistrement illisible (%d octets a %d)\n",
@@ -330,10 +349,13 @@ bool RglPackedRecordsFit(const uint8_t* cells, size_t cellBytes, int parts, int 
     // Most records are named by several cells (a diphone's record by every
     // unit that starts with it): each record is read and unpacked once.
     // An open-addressed set of the records seen (key + 1, 0 empty), kept at
-    // most a quarter full: sized by the records, not the cells (a voice has
-    // six cells to a record), it stays a few pages.
-    std::vector<uint64_t> seen(1024, 0);
+    // most half full: it starts at half a slot a cell (a voice has about
+    // six cells to a record) and grows with the records, so it stays a few
+    // pages where a slot or two a cell would cost a fresh page per 512 cells.
     int bits = 10; // log2 of its size
+    while (bits < 24 && (size_t{1} << bits) < cellBytes / 16)
+        ++bits;
+    std::vector<uint64_t> seen(size_t{1} << bits, 0);
     size_t held = 0;
     auto slot_of = [&](uint64_t key) {
         const size_t mask = seen.size() - 1;
@@ -346,7 +368,7 @@ bool RglPackedRecordsFit(const uint8_t* cells, size_t cellBytes, int parts, int 
         ++key;
         size_t at = slot_of(key);
         if (seen[at] == key) return false;
-        if (4 * (held + 1) > seen.size()) {
+        if (2 * (held + 1) > seen.size()) {
             std::vector<uint64_t> old(seen.size() * 2, 0);
             old.swap(seen);
             ++bits;
@@ -358,6 +380,7 @@ bool RglPackedRecordsFit(const uint8_t* cells, size_t cellBytes, int parts, int 
         ++held;
         return true;
     };
+    uint64_t previous = ~0ull; // no record: a part is below 2^16
     for (size_t at = 0; at + 8 <= cellBytes; at += 8) {
         const int type = I16(cells + at + 6);
         if (type == -1) continue;
@@ -367,7 +390,10 @@ bool RglPackedRecordsFit(const uint8_t* cells, size_t cellBytes, int parts, int 
         const uint64_t record = static_cast<uint64_t>(part) << 48 |
                                 static_cast<uint64_t>(static_cast<uint32_t>(pos)) << 16 |
                                 static_cast<uint16_t>(size);
-        if (!first_time(record)) continue;
+        // A run of cells naming one record (a phone's row of fallbacks) is
+        // checked at its first cell.
+        if (record == previous || !first_time(record)) continue;
+        previous = record;
         *fault = RglPackedFault{part, pos, size, 0, 0, true};
         int32_t start, end, first, boundary, last, skip, marks[256];
         int16_t voiced[256];
