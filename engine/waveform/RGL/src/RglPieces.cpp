@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -351,9 +352,11 @@ bool RglPackedRecordsFit(const uint8_t* cells, size_t cellBytes, int parts, int 
     // An open-addressed set of the records seen (key + 1, 0 empty), kept at
     // most half full: it starts at half a slot a cell (a voice has about
     // six cells to a record) and grows with the records, so it stays a few
-    // pages where a slot or two a cell would cost a fresh page per 512 cells.
+    // pages where two slots a cell would cost a fresh page per 256 cells.
+    // A small voice's set (two slots a cell, at most 4,096) never grows.
+    const size_t first = std::max(cellBytes / 16, std::min(cellBytes / 4, size_t{4096}));
     int bits = 10; // log2 of its size
-    while (bits < 24 && (size_t{1} << bits) < cellBytes / 16)
+    while (bits < 24 && (size_t{1} << bits) < first)
         ++bits;
     std::vector<uint64_t> seen(size_t{1} << bits, 0);
     size_t held = 0;
@@ -369,9 +372,9 @@ bool RglPackedRecordsFit(const uint8_t* cells, size_t cellBytes, int parts, int 
         size_t at = slot_of(key);
         if (seen[at] == key) return false;
         if (2 * (held + 1) > seen.size()) {
-            std::vector<uint64_t> old(seen.size() * 2, 0);
+            std::vector<uint64_t> old(seen.size() * 4, 0); // four times: one copy, not two
             old.swap(seen);
-            ++bits;
+            bits += 2;
             for (uint64_t k : old)
                 if (k != 0) seen[slot_of(k)] = k;
             at = slot_of(key);
