@@ -4,10 +4,12 @@
 // unit used after the unit rules. Every cell and record read from a file is
 // checked against the file's size and the matrix before use.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -27,57 +29,88 @@ int CompareKey(std::span<const uint8_t> a, const uint8_t* b, size_t n) {
     return 0;
 }
 
-// Stores `u` with key `key` (in t's key store) in the sibling list `*slot`
-// of keys `level` long; new nodes come from t's node store, sized beforehand.
-// Siblings share all but their last phone with `key`, so only that one is
-// compared.
-void InsertUnit(AccessTable& t, AccessNode** slot, std::span<const uint8_t> key, const UnitRef& u,
-                size_t level, const char* path) {
+// Stores `u` with key `key` (at `keyAt` in t's key store) in the sibling
+// list `*slot` of keys `level` long; new nodes come from t's node store,
+// sized beforehand. Siblings share all but their last phone with `key`, so
+// only that one is compared.
+void InsertUnit(AccessTable& t, uint32_t* slot, std::span<const uint8_t> key, uint32_t keyAt,
+                const UnitRef& u, size_t level, const char* path) {
     for (;;) {
         const uint8_t last = key[level - 1];
-        while (*slot && (*slot)->key[level - 1] < last)
-            slot = &(*slot)->sibling;
-        if (!*slot || (*slot)->key[level - 1] > last) {
+        while (*slot != AccessNode::kNoNode && t.keys[t.nodes[*slot].keyAt + level - 1] < last)
+            slot = &t.nodes[*slot].sibling;
+        if (*slot == AccessNode::kNoNode || t.keys[t.nodes[*slot].keyAt + level - 1] > last) {
             AccessNode& n = t.nodes.emplace_back();
-            n.key = key.first(level);
+            n.keyAt = keyAt;
+            n.keyLength = static_cast<uint8_t>(level);
             n.sibling = *slot;
-            *slot = &n;
+            *slot = static_cast<uint32_t>(t.nodes.size() - 1);
         }
-        AccessNode* node = *slot;
+        AccessNode& node = t.nodes[*slot];
         if (key.size() > level) {
-            slot = &node->child;
+            slot = &node.child;
             ++level;
             continue;
         }
-        if (node->hasUnit) {
+        if (node.hasUnit) {
             SycMessage(SYC_ATTENTION, "attention dans le fichier %s ligne %d\n", path, __LINE__);
             SycMessage(SYC_ATTENTION, "l'unite est deja presente dans l'arbre d'acces\n");
             return;
         }
-        node->hasUnit = true;
-        node->unit = u;
+        node.hasUnit = true;
+        node.unit = u;
         return;
     }
 }
 
-bool ReadAll(const char* path, std::vector<uint8_t>* bytes) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes->reserve(static_cast<size_t>(st.st_size));
-    uint8_t buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        bytes->insert(bytes->end(), buf, buf + n);
+// The file's bytes, mapped read-only where it is a regular file (the
+// access table is read once, straight from the page cache), else read.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() {
+        if (mapped_ != nullptr) ::munmap(mapped_, size_);
     }
-    ::close(fd);
-    return true;
-}
+    bool open(const char* path) {
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (regular && st.st_size > 0) {
+            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                mapped_ = p;
+                size_ = static_cast<size_t>(st.st_size);
+                ::close(fd);
+                return true;
+            }
+        }
+        const bool ok = ReadRest(fd);
+        ::close(fd);
+        return ok;
+    }
+    const uint8_t* data() const {
+        return mapped_ != nullptr ? static_cast<const uint8_t*>(mapped_) : copy_.data();
+    }
+    size_t size() const { return mapped_ != nullptr ? size_ : copy_.size(); }
+
+private:
+    bool ReadRest(int fd) {
+        uint8_t buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) return true;
+            copy_.insert(copy_.end(), buf, buf + n);
+        }
+    }
+    void* mapped_ = nullptr;
+    size_t size_ = 0;
+    std::vector<uint8_t> copy_;
+};
 
 const uint8_t kWildcardBytes[2] = {UNIT_WILDCARD, UNIT_WILDCARD};
 const std::span<const uint8_t> kWildcardKey(kWildcardBytes);
@@ -103,12 +136,12 @@ void UnitsAt(const AccessTable& t, const std::vector<PhoneSlot>& ph, int s, int 
     phones.assign({static_cast<uint8_t>(a), static_cast<uint8_t>(b)});
     size_t level = 2;
     while (node != nullptr) {
-        while (node != nullptr && CompareKey(node->key, phones.data(), level) < 0)
-            node = node->sibling;
-        if (node == nullptr || CompareKey(node->key, phones.data(), level) != 0) break;
-        if (node->hasUnit) found.insert(found.begin(), Candidate{node->key, node->unit, false});
+        while (node != nullptr && CompareKey(t.key(*node), phones.data(), level) < 0)
+            node = t.sibling(*node);
+        if (node == nullptr || CompareKey(t.key(*node), phones.data(), level) != 0) break;
+        if (node->hasUnit) found.insert(found.begin(), Candidate{t.key(*node), node->unit, false});
         if (level + 1 > rest) break;
-        node = node->child;
+        node = t.child(*node);
         phones.push_back(static_cast<uint8_t>(ph[static_cast<size_t>(s) + level].phoneme));
         ++level;
     }
@@ -168,8 +201,8 @@ std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int b, int unitTy
                    "traitement specifique aux dictionnaires de diphones ou de cryptos\n");
         return nullptr;
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadAll(path, &bytes)) {
+    FileBytes bytes;
+    if (!bytes.open(path)) {
         SycMessage(SYC_ATTENTION, "ouverture du fichier .axm %s impossible", path);
         return nullptr;
     }
@@ -183,7 +216,7 @@ std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int b, int unitTy
     t->compression = compression == 1 ? 1 : 0;
     t->unitType = unitType;
     t->hnm = hnm;
-    t->cells.assign(static_cast<size_t>(b * b), nullptr);
+    t->cells.assign(static_cast<size_t>(b * b), AccessNode::kNoNode);
     const int recordSize = compression == 1 ? CRY_RECORD_SIZE_COMPRESSED : CRY_RECORD_SIZE;
     const int keyAt = compression == 1 ? CRY_UNIT_OFFSET_COMPRESSED : CRY_UNIT_OFFSET;
     const bool crypto = unitType == DICO_UNIT_CRYPTO && cry != nullptr;
@@ -221,6 +254,9 @@ std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int b, int unitTy
         t->keys.resize(at + n);
         return std::span<uint8_t>(t->keys.data() + at, n);
     };
+    auto keyPlace = [&](std::span<uint8_t> key) {
+        return static_cast<uint32_t>(key.data() - t->keys.data());
+    };
     for (int i = 0; i < b; ++i)
         for (int j = 0; j < b; ++j) {
             const uint8_t* c = cellAt(i, j);
@@ -237,7 +273,8 @@ std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int b, int unitTy
             const std::span<uint8_t> key = storeKey(2);
             key[0] = static_cast<uint8_t>(i);
             key[1] = static_cast<uint8_t>(j);
-            InsertUnit(*t, &t->cells[static_cast<size_t>(i * b + j)], key, u, 2, path);
+            InsertUnit(*t, &t->cells[static_cast<size_t>(i * b + j)], key, keyPlace(key), u, 2,
+                       path);
         }
     if (crypto) {
         for (int r = 0; r < cryCount; ++r) {
@@ -262,7 +299,8 @@ std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int b, int unitTy
                 SycMessage(SYC_ATTENTION, "crypto-polyphone %d hors de la matrice d'acces\n", r);
                 return nullptr;
             }
-            InsertUnit(*t, &t->cells[static_cast<size_t>(key[0] * b + key[1])], key, u, 2, path);
+            InsertUnit(*t, &t->cells[static_cast<size_t>(key[0] * b + key[1])], key, keyPlace(key), u,
+                       2, path);
         }
     }
     return t;
@@ -270,30 +308,45 @@ std::unique_ptr<AccessTable> ReadAccessTable(const char* path, int b, int unitTy
 
 namespace {
 
-// Whether unit node `n` names segments outside its part's file.
+// Whether unit node `n` names segments outside its part's file. The
+// positions are summed here as positions() makes them, in 64 bits, with no
+// array per unit: every unit of the voice passes through at each load.
 bool Outside(const AccessTable& t, const AccessNode& n, int parts, const int64_t* segBytes) {
     const int part = n.unit.type;
     if (part >= parts) return true;
-    if (segBytes[part] < 0) return false; // a missing file is its reader's to report
-    const int length = std::min(static_cast<int>(n.key.size()), UAC_MAX_SEGMENTS);
-    std::array<int32_t, UAC_MAX_SEGMENTS> at{};
-    t.positions(n.unit, length, at.data());
+    const int64_t limit = segBytes[part];
+    if (limit < 0) return false; // a missing file is its reader's to report
+    const int length = std::min(static_cast<int>(n.keyLength), UAC_MAX_SEGMENTS);
     const int64_t record = t.hnm ? UNIT_SEG_STEP_HNM : UNIT_SEG_STEP;
-    for (int k = 0; k + 1 < length; ++k) {
-        const int64_t from = at[static_cast<size_t>(k)];
-        const int64_t to = t.compression == 1 ? at[static_cast<size_t>(k + 1)] : from + record;
-        const bool sized = t.compression != 1 || (to - from >= 16 && to - from <= 65536);
-        if (from < 0 || !sized || to > segBytes[part]) return true;
+    if (t.unitType != DICO_UNIT_DIPHONE && t.unitType != DICO_UNIT_CRYPTO)
+        return length > 1 && (t.compression == 1 || record > limit); // every segment at 0
+    const UnitRef& u = n.unit;
+    if (t.compression == 1) {
+        const int16_t* more = u.lengths >= 0 ? t.lengths.data() + u.lengths : nullptr;
+        int64_t from = u.position;
+        for (int k = 1; k < length; ++k) {
+            const int l = k - 1 >= CRY_MAX_KEY - 1 ? 0
+                          : more != nullptr    ? more[k - 1]
+                          : k == 1             ? u.length
+                                               : 0;
+            const int64_t to = from + l;
+            if (from < 0 || l < 16 || l > 65536 || to > limit) return true;
+            from = to;
+        }
+        return false;
     }
+    int64_t from = static_cast<int64_t>(u.number - 1) * record;
+    for (int k = 0; k + 1 < length; ++k, from += record)
+        if (from < 0 || from + record > limit) return true;
     return false;
 }
 
 // The first unit of the tree at `n` whose segments leave their file; null when none.
 const AccessNode* UnitOutside(const AccessTable& t, const AccessNode* n, int parts,
                               const int64_t* segBytes) {
-    for (; n != nullptr; n = n->sibling) {
+    for (; n != nullptr; n = t.sibling(*n)) {
         if (n->hasUnit && Outside(t, *n, parts, segBytes)) return n;
-        if (const AccessNode* c = UnitOutside(t, n->child, parts, segBytes)) return c;
+        if (const AccessNode* c = UnitOutside(t, t.child(*n), parts, segBytes)) return c;
     }
     return nullptr;
 }
@@ -311,12 +364,12 @@ bool UnitsInsideSegmentation(const AccessTable& t, int parts, const int64_t* seg
             break;
         }
     if (inside) return true;
-    for (const AccessNode* cell : t.cells) {
-        const AccessNode* bad = UnitOutside(t, cell, parts, segBytes);
+    for (const uint32_t cell : t.cells) {
+        const AccessNode* bad = UnitOutside(t, t.node(cell), parts, segBytes);
         if (bad == nullptr) continue;
         const int part = bad->unit.type;
         std::string key;
-        for (uint8_t k : bad->key) {
+        for (uint8_t k : t.key(*bad)) {
             if (!key.empty()) key += ' ';
             key += std::to_string(k);
         }
@@ -335,15 +388,15 @@ bool FindUnitExact(const AccessTable& t, const std::vector<int>& key, ChosenUnit
     const AccessNode* node = t.cell(key[0], key[1]);
     size_t level = 2;
     while (node != nullptr) {
-        while (node != nullptr && CompareKey(node->key, want.data(), level) < 0)
-            node = node->sibling;
-        if (node == nullptr || CompareKey(node->key, want.data(), level) != 0) return false;
+        while (node != nullptr && CompareKey(t.key(*node), want.data(), level) < 0)
+            node = t.sibling(*node);
+        if (node == nullptr || CompareKey(t.key(*node), want.data(), level) != 0) return false;
         if (level == want.size()) {
             if (!node->hasUnit) return false;
-            Fill(t, node->key, node->unit, out);
+            Fill(t, t.key(*node), node->unit, out);
             return true;
         }
-        node = node->child;
+        node = t.child(*node);
         ++level;
     }
     return false;
@@ -352,7 +405,7 @@ bool FindUnitExact(const AccessTable& t, const std::vector<int>& key, ChosenUnit
 bool DefaultUnit(const AccessTable& t, ChosenUnit* out) {
     const AccessNode* n = FirstRoot(t);
     if (n == nullptr) return false;
-    Fill(t, n->key, n->unit, out);
+    Fill(t, t.key(*n), n->unit, out);
     return true;
 }
 

@@ -254,3 +254,31 @@ TEST_F(Access, UnitsOutsideTheSegmentationFileAreFound) {
 }
 
 } // namespace
+
+namespace {
+
+// Packed crypto-polyphones name one segment per further phone: each must be
+// 16 bytes or more and end inside the file. The diphones end at 156,300;
+// the polyphone at 160,000 has segments of 200, 90 and `last` bytes.
+TEST_F(Access, EverySegmentOfAPackedPolyphoneIsInsideTheSegmentation) {
+    struct Case {
+        int16_t middle, last;
+        int64_t segBytes;
+        bool inside;
+    } cases[] = {
+        {90, 40, 160330, true},   {90, 40, 160329, false}, {90, 40, 200000, true},
+        {90, 15, 200000, false},  {90, 16, 160306, true},  {-90, 40, 200000, false},
+        {10, 40, 200000, false},  {90, 0, 200000, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> cry = PackedCryRecord(160000, {200, c.middle, c.last}, {1, 4, 1, 2});
+        auto t = Table(true, {}, cry, 1);
+        ASSERT_TRUE(t);
+        const int64_t bytes[1] = {c.segBytes};
+        const char* names[1] = {"ana1.seg"};
+        EXPECT_EQ(UnitsInsideSegmentation(*t, 1, bytes, names), c.inside)
+            << c.middle << ", " << c.last << ", " << c.segBytes << " bytes";
+    }
+}
+
+} // namespace

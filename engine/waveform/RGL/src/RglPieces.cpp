@@ -6,9 +6,11 @@
 // signal offset and length, and its marks. Every offset and size taken from
 // a unit list or a record is checked against the file it points into.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -99,26 +101,54 @@ bool SignalCoversSegmentation(const RglDict& d, int i) {
     return true;
 }
 
-// The whole file, in one read where the file allows.
-bool ReadWhole(const std::string& path, std::string* out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) out->reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            return n == 0;
-        }
-        out->append(buf, static_cast<size_t>(n));
+// The file's bytes, mapped read-only (it is only walked once); false when
+// it cannot be opened or mapped. An empty file maps to no bytes.
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() {
+        if (data_ != nullptr) ::munmap(data_, size_);
     }
-}
+    bool open(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (ok && st.st_size > 0) {
+            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            ok = p != MAP_FAILED;
+            if (ok) {
+                data_ = p;
+                size_ = static_cast<size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+        return ok;
+    }
+    const uint8_t* data() const { return static_cast<const uint8_t*>(data_); }
+    size_t size() const { return size_; }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+// The parts' segmentations for the packed-record check: a loaded one is
+// found once, not through its entry at every record.
+struct PartRecords {
+    const RglDict* d = nullptr;
+    const uint8_t* bytes[DICO_MAX_PARTS] = {};
+    int64_t size[DICO_MAX_PARTS] = {};
+};
 
 bool ReadPart(void* arg, int part, int64_t pos, int size, uint8_t* out) {
-    return ReadRecord(static_cast<const RglDict*>(arg)->seg[part], pos, size, out);
+    const auto& p = *static_cast<const PartRecords*>(arg);
+    if (p.bytes[part] == nullptr) return ReadRecord(p.d->seg[part], pos, size, out);
+    if (pos < 0 || size < 0 || pos + size > p.size[part]) return false;
+    std::memcpy(out, p.bytes[part] + pos, static_cast<size_t>(size));
+    return true;
 }
 
 // Packed records have no fixed size: the access table's cells give each
@@ -130,18 +160,25 @@ bool PackedRecordsInsideSignal(const RglDict& d, int residentParts) {
     const char* name = DicoName(d.desc.record(), DICO_OFF_ACCESS);
     const std::string dir = SynDirectory(d.desc);
     const std::string path = name[0] == '/' || dir.empty() ? name : dir + "/" + name;
-    std::string cells;
-    if (!ReadWhole(path, &cells)) {
+    MappedFile cells;
+    if (!cells.open(path)) {
         SycMessage(SYC_ATTENTION, "ouverture du fichier .axm %s impossible\n", path.c_str());
         return false;
     }
     int64_t sigBytes[DICO_MAX_PARTS];
     for (int i = 0; i < DICO_MAX_PARTS; ++i)
         sigBytes[i] = i < residentParts || i >= d.desc.parts ? -1 : StadBytes(d.signal[i]);
+    PartRecords records;
+    records.d = &d;
+    for (int i = 0; i < d.desc.parts && i < DICO_MAX_PARTS; ++i)
+        if (d.seg[i] && d.seg[i].state() == SYC_STAD_LOADED) {
+            const uint8_t* block = d.seg[i].data();
+            records.bytes[i] = block + DICO_BLOCK_OFF_BYTES;
+            records.size[i] = static_cast<uint32_t>(I32(block + DICO_BLOCK_OFF_SIZE));
+        }
     RglPackedFault fault;
-    if (RglPackedRecordsFit(reinterpret_cast<const uint8_t*>(cells.data()), cells.size(),
-                            d.desc.parts, d.desc.coding, d.desc.rate, sigBytes, ReadPart,
-                            const_cast<RglDict*>(&d), &fault))
+    if (RglPackedRecordsFit(cells.data(), cells.size(), d.desc.parts, d.desc.coding, d.desc.rate,
+                            sigBytes, ReadPart, &records, &fault))
         return true;
     if (fault.unreadable)
         SycMessage(SYC_ATTENTION, "segmentation %s: enregistrement illisible (%d octets a %d)\n",
@@ -309,26 +346,44 @@ bool RglPackedRecordsFit(const uint8_t* cells, size_t cellBytes, int parts, int 
                          const int64_t* sigBytes, RglRecordReader read, void* arg,
                          RglPackedFault* fault) {
     const bool frames = coding == DICO_CODING_FRAME;
-    std::vector<uint8_t> rec(32768); // a cell's size is 16-bit
+    std::vector<uint8_t> rec; // grown to the largest record read (a cell's size is 16-bit)
     // Most records are named by several cells (a diphone's record by every
     // unit that starts with it): each record is read and unpacked once.
-    // An open-addressed set of the records seen (key + 1, 0 empty), at most
-    // half full.
-    size_t slots = 16;
-    while (slots < cellBytes / 4)
-        slots <<= 1;
-    std::vector<uint64_t> seen(slots, 0);
+    // An open-addressed set of the records seen (key + 1, 0 empty), kept at
+    // most half full: it starts at half a slot a cell (a voice has about
+    // six cells to a record) and grows with the records, so it stays a few
+    // pages where two slots a cell would cost a fresh page per 256 cells.
+    // A small voice's set (two slots a cell, at most 4,096) never grows.
+    const size_t first = std::max(cellBytes / 16, std::min(cellBytes / 4, size_t{4096}));
+    int bits = 10; // log2 of its size
+    while (bits < 24 && (size_t{1} << bits) < first)
+        ++bits;
+    std::vector<uint64_t> seen(size_t{1} << bits, 0);
+    size_t held = 0;
+    auto slot_of = [&](uint64_t key) {
+        const size_t mask = seen.size() - 1;
+        size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        while (seen[at] != 0 && seen[at] != key)
+            at = (at + 1) & mask;
+        return at;
+    };
     auto first_time = [&](uint64_t key) {
         ++key;
-        for (size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots - 1);;
-             at = (at + 1) & (slots - 1)) {
-            if (seen[at] == key) return false;
-            if (seen[at] == 0) {
-                seen[at] = key;
-                return true;
-            }
+        size_t at = slot_of(key);
+        if (seen[at] == key) return false;
+        if (2 * (held + 1) > seen.size()) {
+            std::vector<uint64_t> old(seen.size() * 4, 0); // four times: one copy, not two
+            old.swap(seen);
+            bits += 2;
+            for (uint64_t k : old)
+                if (k != 0) seen[slot_of(k)] = k;
+            at = slot_of(key);
         }
+        seen[at] = key;
+        ++held;
+        return true;
     };
+    uint64_t previous = ~0ull; // no record: a part is below 2^16
     for (size_t at = 0; at + 8 <= cellBytes; at += 8) {
         const int type = I16(cells + at + 6);
         if (type == -1) continue;
@@ -338,10 +393,14 @@ bool RglPackedRecordsFit(const uint8_t* cells, size_t cellBytes, int parts, int 
         const uint64_t record = static_cast<uint64_t>(part) << 48 |
                                 static_cast<uint64_t>(static_cast<uint32_t>(pos)) << 16 |
                                 static_cast<uint16_t>(size);
-        if (!first_time(record)) continue;
+        // A run of cells naming one record (a phone's row of fallbacks) is
+        // checked at its first cell.
+        if (record == previous || !first_time(record)) continue;
+        previous = record;
         *fault = RglPackedFault{part, pos, size, 0, 0, true};
         int32_t start, end, first, boundary, last, skip, marks[256];
         int16_t voiced[256];
+        if (size >= 16 && rec.size() < static_cast<size_t>(size)) rec.resize(static_cast<size_t>(size));
         if (size < 16 || !read(arg, part, pos, size, rec.data()) ||
             !RglUnpackRecord(rec.data(), size, coding, rate, &start, &end, &first, &boundary, &last,
                              &skip, marks, voiced))

@@ -234,6 +234,73 @@ TEST(RglRecord, PackedRecordUnpacksItsMarks) {
                                  marks, voiced));
 }
 
+// Many packed records, each named by three cells, as a voice's access file
+// names them: every record is checked (once), and the first cell of a bad
+// one is the fault, however many records came before it.
+struct PackedVoice {
+    std::vector<uint8_t> seg, cells;
+    static void Put(std::vector<uint8_t>& b, size_t at, int64_t v, int bytes) {
+        for (int k = 0; k < bytes; ++k)
+            b[at + static_cast<size_t>(k)] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * k));
+    }
+    // Record k at byte 16 k names signal bytes [10 k, 10 k + 10).
+    explicit PackedVoice(int records) : seg(16 * static_cast<size_t>(records)) {
+        for (int k = 0; k < records; ++k) {
+            Put(seg, 16 * static_cast<size_t>(k), 10 * k, 4);
+            Put(seg, 16 * static_cast<size_t>(k) + 4, 10 * k + 10, 4);
+        }
+        for (int round = 0; round < 3; ++round)
+            for (int k = 0; k < records; ++k)
+                Cell(16 * k, 16, 0);
+    }
+    void Cell(int pos, int size, int type) {
+        const size_t at = cells.size();
+        cells.resize(at + 8);
+        Put(cells, at, pos, 4);
+        Put(cells, at + 4, size, 2);
+        Put(cells, at + 6, type, 2);
+    }
+    static bool Read(void* arg, int, int64_t pos, int size, uint8_t* out) {
+        const auto& b = static_cast<PackedVoice*>(arg)->seg;
+        if (pos < 0 || pos + size > static_cast<int64_t>(b.size())) return false;
+        std::memcpy(out, b.data() + pos, static_cast<size_t>(size));
+        return true;
+    }
+    bool Fit(int64_t sigBytes, RglPackedFault* fault) {
+        const int64_t sig[DICO_MAX_PARTS] = {sigBytes, -1, -1, -1, -1};
+        return RglPackedRecordsFit(cells.data(), cells.size(), 1, DICO_CODING_MULAW, 16000, sig,
+                                   Read, this, fault);
+    }
+};
+
+TEST(RglRecord, EveryPackedRecordOfAVoiceIsCheckedAgainstTheSignal) {
+    const int records = 3000;
+    PackedVoice v(records);
+    RglPackedFault fault;
+    EXPECT_TRUE(v.Fit(10 * records, &fault));
+    EXPECT_FALSE(v.Fit(10 * records - 1, &fault));
+    EXPECT_EQ(fault.pos, 16 * (records - 1));
+    EXPECT_EQ(fault.to, 10 * records);
+    EXPECT_FALSE(fault.unreadable);
+    // A record late in the file ends past the signal.
+    PackedVoice late(records);
+    PackedVoice::Put(late.seg, 16 * 2500 + 4, 10 * records + 5, 4);
+    EXPECT_FALSE(late.Fit(10 * records, &fault));
+    EXPECT_EQ(fault.pos, 16 * 2500);
+    EXPECT_EQ(fault.from, 10 * 2500);
+    EXPECT_EQ(fault.to, 10 * records + 5);
+    // A cell past every record names bytes the segmentation lacks; a cell
+    // of no unit (-1) or of a part not held here is not read.
+    PackedVoice past(records);
+    past.Cell(16 * records + 16, 16, -1);
+    past.Cell(16 * records + 16, 16, 3);
+    EXPECT_TRUE(past.Fit(10 * records, &fault));
+    past.Cell(16 * records, 16, 0);
+    EXPECT_FALSE(past.Fit(10 * records, &fault));
+    EXPECT_TRUE(fault.unreadable);
+    EXPECT_EQ(fault.pos, 16 * records);
+}
+
 // ---- the task in a channel ----
 
 class RglTask : public RglChannel {};

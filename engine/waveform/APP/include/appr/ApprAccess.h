@@ -33,13 +33,17 @@ struct UnitRef {
 };
 
 // A node of a cell's tree; its key is a prefix of a key in the table's key
-// store, its links point into the table's node store.
+// store, its links are places in the table's node store (kNoNode: none).
+// Places, not pointers: a voice has a node for every cell, and the store's
+// size is what its load spends in fresh pages.
 struct AccessNode {
-    std::span<const uint8_t> key;
-    bool hasUnit = false;
+    static constexpr uint32_t kNoNode = 0xFFFFFFFFu;
     UnitRef unit;
-    AccessNode* child = nullptr;
-    AccessNode* sibling = nullptr;
+    uint32_t keyAt = 0; // in the key store
+    uint32_t child = kNoNode;
+    uint32_t sibling = kNoNode;
+    uint8_t keyLength = 0;
+    bool hasUnit = false;
 };
 
 struct AccessTable {
@@ -47,20 +51,28 @@ struct AccessTable {
     int compression = 0; // 1: positions and lengths, 0: unit numbers
     int unitType = 0;
     bool hnm = false;
-    std::vector<AccessNode*> cells; // [i * b + j]
+    std::vector<uint32_t> cells; // [i * b + j], a node's place or kNoNode
     // Every node and every key in one block each, sized before the tree is
-    // built so that neither moves: a voice's tree costs two allocations.
+    // built: a voice's tree costs two allocations.
     std::vector<AccessNode> nodes;
     std::vector<uint8_t> keys;
     std::vector<int16_t> lengths; // the compressed crypto units' segment lengths
 
     AccessTable() = default;
-    AccessTable(const AccessTable&) = delete; // the links point into this table
+    AccessTable(const AccessTable&) = delete;
     AccessTable& operator=(const AccessTable&) = delete;
 
+    const AccessNode* node(uint32_t at) const {
+        return at == AccessNode::kNoNode ? nullptr : &nodes[at];
+    }
     const AccessNode* cell(int i, int j) const {
         if (i < 0 || j < 0 || i >= size || j >= size) return nullptr;
-        return cells[static_cast<size_t>(i * size + j)];
+        return node(cells[static_cast<size_t>(i * size + j)]);
+    }
+    const AccessNode* child(const AccessNode& n) const { return node(n.child); }
+    const AccessNode* sibling(const AccessNode& n) const { return node(n.sibling); }
+    std::span<const uint8_t> key(const AccessNode& n) const {
+        return {keys.data() + n.keyAt, n.keyLength};
     }
     // Segment positions of a unit of `length` phones (length entries).
     void positions(const UnitRef& u, int length, int32_t* out) const;
