@@ -67,6 +67,7 @@ struct Installed {
     std::vector<uint32_t> slots;
 };
 Installed* gInstalled = nullptr;
+uint64_t gTableSerial = 0;
 
 uint32_t name_hash(const char* s) {
     uint32_t h = 2166136261u;
@@ -375,6 +376,7 @@ bool install_label_pair_block(std::span<const uint8_t> block) {
     }
     forget_label_pair_file();
     gInstalled = t;
+    ++gTableSerial;
     return true;
 }
 
@@ -387,6 +389,11 @@ bool install_label_pair_file(int zone, uint32_t offset) {
 void forget_label_pair_file() {
     delete gInstalled;
     gInstalled = nullptr;
+    ++gTableSerial;
+}
+
+uint64_t label_pair_table_serial() {
+    return gTableSerial;
 }
 
 bool label_pair_file_installed() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "enlp/Bracketing.h"
 #include "enlp/LabelPairs.h"
@@ -112,12 +113,69 @@ class PairRows {
     uint64_t serial_ = 0;
 };
 
+// The same for a file's table, whose rows are found by the pair's name:
+// answers kept by the texts of both keys, emptied when another table is
+// installed (its serial). The slots are made at the first sentence.
+class PairNames {
+  public:
+    void use(uint64_t serial) {
+        if (slots_.empty()) slots_.resize(size_t{1} << kBits);
+        if (serial == serial_) return;
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        serial_ = serial;
+    }
+    // The row of the pair "left right" (0: none).
+    int row(const char* left, const char* right) {
+        char l[kKey] = {}, r[kKey] = {};
+        uint64_t h = 14695981039346656037ull;
+        if (!copy(left, l, h) || !copy(right, r, h)) return find(left, right); // too long to keep
+        Slot& s = slots_[static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
+        if (!s.kept || std::memcmp(s.left, l, kKey) != 0 || std::memcmp(s.right, r, kKey) != 0) {
+            s.kept = true;
+            std::memcpy(s.left, l, kKey);
+            std::memcpy(s.right, r, kKey);
+            s.row = find(left, right);
+        }
+        return s.row;
+    }
+
+  private:
+    static constexpr int kBits = 12;
+    static constexpr size_t kKey = 16; // a key's letters and its NUL
+    struct Slot {
+        bool kept = false;
+        int32_t row = 0;
+        char left[kKey] = {};
+        char right[kKey] = {};
+    };
+    // The key into `out`, hashed on; false when it does not fit.
+    static bool copy(const char* key, char (&out)[kKey], uint64_t& h) {
+        size_t n = 0;
+        for (; n < kKey && key[n]; ++n) {
+            out[n] = key[n];
+            h = (h ^ static_cast<uint8_t>(key[n])) * 1099511628211ull;
+        }
+        h = (h ^ 0xFFu) * 1099511628211ull; // between the keys
+        return n < kKey;
+    }
+    static int find(const char* left, const char* right) {
+        std::string pair = left;
+        pair += ' ';
+        pair += right;
+        const LabelPairRow* row = label_pair_find(nullptr, pair.c_str());
+        return row ? static_cast<int>(row - label_pair_rows().data()) + 1 : 0;
+    }
+    std::vector<Slot> slots_;
+    uint64_t serial_ = ~uint64_t{0};
+};
+
 // Scores of the constituent from its first child and the child `last`:
 // each label keeps its best product over the pairs that name it. The
 // left key and its blank are walked in the pair index once for all the
 // right keys.
 void score(const Constituent& k, size_t last, std::span<cell* const> cells,
-           std::vector<Scored>& lefts, std::vector<Scored>& rights, PairRows& pairs) {
+           std::vector<Scored>& lefts, std::vector<Scored>& rights, PairRows& pairs,
+           PairNames& names) {
     cell* own = cells[k.open];
     const auto labels = constituent_labels();
     const auto rows = label_pair_rows();
@@ -127,10 +185,11 @@ void score(const Constituent& k, size_t last, std::span<cell* const> cells,
     double best[LABEL_COUNT];
     bool named[LABEL_COUNT] = {};
     for (const Scored& l : lefts) {
-        const int32_t node = pairs.left(index, l.key);
+        // No trie: a file's table, found by name.
+        const int32_t node = index ? pairs.left(index, l.key) : 0;
         if (node < 0) continue;
         for (const Scored& r : rights) {
-            const int row = pairs.row(index, node, r.key);
+            const int row = index ? pairs.row(index, node, r.key) : names.row(l.key, r.key);
             if (row <= 0 || row > static_cast<int>(rows.size())) continue;
             for (const LabelWeight& e : rows[static_cast<size_t>(row - 1)].entries) {
                 if (e.label < 0 || e.label >= LABEL_COUNT) continue;
@@ -173,7 +232,9 @@ void label_parse(Parse& parse, std::span<cell* const> cells) {
     std::vector<const Constituent*> scored;
     std::vector<Scored> lefts, rights;
     thread_local PairRows pairs;
+    thread_local PairNames names;
     pairs.use(label_pair_index());
+    if (!label_pair_index()) names.use(label_pair_table_serial());
     for (size_t n = 0; n + 1 < all.size(); ++n) {
         const Constituent& k = all[n];
         size_t last = k.close - 1;
@@ -189,7 +250,7 @@ void label_parse(Parse& parse, std::span<cell* const> cells) {
             SycMessage(SYC_ATTENTION, "%s (%d): FATAL - unbalanced parse generated\n", kWhere, __LINE__);
             continue;
         }
-        score(k, last, cells, lefts, rights, pairs);
+        score(k, last, cells, lefts, rights, pairs, names);
         scored.push_back(&k);
     }
     for (size_t i = 0; i < parse.size(); ++i) {

@@ -124,6 +124,20 @@ TEST_F(LabelPairFileLoad, TheLoadedRowsLabelUntilForgotten) {
     EXPECT_EQ(Label("( ( DT NN ) . )"), "( (NP DT NN ) . )");
 }
 
+TEST_F(LabelPairFileLoad, AnInstalledFileLabelsThroughItsOwnIndexAsTheEngineRunsIt) {
+    // The parser's global init builds no trie over an installed file.
+    const char* parse = "( ( ( DT NN ) ( VBD ( IN ( DT NN ) ) ) ) . )";
+    ASSERT_TRUE(Load("DT NN (NP 0.9 nil-(NP 0.1\nIN (NP (PP 0.8 (ADVP 0.2\n"
+                     "VBD (PP (VP 0.7 nil-(VP 0.3\n(NP (VP (S 0.6 nil-(S 0.4\n"));
+    use_index(nullptr);
+    const char* labelled = "( (S (NP DT NN ) (VP VBD (PP IN (NP DT NN ) ) ) ) . )";
+    EXPECT_EQ(Label(parse), labelled);
+    EXPECT_EQ(Label(parse), labelled); // from what was kept of the first
+    // Another file: its own rows, nothing kept of the last one's.
+    ASSERT_TRUE(Load("DT NN (ADJP 0.9\nIN (ADJP (PP 0.8\n"));
+    EXPECT_EQ(Label(parse), "( ( (ADJP DT NN ) ( VBD (PP IN (ADJP DT NN ) ) ) ) . )");
+}
+
 TEST_F(LabelPairFileLoad, ADamagedFileFailsItsLoad) {
     std::ofstream(path_) << "DT NN (NP 0.5\nDT NN (S 0.5\n";
     SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, path_.c_str(), "/nonexistent", nullptr);

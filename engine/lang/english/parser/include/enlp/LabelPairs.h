@@ -60,6 +60,10 @@ void label_pairs_free(LetterTrie* index);
 // installed file's own; null when none has it (or there is no index).
 const LabelPairRow* label_pair_find(const LetterTrie* index, const char* pair);
 
+// Moves whenever a file's table is installed or forgotten, so what was
+// kept of one table's answers is never taken for another's.
+uint64_t label_pair_table_serial();
+
 // The trie the parser's global init built for the compiled-in rows (null
 // before and after, and while a file is installed).
 const LetterTrie* label_pair_index();
