@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engcommon/PrebuiltBlock.h"
 #include "stad/SycStatic.h"
 #include "syk/SycMessage.h"
 
@@ -73,39 +74,23 @@ int keep_static_block(int zone, SycStad entry, const std::vector<uint8_t>& block
     return keep_block_at(entry, store_static_block(zone, block), where);
 }
 
-int load_checked_text(int zone, SycStad entry, const char* where,
-                      const std::function<bool(const std::string& text, std::string& error)>& check) {
+int load_encoded_file(int zone, SycStad entry, std::string_view tag, const char* where,
+                      const BlockEncoder& encode) {
     entry.setState(SYC_STAD_FAILED);
-    std::string text, error;
-    if (!read_whole_file(entry.name(), text)) {
+    // Mapped, not read: with a good prebuilt block the text is not parsed.
+    MappedText file;
+    if (!file.open(entry.name())) {
         SycMessage(SYC_ATTENTION, "%s (line %d): cannot open \"%s\"\n", where, __LINE__, entry.name());
         return 0;
     }
-    if (!check(text, error)) {
+    if (const int pre = load_prebuilt_entry(zone, entry, file.text(), tag); pre >= 0) return pre;
+    std::vector<uint8_t> block;
+    std::string error;
+    if (!encode(file.text(), block, error)) {
         SycMessage(SYC_ATTENTION, "%s (line %d): \"%s\" %s\n", where, __LINE__, entry.name(), error.c_str());
         return 0;
     }
-    return keep_block_at(entry, store_checked_text(zone, text), where);
-}
-
-uint32_t store_checked_text(int zone, std::string_view text) {
-    std::vector<uint8_t> block(4 + text.size());
-    const uint32_t size = static_cast<uint32_t>(block.size());
-    for (int i = 0; i < 4; ++i)
-        block[static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
-    std::memcpy(block.data() + 4, text.data(), text.size());
-    return store_static_block(zone, block);
-}
-
-bool checked_text_at(int zone, uint32_t offset, std::string_view& text) {
-    uint8_t* base = SycStaticBase(zone);
-    if (!base || offset == 0) return false;
-    const uint8_t* p = base + offset;
-    const uint32_t size = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-    if (size < 4) return false;
-    text = std::string_view(reinterpret_cast<const char*>(p + 4), size - 4);
-    return true;
+    return keep_static_block(zone, entry, block, where);
 }
 
 } // namespace eng

@@ -251,24 +251,7 @@ bool encode_stress_file(std::string_view text, std::vector<uint8_t>& block, std:
 }
 
 int load_stress_file(int zone, SycStad entry, void*) {
-    entry.setState(SYC_STAD_FAILED);
-    // Mapped, not read: with a good prebuilt block the text is not parsed.
-    MappedText file;
-    if (!file.open(entry.name())) {
-        SycMessage(SYC_ATTENTION, "%s (line %d): cannot open \"%s\"\n", kWhere, __LINE__,
-                   entry.name());
-        return 0;
-    }
-    if (const int pre = load_prebuilt_entry(zone, entry, file.text(), kStressBlockTag); pre >= 0)
-        return pre;
-    std::vector<uint8_t> block;
-    std::string error;
-    if (!encode_stress_file(file.text(), block, error)) {
-        SycMessage(SYC_ATTENTION, "%s (line %d): \"%s\" %s\n", kWhere, __LINE__, entry.name(),
-                   error.c_str());
-        return 0;
-    }
-    return keep_static_block(zone, entry, block, kWhere);
+    return load_encoded_file(zone, entry, kStressBlockTag, kWhere, encode_stress_file);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // The steps the English stages' text-file loaders share: the whole file
-// read into a string, an encoded block copied into the static data of a
-// zone, and a checked text kept there as it is (the stress table, the
-// label pairs).
+// read into a string or mapped, an encoded block copied into the static
+// data of a zone, and a text file loaded as its encoded or prebuilt block
+// (the stress table, the label pairs).
 #pragma once
 
 #include <cstdint>
@@ -42,18 +42,16 @@ uint32_t store_static_block(int zone, const std::vector<uint8_t>& block);
 // 1, or 0 with a message naming `where` when there is no room.
 int keep_static_block(int zone, SycStad entry, const std::vector<uint8_t>& block, const char* where);
 
-// The entry's file read, passed by `check` (false with its reason for a
-// damaged file) and kept in `zone`'s static data as a u32 size, then the
-// text; the entry's handle and state set. 1 when loaded, else 0 with a
-// message naming `where`.
-int load_checked_text(int zone, SycStad entry, const char* where,
-                      const std::function<bool(const std::string& text, std::string& error)>& check);
+// Encodes a file's text as its block; false with the reason for a
+// damaged text.
+using BlockEncoder =
+    std::function<bool(std::string_view text, std::vector<uint8_t>& block, std::string& error)>;
 
-// `text` kept in `zone`'s static data as load_checked_text keeps it: its
-// offset, 0 when no room.
-uint32_t store_checked_text(int zone, std::string_view text);
-
-// The text load_checked_text kept at `offset`; false when there is none.
-bool checked_text_at(int zone, uint32_t offset, std::string_view& text);
+// The entry's file mapped; its prebuilt block (`tag`) taken when it was
+// made from this text, else the text encoded by `encode`; the block kept
+// as keep_static_block keeps it. 1 when loaded, else 0 with a message
+// naming `where`.
+int load_encoded_file(int zone, SycStad entry, std::string_view tag, const char* where,
+                      const BlockEncoder& encode);
 
 } // namespace eng
