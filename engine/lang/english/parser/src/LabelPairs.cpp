@@ -89,15 +89,6 @@ enum BlockHeader : uint32_t {
 constexpr size_t kRowBytes = 12;
 constexpr size_t kEntryBytes = 16;
 
-uint32_t get32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-void put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    std::memcpy(out.data() + at, &v, 4);
-}
-
 LetterTrie* gIndex = nullptr;
 
 const char* row_name(int row) {
@@ -286,14 +277,14 @@ bool encode_label_pair_file(std::string_view text, std::vector<uint8_t>& block,
     const size_t entriesAt = kBlockWords * 4 + r * kRowBytes;
     const size_t namesAt = entriesAt + entries.size() * kEntryBytes;
     block.assign((namesAt + names.size() + 3) & ~size_t{3}, 0);
-    put32(block, 4 * kBlockSize, static_cast<uint32_t>(block.size()));
-    put32(block, 4 * kBlockFormat, kLabelPairsBlockFormat);
-    put32(block, 4 * kBlockRows, static_cast<uint32_t>(r));
-    put32(block, 4 * kBlockEntries, static_cast<uint32_t>(entries.size()));
-    put32(block, 4 * kBlockNames, static_cast<uint32_t>(names.size()));
+    put_block_word(block, 4 * kBlockSize, static_cast<uint32_t>(block.size()));
+    put_block_word(block, 4 * kBlockFormat, kLabelPairsBlockFormat);
+    put_block_word(block, 4 * kBlockRows, static_cast<uint32_t>(r));
+    put_block_word(block, 4 * kBlockEntries, static_cast<uint32_t>(entries.size()));
+    put_block_word(block, 4 * kBlockNames, static_cast<uint32_t>(names.size()));
     std::memcpy(block.data() + kBlockWords * 4, rows.data(), rows.size() * 4);
     for (size_t i = 0; i < entries.size(); ++i) {
-        put32(block, entriesAt + i * kEntryBytes, static_cast<uint32_t>(entries[i].label));
+        put_block_word(block, entriesAt + i * kEntryBytes, static_cast<uint32_t>(entries[i].label));
         std::memcpy(block.data() + entriesAt + i * kEntryBytes + 8, &entries[i].weight, 8);
     }
     std::memcpy(block.data() + namesAt, names.data(), names.size());
@@ -307,12 +298,12 @@ int load_label_pair_file(int zone, SycStad entry, void*) {
 bool install_label_pair_block(std::span<const uint8_t> block) {
     if (block.size() < kBlockWords * 4) return false;
     const uint8_t* b = block.data();
-    const uint64_t r = get32(b + 4 * kBlockRows), w = get32(b + 4 * kBlockEntries),
-                   nb = get32(b + 4 * kBlockNames);
+    const uint64_t r = block_word(b + 4 * kBlockRows), w = block_word(b + 4 * kBlockEntries),
+                   nb = block_word(b + 4 * kBlockNames);
     const uint64_t entriesAt = kBlockWords * 4 + r * kRowBytes,
                    namesAt = entriesAt + w * kEntryBytes;
-    if (get32(b + 4 * kBlockSize) != block.size() ||
-        get32(b + 4 * kBlockFormat) != kLabelPairsBlockFormat || r == 0 || r > kMaxRows ||
+    if (block_word(b + 4 * kBlockSize) != block.size() ||
+        block_word(b + 4 * kBlockFormat) != kLabelPairsBlockFormat || r == 0 || r > kMaxRows ||
         w > r * LABEL_COUNT || namesAt + nb > block.size() || nb == 0 || b[namesAt + nb - 1] != 0)
         return false;
     auto* t = new Installed;
@@ -320,7 +311,7 @@ bool install_label_pair_block(std::span<const uint8_t> block) {
     t->runs.resize(w);
     for (uint64_t i = 0; i < w; ++i) {
         const uint8_t* e = b + entriesAt + i * kEntryBytes;
-        const uint32_t label = get32(e);
+        const uint32_t label = block_word(e);
         double v;
         std::memcpy(&v, e + 8, 8);
         if (label >= LABEL_COUNT || !std::isfinite(v) || v <= 0 || v > 1) {
@@ -332,7 +323,7 @@ bool install_label_pair_block(std::span<const uint8_t> block) {
     t->rows.reserve(r);
     for (uint64_t i = 0; i < r; ++i) {
         const uint8_t* row = b + kBlockWords * 4 + i * kRowBytes;
-        const uint64_t at = get32(row), first = get32(row + 4), count = get32(row + 8);
+        const uint64_t at = block_word(row), first = block_word(row + 4), count = block_word(row + 8);
         if (at >= nb || t->names[at] == 0 || count == 0 || count > LABEL_COUNT ||
             first + count > w) {
             delete t;
@@ -365,7 +356,7 @@ bool install_label_pair_block(std::span<const uint8_t> block) {
 bool install_label_pair_file(int zone, uint32_t offset) {
     uint8_t* base = SycStaticBase(zone);
     if (!base || offset == 0) return false;
-    return install_label_pair_block(std::span<const uint8_t>(base + offset, get32(base + offset)));
+    return install_label_pair_block(std::span<const uint8_t>(base + offset, block_word(base + offset)));
 }
 
 void forget_label_pair_file() {

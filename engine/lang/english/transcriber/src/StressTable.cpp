@@ -133,15 +133,6 @@ enum BlockHeader : uint32_t { kBlockSize, kBlockFormat, kBlockRows, kBlockString
 constexpr size_t kRowBytes = 12;
 constexpr size_t kLongest = 11;
 
-uint32_t get32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-void put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    std::memcpy(out.data() + at, &v, 4);
-}
-
 int tag_index(std::string_view tag) {
     // The tags' lengths taken once: every init asks this of every row.
     static const auto kNames = [] {
@@ -241,10 +232,10 @@ bool encode_stress_file(std::string_view text, std::vector<uint8_t>& block, std:
     }
     const size_t r = rows.size() / 3, stringsAt = kBlockWords * 4 + r * kRowBytes;
     block.assign((stringsAt + strings.size() + 3) & ~size_t{3}, 0);
-    put32(block, 4 * kBlockSize, static_cast<uint32_t>(block.size()));
-    put32(block, 4 * kBlockFormat, kStressBlockFormat);
-    put32(block, 4 * kBlockRows, static_cast<uint32_t>(r));
-    put32(block, 4 * kBlockStrings, static_cast<uint32_t>(strings.size()));
+    put_block_word(block, 4 * kBlockSize, static_cast<uint32_t>(block.size()));
+    put_block_word(block, 4 * kBlockFormat, kStressBlockFormat);
+    put_block_word(block, 4 * kBlockRows, static_cast<uint32_t>(r));
+    put_block_word(block, 4 * kBlockStrings, static_cast<uint32_t>(strings.size()));
     std::memcpy(block.data() + kBlockWords * 4, rows.data(), rows.size() * 4);
     std::memcpy(block.data() + stringsAt, strings.data(), strings.size());
     return true;
@@ -274,10 +265,10 @@ bool good_block_string(const std::string& strings, uint64_t at, const char* allo
 bool install_stress_block(std::span<const uint8_t> block) {
     if (block.size() < kBlockWords * 4) return false;
     const uint8_t* b = block.data();
-    const uint64_t r = get32(b + 4 * kBlockRows), sb = get32(b + 4 * kBlockStrings);
+    const uint64_t r = block_word(b + 4 * kBlockRows), sb = block_word(b + 4 * kBlockStrings);
     const uint64_t stringsAt = kBlockWords * 4 + r * kRowBytes;
-    if (get32(b + 4 * kBlockSize) != block.size() ||
-        get32(b + 4 * kBlockFormat) != kStressBlockFormat || r == 0 ||
+    if (block_word(b + 4 * kBlockSize) != block.size() ||
+        block_word(b + 4 * kBlockFormat) != kStressBlockFormat || r == 0 ||
         stringsAt + sb > block.size() || sb == 0 || b[stringsAt + sb - 1] != 0)
         return false;
     auto* t = new Installed;
@@ -286,10 +277,10 @@ bool install_stress_block(std::span<const uint8_t> block) {
     std::vector<uint32_t> start(std::size(kTags) + 1, 0);
     for (uint64_t i = 0; i < r; ++i) {
         const uint8_t* row = b + kBlockWords * 4 + i * kRowBytes;
-        const uint32_t tag = get32(row);
+        const uint32_t tag = block_word(row);
         size_t w = 0, st = 0;
-        if (tag >= std::size(kTags) || !good_block_string(t->strings, get32(row + 4), "HL@", &w) ||
-            !good_block_string(t->strings, get32(row + 8), "*~.", &st) || w != st) {
+        if (tag >= std::size(kTags) || !good_block_string(t->strings, block_word(row + 4), "HL@", &w) ||
+            !good_block_string(t->strings, block_word(row + 8), "*~.", &st) || w != st) {
             delete t;
             return false;
         }
@@ -301,9 +292,9 @@ bool install_stress_block(std::span<const uint8_t> block) {
     std::vector<uint32_t> next(start.begin(), start.end() - 1);
     for (uint64_t i = 0; i < r; ++i) {
         const uint8_t* row = b + kBlockWords * 4 + i * kRowBytes;
-        const char* weights = t->strings.c_str() + get32(row + 4);
-        t->rows[next[get32(row)]++] = {static_cast<int>(std::strlen(weights)), weights,
-                                       t->strings.c_str() + get32(row + 8)};
+        const char* weights = t->strings.c_str() + block_word(row + 4);
+        t->rows[next[block_word(row)]++] = {static_cast<int>(std::strlen(weights)), weights,
+                                       t->strings.c_str() + block_word(row + 8)};
     }
     t->tags.reserve(std::size(kTags));
     for (size_t i = 0; i < std::size(kTags); ++i)
@@ -318,7 +309,7 @@ bool install_stress_block(std::span<const uint8_t> block) {
 bool install_stress_file(int zone, uint32_t offset) {
     uint8_t* base = SycStaticBase(zone);
     if (!base || offset == 0) return false;
-    return install_stress_block(std::span<const uint8_t>(base + offset, get32(base + offset)));
+    return install_stress_block(std::span<const uint8_t>(base + offset, block_word(base + offset)));
 }
 
 void forget_stress_file() {

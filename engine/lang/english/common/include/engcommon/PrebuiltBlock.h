@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,17 @@
 #include "stad/SycStatic.h"
 
 namespace eng {
+
+// A block's 32-bit words, in the machine's order (blocks are made where
+// they are read).
+inline uint32_t block_word(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void put_block_word(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    std::memcpy(out.data() + at, &v, 4);
+}
 
 inline constexpr char kPrebuiltMagic[8] = {'S', 'N', 'O', 'B', 'L', 'K', '3', '\n'};
 inline constexpr size_t kPrebuiltHeaderSize = 48;
