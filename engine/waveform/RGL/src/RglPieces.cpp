@@ -20,6 +20,7 @@
 #include "APPL/VOX/Voice.h"
 #include "dico/DicoFiles.h"
 #include "rgl/Rgl.h"
+#include "stad/MappedFile.h"
 #include "syk/SycMessage.h"
 
 #define RGL_SOURCE "waveform/RGL/RglPieces.cpp"
@@ -101,40 +102,6 @@ bool SignalCoversSegmentation(const RglDict& d, int i) {
     return true;
 }
 
-// The file's bytes, mapped read-only (it is only walked once); false when
-// it cannot be opened or mapped. An empty file maps to no bytes.
-class MappedFile {
-public:
-    MappedFile() = default;
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    ~MappedFile() {
-        if (data_ != nullptr) ::munmap(data_, size_);
-    }
-    bool open(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        struct stat st {};
-        bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        if (ok && st.st_size > 0) {
-            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            ok = p != MAP_FAILED;
-            if (ok) {
-                data_ = p;
-                size_ = static_cast<size_t>(st.st_size);
-            }
-        }
-        ::close(fd);
-        return ok;
-    }
-    const uint8_t* data() const { return static_cast<const uint8_t*>(data_); }
-    size_t size() const { return size_; }
-
-private:
-    void* data_ = nullptr;
-    size_t size_ = 0;
-};
-
 // The parts' segmentations for the packed-record check: a loaded one is
 // found once, not through its entry at every record.
 struct PartRecords {
@@ -160,8 +127,8 @@ bool PackedRecordsInsideSignal(const RglDict& d, int residentParts) {
     const char* name = DicoName(d.desc.record(), DICO_OFF_ACCESS);
     const std::string dir = SynDirectory(d.desc);
     const std::string path = name[0] == '/' || dir.empty() ? name : dir + "/" + name;
-    MappedFile cells;
-    if (!cells.open(path)) {
+    stad::MappedFile cells;
+    if (!cells.open(path.c_str())) {
         SycMessage(SYC_ATTENTION, "ouverture du fichier .axm %s impossible\n", path.c_str());
         return false;
     }

@@ -29,27 +29,6 @@ bool read_whole_file(const char* path, std::string& text) {
     return true;
 }
 
-MappedText::~MappedText() {
-    if (data_ && size_ > 0) ::munmap(data_, size_);
-}
-
-bool MappedText::open(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
-    if (ok && st.st_size > 0) {
-        void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        ok = p != MAP_FAILED;
-        if (ok) {
-            data_ = p;
-            size_ = static_cast<size_t>(st.st_size);
-        }
-    }
-    ::close(fd);
-    return ok;
-}
-
 uint32_t store_static_block(int zone, const std::vector<uint8_t>& block) {
     const uint32_t off = SycStaticDataMalloc(zone, block.size());
     if (off != 0) std::memcpy(SycStaticPtr(zone, off), block.data(), block.size());

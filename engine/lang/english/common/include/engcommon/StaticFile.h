@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "stad/MappedFile.h"
 #include "stad/SycStatic.h"
 
 namespace eng {
@@ -17,23 +18,8 @@ namespace eng {
 // The file's bytes; false when it cannot be opened.
 bool read_whole_file(const char* path, std::string& text);
 
-// A file mapped read-only for one look (hashing, parsing): its pages come
-// from the page cache, nothing is copied. Unmapped on destruction.
-class MappedText {
-  public:
-    MappedText() = default;
-    MappedText(const MappedText&) = delete;
-    MappedText& operator=(const MappedText&) = delete;
-    ~MappedText();
-    // False when the file cannot be opened or mapped (an empty file maps
-    // as an empty text).
-    bool open(const char* path);
-    std::string_view text() const { return {static_cast<const char*>(data_), size_}; }
-
-  private:
-    void* data_ = nullptr;
-    size_t size_ = 0;
-};
+// A file mapped read-only for one look (see stad/MappedFile.h).
+using MappedText = stad::MappedFile;
 
 // The block copied into `zone`'s static data: its offset, 0 when no room.
 uint32_t store_static_block(int zone, const std::vector<uint8_t>& block);
