@@ -455,6 +455,31 @@ const Row kRows[] = {
      "LEI\" # ON\"Z # DOSYEI\" # SON\" # TARIVEI\""},
     {"Merci \xE0 vous aussi.",
      "MAI\"RSI # AVOU\" # AU\"SI"},
+    // A round million takes «d'» before euros; numbers written in words
+    // join as one number (dix-sept, vingt et un); a telephone group keeps
+    // its final consonant before the next; English loans of office text.
+    {"Le capital atteint 1 000 000 \x80.",
+     "LEU\" # KAPITAL # ATIN\" # UN\"MILYON\" # DEU\"RAU\""},
+    {"Le budget est de 3 000 000 000 \x80.",
+     "LEU\" # BUDJAI\" # AI\" # DEU\" # TRWAMILYAR # DEU\"RAU\""},
+    {"Il a dix-sept ans.",
+     "IL # A # DIS/SAI\"T # AN\""},
+    {"Nous avons re\xE7u dix-huit factures.",
+     "NOU\" # ZAVON\" # REU\"SU # DIZ/UI\" # FAKTUR"},
+    {"Il reste dix-neuf ch\xE8ques.",
+     "IL # RAI\"ST # DIZ/NOE\"F # CH\"AI\"K"},
+    {"Appelez le 01 45 78 62 18.",
+     "APLEI\" # LEU\" # ZEI\"RAU\"UN\" # KARAN\"TSIN\"K # SWASAN\"TDIZUI\"T # SWASAN\"TDEU\" # DIZUI\"T"},
+    {"Nous avons vingt et un clients.",
+     "NOU\" # ZAVON\" # VIN\"T # EI\" # UN\" # KLIAN\""},
+    {"Il y a vingt-deux dossiers.",
+     "IL/I # A # VIN\"T/DEU\" # DOSYEI\""},
+    {"Le meeting du week-end est annul\xE9.",
+     "LEU\" # MITING # DU # WIK/AI\"ND # AI\" # TANULEI\""},
+    {"Le manager signe le contrat de leasing.",
+     "LEU\" # MANADJOE\"R # SINY # LEU\" # KON\"TRA # DEU\" # LIZING"},
+    {"Le parking est plein.",
+     "LEU\" # PARKING # AI\" # PLIN\""},
 };
 
 // Each reading of the homographs (the disambiguation rules decide them by
