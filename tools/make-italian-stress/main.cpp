@@ -124,15 +124,26 @@ int main(int argc, char** argv) {
         if (xsc.find('\'') != std::string::npos || seen.count(xsc)) continue;
         // The rules' own word with two readings by its tag (capitano, c\xE0pitano).
         if (xsc.size() >= 8 && xsc.compare(xsc.size() - 8, 8, "kapitano") == 0) continue;
-        char stressed[800] = {};
-        end = ita::ita_stress(xsc.c_str(), stressed, nullptr, nullptr, 767);
+        // The rules read -ano, -ero, -ino words by their tag; the table,
+        // looked up before them whatever the tag, keeps a word that any
+        // tag's reading stresses elsewhere than espeak-ng.
         int ruleVowels = 0, espeakVowels = 0;
-        const int rule = MarkFromEnd(std::string(stressed, static_cast<size_t>(end - stressed)), &ruleVowels);
         const int wanted = EspeakMarkFromEnd(espeak.Phonemes(utf8), &espeakVowels);
         seen[xsc] = 1;
-        if (ruleVowels < 2 || ruleVowels != espeakVowels || wanted == 0) continue;
+        bool agrees = true, counted = false;
+        for (const char* given : {"", "CN", "CV"}) {
+            char stressed[800] = {};
+            std::string tag = given;
+            end = ita::ita_stress(xsc.c_str(), stressed, *given ? &tag : nullptr, nullptr, 767);
+            const int rule =
+                MarkFromEnd(std::string(stressed, static_cast<size_t>(end - stressed)), &ruleVowels);
+            if (ruleVowels < 2 || ruleVowels != espeakVowels || wanted == 0) break;
+            counted = true;
+            agrees = agrees && rule == wanted;
+        }
+        if (!counted) continue;
         ++compared;
-        if (rule == wanted)
+        if (agrees)
             ++agree;
         else
             exceptions[xsc] = wanted;
