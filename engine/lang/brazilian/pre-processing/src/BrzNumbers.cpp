@@ -282,6 +282,7 @@ int SayOrdinal(char* line, size_t size, const char* digits, bool feminine) {
 }
 
 int GuessFeminine(const char* word) {
+    if (const int known = KnownNounGender(word); known >= 0) return known;
     const std::string w(word);
     const size_t n = w.size();
     if (n >= 4) {
