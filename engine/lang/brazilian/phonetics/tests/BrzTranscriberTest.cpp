@@ -69,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{"guerra", "gg 'EE RR aa", "gg 'EE - RR aa", 1},
                       WordCase{"quinze", "kk 'i~ zz ii", "kk 'i~ - zz ii", 1},
                       // A written accent is the stress, whatever the final -r or -\xE3o.
-                      WordCase{"d\xF3lar", "dd 'OO ll aa r^", "dd 'OO - ll aa r^", 1},
+                      WordCase{"d\xF3lar", "dd 'OO ll aa rr", "dd 'OO - ll aa rr", 1},
                       WordCase{"a\xE7\xFA" "car", "aa ss 'UU kk aa rr", "aa - ss 'UU - kk aa rr", 1},
-                      WordCase{"l\xED" "der", "ll 'II dd ee r^", "ll 'II - dd ee r^", 1},
+                      WordCase{"l\xED" "der", "ll 'II dd ee rr", "ll 'II - dd ee rr", 1},
                       WordCase{"\xF3rg\xE3o", "'OO rr gg a~ uu", "'OO rr - gg a~ uu", 1},
                       WordCase{"b\xEAn\xE7\xE3o", "bb 'e~ ss a~ uu", "bb 'e~ - ss a~ uu", 1},
                       // The crase is one open a, not two.
