@@ -107,6 +107,8 @@ Rule letter_o(const Reader& r) {
     if (r.next("sa") && r.endAt(3)) return {"OO", 1};
     if (r.finalAt(1)) return {"uu", 1};
     if (in("rz", r.at(1)) && r.endAt(2)) return {"'oo", 1};
+    // A final -oo is two vowels, the first stressed (voo, enjoo, perdoo).
+    if (r.at(1) == 'o' && r.finalAt(2)) return {"'oo", 1};
     if (r.at(1) == 'o') return {"", 1};
     return {"oo", 1};
 }

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{"l\xED" "der", "ll 'II dd ee rr", "ll 'II - dd ee rr", 1},
                       WordCase{"\xF3rg\xE3o", "'OO rr gg a~ uu", "'OO rr - gg a~ uu", 1},
                       WordCase{"b\xEAn\xE7\xE3o", "bb 'e~ ss a~ uu", "bb 'e~ - ss a~ uu", 1},
+                      WordCase{"voo", "vv 'oo uu", "vv 'oo uu", 0},
+                      WordCase{"voos", "vv 'oo uu ss", "vv 'oo uu ss", 0},
                       // The crase is one open a, not two.
                       WordCase{"\xC0", "'AA", "'AA", 0}, WordCase{"\xE0s", "'AA ss", "'AA ss", 0}));
 

@@ -164,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "ces dez elevado a menos tr\xEAs"},
         RoutineCase{SayPhoneNumber, "3000-4000", "tr\xEAs zero zero zero quatro zero zero zero"},
         RoutineCase{SayPhoneNumber, "(021) 555-1234",
-                    "de de de zero vinte e um cinco cinco cinco um dois tr\xEAs quatro"},
+                    "zero vinte e um cinco cinco cinco um dois tr\xEAs quatro"},
+        RoutineCase{SayPhoneNumber, "(11) 98765-4321",
+                    "onze nove oito sete seis cinco quatro tr\xEAs dois um"},
         RoutineCase{SayWebAddress, "abc.com/x1", "abc ponto com barra chis um"}));
 
 struct WordDateCase {
