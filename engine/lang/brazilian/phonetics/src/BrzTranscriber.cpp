@@ -9,6 +9,7 @@
 #include <new>
 
 #include "BrzGlideWords.h"
+#include "BrzOpenVowels.h"
 #include "syk/SycMessage.h"
 
 namespace brz {
@@ -560,7 +561,10 @@ int TranscribeWords(std::vector<BrzWordEntry>& words) try {
         for (size_t k = start; k < end; ++k) {
             BrzWordEntry& w = words[k];
             w.phonemes = split_output(outputs[k - start]);
-            PlaceStress(w.phonemes, has_written_accent(LowerWord(w.text)));
+            const std::string lower = LowerWord(w.text);
+            const bool accent = has_written_accent(lower);
+            const int stressed = PlaceStress(w.phonemes, accent);
+            if (!accent) OpenStressedVowel(lower, w.phonemes, stressed);
             if (w.gramClass != BRZ_NO_SYLLABLES_CLASS && w.syllables.empty())
                 w.stressPos = Syllabify(w.phonemes, w.syllables);
         }
