@@ -480,6 +480,28 @@ const Row kRows[] = {
      "LEU\" # MANADJOE\"R # SINY # LEU\" # KON\"TRA # DEU\" # LIZING"},
     {"Le parking est plein.",
      "LEU\" # PARKING # AI\" # PLIN\""},
+    // Office sentences of the same kinds written after those mends and not
+    // used for them.
+    {"Le virement de 2 000 000 \x80 est arriv\xE9.",
+     "LEU\" # VIRMAN\" # DEU\" # DEU\"MILYON\" # DEU\"RAU\" # AI\" # TARIVEI\""},
+    {"Nous avons re\xE7u vingt et une factures.",
+     "NOU\" # ZAVON\" # REU\"SU # VIN\"T # EI\" # UN # FAKTUR"},
+    {"Appelez le 04 78 62 18 99 avant midi.",
+     "APLEI\" # LEU\" # ZEI\"RAU\"KATRE # SWASAN\"TDIZUI\"T # SWASAN\"TDEU\" # DIZUI\"T # KATREU\"VIN\"DIZNOE\"F # AVAN\" # MIDI"},
+    {"Il reste dix-huit ch\xE8ques \xE0 signer.",
+     "IL # RAI\"ST # DIZ/UI\" # CH\"AI\"K # A # SINYEI\""},
+    {"Le planning du week-end est pr\xEAt.",
+     "LEU\" # PLANING # DU # WIK/AI\"ND # AI\" # PRAI\""},
+    {"Le marketing pr\xE9pare un meeting lundi.",
+     "LEU\" # MARKITING # PREI\"PAR # UN\" # MITING # LUN\"DI"},
+    {"Nous devons payer soixante-dix-sept euros.",
+     "NOU\" # DEU\"VON\" # PAI\"YEI\" # SWASAN\"T/DIS/SAI\"T # EU\"RAU\""},
+    {"Le parking de la banque ferme \xE0 19 h.",
+     "LEU\" # PARKING # DEU\"/LA # BAN\"K/FAI\"RM # A # DIZNOE\"V # OE\"R"},
+    {"La soci\xE9t\xE9 a vers\xE9 1 000 000 \x80 de dividendes.",
+     "LA # SAU\"SYEI\"TEI\" # A # VAI\"RSEI\" # UN\"MILYON\" # DEU\"RAU\" # DEU\" # DIVIDAN\"D"},
+    {"Vingt-deux clients ont sign\xE9 le contrat.",
+     "VIN\"T/DEU\" # KLIAN\" # ON\" # SINYEI\" # LEU\" # KON\"TRA"},
 };
 
 // Each reading of the homographs (the disambiguation rules decide them by
