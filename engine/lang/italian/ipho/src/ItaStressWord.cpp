@@ -11,11 +11,11 @@ namespace ita {
 
 char* ita_stress_word(char* buffer, size_t size, std::string* tag, const char* nextTag, int maxLen) {
     const std::string plain = buffer;
-    const int fromEnd = plain.find('\'') == std::string::npos
-                            ? ExceptionStress(kStressExceptions, kStressExceptionCount, plain)
-                            : 0;
-    if (fromEnd != 0 && plain.size() < static_cast<size_t>(maxLen) && plain.size() + 1 < size) {
-        const std::string marked = MarkVowelFromEnd(plain, fromEnd);
+    const StressException* e = plain.find('\'') == std::string::npos
+                                   ? FindException(kStressExceptions, kStressExceptionCount, plain)
+                                   : nullptr;
+    if (e != nullptr && plain.size() < static_cast<size_t>(maxLen) && plain.size() + 1 < size) {
+        const std::string marked = MarkException(plain, *e);
         std::snprintf(buffer, size, "%s", marked.c_str());
         return buffer + std::strlen(buffer);
     }
