@@ -82,11 +82,11 @@ int EspeakMarkFromEnd(const std::string& phonemes, int* vowels, char* stressedVo
 }
 
 // Words whose stressed mid vowel espeak-ng's Italian opens where the
-// standard language closes it (the month: mése).
+// standard language closes it (the month mese, the pronoun loro).
 constexpr struct {
     const char* word;
     char vowel;
-} kQualityByHand[] = {{"mese", 'e'}, {"mesi", 'e'}};
+} kQualityByHand[] = {{"mese", 'e'}, {"mesi", 'e'}, {"loro", 'o'}};
 
 // The vowel after a transcription's stress mark, 0 without one.
 char MarkedVowel(const std::string& xsc) {

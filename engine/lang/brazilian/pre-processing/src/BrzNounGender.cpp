@@ -1,7 +1,7 @@
 // Nouns whose gender their ending does not tell: the masculine ones in -a
-// or -m (dia, problema, item, homem) and the feminine ones in -e, -ão or
-// -ões (noite, lei, mão, vezes), and the feminine -ção, -são endings: a
-// number before them takes their gender (dois dias, duas vezes).
+// or -m (dia, problema, item, homem), the feminine ones in -e, -ao or -oes
+// (noite, lei, mao, vezes) and the feminine endings -cao, -sao: a number
+// before them takes their gender (dois dias, duas vezes).
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -51,7 +51,7 @@ int KnownNounGender(const char* word) {
     }
     if (Listed(std::begin(kMasculine), std::end(kMasculine), w)) return 0;
     if (Listed(std::begin(kFeminine), std::end(kFeminine), w)) return 1;
-    for (const char* tail : {"\xE7\xE3o", "\xE7\xF5""es", "s\xE3o", "s\xF5""es"}) // -ção, -são
+    for (const char* tail : {"\xE7\xE3o", "\xE7\xF5""es", "s\xE3o", "s\xF5""es"}) // -cao, -sao
         if (EndsWith(w, tail)) return 1;
     return -1;
 }

@@ -105,9 +105,9 @@ bool StartsWithDigit(const F2sWord& w) {
     return t[0] > 0 && t[1] >= '0' && t[1] <= '9';
 }
 
-// Number words written in letters that join as one number: the x of «dix»
-// in «dix-sept» (s), «dix-huit», «dix-neuf» (z), the t of «vingt» before
-// «et un» and the units of 22 to 29 (none in «quatre-vingt-un»). Says
+// Number words written in letters that join as one number: the x of Â«dixÂ»
+// in Â«dix-septÂ» (s), Â«dix-huitÂ», Â«dix-neufÂ» (z), the t of Â«vingtÂ» before
+// Â«et unÂ» and the units of 22 to 29 (none in Â«quatre-vingt-unÂ»). Says
 // whether the word was edited.
 bool JoinNumberWords(F2sContext* c, int i) {
     F2sWord& w = c->words[i];
@@ -219,7 +219,7 @@ void ApplyNumeralRules(F2sContext* c) {
             CPStr next = TOf(c, i + 1);
             if (JoinNumberWords(c, i)) continue;
             // A number before another keeps its consonant: the groups of a
-            // telephone number each stand alone («78 62»).
+            // telephone number each stand alone (Â«78 62Â»).
             if (w.category == 88 && !TIs(next, "pw{in}") && !StartsWithDigit(c->words[i + 1])) {
                 if (LiaisonTest(40, i + 1, c) && (e == Ph("{hu}it") || e == "sis" || e == "dis")) {
                     t.pop_back();

@@ -70,8 +70,8 @@ bool IsNumberWord(const std::string& w) {
 }
 
 // A word a phrase may not end on when split for length: a number word
-// before the rest of its amount or its noun (dos | mil, nueve | c\xA82ntimos)
-// and the «y» inside an amount, or an auxiliary before its participle
+// before the rest of its amount or its noun (dos | mil, nueve | centimos)
+// and the "y" inside an amount, or an auxiliary before its participle
 // (hemos | recibido).
 bool HoldsToNext(const SorbTask& s, int word) { // word counts from 1
     const int32_t c = s.wordClasses[word - 1];
