@@ -29,6 +29,23 @@ constexpr PhoneRow kPhones[] = {
     {"t2", "t"},
 };
 
+// espeak-ng en's phonemes in the words fr reads as English loans
+// ((en)...(fr): meeting, parking, week-end), as a French speaker says them;
+// its consonants not here are named as in fr.
+constexpr PhoneRow kEnglishPhones[] = {
+    {"a", "a"},       {"a#", "a"},     {"A:", "a"},     {"A@", "ar"},     {"aa", "a"},
+    {"aI", "aj"},     {"aI@", "aj{oe}r"}, {"aU", "a{hu}"}, {"aU@", "a{hu}{oe}r"},
+    {"e", "{ee}"},    {"e@", "{ee}r"}, {"E", "{ee}"},   {"eI", "{ee}j"},  {"@", "{oe}"},
+    {"@2", "{oe}"},   {"@5", "{oe}"},  {"@L", "{oe}l"}, {"3", "{oe}r"},   {"3:", "{oe}r"},
+    {"i", "i"},       {"i:", "i"},     {"I", "i"},      {"I2", "i"},      {"I#", "i"},
+    {"i@", "i{oe}r"}, {"i@3", "i{oe}r"}, {"I@", "i{oe}r"}, {"0", "{oo}"}, {"O", "{oo}"},
+    {"O:", "{oo}"},   {"O@", "{oo}r"}, {"oU", "o"},     {"@U", "o"},      {"OI", "{oo}j"},
+    {"U", "u"},       {"u:", "u"},     {"U@", "ur"},    {"V", "{oe}"},    {"T", "s"},
+    {"D", "z"},       {"tS", "t{ch}"}, {"dZ", "d{zh}"}, {"N", "ng"},      {"r", "r"},
+    {"r-", "r"},      {"n-", "n"},     {"l-", "l"},     {"m-", "m"},      {"h", ""},
+    {"t#", "t"},      {"d#", "d"},     {"z#", "z"},     {"?", ""},
+};
+
 bool IsVowelCode(uint8_t c) {
     switch (c) {
     case 'a': case 'e': case 'i': case 'o': case 'u': case 'y':
@@ -45,7 +62,7 @@ bool EspeakToInternal(std::string_view phonemes, std::string* internal, std::str
     std::string codes;
     std::vector<size_t> wordStarts; // code positions where a word of several begins
     size_t at = 0;
-    bool first = true;
+    bool first = true, english = false;
     while (at <= phonemes.size()) {
         size_t end = phonemes.find_first_of("_ \n", at);
         if (end == std::string_view::npos) end = phonemes.size();
@@ -59,6 +76,10 @@ bool EspeakToInternal(std::string_view phonemes, std::string* internal, std::str
         while (!p.empty() && (p.back() == ':' || p.back() == '-'))
             p.remove_suffix(1);
         if (p.empty()) continue;
+        if (p == "(en)" || p == "(fr)") {
+            english = p == "(en)";
+            continue;
+        }
         if (p.front() == '(') {
             *why = std::string(p);
             return false;
@@ -68,14 +89,18 @@ bool EspeakToInternal(std::string_view phonemes, std::string* internal, std::str
             continue;
         }
         bool found = false;
-        for (const PhoneRow& r : kPhones)
-            if (p == r.espeak) {
-                std::string bytes;
-                f2s::ParsePhonemes(r.internal, &bytes);
-                codes += bytes;
-                found = true;
-                break;
-            }
+        auto take = [&](const auto& table) {
+            for (const PhoneRow& r : table)
+                if (p == r.espeak) {
+                    std::string bytes;
+                    f2s::ParsePhonemes(r.internal, &bytes);
+                    codes += bytes;
+                    found = true;
+                    return;
+                }
+        };
+        if (english) take(kEnglishPhones);
+        if (!found) take(kPhones);
         if (!found) {
             *why = std::string(p);
             return false;

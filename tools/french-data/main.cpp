@@ -47,15 +47,15 @@ bool ReadAll(const char* path, std::string* out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5 || argc > 15 || argc == 8) {
+    if (argc < 5 || argc > 16 || argc == 8) {
         std::fprintf(
             stderr,
             "usage: french-data WORDLIST CLOSED-CLASSES BASE OUTDIR [WORDS [STATEMENTS [AFF DIC "
-            "[SAMPLE [HOMOGRAPHS [EXPRESSIONS [NAMES [CALENDAR [CLASSES]]]]]]]]]\n");
+            "[SAMPLE [HOMOGRAPHS [EXPRESSIONS [NAMES [CALENDAR [CLASSES [LOANS]]]]]]]]]]\n");
         return 2;
     }
     std::string list, closedText, base, moreWords, moreBase, aff, dic, sample, homographText,
-        expressionText, nameText, calendarText, classText, error;
+        expressionText, nameText, calendarText, classText, loanText, error;
     std::vector<std::pair<const char*, std::string*>> inputs = {
         {argv[1], &list}, {argv[2], &closedText}, {argv[3], &base}};
     if (argc > 5) inputs.push_back({argv[5], &moreWords});
@@ -67,12 +67,13 @@ int main(int argc, char** argv) {
     if (argc > 12) inputs.push_back({argv[12], &nameText});
     if (argc > 13) inputs.push_back({argv[13], &calendarText});
     if (argc > 14) inputs.push_back({argv[14], &classText});
+    if (argc > 15) inputs.push_back({argv[15], &loanText});
     for (const auto& [path, text] : inputs)
         if (!ReadAll(path, text)) {
             std::fprintf(stderr, "french-data: cannot read %s\n", path);
             return 1;
         }
-    closedText += "\n" + moreWords + "\n" + classText;
+    closedText += "\n" + moreWords + "\n" + classText + "\n" + loanText;
     std::vector<frenchdata::ClosedWord> closed;
     if (!frenchdata::ReadClosedClasses(closedText, &closed, &error)) {
         std::fprintf(stderr, "french-data: %s\n", error.c_str());

@@ -3,10 +3,13 @@
 // line) and of the extra list goes through the engine's own
 // grapheme-to-phoneme and stress rules and through libespeak-ng's Italian
 // voice; where the two stress a different vowel (counted from the word's
-// end), the word's transcription is an exception with espeak-ng's place.
+// end), the word's transcription is an exception with espeak-ng's place,
+// and where they open or close its stressed e or o apart, with espeak-ng's
+// quality too.
 // Words whose vowels the two count differently are left to the rules.
 // Prints how often the rules alone agree with espeak-ng.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <cstdio>
 #include <fstream>
@@ -44,12 +47,13 @@ int MarkFromEnd(const std::string& xsc, int* vowels) {
 // with a vowel letter, either case; "@-" (the r's glide vowel) and a token
 // with ";" (non-syllabic) are no vowels; "'" before a token marks the main
 // stress.
-int EspeakMarkFromEnd(const std::string& phonemes, int* vowels) {
+int EspeakMarkFromEnd(const std::string& phonemes, int* vowels, char* stressedVowel = nullptr) {
     std::vector<std::string> tokens;
     std::stringstream ss(phonemes);
     for (std::string t; std::getline(ss, t, '_');)
         if (!t.empty()) tokens.push_back(t);
     int count = 0, marked = -1;
+    bool lastWasVowel = false;
     for (std::string t : tokens) {
         bool stress = false;
         while (!t.empty() && (t[0] == '\'' || t[0] == ',')) {
@@ -57,14 +61,45 @@ int EspeakMarkFromEnd(const std::string& phonemes, int* vowels) {
             t.erase(0, 1);
         }
         if (t.empty()) continue;
+        // A lone ";" makes the vowel before it non-syllabic (k_'O_p_i_;_a).
+        if (t == ";") {
+            if (lastWasVowel && count > 0) --count;
+            lastWasVowel = false;
+            continue;
+        }
         // espeak-ng writes reduced vowels in capitals too (a final "I", "U").
         const bool vowel = std::strchr("aeiouAEIOU", t[0]) != nullptr && t.find(';') == std::string::npos;
+        lastWasVowel = vowel;
         if (!vowel) continue;
-        if (stress) marked = count;
+        if (stress) {
+            marked = count;
+            if (stressedVowel) *stressedVowel = t[0];
+        }
         ++count;
     }
     *vowels = count;
     return marked < 0 ? 0 : count - marked;
+}
+
+// Words whose stressed mid vowel espeak-ng's Italian opens where the
+// standard language closes it (the month mese, the pronoun loro).
+constexpr struct {
+    const char* word;
+    char vowel;
+} kQualityByHand[] = {{"mese", 'e'}, {"mesi", 'e'}, {"loro", 'o'}};
+
+// The vowel after a transcription's stress mark, 0 without one.
+char MarkedVowel(const std::string& xsc) {
+    const size_t at = xsc.find('\'');
+    return at != std::string::npos && at + 1 < xsc.size() ? xsc[at + 1] : 0;
+}
+
+// espeak-ng's quality of a stressed mid vowel where the transcription's
+// differs (e against E, o against O), else 0.
+char QualityToSet(char ours, char espeak) {
+    if (!std::strchr("eEoO", ours) || !std::strchr("eEoO", espeak) || ours == 0 || espeak == 0) return 0;
+    if (std::tolower(static_cast<unsigned char>(ours)) != std::tolower(static_cast<unsigned char>(espeak))) return 0;
+    return ours == espeak ? 0 : espeak;
 }
 
 std::string Lower(std::string s) {
@@ -110,9 +145,13 @@ int main(int argc, char** argv) {
         std::cerr << "make-italian-stress: libespeak-ng has no Italian voice\n";
         return 1;
     }
-    std::map<std::string, int> exceptions; // unstressed transcription -> vowel from the end
+    struct Row {
+        int fromEnd;
+        char vowel;
+    };
+    std::map<std::string, Row> exceptions; // unstressed transcription -> its stress and quality
     std::map<std::string, int> seen;
-    long agree = 0, compared = 0;
+    long agree = 0, compared = 0, requalified = 0;
     for (const std::string& utf8 : words) {
         std::string latin;
         if (!wordlists::ToLatin1(utf8, &latin)) continue;
@@ -124,20 +163,38 @@ int main(int argc, char** argv) {
         if (xsc.find('\'') != std::string::npos || seen.count(xsc)) continue;
         // The rules' own word with two readings by its tag (capitano, c\xE0pitano).
         if (xsc.size() >= 8 && xsc.compare(xsc.size() - 8, 8, "kapitano") == 0) continue;
-        char stressed[800] = {};
-        end = ita::ita_stress(xsc.c_str(), stressed, nullptr, nullptr, 767);
+        // The rules read -ano, -ero, -ino words by their tag; the table,
+        // looked up before them whatever the tag, keeps a word that any
+        // tag's reading stresses elsewhere than espeak-ng, and one whose
+        // stressed e or o the reading opens or closes otherwise.
         int ruleVowels = 0, espeakVowels = 0;
-        const int rule = MarkFromEnd(std::string(stressed, static_cast<size_t>(end - stressed)), &ruleVowels);
-        const int wanted = EspeakMarkFromEnd(espeak.Phonemes(utf8), &espeakVowels);
+        char espeakVowel = 0;
+        const int wanted = EspeakMarkFromEnd(espeak.Phonemes(utf8), &espeakVowels, &espeakVowel);
+        for (const auto& hand : kQualityByHand)
+            if (latin == hand.word) espeakVowel = hand.vowel;
         seen[xsc] = 1;
-        if (ruleVowels < 2 || ruleVowels != espeakVowels || wanted == 0) continue;
+        bool agrees = true, counted = false;
+        std::string plainReading;
+        for (const char* given : {"", "CN", "CV"}) {
+            char stressed[800] = {};
+            std::string tag = given;
+            end = ita::ita_stress(xsc.c_str(), stressed, *given ? &tag : nullptr, nullptr, 767);
+            const std::string reading(stressed, static_cast<size_t>(end - stressed));
+            const int rule = MarkFromEnd(reading, &ruleVowels);
+            if (ruleVowels < 2 || ruleVowels != espeakVowels || wanted == 0) break;
+            if (!*given) plainReading = reading;
+            counted = true;
+            agrees = agrees && rule == wanted;
+        }
+        if (!counted) continue;
         ++compared;
-        if (rule == wanted)
-            ++agree;
-        else
-            exceptions[xsc] = wanted;
+        const std::string ours = agrees ? plainReading : ita::MarkVowelFromEnd(xsc, wanted);
+        const char quality = QualityToSet(MarkedVowel(ours), espeakVowel);
+        if (agrees) ++agree;
+        if (quality) ++requalified;
+        if (!agrees || quality) exceptions[xsc] = {wanted, quality};
     }
-    for (const auto& [xsc, k] : exceptions)
+    for (const auto& [xsc, row] : exceptions)
         if (xsc.size() >= ita::kStressXscBytes) {
             std::cerr << "make-italian-stress: the transcription " << xsc << " has "
                       << xsc.size() << " bytes, the table's rows room for "
@@ -149,9 +206,13 @@ int main(int argc, char** argv) {
         << " with libespeak-ng's Italian voice; not to be edited.\n"
            "#include \"ItaStressExceptions.h\"\n\nnamespace ita {\n\n"
            "const StressException kStressExceptions[] = {\n";
-    for (const auto& [xsc, k] : exceptions)
-        out << "    {" << Literal(xsc) << ", " << k << "},\n";
-    if (exceptions.empty()) out << "    {\"\", 0},\n";
+    for (const auto& [xsc, row] : exceptions) {
+        out << "    {" << Literal(xsc) << ", " << row.fromEnd << ", ";
+        if (row.vowel) out << "'" << row.vowel << "'";
+        else out << "0";
+        out << "},\n";
+    }
+    if (exceptions.empty()) out << "    {\"\", 0, 0},\n";
     out << "};\nconst size_t kStressExceptionCount = " << exceptions.size() << ";\n\n} // namespace ita\n";
     out.close();
     if (!out) {
@@ -159,7 +220,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("make-italian-stress: %ld words compared, the rules agree with espeak-ng on %ld "
-                "(%.1f %%); %zu exceptions\n",
-                compared, agree, compared ? 100.0 * agree / compared : 0.0, exceptions.size());
+                "(%.1f %%), a stressed mid vowel of %ld takes espeak-ng's quality; %zu exceptions\n",
+                compared, agree, compared ? 100.0 * agree / compared : 0.0, requalified,
+                exceptions.size());
     return 0;
 }

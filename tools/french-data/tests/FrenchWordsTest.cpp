@@ -81,7 +81,12 @@ TEST(EspeakPhones, MapOntoTheInternalCodes) {
         {"t_u_t2 a f_'E", "tutaf{ee}"},       // a multi-word entry's liaison t
         {"_!_a_f_'E~", "af{in}"},             // a vowel no liaison reaches
         {"p_a_r_k_'i_N", "parking"},
-        {"(en)_p_'A@_k_I_N_(fr)", nullptr},  // another language
+        // English loans, as a French speaker says them
+        {"(en)_p_'A@_k_I_N_(fr)", "parking"},
+        {"(en)_m_'i:_t_I_N_(fr)", "miting"},
+        {"(en)_w_'i:_k_'E_n_d_(fr)", "wik{ee}nd"},
+        {"(en)_b_'I_z_n_@_s_(fr)", "bizn{oe}s"},
+        {"(de)_b_'a_x_(fr)", nullptr},        // another language
         {"k_'Q", nullptr},                    // no such phoneme
         {"", nullptr},
         {"_|_", nullptr},

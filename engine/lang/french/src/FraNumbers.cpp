@@ -282,11 +282,14 @@ int real_e_words(char* line, char* scratch, char* work, const char* text) {
     return count + 1;
 }
 
-int currency_words(char* line, int code, bool plural, bool subunit) {
-    struct Currency {
-        int code;
-        const char* names[4]; // singular, plural, sub-unit singular, sub-unit plural
-    };
+namespace {
+
+struct Currency {
+    int code;
+    const char* names[4]; // singular, plural, sub-unit singular, sub-unit plural
+};
+
+const Currency* find_currency(int code) {
     static const Currency kCurrencies[] = {
         {36, {"dollar ", "dollars ", "c\xE8ntt ", "c\xE8ntss "}},
         {70, {"franc fran\xE7" "ais ", "francs fran\xE7" "ais ", "centime ", "centimes "}},
@@ -301,13 +304,37 @@ int currency_words(char* line, int code, bool plural, bool subunit) {
         {163, {"livre-sterlinngg ", "livres-sterlinngg ", "penny ", "pennce "}},
         {165, {"yen ", "yens ", "c\xE8ntt ", "c\xE8ntss "}},
     };
-    for (const Currency& c : kCurrencies) {
-        if (c.code != code) continue;
-        const char* name = c.names[(subunit ? 2 : 0) + (plural ? 1 : 0)];
-        FraAppend(line, name);
-        return code == 70 && !subunit ? 2 : 1;
-    }
-    return 0;
+    for (const Currency& c : kCurrencies)
+        if (c.code == code) return &c;
+    return nullptr;
+}
+
+bool starts_with_vowel(const char* w) {
+    return std::strchr("aeiou\xE9\xE8", w[0]) != nullptr;
+}
+
+// "de" before the currency that a round million or milliard counts ("un
+// million d'euros", "deux milliards de francs"); the words a unit counts.
+int de_currency_words(char* line, int code) {
+    const Currency* c = find_currency(code);
+    if (c == nullptr) return 0;
+    FraAppend(line, starts_with_vowel(c->names[1]) ? "d'" : "de ");
+    return 1 + currency_words(line, code, true, false);
+}
+
+// A whole number of millions: its currency takes "de".
+bool round_millions(const char* integer) {
+    const size_t n = std::strlen(integer);
+    return n >= 7 && std::strspn(integer + n - 6, "0") == 6;
+}
+
+} // namespace
+
+int currency_words(char* line, int code, bool plural, bool subunit) {
+    const Currency* c = find_currency(code);
+    if (c == nullptr) return 0;
+    FraAppend(line, c->names[(subunit ? 2 : 0) + (plural ? 1 : 0)]);
+    return code == 70 && !subunit ? 2 : 1;
 }
 
 int big_number_name(char* out, char* text) {
@@ -361,12 +388,15 @@ int money_words(char* line, char* work, const char* text, char separator) {
     } else {
         append_word(line, integer);
         count = 1;
-        if ((two || cEmpty) && !big) count += currency_words(line, code, true, false);
+        if ((two || cEmpty) && !big) {
+            if (cEmpty && round_millions(integer))
+                count += de_currency_words(line, code);
+            else
+                count += currency_words(line, code, true, false);
+        }
         if (cEmpty && big) {
             FraAppend(line, big_name);
-            FraAppend(line, "de ");
-            count += 2;
-            count += currency_words(line, code, true, false);
+            count += 1 + de_currency_words(line, code);
         }
         toFraction = false;
     }
@@ -398,8 +428,7 @@ int money_words(char* line, char* work, const char* text, char separator) {
     }
     if (big) {
         FraAppend(line, big_name);
-        FraAppend(line, "de ");
-        count += 2;
+        return count + 1 + de_currency_words(line, code);
     }
     return count + currency_words(line, code, true, false);
 }

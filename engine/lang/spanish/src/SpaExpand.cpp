@@ -155,7 +155,7 @@ int SpaDuration(char* out, char* work, const char* text) {
             words += SpaAppend(out, one ? "segundo " : "segundos ");
         }
     }
-    if (words == 0) words += SpaAppend(out, "zero segundo ");
+    if (words == 0) words += SpaAppend(out, "cero segundos ");
     return words;
 }
 

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExpandCase{kClock, "21:30", "veintiuna y media "},
         ExpandCase{kClock, "8:05", "ocho y cinco "}, ExpandCase{kClock, "8h45", "ocho y cuarenta y cinco "},
         ExpandCase{kDuration, "1:01:01", "una hora un minuto un segundo "},
-        ExpandCase{kDuration, "0:00:00", "zero segundo "},
+        ExpandCase{kDuration, "0:00:00", "cero segundos "},
         ExpandCase{kDuration, "24:10", "veinticuatro horas diez minutos "},
         ExpandCase{kDate, "01/05/99", "uno de mayo de mil novecientos noventa y nueve "},
         ExpandCase{kDate, "3/2/05", "tres de febrero de dos mil cinco "},

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "BrzGlideWords.h"
+#include "BrzOpenVowels.h"
 #include "syk/SycMessage.h"
 
 namespace brz {
@@ -107,6 +108,8 @@ Rule letter_o(const Reader& r) {
     if (r.next("sa") && r.endAt(3)) return {"OO", 1};
     if (r.finalAt(1)) return {"uu", 1};
     if (in("rz", r.at(1)) && r.endAt(2)) return {"'oo", 1};
+    // A final -oo is two vowels, the first stressed (voo, enjoo, perdoo).
+    if (r.at(1) == 'o' && r.finalAt(2)) return {"'oo", 1};
     if (r.at(1) == 'o') return {"", 1};
     return {"oo", 1};
 }
@@ -385,7 +388,34 @@ void ApplyBoundaryRules(std::vector<std::string>& outputs) {
     }
 }
 
-int PlaceStress(std::vector<std::string>& ph) {
+namespace {
+
+// A stressed phone back to its plain code ('AA to aa, 'OO to OO).
+void unstress(std::string& code) {
+    if (code == "'AA") code = "aa";
+    else if (code == "'II") code = "ii";
+    else if (code == "'UU") code = "uu";
+    else if (!code.empty() && code[0] == '\'') code.erase(0, 1);
+}
+
+// An acute or circumflex accent written on a vowel of the word.
+bool has_written_accent(const std::string& word) {
+    return word.find_first_of("\xE1\xE9\xED\xF3\xFA\xE2\xEA\xF4") != std::string::npos;
+}
+
+} // namespace
+
+int PlaceStress(std::vector<std::string>& ph, bool writtenAccent) {
+    // The written accent is the stress (d\xF3lar, l\xEDder, b\xEAn\xE7\xE3o): its vowel, the
+    // first marked, wins over the mark of a final -r, -l or -\xE3o.
+    if (writtenAccent)
+        for (size_t k = 0; k < ph.size(); ++k)
+            if (ph[k].find('\'') != std::string::npos) {
+                for (size_t other = k + 1; other < ph.size(); ++other)
+                    if (ph[other].find('\'') != std::string::npos) unstress(ph[other]);
+                rewrite_stressed(ph[k]);
+                return static_cast<int>(k);
+            }
     for (int k = static_cast<int>(ph.size()) - 1; k >= 0; --k)
         if (ph[static_cast<size_t>(k)].find('\'') != std::string::npos) {
             rewrite_stressed(ph[static_cast<size_t>(k)]);
@@ -531,7 +561,10 @@ int TranscribeWords(std::vector<BrzWordEntry>& words) try {
         for (size_t k = start; k < end; ++k) {
             BrzWordEntry& w = words[k];
             w.phonemes = split_output(outputs[k - start]);
-            PlaceStress(w.phonemes);
+            const std::string lower = LowerWord(w.text);
+            const bool accent = has_written_accent(lower);
+            const int stressed = PlaceStress(w.phonemes, accent);
+            if (!accent) OpenStressedVowel(lower, w.phonemes, stressed);
             if (w.gramClass != BRZ_NO_SYLLABLES_CLASS && w.syllables.empty())
                 w.stressPos = Syllabify(w.phonemes, w.syllables);
         }

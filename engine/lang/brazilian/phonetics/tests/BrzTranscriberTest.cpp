@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{"mal", "mm 'AA uu", "mm 'AA uu", 0}, // the final l counts as a vowel
                       WordCase{"filho", "ff 'II l^ uu", "ff 'II - l^ uu", 1},
                       WordCase{"p\xE3o", "pp 'a~ uu", "pp 'a~ uu", 0},
-                      WordCase{"sol", "ss 'oo uu", "ss 'oo uu", 0},
+                      WordCase{"sol", "ss 'OO uu", "ss 'OO uu", 0}, // open, as Brazilians say it
                       WordCase{"de", "dZ ii", "dZ ii", 3}, // one vowel: no stress
                       WordCase{"caf\xE9", "kk aa ff 'EE", "kk aa - ff 'EE", 0},
                       // qu/gu before e and i: glide in the words that say it, else none.
@@ -65,9 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
                       WordCase{"frequente", "ff r^ ee kk uu 'e~ tS ii", "ff r^ ee - kk uu 'e~ - tS ii", 1},
                       WordCase{"tranquilo", "tt r^ a~ kk uu 'II ll uu", "tt r^ a~ - kk uu 'II - ll uu", 1},
                       WordCase{"aguentar", "aa gg uu e~ tt 'AA rr", "aa - gg uu e~ - tt 'AA rr", 0},
-                      WordCase{"quero", "kk 'ee r^ uu", "kk 'ee - r^ uu", 1},
+                      WordCase{"quero", "kk 'EE r^ uu", "kk 'EE - r^ uu", 1},
                       WordCase{"guerra", "gg 'EE RR aa", "gg 'EE - RR aa", 1},
                       WordCase{"quinze", "kk 'i~ zz ii", "kk 'i~ - zz ii", 1},
+                      // A written accent is the stress, whatever the final -r or -\xE3o.
+                      WordCase{"d\xF3lar", "dd 'OO ll aa rr", "dd 'OO - ll aa rr", 1},
+                      WordCase{"a\xE7\xFA" "car", "aa ss 'UU kk aa rr", "aa - ss 'UU - kk aa rr", 1},
+                      WordCase{"l\xED" "der", "ll 'II dd ee rr", "ll 'II - dd ee rr", 1},
+                      WordCase{"\xF3rg\xE3o", "'OO rr gg a~ uu", "'OO rr - gg a~ uu", 1},
+                      WordCase{"b\xEAn\xE7\xE3o", "bb 'e~ ss a~ uu", "bb 'e~ - ss a~ uu", 1},
+                      WordCase{"voo", "vv 'oo uu", "vv 'oo uu", 0},
+                      WordCase{"voos", "vv 'oo uu ss", "vv 'oo uu ss", 0},
+                      // Open stressed e and o, from the fitted table; closed ones stay.
+                      WordCase{"sete", "ss 'EE tS ii", "ss 'EE - tS ii", 1},
+                      WordCase{"nove", "nn 'OO vv ii", "nn 'OO - vv ii", 1},
+                      WordCase{"pode", "pp 'OO dZ ii", "pp 'OO - dZ ii", 1},
+                      WordCase{"nota", "nn 'OO tt aa", "nn 'OO - tt aa", 1},
+                      WordCase{"medo", "mm 'ee dd uu", "mm 'ee - dd uu", 1},
                       // The crase is one open a, not two.
                       WordCase{"\xC0", "'AA", "'AA", 0}, WordCase{"\xE0s", "'AA ss", "'AA ss", 0}));
 

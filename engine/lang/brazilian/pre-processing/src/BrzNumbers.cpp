@@ -282,6 +282,7 @@ int SayOrdinal(char* line, size_t size, const char* digits, bool feminine) {
 }
 
 int GuessFeminine(const char* word) {
+    if (const int known = KnownNounGender(word); known >= 0) return known;
     const std::string w(word);
     const size_t n = w.size();
     if (n >= 4) {
@@ -593,20 +594,17 @@ int SayPhoneNumber(char* line, size_t size, const char* text) {
             n += SayDigitsOneByOne(line, size, first.substr(0, 1).c_str());
             n += AppendWords(line, size,
                              "C\xF3"
-                             "digo do operator");
+                             "digo da operadora");
             n += say_with_zeros(line, size, first.substr(1, 2));
-            n += AppendWords(line, size, "de de de");
             n += say_with_zeros(line, size, first.substr(3, 2));
         } else if (count > 3) {
             n += AppendWords(line, size,
                              "C\xF3"
                              "digo do pa\xEDs");
             n += SayDigitsOneByOne(line, size, first.c_str());
-            n += AppendWords(line, size, "de de de");
             n += say_with_zeros(line, size, runs[1]);
         } else {
-            n += AppendWords(line, size, "de de de");
-            n += say_with_zeros(line, size, first);
+            n += say_with_zeros(line, size, first); // the area code: (11) onze
         }
     }
     for (size_t i = count >= 2 ? count - 2 : 0; i < count; ++i)

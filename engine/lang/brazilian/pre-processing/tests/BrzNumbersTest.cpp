@@ -164,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "ces dez elevado a menos tr\xEAs"},
         RoutineCase{SayPhoneNumber, "3000-4000", "tr\xEAs zero zero zero quatro zero zero zero"},
         RoutineCase{SayPhoneNumber, "(021) 555-1234",
-                    "de de de zero vinte e um cinco cinco cinco um dois tr\xEAs quatro"},
+                    "zero vinte e um cinco cinco cinco um dois tr\xEAs quatro"},
+        RoutineCase{SayPhoneNumber, "(11) 98765-4321",
+                    "onze nove oito sete seis cinco quatro tr\xEAs dois um"},
         RoutineCase{SayWebAddress, "abc.com/x1", "abc ponto com barra chis um"}));
 
 struct WordDateCase {
@@ -196,7 +198,17 @@ TEST(GuessFeminine, ByTheEndings) {
     EXPECT_EQ(GuessFeminine("reais"), 0);
     EXPECT_EQ(GuessFeminine("paredes"), 1);
     EXPECT_EQ(GuessFeminine("ingleses"), 0); // "es" before "as"
-    EXPECT_EQ(GuessFeminine("homem"), 1);
+    EXPECT_EQ(GuessFeminine("cidade"), 1);
+}
+
+// Nouns whose ending misleads: the number before them takes their own
+// gender (dois dias, dois itens, duas vezes, dois problemas).
+TEST(GuessFeminine, NounsWhoseEndingMisleads) {
+    for (const char* masculine : {"dia", "dias", "itens", "problemas", "sistema", "homem", "Dias"})
+        EXPECT_EQ(GuessFeminine(masculine), 0) << masculine;
+    for (const char* feminine : {"vezes", "noites", "leis", "m\xE3os", "presta\xE7\xF5""es",
+                                 "opera\xE7\xE3o", "decis\xF5""es", "partes"})
+        EXPECT_EQ(GuessFeminine(feminine), 1) << feminine;
 }
 
 TEST(FoldWordLetters, FoldsForeignLettersAndCountsWords) {

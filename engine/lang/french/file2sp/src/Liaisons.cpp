@@ -6,6 +6,7 @@
 // the markers; edits go through SetWordData, which grows a block when an
 // edit needs more than its spare bytes.
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "file2sp/F2sPhonemes.h"
@@ -93,6 +94,45 @@ void Edit(F2sWord& w, const std::string& bytes) {
     SetWordData(w, t.p());
 }
 
+bool TextIsOneOf(const F2sWord& w, std::initializer_list<const char*> texts) {
+    for (const char* t : texts)
+        if (TextIs(w, t)) return true;
+    return false;
+}
+
+bool StartsWithDigit(const F2sWord& w) {
+    CPStr t = w.text.p();
+    return t[0] > 0 && t[1] >= '0' && t[1] <= '9';
+}
+
+// Number words written in letters that join as one number: the x of «dix»
+// in «dix-sept» (s), «dix-huit», «dix-neuf» (z), the t of «vingt» before
+// «et un» and the units of 22 to 29 (none in «quatre-vingt-un»). Says
+// whether the word was edited.
+bool JoinNumberWords(F2sContext* c, int i) {
+    F2sWord& w = c->words[i];
+    const F2sWord& next = c->words[i + 1];
+    std::string t = pstr_text(TOf(c, i));
+    if (TextIs(w, "dix") && !t.empty() && t.back() == 's') {
+        if (TextIs(next, "sept")) return true;
+        if (!TextIsOneOf(next, {"huit", "neuf"})) return false;
+        t.back() = 'z';
+        Edit(w, t);
+        return true;
+    }
+    const bool fourScore = i > 0 && TextIs(c->words[i - 1], "quatre");
+    if (TextIs(w, "vingt") && fourScore && TextIsOneOf(next, {"un", "une", "onze"})) {
+        w.flags = static_cast<uint16_t>(w.flags & ~7u); // no liaison inside the number
+        return true;
+    }
+    if (TextIs(w, "vingt") && !fourScore && !t.empty() && t.back() != 't' &&
+        TextIsOneOf(next, {"et", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"})) {
+        Edit(w, t + "t");
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool LiaisonTest(int code, int i, const F2sContext* c) {
@@ -177,7 +217,10 @@ void ApplyNumeralRules(F2sContext* c) {
             std::string t = pstr_text(TOf(c, i));
             const std::string e = LastThree(TOf(c, i));
             CPStr next = TOf(c, i + 1);
-            if (w.category == 88 && !TIs(next, "pw{in}")) {
+            if (JoinNumberWords(c, i)) continue;
+            // A number before another keeps its consonant: the groups of a
+            // telephone number each stand alone («78 62»).
+            if (w.category == 88 && !TIs(next, "pw{in}") && !StartsWithDigit(c->words[i + 1])) {
                 if (LiaisonTest(40, i + 1, c) && (e == Ph("{hu}it") || e == "sis" || e == "dis")) {
                     t.pop_back();
                     Edit(w, t);

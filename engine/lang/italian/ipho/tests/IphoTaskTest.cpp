@@ -41,7 +41,7 @@ class Ipho : public ItaWired {
 TEST_F(Ipho, SentenceMarkEndsTheStretchAndFollowsItsWords) {
     Open(ita::IphoRow());
     EXPECT_EQ(Run({Word("casa", "CN"), Word("rossa", "CW"), Punct(".")}),
-              "casa/k'asa rossa/r'Ossa . [100]");
+              "casa/k'asa rossa/r'ossa . [100]"); // a closed o
 }
 
 TEST_F(Ipho, LowMarkWaitsWithTheWords) {

@@ -38,10 +38,11 @@ int MarkFromEnd(const std::string& xsc) {
     return marked < 0 ? 0 : count - marked;
 }
 
-std::string Transcribe(const std::string& word) {
+std::string Transcribe(const std::string& word, const char* tagged = nullptr) {
     char buffer[800] = {};
     ita::ita_g2p(word.c_str(), buffer, 767);
-    char* end = ita::ita_stress_word(buffer, sizeof buffer, nullptr, "", 767);
+    std::string tag = tagged ? tagged : "";
+    char* end = ita::ita_stress_word(buffer, sizeof buffer, tagged ? &tag : nullptr, "", 767);
     return std::string(buffer, static_cast<size_t>(end - buffer));
 }
 
@@ -67,6 +68,27 @@ TEST(ItaStressWords, FrequentWordsAreStressedRight) {
     std::printf("%d of %d words stressed right (%.1f %%); wrong:%s\n", right, words, 100.0 * right / words,
                 wrong.c_str());
     EXPECT_GE(right * 100, words * 95) << wrong;
+}
+
+// The tag the tagger gives in a sentence (il numero: a noun; a Torino: read
+// as a verb) does not move a word's fitted stress; the rules' own word with
+// two readings still goes by its tag.
+TEST(ItaStressWords, TheWordsTagKeepsItsFittedStress) {
+    struct Case {
+        const char* word;
+        const char* tag;
+        int fromEnd;
+    };
+    const Case cases[] = {
+        {"numero", "CN", 3},   {"povero", "CN", 3},   {"genero", "CN", 3},
+        {"libero", "CN", 3},   {"torino", "CV", 2},   {"torino", "CN", 2},
+        {"pagano", "CN", 3},   {"restano", "CV", 3},  {"indicano", "CV", 4},
+        {"telefonano", "CV", 4}, {"bolzano", "CN", 2}, {"rimini", "CN", 3},
+        {"udine", "CN", 3},    {"italiano", "CN", 2}, {"capitano", "CN", 2},
+        {"capitano", "CV", 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MarkFromEnd(Transcribe(c.word, c.tag)), c.fromEnd) << c.word << " " << c.tag;
 }
 
 TEST(ItaStressWords, ExceptionsAreSortedAndMarkTheirVowel) {

@@ -8,6 +8,10 @@
 // lexicon gives cero), and the verb classes 4360..4365 that the context
 // pass leaves only when it was stopped the rows of a verb, so that every
 // word has one break code.
+#include <cstring>
+#include <set>
+#include <string>
+
 #include "sorb/SorbCodes.h"
 #include "sorb/SorbPipeline.h"
 #include "sorb/SorbTables.h"
@@ -34,13 +38,65 @@ bool InsertAt(int32_t* list, int i, int32_t value) {
     return true;
 }
 
+// The letters of a word (counting from 1 in the order of the classes).
+std::string WordText(const SorbTask& s, int word) {
+    std::string text;
+    int seen = 0;
+    for (int i = 0; i < kCodeSlots && s.codes[i] != kEnd; ++i) {
+        if (s.codes[i] == kWordStart) {
+            if (++seen > word) break;
+            continue;
+        }
+        if (seen == word && s.codes[i] == kWordEnd) break;
+        if (seen == word && s.codes[i] > 0 && s.codes[i] < 256) text += static_cast<char>(s.codes[i]);
+    }
+    return text;
+}
+
+bool IsNumberWord(const std::string& w) {
+    static const std::set<std::string> kWords = {
+        "un", "uno", "una", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve",
+        "diez", "once", "doce", "trece", "catorce", "quince", "veinte", "treinta", "cuarenta",
+        "cincuenta", "sesenta", "setenta", "ochenta", "noventa", "cien", "ciento", "mil",
+        "quinientos", "quinientas", "setecientos", "setecientas", "novecientos", "novecientas"};
+    if (kWords.count(w)) return true;
+    auto starts = [&w](const char* head) { return w.rfind(head, 0) == 0; };
+    auto ends = [&w](const char* tail) {
+        const size_t n = std::strlen(tail);
+        return w.size() > n && w.compare(w.size() - n, n, tail) == 0;
+    };
+    return starts("dieci") || starts("veinti") || ends("cientos") || ends("cientas") ||
+           starts("mill");
+}
+
+// A word a phrase may not end on when split for length: a number word
+// before the rest of its amount or its noun (dos | mil, nueve | centimos)
+// and the "y" inside an amount, or an auxiliary before its participle
+// (hemos | recibido).
+bool HoldsToNext(const SorbTask& s, int word) { // word counts from 1
+    const int32_t c = s.wordClasses[word - 1];
+    if (c == kClassNumber || (c >= 4360 && c <= 4362)) return true;
+    const std::string w = WordText(s, word);
+    if (IsNumberWord(w)) return true;
+    return w == "y" && word > 1 && IsNumberWord(WordText(s, word - 1));
+}
+
 // The split candidate among words first..last-1: the greatest code of a
-// word whose next word has a vowel (the first on ties); 0 when none.
-int Candidate(const SorbTask& s, int first, int last, int words) {
-    int best = 0;
-    for (int k = first; k < last && k < words; ++k)
-        if (Vowels(s, k + 1) > 0 && (best == 0 || s.strengths[k - 1] > s.strengths[best - 1]))
+// word whose next word has a vowel and that does not hold to its next; of
+// equal codes the one nearest the middle of the phrase's vowels; 0 when
+// none.
+int Candidate(const SorbTask& s, int first, int last, int words, int vowels) {
+    int best = 0, bestOff = 0, before = 0;
+    for (int k = first; k < last && k < words; ++k) {
+        before += Vowels(s, k);
+        if (Vowels(s, k + 1) == 0 || HoldsToNext(s, k)) continue;
+        const int off = before * 2 > vowels ? before * 2 - vowels : vowels - before * 2;
+        if (best == 0 || s.strengths[k - 1] > s.strengths[best - 1] ||
+            (s.strengths[k - 1] == s.strengths[best - 1] && off < bestOff)) {
             best = k;
+            bestOff = off;
+        }
+    }
     return best;
 }
 
@@ -63,7 +119,7 @@ void SplitPhrases(SorbTask& s, int words) {
         int sum = 0;
         for (int k = first; k <= last; ++k)
             sum += Vowels(s, k);
-        const int c = sum > kPhraseVowelsMax ? Candidate(s, first, last, words) : 0;
+        const int c = sum > kPhraseVowelsMax ? Candidate(s, first, last, words, sum) : 0;
         if (c > 0 && InsertAt(s.phraseEnds, i, c) &&
             InsertAt(s.phraseTypes, i, kPhraseBase + s.strengths[c - 1] % 10)) {
             i = 0;

@@ -3,6 +3,10 @@
 // stress and exception phones.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+#include <string>
+
 #include "sorb_test_util.h"
 
 namespace {
@@ -77,6 +81,33 @@ TEST(Phrasing, LongPhraseIsCutAtItsStrongestBreak) {
     auto s30 = RunText(text30, Stage::Phrasing);
     EXPECT_EQ(List(s30->phraseEnds).size(), 1u);
     EXPECT_EQ(List(s31->phraseEnds).size(), 2u);
+}
+
+// A long sentence is not cut inside an amount or between an auxiliary and
+// its participle.
+TEST(Phrasing, ALongPhraseIsNotCutInsideAnAmountOrAVerbGroup) {
+    const char* texts[] = {
+        "le informamos de que hemos recibido su transferencia de dos mil trescientos cuarenta "
+        "euros con ochenta y nueve c\x82ntimos en nuestra cuenta del banco",
+        "les comunicamos que todav\xA1""a no hemos recibido el pago de la factura del mes pasado "
+        "por importe de mil doscientos euros",
+    };
+    const std::set<std::string> heads = {"hemos", "dos", "mil", "trescientos", "cuarenta",
+                                         "ochenta", "y", "nueve", "doscientos"};
+    for (const char* text : texts) {
+        auto s = RunText(text, Stage::Phrasing);
+        const std::vector<int32_t> ends = List(s->phraseEnds);
+        ASSERT_GE(ends.size(), 2u) << text;
+        std::vector<std::string> words = {""}; // the pseudo-word before the first
+        std::istringstream in(text);
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        for (size_t i = 0; i + 1 < ends.size(); ++i) {
+            const size_t end = static_cast<size_t>(ends[i]) - 1;
+            ASSERT_LT(end, words.size()) << text;
+            EXPECT_EQ(heads.count(words[end]), 0u) << "cut after \"" << words[end] << "\": " << text;
+        }
+    }
 }
 
 TEST(Phrasing, NumberWordsHaveABreakCodeEach) {

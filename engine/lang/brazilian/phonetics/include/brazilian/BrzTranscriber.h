@@ -33,8 +33,9 @@ int TranscribeWords(std::vector<BrzWordEntry>& words);
 std::string ApplyLetterRules(const std::string& word, bool* truncated);
 // Word-boundary rules over the outputs of a sentence, in place.
 void ApplyBoundaryRules(std::vector<std::string>& outputs);
-// Places the stress on a phoneme list; returns its index or -1.
-int PlaceStress(std::vector<std::string>& phonemes);
+// Places the stress on a phoneme list; returns its index or -1. A word
+// with a written acute or circumflex accent is stressed on its vowel.
+int PlaceStress(std::vector<std::string>& phonemes, bool writtenAccent = false);
 // Cuts the phonemes into syllables; returns the stress position.
 int Syllabify(const std::vector<std::string>& phonemes,
               std::vector<std::vector<std::string>>& syllables);

@@ -33,6 +33,9 @@ int SayCardinal(char* line, size_t size, const char* digits, bool feminine, bool
 int SayOrdinal(char* line, size_t size, const char* digits, bool feminine);
 // 1 when the noun is feminine by its ending.
 int GuessFeminine(const char* word);
+// The gender of a noun its ending does not tell (1 feminine, 0 masculine),
+// -1 for the others (BrzNounGender.cpp).
+int KnownNounGender(const char* word);
 int SayDecimal(char* line, size_t size, const char* number, bool feminine, bool beforeNoun);
 int SayClockTime(char* line, size_t size, const char* text);
 int SayDuration(char* line, size_t size, const char* text);
