@@ -502,6 +502,8 @@ const Row kRows[] = {
      "LA # SAU\"SYEI\"TEI\" # A # VAI\"RSEI\" # UN\"MILYON\" # DEU\"RAU\" # DEU\" # DIVIDAN\"D"},
     {"Vingt-deux clients ont sign\xE9 le contrat.",
      "VIN\"T/DEU\" # KLIAN\" # ON\" # SINYEI\" # LEU\" # KON\"TRA"},
+    {"Nous travaillons jusqu'au soir.",
+     "NOU\" # TRAVAYON\" # JUSK/AU\" # SWAR"},
 };
 
 // Each reading of the homographs (the disambiguation rules decide them by
