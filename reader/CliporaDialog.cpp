@@ -24,6 +24,9 @@ CCliporaDlg::CCliporaDlg(Setup setup, QWidget* parent)
     setWindowIcon(QIcon(picture(234)));
     m_trayTimer.setInterval(kTrayTimerMs);
     connect(&m_trayTimer, &QTimer::timeout, this, &CCliporaDlg::OnTrayTimer);
+    noticeTimer_.setSingleShot(true);
+    noticeTimer_.setInterval(kNoticeMs);
+    connect(&noticeTimer_, &QTimer::timeout, this, [this] { notice(QString()); });
     starting_ = true;
     OnInitDialog();
     starting_ = false;
@@ -212,7 +215,7 @@ void CCliporaDlg::OnDrawClipboard() {
         m_bSkipFirstDraw = false;
         return;
     }
-    m_core.ClipboardChanged(clipboardText());
+    m_core.ClipboardChanged(clipboardText(), QGuiApplication::clipboard()->ownsClipboard());
     // Qt delivers the change to every viewer itself: nothing to pass on.
 }
 
@@ -229,9 +232,11 @@ void CCliporaDlg::StopSpeaking() {
 }
 
 void CCliporaDlg::OnAudioStop() {
+    m_core.AudioStopped();
+    // A replaced text's end: its successor is under way.
+    if (m_core.speaking()) return;
     m_mouthView().m_mouth = kRestShape;
     redrawMouth();
-    m_core.AudioStopped();
     setBusy(false);
     setSpeakPressed(false);
     if (m_bCloseAfterStop) {
@@ -393,6 +398,27 @@ void CCliporaDlg::message(const QString& text) {
         messageBox_(text);
     else
         QMessageBox::information(this, QCoreApplication::applicationName(), text);
+}
+
+void CCliporaDlg::notice(const QString& text) {
+    // Over the mouth, in the compact window too (it grows for the notice).
+    ui.noticeLabel->setText(text);
+    ui.noticeLabel->setVisible(!text.isEmpty());
+    if (!text.isEmpty()) {
+        ui.noticeLabel->raise();
+        if (m_bMouthHidden) setFixedSize(kClientWidth, kFullHeight);
+        noticeTimer_.start();
+    } else {
+        noticeTimer_.stop();
+        if (m_bMouthHidden) setFixedSize(kClientWidth, kCompactHeight);
+    }
+    m_trayIcon.ShowNotice(text);
+    if (m_trayIcon.enabled())
+        m_trayIcon.SetTipText(text.isEmpty() ? QString::fromLatin1(kTrayTip) : text);
+}
+
+QString CCliporaDlg::shownNotice() const {
+    return ui.noticeLabel->isHidden() ? QString() : ui.noticeLabel->text();
 }
 
 void CCliporaDlg::stateChanged(int state) {

@@ -95,6 +95,8 @@ class CCliporaDlg : public QDialog, private ReaderListener {
     ReaderCore m_core; // after m_engine: it drives it
     CTrayIcon m_trayIcon;
     QTimer m_trayTimer;
+    // The notice the window shows now (empty: none).
+    QString shownNotice() const;
     int m_nShownFlag = 0;   // the picture on the voice button now
     bool m_bClosed = false; // the dialog has closed
 
@@ -125,6 +127,7 @@ class CCliporaDlg : public QDialog, private ReaderListener {
 
     // What the core reports.
     void message(const QString& text) override;
+    void notice(const QString& text) override;
     void stateChanged(int state) override;
     void voiceShown(int flagBitmap) override;
     void voiceChosen(int voiceId) override;
@@ -138,6 +141,7 @@ class CCliporaDlg : public QDialog, private ReaderListener {
     bool starting_ = false;
     std::vector<QString> pendingMessages_;
     QPoint trayPosition_; // where the window was when it went to the tray
+    QTimer noticeTimer_;  // the window's notice goes after a while
 };
 
 } // namespace clipora
