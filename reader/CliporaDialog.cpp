@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "AboutBox.h"
 #include "Pictures.h"
 #include "ReaderMessages.h"
@@ -394,13 +396,17 @@ void CCliporaDlg::message(const QString& text) {
         pendingMessages_.push_back(text);
         return;
     }
-    if (messageBox_)
+    if (messageBox_) {
         messageBox_(text);
-    else
-        QMessageBox::information(this, QCoreApplication::applicationName(), text);
+        return;
+    }
+    // Also in the session's log: a box may be closed unread.
+    std::fprintf(stderr, "Clipora: box: %s\n", text.toLocal8Bit().constData());
+    QMessageBox::information(this, QCoreApplication::applicationName(), text);
 }
 
 void CCliporaDlg::notice(const QString& text) {
+    if (!text.isEmpty()) std::fprintf(stderr, "Clipora: %s\n", text.toLocal8Bit().constData());
     // Over the mouth, in the compact window too (it grows for the notice).
     ui.noticeLabel->setText(text);
     ui.noticeLabel->setVisible(!text.isEmpty());
