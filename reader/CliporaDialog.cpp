@@ -3,12 +3,14 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "AboutBox.h"
@@ -53,7 +55,11 @@ void CCliporaDlg::OnInitDialog() {
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
-    setFixedSize(kClientWidth, kFullHeight);
+    // Centred in a window the caption may widen.
+    const int offset = (windowWidth() - kClientWidth) / 2;
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->move(w->x() + offset, w->y());
+    setHeight(kFullHeight);
 
     m_menuButton().setToolTip(QStringLiteral("Click the left button to display the menu"));
     m_voiceButton().setToolTip(QStringLiteral("Click the left button to choose language"));
@@ -103,6 +109,17 @@ void CCliporaDlg::OnInitDialog() {
     LoadSettings();
     m_bCloseAfterStop = false;
     move(openingPosition());
+}
+
+int CCliporaDlg::windowWidth() const {
+    QFont title = font();
+    title.setBold(true);
+    const int caption = QFontMetrics(title).horizontalAdvance(windowTitle()) + kCaptionRoom;
+    return std::max(kClientWidth, caption);
+}
+
+void CCliporaDlg::setHeight(int height) {
+    setFixedSize(windowWidth(), height);
 }
 
 QPoint CCliporaDlg::openingPosition() const {
@@ -360,12 +377,12 @@ void CCliporaDlg::ToggleMouth() {
     if (m_bMouthHidden) {
         m_bMouthHidden = false;
         m_menuButton().m_bMouth = false;
-        setFixedSize(kClientWidth, kFullHeight);
+        setHeight(kFullHeight);
         m_core.settings().write(kOptions, "Mouth", "0");
     } else {
         m_bMouthHidden = true;
         m_menuButton().m_bMouth = true;
-        setFixedSize(kClientWidth, kCompactHeight);
+        setHeight(kCompactHeight);
         m_core.settings().write(kOptions, "Mouth", "1");
     }
 }
@@ -412,11 +429,11 @@ void CCliporaDlg::notice(const QString& text) {
     ui.noticeLabel->setVisible(!text.isEmpty());
     if (!text.isEmpty()) {
         ui.noticeLabel->raise();
-        if (m_bMouthHidden) setFixedSize(kClientWidth, kFullHeight);
+        if (m_bMouthHidden) setHeight(kFullHeight);
         noticeTimer_.start();
     } else {
         noticeTimer_.stop();
-        if (m_bMouthHidden) setFixedSize(kClientWidth, kCompactHeight);
+        if (m_bMouthHidden) setHeight(kCompactHeight);
     }
     m_trayIcon.ShowNotice(text);
     if (m_trayIcon.enabled())

@@ -35,6 +35,10 @@
 namespace clipora {
 
 inline constexpr int kClientWidth = 120;
+// Beside the caption the frame draws the icon and its buttons: the window
+// is at least this much wider than the caption's text, or the frame shows
+// "..." in its place. The controls stay centred in the wider window.
+inline constexpr int kCaptionRoom = 96;
 inline constexpr int kFullHeight = 141;
 inline constexpr int kCompactHeight = 77;
 inline constexpr int kTrayIconId = 233;
@@ -114,6 +118,9 @@ class CCliporaDlg : public QDialog, private ReaderListener {
 
   private:
     void OnInitDialog();
+    // The window's width: the controls' or the caption's, the wider.
+    int windowWidth() const;
+    void setHeight(int height);
     void message(const char* text);
     void setBusy(bool busy);
     void setSpeakPressed(bool pressed);

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 
+#include <cstdlib>
+
 #include "CliporaDialog.h"
 #include "FakeEngine.h"
+#include "Pictures.h"
 #include "TestSupport.h"
 
 using namespace clipora;
@@ -161,6 +166,29 @@ TEST_F(Dialog, AClipboardWithoutTextOpensNoBoxAndAnUnreadableTextShowsANotice) {
     Copy(QStringLiteral("Conta 12"));
     EXPECT_EQ(fake::state().texts.size(), 1u);
     EXPECT_TRUE(d.shownNotice().isEmpty());
+}
+
+// The frame draws the caption beside its icon and buttons: the window is
+// wide enough for "Clipora." whole, its controls centred in it.
+TEST_F(Dialog, TheCaptionFitsAndTheControlsAreCentred) {
+    CCliporaDlg& d = Open();
+    QFont title = d.font();
+    title.setBold(true);
+    EXPECT_GE(d.width(),
+              QFontMetrics(title).horizontalAdvance(QStringLiteral("Clipora.")) + kCaptionRoom);
+    const QRect mouth = d.m_mouthView().geometry();
+    EXPECT_LE(std::abs(mouth.center().x() - d.rect().center().x()), 1);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Clipora."));
+}
+
+// The British flag: the diagonals under the cross, white with red in them.
+TEST(Pictures, TheBritishFlagHasItsDiagonals) {
+    const QImage flag = picture(261).toImage();
+    const QColor blue(1, 33, 105);
+    EXPECT_NE(flag.pixelColor(4, 4), blue);                  // on the diagonal, near a corner
+    EXPECT_NE(flag.pixelColor(27, 4), blue);                 // the other diagonal
+    EXPECT_EQ(flag.pixelColor(8, 1), blue);                  // between the arms
+    EXPECT_EQ(flag.pixelColor(16, 16), QColor(200, 16, 46)); // the cross's middle
 }
 
 TEST_F(Dialog, AutomaticReadingOffReadsNothing) {

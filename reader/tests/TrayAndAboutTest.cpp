@@ -227,7 +227,7 @@ TEST(AboutBox, CaptionTextsAndLink) {
     QStringList texts;
     for (QLabel* l : about.findChildren<QLabel*>())
         texts << l->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Para o Windows 95,98,2000,ME,NT,XP")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Para o Linux (Debian 12)")));
     EXPECT_TRUE(texts.contains(QStringLiteral(" ")));
 }
 
