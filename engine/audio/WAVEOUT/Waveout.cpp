@@ -164,7 +164,7 @@ bool waitBehindPauses(SykTask* t, WaveoutState* w, SycItem& it) {
         return true;
     }
     uint32_t ms = w->pauseMs;
-    if ((it.kind == SYC_FLUSH || it.kind == SYC_FIN) && ms > WAVEOUT_END_PAUSE_MS)
+    if ((it.kind == SYC_FLUSH || it.kind == SYC_FIN) && w->spoke && ms > WAVEOUT_END_PAUSE_MS)
         ms = WAVEOUT_END_PAUSE_MS;
     w->pauseMs = 0;
     putBehind(w, it);
@@ -196,6 +196,7 @@ void handle(SykTask* t, WaveoutState* w, SycItem& it, bool fromHold) {
         releaseItem(t, it);
         break;
     case SYC_SIG:
+        if (hasPayload(it)) w->spoke = true;
         handleSamples(t, w, it, fromHold);
         break;
     case SYC_SIG_FILE:
@@ -215,6 +216,7 @@ void handle(SykTask* t, WaveoutState* w, SycItem& it, bool fromHold) {
         handleNotif(t, it);
         break;
     case SYC_FLUSH:
+        w->spoke = false;
         startWait(w, 2);
         Notif(AUDIO_NOTIF_END, 0, nullptr, 0);
         break;

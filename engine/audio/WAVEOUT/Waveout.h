@@ -17,8 +17,9 @@
 // item read; while paused the task reads nothing.
 //
 // Pauses are summed until what follows them is known: before samples they
-// go out whole, before the text's end (SYC_FLUSH, SYC_FIN) at most
-// WAVEOUT_END_PAUSE_MS of them. A sentence's pause (about a second in most
+// go out whole, before the end of a text that has spoken (SYC_FLUSH,
+// SYC_FIN) at most WAVEOUT_END_PAUSE_MS of them (a text of pauses alone
+// keeps them). A sentence's pause (about a second in most
 // chains) would else keep the client's next text waiting for nothing.
 // Phoneme and prosody records and notifications read meanwhile wait with
 // the item that ended the pauses (`behind`, in order) until the pauses
@@ -50,6 +51,7 @@ struct WaveoutState {
     uint16_t gainFactor = WAVEOUT_UNIT_GAIN; // in 1/32768
     SycItem held;                            // kind 0: none
     uint32_t pauseMs = 0;                    // pauses read and not yet pushed
+    bool spoke = false;                      // samples since the last end of text
     SycItem behind[WAVEOUT_BEHIND_MAX];      // the items after them, in order
     int behindHead = 0, behindCount = 0;
 };

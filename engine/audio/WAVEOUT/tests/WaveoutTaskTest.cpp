@@ -201,6 +201,7 @@ struct EndPauseCase {
     std::vector<std::pair<int, uint32_t>> pauses; // SYC_SIL values, or 0 for a phoneme record
     bool speechAfter;
     size_t zeroBytes; // at 8 kHz, 16 bytes a millisecond
+    bool speechBefore = true;
 };
 
 class EndPause : public Task, public ::testing::WithParamInterface<EndPauseCase> {};
@@ -208,7 +209,7 @@ class EndPause : public Task, public ::testing::WithParamInterface<EndPauseCase>
 TEST_P(EndPause, TheTextEndsWithAtMostTheEndOfTextPause) {
     const EndPauseCase& c = GetParam();
     ASSERT_EQ(init(), 1);
-    putSamples(std::vector<int16_t>(8, 900));
+    if (c.speechBefore) putSamples(std::vector<int16_t>(8, 900));
     for (const auto& [kind, value] : c.pauses) {
         if (kind == SYC_SIL)
             put(SYC_SIL, value);
@@ -219,7 +220,8 @@ TEST_P(EndPause, TheTextEndsWithAtMostTheEndOfTextPause) {
     put(SYC_FLUSH, 0);
     run();
     schedulerStep();
-    std::vector<uint8_t> want = Samples16(std::vector<int16_t>(8, 900));
+    std::vector<uint8_t> want;
+    if (c.speechBefore) want = Samples16(std::vector<int16_t>(8, 900));
     want.resize(want.size() + c.zeroBytes, 0);
     if (c.speechAfter) {
         const std::vector<uint8_t> speech = Samples16(std::vector<int16_t>(8, 900));
@@ -237,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
         EndPauseCase{"PausesAddUpBeforeTheCut", {{SYC_SIL, 120}, {SYC_SIL, 120}}, false, 200 * 16},
         EndPauseCase{
             "ARecordAmongThemIsKept", {{SYC_SIL, 700}, {0, 0}, {SYC_SIL, 100}}, false, 200 * 16},
-        EndPauseCase{"BeforeSpeechThePauseIsWhole", {{SYC_SIL, 850}}, true, 850 * 16}),
+        EndPauseCase{"BeforeSpeechThePauseIsWhole", {{SYC_SIL, 850}}, true, 850 * 16},
+        EndPauseCase{"ATextOfPausesAloneKeepsThem", {{SYC_SIL, 850}}, false, 850 * 16, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Task, SegmentEndDrainsARestBelowTheHold) {
