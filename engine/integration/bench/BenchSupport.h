@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -115,7 +116,10 @@ struct Window {
             return wire::room_reply(0xFFFFFF, wire::kClientAcceptsData);
         case wire::WM_COPYDATA_MSG:
             if (static_cast<uint32_t>(m.lparam) == wire::COPYDATA_SAMPLES) {
-                if (firstSampleS < 0) firstSampleS = nowS();
+                if (firstSampleS < 0) {
+                    firstSampleS = nowS();
+                    cv.notify_all();
+                }
                 bytes += m.data.size();
             }
             return 1;
@@ -168,6 +172,45 @@ class Waker {
   private:
     Window& w_;
     std::thread thread_;
+};
+
+// The engine started on the voice configureVoice wrote, attached,
+// connected and initialised for "Brazilian", with the Window above as its
+// client window and a Waker; shut down when it goes.
+class BenchEngine {
+  public:
+    BenchEngine(const std::string& engine, const fs::path& dir, bool paced, int waitMs) {
+        platform::ipc::client::StartOptions o;
+        o.engine_path = engine;
+        o.env = {"SONARO_CONFIG_DIR=" + dir.string(),
+                 std::string("SONARO_PACING=") + (paced ? "1" : "0")};
+        auto started = platform::ipc::client::EngineClient::start(o);
+        if (!started.ok()) return;
+        client_ = std::move(started.value);
+        client_->set_window_handler([this](const Message& m) { return window_.handle(m); });
+        waker_ = std::make_unique<Waker>(*client_, window_);
+        ok_ = client_->attach() == platform::ipc::Status::Ok && client_->connect(waitMs).ok();
+        if (ok_) {
+            auto init = client_->init("Brazilian", 0, waitMs);
+            ok_ = init.ok() && init.value == wire::kInitDone;
+        }
+    }
+    ~BenchEngine() {
+        waker_.reset();
+        if (client_) client_->shutdown(5000);
+    }
+    BenchEngine(const BenchEngine&) = delete;
+    BenchEngine& operator=(const BenchEngine&) = delete;
+
+    bool ok() const { return ok_; }
+    platform::ipc::client::EngineClient& client() { return *client_; }
+    Window& window() { return window_; }
+
+  private:
+    Window window_;
+    std::unique_ptr<platform::ipc::client::EngineClient> client_;
+    std::unique_ptr<Waker> waker_;
+    bool ok_ = false;
 };
 
 } // namespace bench

@@ -73,20 +73,11 @@ bool waitFor(Window& w, double seconds, const std::function<bool()>& done) {
 
 bool runPaced(const std::string& engine, const fs::path& dir, const std::string& text,
               PacedRun& out) {
-    platform::ipc::client::StartOptions o;
-    o.engine_path = engine;
-    o.env = {"SONARO_CONFIG_DIR=" + dir.string(), "SONARO_PACING=1"};
-    auto started = EngineClient::start(o);
-    if (!started.ok()) return false;
-    EngineClient& c = *started.value;
-    Window w;
-    c.set_window_handler([&w](const Message& m) { return w.handle(m); });
-    auto waker = std::make_unique<Waker>(c, w);
-    bool ok = c.attach() == Status::Ok && c.connect(kWait).ok();
-    if (ok) {
-        auto init = c.init("Brazilian", 0, kWait);
-        ok = init.ok() && init.value == wire::kInitDone;
-    }
+    BenchEngine e(engine, dir, true, kWait);
+    if (!e.ok()) return false;
+    EngineClient& c = e.client();
+    Window& w = e.window();
+    bool ok = true;
     if (ok) {
         {
             std::lock_guard lk(w.mu);
@@ -125,8 +116,6 @@ bool runPaced(const std::string& engine, const fs::path& dir, const std::string&
              waitFor(w, kWait / 1000.0, [&] { return w.purges > purges; });
         out.stopMs = (nowS() - s0) * 1000;
     }
-    waker.reset();
-    c.shutdown(5000);
     return ok;
 }
 

@@ -79,20 +79,11 @@ bool runEngine(const std::string& text, const fs::path& dir, EngineRun& out) {
     if (voice.empty()) return false;
     if (const char* tuning = std::getenv("BENCH_WAVEOUT"); tuning != nullptr)
         std::ofstream(dir / "Orvane TTS SAPI Engine.ini") << "[WAVEOUT]\n" << tuning << "\n";
-    platform::ipc::client::StartOptions o;
-    o.engine_path = SONARO_PATH;
-    o.env = {"SONARO_CONFIG_DIR=" + dir.string(), "SONARO_PACING=0"};
-    auto started = EngineClient::start(o);
-    if (!started.ok()) return false;
-    EngineClient& c = *started.value;
-    Window w;
-    c.set_window_handler([&w](const Message& m) { return w.handle(m); });
-    auto waker = std::make_unique<Waker>(c, w);
-    bool ok = c.attach() == Status::Ok && c.connect(kWait).ok();
-    if (ok) {
-        auto init = c.init("Brazilian", 0, kWait);
-        ok = init.ok() && init.value == wire::kInitDone;
-    }
+    BenchEngine e(SONARO_PATH, dir, false, kWait);
+    if (!e.ok()) return false;
+    EngineClient& c = e.client();
+    Window& w = e.window();
+    bool ok = true;
     ok = ok && speakAndWait(c, w, "Conta 123.", &out.coldMs);
     const uint64_t before = w.bytes;
     const uint64_t blocksBefore = w.sampleBlocks, recordsBefore = w.records,
@@ -113,8 +104,6 @@ bool runEngine(const std::string& text, const fs::path& dir, EngineRun& out) {
         out.roomQueries = w.roomQueries - roomBefore;
         out.others = w.others - othersBefore;
     }
-    waker.reset();
-    c.shutdown(5000);
     return ok;
 }
 
