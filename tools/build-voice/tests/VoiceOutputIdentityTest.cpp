@@ -3,9 +3,10 @@
 // the unit decoding and the join buffers were reworked (the checksums are
 // of the samples main's build made at 56fd5c9, in Debug and in Release
 // alike; Margaux's since the French phrasing data were filled; Chiara's,
-// Greta's, Margaux's and Pavel's since a text's last pause is cut to the
-// end-of-text pause), at 16, 11 and 8 kHz. A change meant to be heard (new voice data,
-// new prosody) records the new checksums that the failure prints.
+// Lucia's, Greta's, Margaux's and Pavel's since a text's last pause is cut
+// to the end-of-text pause), at 16, 11 and 8 kHz. A change meant to be
+// heard (new voice data, new prosody) records the new checksums that the
+// failure prints.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -34,11 +35,11 @@ constexpr Spoken kSpoken[] = {
     {"CHIARA16CT", "Buongiorno, il treno parte alle otto. La fattura è pagata.",
      0x362FC44ABEA62816ull, 80733},
     {"LUCIA16CT", "Buenos días, el tren sale a las ocho. La factura está pagada.",
-     0x17BE80F419B56E23ull, 105175},
+     0xAEFE77661F3908A3ull, 91975},
     {"ZOFIA16CT", "Dzień dobry, pociąg odjeżdża o ósmej. Faktura jest zapłacona.",
      0x97A8E2134C5049C2ull, 50319},
     {"GRETA16CT", "Guten Morgen, der Zug fährt um acht. Die Rechnung ist bezahlt.",
-     0x556A5C7BA5BB2D97ull, 62668},
+     0x2D36CE354302BC7Dull, 62217},
     {"MARGAUX16CT", "Bonjour, le train part à huit heures. La facture est payée.",
      0x2F5F940066B3A006ull, 69079}, // the French phrasing data since cut it otherwise
     {"PAVEL16", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
