@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+
+#include <memory>
 
 #include "AboutBox.h"
 #include "CliporaDialog.h"
@@ -189,6 +192,25 @@ TEST_F(Tray, ASecondStartBringsTheDialogBack) {
     EXPECT_TRUE(second.tellRunning());
     ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg_->m_bInTray; }, 5000));
     EXPECT_TRUE(dlg_->isVisible());
+}
+
+// The lock comes before the socket: a copy started while another holds
+// it neither listens nor removes the running copy's socket, and the lock
+// goes with its holder.
+TEST_F(Tray, ACopyStartedWithTheFirstNeitherListensNorRemovesItsSocket) {
+    const QString name =
+        QStringLiteral("clipora-lock-test-%1").arg(QCoreApplication::applicationPid());
+    auto first = std::make_unique<SingleInstance>(name);
+    ASSERT_TRUE(first->acquire());
+    SingleInstance second(name);
+    EXPECT_FALSE(second.acquire());
+    ASSERT_TRUE(first->listen(dlg_.get()));
+    EXPECT_FALSE(second.listen(dlg_.get()));
+    EXPECT_TRUE(second.tellRunning()); // the first's socket is still there
+    pump();
+    first.reset();
+    EXPECT_TRUE(second.acquire());
+    QFile::remove(second.lockPath());
 }
 
 TEST_F(Tray, NoNotificationAreaIsReported) {
