@@ -3,11 +3,15 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
 
 #include "AboutBox.h"
 #include "Pictures.h"
@@ -24,6 +28,9 @@ CCliporaDlg::CCliporaDlg(Setup setup, QWidget* parent)
     setWindowIcon(QIcon(picture(234)));
     m_trayTimer.setInterval(kTrayTimerMs);
     connect(&m_trayTimer, &QTimer::timeout, this, &CCliporaDlg::OnTrayTimer);
+    noticeTimer_.setSingleShot(true);
+    noticeTimer_.setInterval(kNoticeMs);
+    connect(&noticeTimer_, &QTimer::timeout, this, [this] { notice(QString()); });
     starting_ = true;
     OnInitDialog();
     starting_ = false;
@@ -48,7 +55,11 @@ void CCliporaDlg::OnInitDialog() {
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
-    setFixedSize(kClientWidth, kFullHeight);
+    // Centred in a window the caption may widen.
+    const int offset = (windowWidth() - kClientWidth) / 2;
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->move(w->x() + offset, w->y());
+    setHeight(kFullHeight);
 
     m_menuButton().setToolTip(QStringLiteral("Click the left button to display the menu"));
     m_voiceButton().setToolTip(QStringLiteral("Click the left button to choose language"));
@@ -98,6 +109,17 @@ void CCliporaDlg::OnInitDialog() {
     LoadSettings();
     m_bCloseAfterStop = false;
     move(openingPosition());
+}
+
+int CCliporaDlg::windowWidth() const {
+    QFont title = font();
+    title.setBold(true);
+    const int caption = QFontMetrics(title).horizontalAdvance(windowTitle()) + kCaptionRoom;
+    return std::max(kClientWidth, caption);
+}
+
+void CCliporaDlg::setHeight(int height) {
+    setFixedSize(windowWidth(), height);
 }
 
 QPoint CCliporaDlg::openingPosition() const {
@@ -212,7 +234,7 @@ void CCliporaDlg::OnDrawClipboard() {
         m_bSkipFirstDraw = false;
         return;
     }
-    m_core.ClipboardChanged(clipboardText());
+    m_core.ClipboardChanged(clipboardText(), QGuiApplication::clipboard()->ownsClipboard());
     // Qt delivers the change to every viewer itself: nothing to pass on.
 }
 
@@ -229,9 +251,11 @@ void CCliporaDlg::StopSpeaking() {
 }
 
 void CCliporaDlg::OnAudioStop() {
+    m_core.AudioStopped();
+    // A replaced text's end: its successor is under way.
+    if (m_core.speaking()) return;
     m_mouthView().m_mouth = kRestShape;
     redrawMouth();
-    m_core.AudioStopped();
     setBusy(false);
     setSpeakPressed(false);
     if (m_bCloseAfterStop) {
@@ -353,12 +377,12 @@ void CCliporaDlg::ToggleMouth() {
     if (m_bMouthHidden) {
         m_bMouthHidden = false;
         m_menuButton().m_bMouth = false;
-        setFixedSize(kClientWidth, kFullHeight);
+        setHeight(kFullHeight);
         m_core.settings().write(kOptions, "Mouth", "0");
     } else {
         m_bMouthHidden = true;
         m_menuButton().m_bMouth = true;
-        setFixedSize(kClientWidth, kCompactHeight);
+        setHeight(kCompactHeight);
         m_core.settings().write(kOptions, "Mouth", "1");
     }
 }
@@ -389,10 +413,35 @@ void CCliporaDlg::message(const QString& text) {
         pendingMessages_.push_back(text);
         return;
     }
-    if (messageBox_)
+    if (messageBox_) {
         messageBox_(text);
-    else
-        QMessageBox::information(this, QCoreApplication::applicationName(), text);
+        return;
+    }
+    // Also in the session's log: a box may be closed unread.
+    std::fprintf(stderr, "Clipora: box: %s\n", text.toLocal8Bit().constData());
+    QMessageBox::information(this, QCoreApplication::applicationName(), text);
+}
+
+void CCliporaDlg::notice(const QString& text) {
+    if (!text.isEmpty()) std::fprintf(stderr, "Clipora: %s\n", text.toLocal8Bit().constData());
+    // Over the mouth, in the compact window too (it grows for the notice).
+    ui.noticeLabel->setText(text);
+    ui.noticeLabel->setVisible(!text.isEmpty());
+    if (!text.isEmpty()) {
+        ui.noticeLabel->raise();
+        if (m_bMouthHidden) setHeight(kFullHeight);
+        noticeTimer_.start();
+    } else {
+        noticeTimer_.stop();
+        if (m_bMouthHidden) setHeight(kCompactHeight);
+    }
+    m_trayIcon.ShowNotice(text);
+    if (m_trayIcon.enabled())
+        m_trayIcon.SetTipText(text.isEmpty() ? QString::fromLatin1(kTrayTip) : text);
+}
+
+QString CCliporaDlg::shownNotice() const {
+    return ui.noticeLabel->isHidden() ? QString() : ui.noticeLabel->text();
 }
 
 void CCliporaDlg::stateChanged(int state) {

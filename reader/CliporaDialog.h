@@ -35,6 +35,10 @@
 namespace clipora {
 
 inline constexpr int kClientWidth = 120;
+// Beside the caption the frame draws the icon and its buttons: the window
+// is at least this much wider than the caption's text, or the frame shows
+// "..." in its place. The controls stay centred in the wider window.
+inline constexpr int kCaptionRoom = 96;
 inline constexpr int kFullHeight = 141;
 inline constexpr int kCompactHeight = 77;
 inline constexpr int kTrayIconId = 233;
@@ -95,6 +99,8 @@ class CCliporaDlg : public QDialog, private ReaderListener {
     ReaderCore m_core; // after m_engine: it drives it
     CTrayIcon m_trayIcon;
     QTimer m_trayTimer;
+    // The notice the window shows now (empty: none).
+    QString shownNotice() const;
     int m_nShownFlag = 0;   // the picture on the voice button now
     bool m_bClosed = false; // the dialog has closed
 
@@ -112,6 +118,9 @@ class CCliporaDlg : public QDialog, private ReaderListener {
 
   private:
     void OnInitDialog();
+    // The window's width: the controls' or the caption's, the wider.
+    int windowWidth() const;
+    void setHeight(int height);
     void message(const char* text);
     void setBusy(bool busy);
     void setSpeakPressed(bool pressed);
@@ -125,6 +134,7 @@ class CCliporaDlg : public QDialog, private ReaderListener {
 
     // What the core reports.
     void message(const QString& text) override;
+    void notice(const QString& text) override;
     void stateChanged(int state) override;
     void voiceShown(int flagBitmap) override;
     void voiceChosen(int voiceId) override;
@@ -138,6 +148,7 @@ class CCliporaDlg : public QDialog, private ReaderListener {
     bool starting_ = false;
     std::vector<QString> pendingMessages_;
     QPoint trayPosition_; // where the window was when it went to the tray
+    QTimer noticeTimer_;  // the window's notice goes after a while
 };
 
 } // namespace clipora

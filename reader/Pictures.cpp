@@ -2,6 +2,7 @@
 #include "Pictures.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QPolygon>
 
 namespace clipora {
@@ -48,6 +49,13 @@ QPixmap flag(int id) {
     case 261: {
         QPixmap p = bands(false, {QColor(1, 33, 105)});
         QPainter g(&p);
+        // The diagonals under the cross: white, and a thin red one in each.
+        g.setPen(QPen(Qt::white, 6));
+        g.drawLine(0, 0, 32, 32);
+        g.drawLine(32, 0, 0, 32);
+        g.setPen(QPen(QColor(200, 16, 46), 2));
+        g.drawLine(0, 0, 32, 32);
+        g.drawLine(32, 0, 0, 32);
         g.fillRect(12, 0, 8, 32, Qt::white);
         g.fillRect(0, 12, 32, 8, Qt::white);
         g.fillRect(14, 0, 4, 32, QColor(200, 16, 46));

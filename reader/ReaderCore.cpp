@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "VoiceScript.h"
 #include "VoiceTable.h"
 
 namespace clipora {
@@ -18,8 +19,11 @@ void ReaderCore::setState(State s) {
     listener_.stateChanged(s);
 }
 
-void ReaderCore::ClipboardChanged(const Text& text) {
-    if (text && m_bAutoRead && !speaking()) {
+void ReaderCore::ClipboardChanged(const Text& text, bool own) {
+    // Programs clear or fill the clipboard without the user (the cheque
+    // program when it saves): only a text is an answer's cause.
+    if (own || !text || text->isEmpty()) return;
+    if (m_bAutoRead) {
         if (m_bNoVoice)
             listener_.message(QStringLiteral("There is not any locutor selected"));
         else
@@ -35,24 +39,37 @@ void ReaderCore::SpeakText(const Text& text) {
     m_strText = *text;
     if (m_strText.isEmpty()) {
         listener_.message(QStringLiteral("Nothing selected in your clipboard"));
-    } else if (speaking()) {
-        // ignored while speaking, and not remembered
     } else if (m_bNoVoice) {
         listener_.message(QStringLiteral("No Engine selected"));
     } else if (engine_.SelectMode(&voiceEntries()[m_nVoiceRow].modeInfo)) {
         const bool isNew = m_bForceRead || m_strText != m_strLastText;
         m_strLastText = m_strText;
         if (isNew) {
-            // The text as it stands (UTF-8 here), with its zero: the engine
-            // library converts it for the voice's language. A text the
-            // engine did not take will never end, so the state stays idle.
-            QByteArray bytes = m_strText.toUtf8();
-            bytes.append('\0');
-            if (engine_.SpeakString(bytes.constData(), static_cast<std::uint32_t>(bytes.size())))
-                setState(Speaking);
+            const auto& mode = voiceEntries()[m_nVoiceRow].modeInfo;
+            if (VoiceCanRead(m_strText, mode.language.LanguageID))
+                speakNow(m_strText);
+            else
+                listener_.notice(QStringLiteral("%1 cannot read this text: none of its letters "
+                                                "is in the voice's alphabet.")
+                                     .arg(m_strSpeaker));
         }
     }
     m_bForceRead = false;
+}
+
+void ReaderCore::speakNow(const QString& text) {
+    // The text under way ends now; the engine ends it with its AudioStop
+    // and takes the next text at once.
+    if (owedStops_ > 0) engine_.StopAudio();
+    // The text as it stands (UTF-8 here), with its zero: the engine
+    // library converts it for the voice's language. A text the engine did
+    // not take will never end and is owed no AudioStop.
+    QByteArray bytes = text.toUtf8();
+    bytes.append('\0');
+    if (!engine_.SpeakString(bytes.constData(), static_cast<std::uint32_t>(bytes.size()))) return;
+    ++owedStops_;
+    listener_.notice(QString());
+    setState(Speaking);
 }
 
 void ReaderCore::SpeakButton(const Text& text) {
@@ -90,16 +107,23 @@ bool ReaderCore::Resume() {
 }
 
 void ReaderCore::AudioStopped() {
-    setState(Idle);
+    // The end of a replaced text arrives after its successor began.
+    if (owedStops_ > 0) --owedStops_;
+    if (owedStops_ == 0) setState(Idle);
 }
 
 // Voices, levels and settings.
 
-bool ReaderCore::takeAnotherVoice() {
+QString ReaderCore::failureText() const {
     const QString wanted = m_strSpeaker.isEmpty() ? QStringLiteral("?") : m_strSpeaker;
     const QString why = m_lastFailure == NotInstalled
                             ? QStringLiteral("this voice is not installed")
                             : QStringLiteral("the engine could not load this voice");
+    return QStringLiteral("Can't select :%1 (%2)").arg(wanted, why);
+}
+
+bool ReaderCore::takeAnotherVoice() {
+    const QString failure = failureText();
     const int wantedFlag = m_nFlagBitmap;
     // The voices of the same language first, then the others in table order.
     std::vector<int> candidates;
@@ -113,15 +137,13 @@ bool ReaderCore::takeAnotherVoice() {
         if (id == storedId) continue;
         m_nVoiceId = id;
         if (selectVoice(false)) {
-            listener_.message(QStringLiteral("Can't select :%1 (%2). Reading with %3.")
-                                  .arg(wanted, why, m_strSpeaker));
+            listener_.message(QStringLiteral("%1. Reading with %2.").arg(failure, m_strSpeaker));
             return true;
         }
     }
     m_nVoiceId = storedId;
     m_bNoVoice = true;
-    listener_.message(QStringLiteral("Can't select :%1 (%2), and no other voice can be loaded.")
-                          .arg(wanted, why));
+    listener_.message(failure + QStringLiteral(", and no other voice can be loaded."));
     return false;
 }
 
@@ -149,6 +171,7 @@ bool ReaderCore::selectVoice(bool chosen) {
     if (found < 0) {
         // No installed row offers it: the voice in force stays, as it was.
         m_lastFailure = NotInstalled;
+        if (chosen) listener_.message(failureText());
         if (previousMode != nullptr) {
             m_strSpeaker = previousSpeaker;
             m_nFlagBitmap = previousFlag;
@@ -159,7 +182,7 @@ bool ReaderCore::selectVoice(bool chosen) {
     m_nVoiceRow = found;
     if (!engine_.SelectMode(&voiceEntries()[found].modeInfo)) {
         m_lastFailure = Refused;
-        if (chosen) listener_.message(QStringLiteral("Can't select :") + m_strSpeaker);
+        if (chosen) listener_.message(failureText());
         // The refused selection released the voice in force; it is taken
         // again with its levels, so the reader does not fall mute.
         if (previousMode != nullptr && engine_.SelectMode(previousMode)) {

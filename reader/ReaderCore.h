@@ -16,12 +16,18 @@
 //    +----------------------------------------------------- Paused
 //
 //   Stop asks the engine to end the text; the state changes only when its
-//   AudioStopped arrives (the engine sends one per text). A text that
-//   arrives while Speaking or Paused is ignored, not queued.
+//   AudioStopped arrives (the engine sends one per text it took, so the
+//   core counts the texts still owed one). A new text that arrives while
+//   Speaking or Paused replaces the one under way: it is purged, then the
+//   new one is spoken, so the user always hears the text of the field
+//   now in use. Only the tray's Read waits for the end instead.
 //
-// Clipboard texts: a text copied while automatic reading is on is spoken
-// when no text is under way; the same text as the last one is not spoken
-// again unless the reading is forced (Speak button, menu, tray).
+// Clipboard texts: a text copied while automatic reading is on is spoken;
+// the same text as the last one is not spoken again unless the reading is
+// forced (Speak button, menu, tray). A clipboard change without text, with
+// an empty one or with the reader's own is never answered by a message.
+// A text the voice cannot read at all (VoiceScript.h) is not handed over:
+// a notice says so, in the window and the tray, without a box.
 //
 // Voices: SelectVoice takes the voice m_nVoiceId names. When the engine
 // refuses it, the voice in force before is selected again with its levels
@@ -45,6 +51,9 @@ class ReaderListener {
   public:
     virtual ~ReaderListener() = default;
     virtual void message(const QString& text) = 0;
+    // Shown without a box (window and tray); replaced by the next one,
+    // cleared (empty) when a text is spoken.
+    virtual void notice(const QString& text) = 0;
     virtual void stateChanged(int state) = 0;    // a ReaderCore::State
     virtual void voiceShown(int flagBitmap) = 0; // the voice button's picture
     virtual void voiceChosen(int voiceId) = 0;   // the voice menu's mark
@@ -65,8 +74,8 @@ class ReaderCore {
     bool speaking() const { return state_ != Idle; } // a text is under way
     ReaderSettings& settings() { return settings_; }
 
-    // The clipboard changed.
-    void ClipboardChanged(const Text& text);
+    // The clipboard changed; `own`: the reader itself put it there.
+    void ClipboardChanged(const Text& text, bool own = false);
     // Speaks the text unless it is the last one again (and not forced).
     void SpeakText(const Text& text);
     // Forced readings: the Speak button, and the menu's or tray's read.
@@ -108,13 +117,18 @@ class ReaderCore {
     // The stored voice failed at start-up: one message naming it and why,
     // and the first voice that loads (its own language first) speaks.
     bool takeAnotherVoice();
+    // "Can't select :" with the speaker and why the last selection failed.
+    QString failureText() const;
     void setState(State s);
+    // Hands the text to the engine, purging the one under way first.
+    void speakNow(const QString& text);
     void applyLevels();
 
     CSpeechEngine& engine_;
     ReaderSettings settings_;
     ReaderListener& listener_;
     State state_ = Idle;
+    int owedStops_ = 0; // texts the engine took and has not yet ended
     Failure m_lastFailure = NoFailure;
 };
 

@@ -1,6 +1,7 @@
 // The notification-area icon. See TrayIcon.h.
 #include "TrayIcon.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 
 namespace clipora {
@@ -121,6 +122,16 @@ bool CTrayIcon::SetTipText(const QString& tip) {
     if (!m_bEnabled) return false;
     tip_ = tip.left(kTipMax);
     icon_->setToolTip(tip_);
+    return true;
+}
+
+bool CTrayIcon::ShowNotice(const QString& text) {
+    if (!m_bEnabled) return false;
+    notice_ = text;
+    // The shell's balloon goes by itself; nothing waits for the user.
+    if (!text.isEmpty() && QSystemTrayIcon::supportsMessages())
+        icon_->showMessage(QCoreApplication::applicationName(), text, QSystemTrayIcon::Information,
+                           kNoticeMs);
     return true;
 }
 

@@ -32,6 +32,7 @@ inline constexpr int ID_TRAY_MAXIMISE = 32865;
 inline constexpr int ID_TRAY_EXIT = 32867;
 
 inline constexpr int kTipMax = 63;
+inline constexpr int kNoticeMs = 6000; // how long the balloon stays
 
 class CTrayIcon : public QObject {
     Q_OBJECT
@@ -51,6 +52,10 @@ class CTrayIcon : public QObject {
     bool SetIcon(const QIcon& icon);
     bool SetTipText(const QString& tip);
     QString GetTipText() const;
+    // A notice in the shell's balloon (no box to close); the last one is
+    // kept for notice(). Empty: none.
+    bool ShowNotice(const QString& text);
+    QString notice() const { return notice_; }
     bool enabled() const { return m_bEnabled; }
     bool hidden() const { return m_bHidden; }
     // The tray menu as it is shown (null until created).
@@ -70,6 +75,7 @@ class CTrayIcon : public QObject {
     bool m_bHidden = false;
     int id_ = 0;
     QString tip_;
+    QString notice_;
     QPointer<QObject> window_;
     std::function<void(int, int)> notify_;
     std::function<void(int)> command_;

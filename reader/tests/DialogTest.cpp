@@ -6,11 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
+
+#include <cstdlib>
 
 #include "CliporaDialog.h"
 #include "FakeEngine.h"
+#include "Pictures.h"
 #include "TestSupport.h"
 
 using namespace clipora;
@@ -88,7 +94,7 @@ TEST_F(Dialog, WithoutSettingsNoVoiceAndEveryReadingAnswersItsMessage) {
     EXPECT_TRUE(fake::state().texts.empty());
 }
 
-TEST_F(Dialog, ARestoredVoiceSpeaksEachNewTextOnceAndIgnoresTextsWhileSpeaking) {
+TEST_F(Dialog, ARestoredVoiceSpeaksEachNewTextOnceAndANewTextReplacesTheOneUnderWay) {
     Settings(kRestoreLuiza);
     CCliporaDlg& d = Open();
     ASSERT_FALSE(d.m_core.m_bNoVoice);
@@ -106,9 +112,18 @@ TEST_F(Dialog, ARestoredVoiceSpeaksEachNewTextOnceAndIgnoresTextsWhileSpeaking) 
     EXPECT_TRUE(d.m_voiceButton().m_bBusy);
     EXPECT_TRUE(d.ui.speakButton->isDown());
 
-    Copy(QStringLiteral("Emissão em Lisboa")); // while speaking: dropped
-    EXPECT_EQ(fake::state().texts.size(), 1u);
-    EXPECT_EQ(d.m_core.m_strLastText, QStringLiteral("Conta 123"));
+    // While speaking: the first is purged, the new one spoken; the first's
+    // end leaves the dialog busy with the second.
+    const int resets = fake::state().resets;
+    Copy(QStringLiteral("Emissão em Lisboa"));
+    ASSERT_EQ(fake::state().texts.size(), 2u);
+    EXPECT_EQ(fake::state().resets, resets + 1);
+    EXPECT_EQ(Spoken(1), "Emissão em Lisboa");
+    EXPECT_EQ(d.m_core.m_strLastText, QStringLiteral("Emissão em Lisboa"));
+    fake::audioStop();
+    pump();
+    EXPECT_TRUE(d.m_core.speaking());
+    EXPECT_TRUE(d.ui.speakButton->isDown());
 
     fake::audioStart();
     fake::visual({200, 200, 128, 200, 80, 60, 100, 40});
@@ -121,11 +136,59 @@ TEST_F(Dialog, ARestoredVoiceSpeaksEachNewTextOnceAndIgnoresTextsWhileSpeaking) 
     EXPECT_FALSE(d.ui.speakButton->isDown());
     EXPECT_EQ(d.m_mouthView().m_mouth, kRestShape);
 
-    Copy(QStringLiteral("Conta 123")); // same text again: not new
-    EXPECT_EQ(fake::state().texts.size(), 1u);
+    Copy(QStringLiteral("Emissão em Lisboa")); // same text again: not new
+    EXPECT_EQ(fake::state().texts.size(), 2u);
     d.OnSpeakButton(); // forced
-    ASSERT_EQ(fake::state().texts.size(), 2u);
-    EXPECT_EQ(Spoken(1), "Conta 123");
+    ASSERT_EQ(fake::state().texts.size(), 3u);
+    EXPECT_EQ(Spoken(2), "Emissão em Lisboa");
+}
+
+// The cheque program's saving clears the clipboard or leaves no text on
+// it: no box. A text the voice cannot read: a notice in the window, no box.
+TEST_F(Dialog, AClipboardWithoutTextOpensNoBoxAndAnUnreadableTextShowsANotice) {
+    Settings(kRestoreLuiza);
+    CCliporaDlg& d = Open();
+    QGuiApplication::clipboard()->clear();
+    pump();
+    Copy(QString());
+    auto* image = new QMimeData;
+    image->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
+    QGuiApplication::clipboard()->setMimeData(image);
+    pump();
+    EXPECT_TRUE(messages_.empty()) << messages_.front().toStdString();
+    EXPECT_TRUE(fake::state().texts.empty());
+
+    Copy(QString::fromUtf8("Привет, как дела?"));
+    EXPECT_TRUE(messages_.empty()) << messages_.front().toStdString();
+    EXPECT_TRUE(fake::state().texts.empty());
+    EXPECT_TRUE(d.shownNotice().startsWith(QStringLiteral("Luiza cannot read this text")))
+        << d.shownNotice().toStdString();
+    Copy(QStringLiteral("Conta 12"));
+    EXPECT_EQ(fake::state().texts.size(), 1u);
+    EXPECT_TRUE(d.shownNotice().isEmpty());
+}
+
+// The frame draws the caption beside its icon and buttons: the window is
+// wide enough for "Clipora." whole, its controls centred in it.
+TEST_F(Dialog, TheCaptionFitsAndTheControlsAreCentred) {
+    CCliporaDlg& d = Open();
+    QFont title = d.font();
+    title.setBold(true);
+    EXPECT_GE(d.width(),
+              QFontMetrics(title).horizontalAdvance(QStringLiteral("Clipora.")) + kCaptionRoom);
+    const QRect mouth = d.m_mouthView().geometry();
+    EXPECT_LE(std::abs(mouth.center().x() - d.rect().center().x()), 1);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Clipora."));
+}
+
+// The British flag: the diagonals under the cross, white with red in them.
+TEST(Pictures, TheBritishFlagHasItsDiagonals) {
+    const QImage flag = picture(261).toImage();
+    const QColor blue(1, 33, 105);
+    EXPECT_NE(flag.pixelColor(4, 4), blue);                  // on the diagonal, near a corner
+    EXPECT_NE(flag.pixelColor(27, 4), blue);                 // the other diagonal
+    EXPECT_EQ(flag.pixelColor(8, 1), blue);                  // between the arms
+    EXPECT_EQ(flag.pixelColor(16, 16), QColor(200, 16, 46)); // the cross's middle
 }
 
 TEST_F(Dialog, AutomaticReadingOffReadsNothing) {
@@ -318,7 +381,8 @@ TEST_F(Dialog, AVoiceTheEngineRefusesKeepsTheVoiceInForceSpeaking) {
     d.m_voiceButton().m_nVoice = 15;
     postReaderMessage(&d, WM_RESELECT_VOICE);
     pump();
-    EXPECT_EQ(messages_, std::vector<QString>{QStringLiteral("Can't select :Zofia")});
+    EXPECT_EQ(messages_, std::vector<QString>{QStringLiteral(
+                             "Can't select :Zofia (the engine could not load this voice)")});
     EXPECT_EQ(fake::state().selected, platform::sapi::guid(kLuiza));
     EXPECT_EQ(fake::state().pitchSpeedSets.back(), levels);
     EXPECT_EQ(d.m_core.m_nVoiceId, 13);

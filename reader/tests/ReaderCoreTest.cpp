@@ -23,10 +23,12 @@ constexpr int kLuizaId = 13, kLuizaRow = 11, kZofiaId = 15;
 
 struct Recorder final : ReaderListener {
     std::vector<QString> messages;
+    std::vector<QString> notices;
     std::vector<int> states;
     int shownFlag = -1, chosenVoice = -1, pitchLevel = -1, speedLevel = -1;
     bool automatic = false;
     void message(const QString& t) override { messages.push_back(t); }
+    void notice(const QString& t) override { notices.push_back(t); }
     void stateChanged(int s) override { states.push_back(s); }
     void voiceShown(int f) override { shownFlag = f; }
     void voiceChosen(int v) override { chosenVoice = v; }
@@ -80,9 +82,7 @@ TEST_F(Core, SpeaksPausesResumesAndEndsOnlyWhenTheEngineSaysSo) {
     EXPECT_FALSE(c.Resume()); // not paused
     EXPECT_TRUE(c.Pause());
     EXPECT_EQ(c.state(), S::Paused);
-    EXPECT_TRUE(c.speaking()); // still under way: a new text is ignored
-    c.ReadForced(QStringLiteral("Outra"));
-    EXPECT_EQ(Texts(), 1u);
+    EXPECT_TRUE(c.speaking()); // still under way
     EXPECT_TRUE(c.Resume());
     EXPECT_EQ(c.state(), S::Speaking);
 
@@ -101,6 +101,88 @@ TEST_F(Core, SpeaksPausesResumesAndEndsOnlyWhenTheEngineSaysSo) {
     c.AudioStopped();
     EXPECT_EQ(c.state(), S::Idle);
     EXPECT_EQ(Texts(), 2u);
+}
+
+// The user tabs on: each field's phrase replaces the one under way, whose
+// end (it comes after its successor began) leaves the reader speaking.
+TEST_F(Core, ANewTextReplacesTheOneUnderWay) {
+    ReaderCore& c = WithLuiza();
+    c.ToggleAutomatic();
+    const QString amount = QStringLiteral("Vinte e um euros e cinquenta centimos");
+    const QString place = QStringLiteral("Lisboa"), payee = QStringLiteral("Joaquim Sousa");
+    const int resets = fake::state().resets;
+    c.ClipboardChanged(amount);
+    EXPECT_EQ(fake::state().resets, resets); // nothing to purge yet
+    c.ClipboardChanged(place);
+    c.ClipboardChanged(payee);
+    EXPECT_EQ(fake::state().resets, resets + 2);
+    ASSERT_EQ(Texts(), 3u);
+    EXPECT_EQ(fake::state().texts.back(), payee.toStdString() + '\0');
+    c.ClipboardChanged(payee); // the same field again: it goes on
+    EXPECT_EQ(Texts(), 3u);
+    // The purged texts' ends, then the last text's own.
+    c.AudioStopped();
+    c.AudioStopped();
+    EXPECT_EQ(c.state(), S::Speaking);
+    c.AudioStopped();
+    EXPECT_EQ(c.state(), S::Idle);
+    EXPECT_EQ(rec_.states, (std::vector<int>{S::Speaking, S::Idle}));
+    // The Speak button while speaking replaces too; the tray's Read waits.
+    c.SpeakButton(amount);
+    c.SpeakButton(place);
+    EXPECT_EQ(Texts(), 5u);
+    c.ReadForcedUnlessSpeaking(payee);
+    EXPECT_EQ(Texts(), 5u);
+    EXPECT_TRUE(c.m_bForceRead);
+    EXPECT_TRUE(rec_.messages.empty());
+}
+
+// A text whose letters are all outside the voice's set gives a notice (no
+// box) and goes nowhere; a spoken text clears the notice.
+TEST_F(Core, ATextTheVoiceCannotReadGivesANotice) {
+    ReaderCore& c = WithLuiza();
+    struct Case {
+        const char* text;
+        bool spoken;
+    };
+    const std::vector<Case> cases = {
+        {"Привет, как дела?", false}, // Cyrillic to a Latin-script voice
+        {"東京 2", true},             // a digit it can say
+        {"Привет Ana", true},         // a word of its own
+        {"...!?", true},              // no letter at all: left to the engine
+        {"Ação", true},
+    };
+    for (const Case& k : cases) {
+        const std::size_t before = Texts();
+        rec_.notices.clear();
+        c.ReadForced(QString::fromUtf8(k.text));
+        EXPECT_EQ(Texts(), before + (k.spoken ? 1 : 0)) << k.text;
+        if (k.spoken) {
+            EXPECT_EQ(rec_.notices, std::vector<QString>{QString()}) << k.text;
+        } else {
+            ASSERT_EQ(rec_.notices.size(), 1u) << k.text;
+            EXPECT_TRUE(rec_.notices[0].startsWith(QStringLiteral("Luiza cannot read this text")));
+        }
+        c.AudioStopped();
+    }
+    EXPECT_TRUE(rec_.messages.empty());
+    // The Russian voice reads the Cyrillic text.
+    c.m_nVoiceId = 17;
+    ASSERT_TRUE(c.SelectVoice());
+    c.ReadForced(QString::fromUtf8(cases[0].text));
+    EXPECT_EQ(c.state(), S::Speaking);
+}
+
+TEST_F(Core, AVoiceThatIsNotInstalledSaysWhy) {
+    ReaderCore& c = WithLuiza();
+    // Zofia's row as an engine without her leaves it: no speaker.
+    for (VoiceEntry& row : voiceEntries())
+        if (field_text(row.modeInfo.szSpeaker) == "Zofia") row.modeInfo.szSpeaker = {};
+    c.m_nVoiceId = kZofiaId;
+    EXPECT_FALSE(c.SelectVoice());
+    EXPECT_EQ(rec_.messages, std::vector<QString>{QStringLiteral(
+                                 "Can't select :Zofia (this voice is not installed)")});
+    EXPECT_EQ(c.m_strSpeaker, QStringLiteral("Luiza"));
 }
 
 TEST_F(Core, ATextTheEngineDoesNotTakeLeavesTheReaderIdle) {
@@ -123,11 +205,12 @@ TEST_F(Core, AutomaticReadingSpeaksEachNewTextOnce) {
         {"automatic off: nothing", [&] { c.ClipboardChanged(a); }, 0},
         {"turned on", [&] { c.ToggleAutomatic(); }, 0},
         {"a new text", [&] { c.ClipboardChanged(a); }, 1},
-        {"another while speaking: dropped", [&] { c.ClipboardChanged(b); }, 1},
         {"ended", [&] { c.AudioStopped(); }, 1},
         {"the same text again: not read", [&] { c.ClipboardChanged(a); }, 1},
         {"no text on the clipboard", [&] { c.ClipboardChanged(std::nullopt); }, 1},
-        {"the dropped text is new", [&] { c.ClipboardChanged(b); }, 2},
+        {"an empty text", [&] { c.ClipboardChanged(QString()); }, 1},
+        {"the reader's own text", [&] { c.ClipboardChanged(b, true); }, 1},
+        {"another text is new", [&] { c.ClipboardChanged(b); }, 2},
         {"ended", [&] { c.AudioStopped(); }, 2},
         {"the same one forced: read", [&] { c.ReadForced(b); }, 3},
     };
@@ -165,7 +248,8 @@ TEST_F(Core, AVoiceTheEngineRefusesKeepsTheVoiceInForceWithItsLevels) {
     c.m_nVoiceId = kZofiaId;
     EXPECT_FALSE(c.SelectVoice());
     EXPECT_TRUE(c.m_bVoiceKept);
-    EXPECT_EQ(rec_.messages, std::vector<QString>{QStringLiteral("Can't select :Zofia")});
+    EXPECT_EQ(rec_.messages, std::vector<QString>{QStringLiteral(
+                                 "Can't select :Zofia (the engine could not load this voice)")});
     EXPECT_EQ(fake::state().selected, platform::sapi::guid(kLuiza));
     EXPECT_EQ(fake::state().pitchSpeedSets.back(), levels);
     EXPECT_EQ(c.m_nVoiceRow, kLuizaRow);

@@ -134,7 +134,8 @@ TEST_F(RealProgram, AVoiceWithoutDataIsGrayedAndChoosingItKeepsTheVoiceSpeaking)
               }),
               0);
     EXPECT_TRUE(ranToEnd_);
-    EXPECT_TRUE(messages_.empty()) << messages_.front().toStdString();
+    EXPECT_EQ(messages_, std::vector<QString>{
+                             QStringLiteral("Can't select :Pavel (this voice is not installed)")});
 }
 
 TEST_F(RealProgram, ATextOfTwoMebibytesIsSpokenAndStoppedAndTheNextTextFollows) {

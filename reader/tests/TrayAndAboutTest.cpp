@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+
+#include <memory>
 
 #include "AboutBox.h"
 #include "CliporaDialog.h"
@@ -191,6 +194,25 @@ TEST_F(Tray, ASecondStartBringsTheDialogBack) {
     EXPECT_TRUE(dlg_->isVisible());
 }
 
+// The lock comes before the socket: a copy started while another holds
+// it neither listens nor removes the running copy's socket, and the lock
+// goes with its holder.
+TEST_F(Tray, ACopyStartedWithTheFirstNeitherListensNorRemovesItsSocket) {
+    const QString name =
+        QStringLiteral("clipora-lock-test-%1").arg(QCoreApplication::applicationPid());
+    auto first = std::make_unique<SingleInstance>(name);
+    ASSERT_TRUE(first->acquire());
+    SingleInstance second(name);
+    EXPECT_FALSE(second.acquire());
+    ASSERT_TRUE(first->listen(dlg_.get()));
+    EXPECT_FALSE(second.listen(dlg_.get()));
+    EXPECT_TRUE(second.tellRunning()); // the first's socket is still there
+    pump();
+    first.reset();
+    EXPECT_TRUE(second.acquire());
+    QFile::remove(second.lockPath());
+}
+
 TEST_F(Tray, NoNotificationAreaIsReported) {
     CTrayIcon::available = [] { return false; };
     dlg_->OnMenuCode('+');
@@ -227,7 +249,7 @@ TEST(AboutBox, CaptionTextsAndLink) {
     QStringList texts;
     for (QLabel* l : about.findChildren<QLabel*>())
         texts << l->text();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Para o Windows 95,98,2000,ME,NT,XP")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Para o Linux (Debian 12)")));
     EXPECT_TRUE(texts.contains(QStringLiteral(" ")));
 }
 

@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
@@ -71,6 +72,7 @@ AudioPacing::~AudioPacing() = default;
 
 void AudioPacing::setClockSource(const PacingClockSource* source) {
     source_ = source != nullptr ? *source : kWallClock;
+    wallClock_ = source == nullptr;
 }
 
 void AudioPacing::setBreak(bool (*stop)(void*), void* ctx) {
@@ -78,15 +80,34 @@ void AudioPacing::setBreak(bool (*stop)(void*), void* ctx) {
     stopCtx_ = ctx;
 }
 
+void AudioPacing::wake() {
+    {
+        std::lock_guard lk(wakeMu_);
+        woken_ = true;
+    }
+    wakeCv_.notify_all();
+}
+
 void AudioPacing::sleep(int64_t ms) {
     if (stop_ == nullptr) {
         source_.sleepMs(source_.ctx, ms);
         return;
     }
-    while (ms > 0 && !stop_(stopCtx_)) {
-        const int64_t slice = ms < kBreakSliceMs ? ms : kBreakSliceMs;
-        source_.sleepMs(source_.ctx, slice);
-        ms -= slice;
+    if (stop_(stopCtx_)) return;
+    if (!wallClock_) {
+        source_.sleepMs(source_.ctx, ms);
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::unique_lock lk(wakeMu_);
+    for (;;) {
+        if (!wakeCv_.wait_until(lk, until, [this] { return woken_; })) return; // slept out
+        woken_ = false;
+        // A wake left from a purge before this sleep finds no purge now.
+        lk.unlock();
+        const bool stop = stop_(stopCtx_);
+        lk.lock();
+        if (stop) return;
     }
 }
 
@@ -113,8 +134,10 @@ int AudioPacing::open(int channel) {
     if (!map.ok()) {
         mutex.value->unlock();
         if (map.status == Status::Refused) {
-            SycMessage(SYC_ATTENTION, "horloge de cadencement %s inutilisable: sortie audio non "
-                                      "cadencee\n", name);
+            SycMessage(SYC_ATTENTION,
+                       "horloge de cadencement %s inutilisable: sortie audio non "
+                       "cadencee\n",
+                       name);
             unpaced_ = true;
             return 0;
         }

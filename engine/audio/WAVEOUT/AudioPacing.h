@@ -29,8 +29,10 @@
 // Tests inject the clock and the object names.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "engine/GLOBAL/PROCESS/wire/pacing_clock.h"
 #include "syk/SycMessage.h"
@@ -45,6 +47,8 @@ constexpr int64_t PACING_MAX_AHEAD_MS = 30000; // beyond this the shared clock i
 constexpr int PACING_CHANNELS = 10;            // channel numbers 0 to 9
 
 // The wall clock and the sleep of the pacing, replaceable by tests.
+// With a break, the wall clock's sleep is a wait on the pacing's event; a
+// test's sleepMs is called whole, after the break has been looked at.
 struct PacingClockSource {
     void* ctx = nullptr;
     void (*now)(void* ctx, SycTimeStamp* out) = nullptr;
@@ -69,9 +73,13 @@ class AudioPacing {
     void setClockSource(const PacingClockSource* source); // null: the wall clock
     // A sleep ends early, and none begins, while `stop(ctx)` holds: a purge
     // the client asked for must not wait out the audio already ahead of
-    // real time. The sleep then looks every kBreakSliceMs. Null: none.
+    // real time. The sleep waits on an event that wake() sets, and looks
+    // at `stop` only then, so a paced engine wakes once per sleep and not
+    // every few milliseconds. Null: none.
     void setBreak(bool (*stop)(void* ctx), void* ctx);
-    static constexpr int64_t kBreakSliceMs = 10;
+    // Ends the sleep under way so that it looks at `stop` again (any
+    // thread; the purge's handler calls it once the purge is set).
+    void wake();
     // The audio this process paced ahead was thrown away (a purge): its
     // clock starts again from now, so the next text is not held back for
     // it. The shared clock is restarted only while it holds what this
@@ -98,6 +106,10 @@ class AudioPacing {
     PacingClockSource source_{};
     bool (*stop_)(void*) = nullptr;
     void* stopCtx_ = nullptr;
+    bool wallClock_ = true;
+    std::mutex wakeMu_;
+    std::condition_variable wakeCv_;
+    bool woken_ = false;
     bool open_ = false;
     bool unpaced_ = false;
     int channel_ = -1;

@@ -3,6 +3,7 @@
 // drives is AudioOut.h.
 #include "Waveout.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -50,6 +51,13 @@ void holdPause(WaveoutState* w, uint32_t ms) {
 void dropHeld(SykTask* t, WaveoutState* w) {
     if (w->held.kind != 0 && hasPayload(w->held)) SycRelease(t, &w->held);
     w->held = SycItem{};
+    for (int i = 0; i < w->behindCount; ++i) {
+        SycItem& b = w->behind[(w->behindHead + i) % WAVEOUT_BEHIND_MAX];
+        if (hasPayload(b)) SycRelease(t, &b);
+        b = SycItem{};
+    }
+    w->behindHead = w->behindCount = 0;
+    w->pauseMs = 0;
 }
 
 void handlePause(WaveoutState* w, uint32_t v) {
@@ -127,13 +135,56 @@ void handleSoundFile(SykTask* t, WaveoutState* w, SycItem& it) {
     releaseItem(t, it);
 }
 
+// Records that keep a place in the audio: read while pauses wait, they
+// wait behind them.
+bool marksAPlace(int kind) {
+    return kind == SYC_PHO_SYNC || kind == SYC_PHO_PROSO || kind == SYC_NOTIF;
+}
+
+// Items that neither play nor mark a place: handled at once.
+bool passesPauses(int kind) {
+    return kind == SYC_NULL || kind == SYC_SGM || kind == SYC_NOP || kind == SYC_PARAM ||
+           kind == SYC_NIP_F2S;
+}
+
+void putBehind(WaveoutState* w, const SycItem& it) {
+    w->behind[(w->behindHead + w->behindCount) % WAVEOUT_BEHIND_MAX] = it;
+    ++w->behindCount;
+}
+
+// While pauses wait: keeps a record behind them, or pushes them (at most
+// the end-of-text pause before the text's end) and puts `it` behind. True
+// when `it` was taken.
+bool waitBehindPauses(SykTask* t, WaveoutState* w, SycItem& it) {
+    // A further pause adds to them (a record kept behind goes after it).
+    if (w->pauseMs == 0 || passesPauses(it.kind) || it.kind == SYC_SIL) return false;
+    if (marksAPlace(it.kind) && w->behindCount < WAVEOUT_BEHIND_MAX - 1 &&
+        (!hasPayload(it) || keepWhole(t, it))) {
+        putBehind(w, it);
+        return true;
+    }
+    uint32_t ms = w->pauseMs;
+    if ((it.kind == SYC_FLUSH || it.kind == SYC_FIN) && w->spoke && ms > WAVEOUT_END_PAUSE_MS)
+        ms = WAVEOUT_END_PAUSE_MS;
+    w->pauseMs = 0;
+    putBehind(w, it);
+    handlePause(w, ms);
+    return true;
+}
+
 void handle(SykTask* t, WaveoutState* w, SycItem& it, bool fromHold) {
+    if (!fromHold && waitBehindPauses(t, w, it)) return;
     switch (it.kind) {
     case SYC_NULL:
         SykNullSeen(t);
         break;
     case SYC_SIL:
-        handlePause(w, it.value);
+        if (fromHold) {
+            handlePause(w, it.value); // the rest of a pause already pushed
+        } else {
+            const uint64_t sum = static_cast<uint64_t>(w->pauseMs) + it.value;
+            w->pauseMs = sum > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(sum);
+        }
         break;
     case SYC_PHO_SYNC:
     case SYC_PHO_PROSO:
@@ -145,6 +196,7 @@ void handle(SykTask* t, WaveoutState* w, SycItem& it, bool fromHold) {
         releaseItem(t, it);
         break;
     case SYC_SIG:
+        if (hasPayload(it)) w->spoke = true;
         handleSamples(t, w, it, fromHold);
         break;
     case SYC_SIG_FILE:
@@ -164,6 +216,7 @@ void handle(SykTask* t, WaveoutState* w, SycItem& it, bool fromHold) {
         handleNotif(t, it);
         break;
     case SYC_FLUSH:
+        w->spoke = false;
         startWait(w, 2);
         Notif(AUDIO_NOTIF_END, 0, nullptr, 0);
         break;
@@ -200,6 +253,12 @@ void step(SykTask* t, WaveoutState* w) {
         it = w->held;
         w->held = SycItem{};
         fromHold = true;
+    } else if (w->behindCount > 0 && w->pauseMs == 0) {
+        // The pauses before them are pushed: now the items themselves.
+        it = w->behind[w->behindHead];
+        w->behind[w->behindHead] = SycItem{};
+        w->behindHead = (w->behindHead + 1) % WAVEOUT_BEHIND_MAX;
+        --w->behindCount;
     } else {
         it = SycGet(t);
     }

@@ -15,6 +15,15 @@
 //   any --SYC_FIN--> ended
 // While waiting each exec step is one drain step (DrainStep) instead of an
 // item read; while paused the task reads nothing.
+//
+// Pauses are summed until what follows them is known: before samples they
+// go out whole, before the end of a text that has spoken (SYC_FLUSH,
+// SYC_FIN) at most WAVEOUT_END_PAUSE_MS of them (a text of pauses alone
+// keeps them). A sentence's pause (about a second in most
+// chains) would else keep the client's next text waiting for nothing.
+// Phoneme and prosody records and notifications read meanwhile wait with
+// the item that ended the pauses (`behind`, in order) until the pauses
+// are pushed, so they keep their place in the audio.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +33,8 @@
 
 constexpr int WAVEOUT_DEFAULT_RATE = 8000;
 constexpr int WAVEOUT_MAX_PAUSE_MS = 500; // longest pause pushed at once
+constexpr int WAVEOUT_END_PAUSE_MS = 200; // longest pause a text ends with
+constexpr int WAVEOUT_BEHIND_MAX = 16;    // records kept behind waiting pauses
 constexpr int WAVEOUT_NAME_MAX = 260;
 constexpr uint16_t WAVEOUT_UNIT_GAIN = 32767;
 constexpr int PARAM_MOD_VOLUM = 12; // relative gain sub-kind
@@ -39,6 +50,10 @@ struct WaveoutState {
     int32_t gainActive = 0;                  // ((factor x 100) >> 15) - 100; scaling while not 0
     uint16_t gainFactor = WAVEOUT_UNIT_GAIN; // in 1/32768
     SycItem held;                            // kind 0: none
+    uint32_t pauseMs = 0;                    // pauses read and not yet pushed
+    bool spoke = false;                      // samples since the last end of text
+    SycItem behind[WAVEOUT_BEHIND_MAX];      // the items after them, in order
+    int behindHead = 0, behindCount = 0;
 };
 
 int WaveoutInit(SykTask* task, const uint8_t* voiceFlags, int argc, char** argv, void* reserved);

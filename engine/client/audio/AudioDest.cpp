@@ -2,12 +2,14 @@
 #include "AudioDest.h"
 
 #include <alsa/asoundlib.h>
+#include <unistd.h>
 
-#include <optional>
-
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/settings/profile.h"
 #include "platform/settings/registry.h"
@@ -58,6 +60,13 @@ std::filesystem::path configured_wave_file() {
     return std::filesystem::path(v);
 }
 
+bool configured_playback_speed() {
+    const auto dir = platform::settings::engine_config_dir();
+    if (dir.empty()) return false;
+    return platform::settings::get_profile_string(dir / "Audrel.ini", "Output", "PlaybackSpeed",
+                                                  "") == "1";
+}
+
 void wave_header(const WaveFormat& f, std::uint32_t data_bytes, unsigned char out[44]) {
     const std::uint16_t align = static_cast<std::uint16_t>(f.channels * f.bits_per_sample / 8);
     std::memcpy(out, "RIFF", 4);
@@ -74,7 +83,18 @@ void wave_header(const WaveFormat& f, std::uint32_t data_bytes, unsigned char ou
     put32(out + 40, data_bytes);
 }
 
-AudioDest::AudioDest(std::filesystem::path wave_file) : wave_file_(std::move(wave_file)) {}
+AudioDest::AudioDest(std::filesystem::path wave_file, bool playback_speed)
+    : wave_file_(std::move(wave_file)), playback_speed_(playback_speed) {}
+
+std::uint32_t AudioDest::played_bytes() const {
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - clock_start_).count();
+    const DWORD frame = format_.channels * 2u;
+    const double bytes = s * format_.samples_per_sec * frame;
+    const auto ahead = static_cast<std::uint64_t>(bytes) / frame * frame;
+    const std::uint64_t played = clock_bytes_ + ahead;
+    return played < data_bytes_ ? static_cast<std::uint32_t>(played) : data_bytes_;
+}
 
 AudioDest::~AudioDest() {
     close();
@@ -182,6 +202,12 @@ HRESULT AudioDest::FreeSpace(DWORD* bytes, BOOL* eof) {
     *bytes = 0;
     if (file_ != nullptr) {
         *bytes = kFileRoomBytes;
+        if (playback_speed_) {
+            // One second of samples ahead of the playing, as a card buffers.
+            const std::uint32_t ahead = data_bytes_ - played_bytes();
+            const std::uint32_t buffer = format_.samples_per_sec * format_.channels * 2u;
+            *bytes = ahead < buffer ? std::min<DWORD>(buffer - ahead, kFileRoomBytes) : 0;
+        }
         return S_OK;
     }
     if (pcm_ == nullptr) return E_FAIL;
@@ -202,6 +228,11 @@ HRESULT AudioDest::DataSet(const void* data, DWORD bytes) {
     const DWORD frame = format_.channels * 2u;
     if (bytes % frame != 0) return E_INVALIDARG;
     if (file_ != nullptr) {
+        if (playback_speed_ && played_bytes() >= data_bytes_) {
+            // Nothing left to play: the playing starts again with these.
+            clock_start_ = std::chrono::steady_clock::now();
+            clock_bytes_ = data_bytes_;
+        }
         if (std::fwrite(data, 1, bytes, file_) != bytes) return E_FAIL;
         data_bytes_ += bytes;
         return S_OK;
@@ -223,6 +254,18 @@ HRESULT AudioDest::DataSet(const void* data, DWORD bytes) {
 
 HRESULT AudioDest::Flush() {
     std::lock_guard lk(mu_);
+    if (file_ != nullptr && playback_speed_) {
+        // What was not played yet is never heard: it leaves the file.
+        const std::uint32_t played = played_bytes();
+        if (played < data_bytes_) {
+            std::fflush(file_);
+            if (::ftruncate(::fileno(file_), 44 + static_cast<off_t>(played)) != 0) return E_FAIL;
+            std::fseek(file_, 0, SEEK_END);
+            data_bytes_ = played;
+            patch_header();
+        }
+        clock_bytes_ = data_bytes_;
+    }
     if (pcm_ != nullptr) {
         snd_pcm_drop(pcm_);
         snd_pcm_prepare(pcm_);
@@ -231,8 +274,17 @@ HRESULT AudioDest::Flush() {
 }
 
 HRESULT AudioDest::Drain() {
-    std::lock_guard lk(mu_);
-    if (file_ != nullptr) return patch_header() ? S_OK : E_FAIL;
+    std::unique_lock lk(mu_);
+    if (file_ != nullptr) {
+        // Until the last sample is played; a Flush meanwhile ends the wait.
+        while (playback_speed_ && played_bytes() < data_bytes_) {
+            lk.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            lk.lock();
+            if (file_ == nullptr) return E_FAIL;
+        }
+        return patch_header() ? S_OK : E_FAIL;
+    }
     if (pcm_ == nullptr) return E_FAIL;
     snd_pcm_drain(pcm_);
     snd_pcm_prepare(pcm_);

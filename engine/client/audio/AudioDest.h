@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -25,6 +26,11 @@ using namespace platform::sapi;
 
 // The WAV file the setting names, or empty for the sound card.
 std::filesystem::path configured_wave_file();
+// [Output] PlaybackSpeed=1: the WAV file takes the samples as a sound card
+// plays them (one second of room ahead), a Flush drops what would not yet
+// have been heard and a Drain waits until the last sample is played, so
+// the file holds what a listener heard (tests across programs).
+bool configured_playback_speed();
 
 // The 44-byte header of a mono or stereo PCM file holding `data_bytes`.
 void wave_header(const WaveFormat& f, std::uint32_t data_bytes, unsigned char out[44]);
@@ -32,7 +38,7 @@ void wave_header(const WaveFormat& f, std::uint32_t data_bytes, unsigned char ou
 class AudioDest final : public IAudioDest {
   public:
     // `wave_file` empty: ALSA's "default" device.
-    explicit AudioDest(std::filesystem::path wave_file);
+    explicit AudioDest(std::filesystem::path wave_file, bool playback_speed = false);
 
     HRESULT QueryInterface(const GUID& iid, void** out) override;
     ULONG AddRef() override;
@@ -51,6 +57,8 @@ class AudioDest final : public IAudioDest {
     ~AudioDest();
     void close();
     bool patch_header();
+    // At playback speed: the bytes of the file played by now.
+    std::uint32_t played_bytes() const;
 
     std::atomic<ULONG> refs_{1};
     std::mutex mu_;
@@ -58,6 +66,9 @@ class AudioDest final : public IAudioDest {
     WaveFormat format_;
     std::FILE* file_ = nullptr;
     std::uint32_t data_bytes_ = 0;
+    bool playback_speed_ = false;
+    std::chrono::steady_clock::time_point clock_start_{}; // playing since
+    std::uint32_t clock_bytes_ = 0;                       // bytes played before
     _snd_pcm* pcm_ = nullptr;
 };
 

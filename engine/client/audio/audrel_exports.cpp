@@ -35,8 +35,8 @@ class AudioFactory final : public IClassFactory {
         if (out == nullptr) return E_POINTER;
         *out = nullptr;
         if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-        auto* dest =
-            new (std::nothrow) sonaro::audio::AudioDest(sonaro::audio::configured_wave_file());
+        auto* dest = new (std::nothrow) sonaro::audio::AudioDest(
+            sonaro::audio::configured_wave_file(), sonaro::audio::configured_playback_speed());
         if (dest == nullptr) return E_OUTOFMEMORY;
         const HRESULT hr = dest->QueryInterface(iid, out);
         dest->Release();

@@ -12,65 +12,26 @@
 // Luiza) instead of the synthetic voice.
 //
 // Run it on one core (taskset -c N); scripts/bench-engine does.
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/GLOBAL/PROCESS/wire/audio_records.h"
-#include "engine/GLOBAL/PROCESS/wire/protocol.h"
-#include "platform/ipc/client/engine_client.h"
-
-extern char** environ;
+#include "BenchSupport.h"
 
 namespace fs = std::filesystem;
-namespace wire = sonaro::wire;
-using platform::ipc::Message;
 using platform::ipc::Status;
 using platform::ipc::client::EngineClient;
+using namespace bench;
 
 namespace {
 
 constexpr int kRate = 16000; // the synthetic voice's
 constexpr int kWait = 120000;
-
-double nowS() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-double cpuOfSelfS() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// User and system time of a live process, from /proc.
-double cpuOfProcessS(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(f)), {});
-    const size_t close = all.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream rest(all.substr(close + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i)
-        if (i == 14 || i == 15) ticks += std::stod(field);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // A "Vm...:" figure of a live process's status, in kB (peak resident set:
 // VmHWM).
@@ -88,69 +49,6 @@ long long soundDataBytes(const fs::path& dir) {
         if (e.path().extension() == ".ana") n += static_cast<long long>(e.file_size());
     return n;
 }
-
-int run(std::vector<std::string> args, rusage* usage) {
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    rusage local{};
-    if (wait4(pid, &status, 0, usage != nullptr ? usage : &local) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The client window: accepts every block at once, wakes a waiting engine
-// while a text is due, notes the first sample and the end.
-struct Window {
-    std::mutex mu;
-    std::condition_variable cv;
-    bool due = false;
-    bool wake = false;
-    bool stop = false;
-    uint64_t bytes = 0;
-    double firstSampleS = -1;
-    int ends = 0;
-    // Messages of each kind, to tell where the road's cost goes.
-    uint64_t sampleBlocks = 0, records = 0, roomQueries = 0, others = 0;
-
-    int64_t handle(const Message& m) {
-        std::lock_guard lk(mu);
-        if (m.message == wire::WM_COPYDATA_MSG)
-            ++(static_cast<uint32_t>(m.lparam) == wire::COPYDATA_SAMPLES ? sampleBlocks : records);
-        else if (m.message == wire::MSG_AUDIO_ROOM)
-            ++roomQueries;
-        else
-            ++others;
-        switch (m.message) {
-        case wire::MSG_AUDIO_STATE:
-            return wire::kClientAcceptsData;
-        case wire::MSG_AUDIO_ROOM:
-            return wire::room_reply(0xFFFFFF, wire::kClientAcceptsData);
-        case wire::WM_COPYDATA_MSG:
-            if (static_cast<uint32_t>(m.lparam) == wire::COPYDATA_SAMPLES) {
-                if (firstSampleS < 0) firstSampleS = nowS();
-                bytes += m.data.size();
-            }
-            return 1;
-        case wire::MSG_AUDIO_END:
-            ++ends;
-            due = false;
-            cv.notify_all();
-            return 0;
-        case wire::MSG_NEED_TEXT:
-            if (due) {
-                wake = true;
-                cv.notify_all();
-            }
-            return 0;
-        default:
-            return 1;
-        }
-    }
-};
 
 struct EngineRun {
     double audioS = 0, cpuEngineS = 0, cpuClientS = 0, coldMs = 0, warmMs = 0;
@@ -177,41 +75,15 @@ bool speakAndWait(EngineClient& c, Window& w, const std::string& text, double* l
 }
 
 bool runEngine(const std::string& text, const fs::path& dir, EngineRun& out) {
-    const char* chosen = std::getenv("BENCH_VOICE");
-    const fs::path voice = chosen != nullptr ? fs::path(chosen) : dir;
-    if (chosen == nullptr &&
-        run({MAKE_TEST_VOICE_PATH, dir.string(), "--prosody", "regr"}, nullptr) != 0)
-        return false;
-    std::ofstream(dir / "Orvane TTS Tools.ini")
-        << "[KestraPath]\nError=null\n[Brazilian]\nCustomCmdLine=/c " << (voice / "canaux.dsc").string()
-        << " /v " << (voice / "voix.dsc").string() << " /r " << (voice / "rsrc.dsc").string()
-        << " /P brz /e null /m\n";
+    const fs::path voice = configureVoice(dir, MAKE_TEST_VOICE_PATH);
+    if (voice.empty()) return false;
     if (const char* tuning = std::getenv("BENCH_WAVEOUT"); tuning != nullptr)
         std::ofstream(dir / "Orvane TTS SAPI Engine.ini") << "[WAVEOUT]\n" << tuning << "\n";
-    platform::ipc::client::StartOptions o;
-    o.engine_path = SONARO_PATH;
-    o.env = {"SONARO_CONFIG_DIR=" + dir.string(), "SONARO_PACING=0"};
-    auto started = EngineClient::start(o);
-    if (!started.ok()) return false;
-    EngineClient& c = *started.value;
-    Window w;
-    c.set_window_handler([&w](const Message& m) { return w.handle(m); });
-    std::thread waker([&] {
-        std::unique_lock lk(w.mu);
-        while (!w.stop) {
-            w.cv.wait(lk, [&] { return w.wake || w.stop; });
-            if (w.stop) break;
-            w.wake = false;
-            lk.unlock();
-            c.channel().post(0, wire::MSG_REQUEST, wire::REQ_WAKE, 0);
-            lk.lock();
-        }
-    });
-    bool ok = c.attach() == Status::Ok && c.connect(kWait).ok();
-    if (ok) {
-        auto init = c.init("Brazilian", 0, kWait);
-        ok = init.ok() && init.value == wire::kInitDone;
-    }
+    BenchEngine e(SONARO_PATH, dir, false, kWait);
+    if (!e.ok()) return false;
+    EngineClient& c = e.client();
+    Window& w = e.window();
+    bool ok = true;
     ok = ok && speakAndWait(c, w, "Conta 123.", &out.coldMs);
     const uint64_t before = w.bytes;
     const uint64_t blocksBefore = w.sampleBlocks, recordsBefore = w.records,
@@ -232,13 +104,6 @@ bool runEngine(const std::string& text, const fs::path& dir, EngineRun& out) {
         out.roomQueries = w.roomQueries - roomBefore;
         out.others = w.others - othersBefore;
     }
-    {
-        std::lock_guard lk(w.mu);
-        w.stop = true;
-        w.cv.notify_all();
-    }
-    waker.join();
-    c.shutdown(5000);
     return ok;
 }
 
@@ -295,20 +160,19 @@ int main(int argc, char** argv) {
     std::printf("engine memory: peak resident %ld kB (code of shared libraries included), "
                 "private %ld kB, of which the voice's sound data %lld kB\n",
                 e.peakKb, e.privateKb, e.soundBytes / 1024);
-    std::printf("messages to the client: %llu sample blocks, %llu records, %llu room queries, "
-                "%llu others\n",
-                static_cast<unsigned long long>(e.sampleBlocks),
-                static_cast<unsigned long long>(e.records),
-                static_cast<unsigned long long>(e.roomQueries),
-                static_cast<unsigned long long>(e.others));
+    std::printf(
+        "messages to the client: %llu sample blocks, %llu records, %llu room queries, "
+        "%llu others\n",
+        static_cast<unsigned long long>(e.sampleBlocks), static_cast<unsigned long long>(e.records),
+        static_cast<unsigned long long>(e.roomQueries), static_cast<unsigned long long>(e.others));
 
     std::ofstream(dir / "text.txt") << text << "\n";
     rusage u{};
     if (run({espeak, "-v", "pt-br", "-w", (dir / "espeak.wav").string(), "-f",
              (dir / "text.txt").string()},
             &u) == 0) {
-        const double cpu = u.ru_utime.tv_sec + u.ru_stime.tv_sec +
-                           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+        const double cpu =
+            u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
         const double audio = wavSeconds(dir / "espeak.wav");
         std::printf("espeak-ng -w: %.1f s of audio, cpu %.3f s, %.0f s audio per cpu s\n", audio,
                     cpu, audio / cpu);

@@ -222,6 +222,8 @@ int32_t kestraCall(uint32_t code, bool reply) {
         break;
     case wire::REQ_PURGE:
         result = PurgeSpeech(inst);
+        // The purge is set: a pacing sleep under way looks at it now.
+        ProcessPacing().wake();
         break;
     case wire::REQ_STATUS:
         result = GetEngineStatus(inst);

@@ -2,9 +2,11 @@
 // says its sentences exactly as the engine said them before the overlap-add,
 // the unit decoding and the join buffers were reworked (the checksums are
 // of the samples main's build made at 56fd5c9, in Debug and in Release
-// alike; Margaux's since the French phrasing data were filled), at 16, 11
-// and 8 kHz. A change meant to be heard (new voice data,
-// new prosody) records the new checksums that the failure prints.
+// alike; Margaux's since the French phrasing data were filled; Chiara's,
+// Lucia's, Greta's, Margaux's and Pavel's since a text's last pause is cut
+// to the end-of-text pause), at 16, 11 and 8 kHz. A change meant to be
+// heard (new voice data, new prosody) records the new checksums that the
+// failure prints.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -31,19 +33,19 @@ constexpr Spoken kSpoken[] = {
     {"LUIZA08", "Pague por este cheque a quantia de cem reais. A conta fica em dia.",
      0xE74E1676EBB1CFACull, 28353},
     {"CHIARA16CT", "Buongiorno, il treno parte alle otto. La fattura è pagata.",
-     0xA665FD3D59E5F116ull, 92941},
+     0x362FC44ABEA62816ull, 80733},
     {"LUCIA16CT", "Buenos días, el tren sale a las ocho. La factura está pagada.",
-     0x17BE80F419B56E23ull, 105175},
+     0xAEFE77661F3908A3ull, 91975},
     {"ZOFIA16CT", "Dzień dobry, pociąg odjeżdża o ósmej. Faktura jest zapłacona.",
      0x97A8E2134C5049C2ull, 50319},
     {"GRETA16CT", "Guten Morgen, der Zug fährt um acht. Die Rechnung ist bezahlt.",
-     0xB34EB79DE005FF97ull, 66700},
+     0x2D36CE354302BC7Dull, 62217},
     {"MARGAUX16CT", "Bonjour, le train part à huit heures. La facture est payée.",
-     0x9987EE029FDF6706ull, 79015}, // the French phrasing data since cut it otherwise
+     0x2F5F940066B3A006ull, 69079}, // the French phrasing data since cut it otherwise
     {"PAVEL16", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
-     0xEE271515403D05E1ull, 68994},
+     0xE459D27F88F386E1ull, 68002},
     {"PAVEL11", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
-     0x1F8F9E68C860C943ull, 47718},
+     0xB01C34AF66200A43ull, 47046},
 };
 
 uint64_t Fnv1a(const std::vector<int16_t>& samples) {

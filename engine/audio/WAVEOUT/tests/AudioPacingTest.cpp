@@ -7,6 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "WaveoutTestSupport.h"
 #include "platform/ipc/mapping.h"
 
@@ -159,8 +164,7 @@ TEST_P(BrokenClock, IsMadeAgainAndTheBlocksArePaced) {
 
 INSTANTIATE_TEST_SUITE_P(Mappings, BrokenClock,
                          ::testing::Values(BrokenMapping{"Empty", "", 0600},
-                                           BrokenMapping{"OpenToOthers", "0123456789abcdef",
-                                                         0666}),
+                                           BrokenMapping{"OpenToOthers", "0123456789abcdef", 0666}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two engines with clocks of their own each get real time.
@@ -181,37 +185,52 @@ TEST_F(Pacing, OwnClocksDoNotAddUp) {
 
 namespace {
 
-// A Stop's purge must not wait out the audio paced ahead of real time: the
-// sleep under way ends at the next slice once the purge is asked, and no
-// sleep begins while it waits.
-TEST_F(Pacing, APendingPurgeEndsTheSleepAtTheNextSlice) {
-    struct Stop {
-        TestPacing* tp;
-        size_t afterSleeps; // the purge is asked after this many slices
-    } stop{&tp, 3};
-    tp.pacing->setBreak(
-        [](void* ctx) {
-            auto* s = static_cast<Stop*>(ctx);
-            return s->tp->sleeps.size() >= s->afterSleeps;
-        },
-        &stop);
+// A Stop's purge must not wait out the audio paced ahead of real time: no
+// sleep begins while it waits, and without one the sleep is taken whole
+// (one wake-up, not one every few milliseconds).
+TEST_F(Pacing, APendingPurgeSkipsTheSleepAndOtherwiseItIsTakenWhole) {
+    bool purge = true;
+    tp.pacing->setBreak([](void* ctx) { return *static_cast<bool*>(ctx); }, &purge);
     EXPECT_EQ(tp.pacing->pace(4000, 0), 0);
     EXPECT_EQ(tp.pacing->pace(2000, 0), 0); // 2000 ms past the lead
-    ASSERT_EQ(tp.sleeps.size(), 3u);
-    for (int64_t ms : tp.sleeps)
-        EXPECT_EQ(ms, AudioPacing::kBreakSliceMs);
-    // While the purge waits, blocks go at once.
-    EXPECT_EQ(tp.pacing->pace(2000, 0), 0);
-    EXPECT_EQ(tp.sleeps.size(), 3u);
-    // Without a purge the whole sleep is taken, slice by slice.
-    stop.afterSleeps = 1000;
-    tp.sleeps.clear();
+    EXPECT_TRUE(tp.sleeps.empty());
+    purge = false;
     tp.pacing->paceOwn(4000);
     tp.pacing->paceOwn(100);
-    int64_t slept = 0;
-    for (int64_t ms : tp.sleeps)
-        slept += ms;
-    EXPECT_EQ(slept, 100);
+    EXPECT_EQ(tp.sleeps, std::vector<int64_t>{100});
+}
+
+// On the wall clock the sleep waits on the pacing's event: a purge's wake
+// ends it at once; a wake without a purge lets it sleep on to its end.
+TEST(PacingWallClock, AWakeEndsTheSleepOnlyWhenThePurgeWaits) {
+    TestPacing tp;
+    tp.pacing->setClockSource(nullptr);
+    std::atomic<bool> purge{false};
+    tp.pacing->setBreak([](void* ctx) { return static_cast<std::atomic<bool>*>(ctx)->load(); },
+                        &purge);
+    using Clock = std::chrono::steady_clock;
+    const auto sleepFor = [&](int64_t ms, const std::function<void()>& meanwhile) {
+        tp.pacing->paceOwn(PACING_LEAD_MS); // at the lead: no sleep
+        const auto t0 = Clock::now();
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            meanwhile();
+        });
+        tp.pacing->paceOwn(ms);
+        other.join();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
+    };
+    // A wake without a purge (at 30 ms): the 300 ms are slept out (the
+    // pacing clock counts whole milliseconds).
+    EXPECT_GE(sleepFor(300, [&] { tp.pacing->wake(); }), 250);
+    // The purge's wake: a sleep of a minute ends long before.
+    tp.pacing->restart();
+    EXPECT_LT(sleepFor(60000,
+                       [&] {
+                           purge = true;
+                           tp.pacing->wake();
+                       }),
+              30000);
 }
 
 } // namespace

@@ -147,7 +147,8 @@ TEST_F(Task, LongPauseIsPushedInStepsBelowHalfTheFifo) {
     ASSERT_EQ(init(), 1);
     client.roomReply = wire::room_reply(0, 2); // the client takes nothing yet
     put(SYC_SIL, 1200);
-    run(3);
+    putSamples(std::vector<int16_t>(10, 5)); // speech follows: the pause is whole
+    run(4);
     // 500 ms pushed, 500 ms pushed once the FIFO was below half, 200 held.
     EXPECT_EQ(AudioOut()->fifo.count(), 16000u);
     EXPECT_EQ(state()->held.kind, SYC_SIL);
@@ -157,7 +158,10 @@ TEST_F(Task, LongPauseIsPushedInStepsBelowHalfTheFifo) {
     put(SYC_FLUSH, 0);
     run();
     schedulerStep();
-    EXPECT_EQ(client.samples(), std::vector<uint8_t>(19200, 0));
+    std::vector<uint8_t> want(19200, 0);
+    const std::vector<uint8_t> speech = Samples16(std::vector<int16_t>(10, 5));
+    want.insert(want.end(), speech.begin(), speech.end());
+    EXPECT_EQ(client.samples(), want);
     EXPECT_EQ(client.count(wire::MSG_AUDIO_END), 1);
 }
 
@@ -184,8 +188,60 @@ TEST_F(Task, AfterTheEndOfATextNothingIsReadUntilTheFifoIsEmpty) {
     EXPECT_EQ(client.samples(), Samples16(std::vector<int16_t>(5000, 1234)));
     EXPECT_EQ(client.count(wire::MSG_AUDIO_END), 1);
     EXPECT_EQ(ringCount(), 0);
-    EXPECT_EQ(AudioOut()->queuedPos, 1600u); // the pause, after the end
+    // The pause after the end waits for what follows it.
+    EXPECT_EQ(AudioOut()->queuedPos, 0u);
+    EXPECT_EQ(state()->pauseMs, 100u);
 }
+
+// A text's last pause (a sentence's, about a second in most chains) is cut
+// to the end-of-text pause; pauses before speech stay whole, and a phoneme
+// record read among them waits behind them.
+struct EndPauseCase {
+    const char* name;
+    std::vector<std::pair<int, uint32_t>> pauses; // SYC_SIL values, or 0 for a phoneme record
+    bool speechAfter;
+    size_t zeroBytes; // at 8 kHz, 16 bytes a millisecond
+    bool speechBefore = true;
+};
+
+class EndPause : public Task, public ::testing::WithParamInterface<EndPauseCase> {};
+
+TEST_P(EndPause, TheTextEndsWithAtMostTheEndOfTextPause) {
+    const EndPauseCase& c = GetParam();
+    ASSERT_EQ(init(), 1);
+    if (c.speechBefore) putSamples(std::vector<int16_t>(8, 900));
+    for (const auto& [kind, value] : c.pauses) {
+        if (kind == SYC_SIL)
+            put(SYC_SIL, value);
+        else
+            putPayload(SYC_PHO_SYNC, std::vector<uint8_t>(28, 0));
+    }
+    if (c.speechAfter) putSamples(std::vector<int16_t>(8, 900));
+    put(SYC_FLUSH, 0);
+    run();
+    schedulerStep();
+    std::vector<uint8_t> want;
+    if (c.speechBefore) want = Samples16(std::vector<int16_t>(8, 900));
+    want.resize(want.size() + c.zeroBytes, 0);
+    if (c.speechAfter) {
+        const std::vector<uint8_t> speech = Samples16(std::vector<int16_t>(8, 900));
+        want.insert(want.end(), speech.begin(), speech.end());
+    }
+    EXPECT_EQ(client.samples(), want);
+    EXPECT_EQ(client.count(wire::MSG_AUDIO_END), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pauses, EndPause,
+    ::testing::Values(
+        EndPauseCase{"SentencePauseAtTheEndIsCut", {{SYC_SIL, 850}}, false, 200 * 16},
+        EndPauseCase{"ShortPauseAtTheEndStays", {{SYC_SIL, 150}}, false, 150 * 16},
+        EndPauseCase{"PausesAddUpBeforeTheCut", {{SYC_SIL, 120}, {SYC_SIL, 120}}, false, 200 * 16},
+        EndPauseCase{
+            "ARecordAmongThemIsKept", {{SYC_SIL, 700}, {0, 0}, {SYC_SIL, 100}}, false, 200 * 16},
+        EndPauseCase{"BeforeSpeechThePauseIsWhole", {{SYC_SIL, 850}}, true, 850 * 16},
+        EndPauseCase{"ATextOfPausesAloneKeepsThem", {{SYC_SIL, 850}}, false, 850 * 16, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Task, SegmentEndDrainsARestBelowTheHold) {
     ASSERT_EQ(init(), 1);
@@ -349,7 +405,7 @@ TEST_F(Task, ResumeWithoutPauseChangesNothing) {
 TEST_F(Task, PausedTaskReadsNothingUntilResumed) {
     ASSERT_EQ(init(), 1);
     EXPECT_EQ(WaveoutInterrupt(&down, SYC_INT_PAUSE, nullptr), 1);
-    put(SYC_SIL, 20);
+    putSamples(std::vector<int16_t>(160, 3));
     run(5);
     EXPECT_EQ(ringCount(), 1);
     EXPECT_EQ(WaveoutInterrupt(&down, SYC_INT_REPRISE, nullptr), 1);

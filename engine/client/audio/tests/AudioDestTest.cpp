@@ -120,6 +120,33 @@ TEST_F(AudioLibrary, ALaterObjectOfTheRunGoesOnAfterWhatTheFileHolds) {
     EXPECT_EQ(U32(b, 24), 8000u);
 }
 
+// At playback speed the file holds what a listener heard: room for one
+// second ahead of the playing, a Flush leaves out what was not yet played,
+// a Drain returns once the last sample has played.
+TEST_F(AudioLibrary, AtPlaybackSpeedAFlushLeavesOutWhatWasNotHeard) {
+    std::ofstream(dir_ / "Audrel.ini")
+        << "[Output]\nWaveFile=" << wave_.string() << "\nPlaybackSpeed=1\n";
+    IAudioDest* d = Create();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->WaveFormatSet(WaveFormat{8000, 1, 16}), S_OK);
+    const std::vector<std::int16_t> second(8000, 1000); // one second
+    ASSERT_EQ(d->DataSet(second.data(), 16000), S_OK);
+    DWORD room = 1;
+    ASSERT_EQ(d->FreeSpace(&room, nullptr), S_OK);
+    EXPECT_LT(room, 16000u); // the second ahead is taken
+    ASSERT_EQ(d->Flush(), S_OK);
+    auto b = Read(wave_);
+    // Well under the second: only what played before the Flush is kept.
+    EXPECT_LT(U32(b, 40), 8000u);
+    EXPECT_EQ(b.size(), 44u + U32(b, 40));
+    const std::uint32_t kept = U32(b, 40);
+    ASSERT_EQ(d->DataSet(second.data(), 800), S_OK); // 50 ms
+    ASSERT_EQ(d->Drain(), S_OK);
+    b = Read(wave_);
+    EXPECT_EQ(U32(b, 40), kept + 800u); // drained: all of it played
+    d->Release();
+}
+
 TEST(WaveHeader, StereoAlignment) {
     unsigned char h[44];
     sonaro::audio::wave_header(WaveFormat{8000, 2, 16}, 100, h);
