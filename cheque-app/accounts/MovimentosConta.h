@@ -29,6 +29,7 @@ struct FiltroMovimentos {
     bool debitos = true;
     bool creditos = true;
     bool picados = false;
+    bool operator==(const FiltroMovimentos&) const = default;
 };
 
 // The WHERE clause (without "where") and its values; `abertura` selects the
@@ -43,6 +44,10 @@ LinhaExtracto SaldoAnterior(const FiltroMovimentos& f);
 // order; their lines are inserted from row 2 and ProximaLinha follows.
 // Throws db::DbError.
 void InsereMovimentos(Extracto& e, const FiltroMovimentos& f);
+
+// Reads the cells of lines the view left porLer (Extracto::LeLinhas).
+// Throws db::DbError.
+void LeLinhasExtracto(const std::vector<LinhaExtracto*>& linhas);
 
 // ExisteChequesPréDatados: printed cheques dated after the working date (of
 // one account unless "Todas") and their total, as the notice text.

@@ -5,6 +5,7 @@
 
 #include "Mensagens.h"
 #include "PastaDocumentos.h"
+#include "Progresso.h"
 #include "db/DbError.h"
 #include "sheet/XlsxWriter.h"
 #include "talvex/runtime/Formatos.h"
@@ -70,12 +71,15 @@ constexpr const char* kFormatoData = "dd-mm-yyyy";
 std::optional<Moeda> MontanteDaCelula(const QString& texto) {
     static const QRegularExpression montante(
         QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})*|\\d+)?,\\d\\d$"));
+    // Most cells of a long grid are no amount: the comma's place tells first.
+    if (texto.size() < 3 || texto[texto.size() - 3] != u',') return std::nullopt;
     if (!montante.match(texto).hasMatch()) return std::nullopt;
     return LeMoedaRegional(texto);
 }
 
 std::optional<QDate> DataDaCelula(const QString& texto) {
     static const QRegularExpression data(QStringLiteral("^\\d\\d-\\d\\d-\\d{4}$"));
+    if (texto.size() != 10 || texto[2] != u'-' || texto[5] != u'-') return std::nullopt;
     if (!data.match(texto).hasMatch()) return std::nullopt;
     return LeData(texto);
 }
@@ -113,17 +117,45 @@ TextosGrelha LeTextosGrelha(const QTableWidget& grelha) {
     return t;
 }
 
-bool EscreveGrelhaXlsx(const TextosGrelha& grelha, const QString& ficheiro, QString* erro) {
-    platform::sheet::XlsxWriter w(QFile::encodeName(ficheiro).toStdString());
+TextosGrelha TextosDoConteudo(const shellui::ConteudoGrelha& c) {
+    std::vector<int> titulados;
+    for (int i = 0; i < c.cabecalhos.size(); ++i)
+        if (!c.cabecalhos[i].trimmed().isEmpty()) titulados.push_back(i);
+    TextosGrelha t;
+    t.titulo = c.titulo;
+    t.linhas = c.linhas + 1;
+    t.colunas = static_cast<int>(titulados.size());
+    t.linha = [c, titulados](int r, std::vector<QString>& celulas) {
+        celulas.assign(titulados.size(), QString());
+        const QStringList fonte = r == 0 ? c.cabecalhos : c.linha(r - 1);
+        for (std::size_t i = 0; i < titulados.size(); ++i)
+            if (titulados[i] < fonte.size()) celulas[i] = fonte[titulados[i]];
+    };
+    return t;
+}
+
+bool EscreveGrelhaXlsx(const TextosGrelha& grelha, const QString& ficheiro, QString* erro,
+                       const std::function<bool(int)>& avanca) {
+    const bool fluxo = bool(grelha.linha);
+    // A writer left unclosed discards its file: a cancelled export leaves none.
+    platform::sheet::XlsxWriter w(QFile::encodeName(ficheiro).toStdString(), fluxo);
     const auto falha = [&] {
         if (erro) *erro = QString::fromStdString(w.error());
         return false;
     };
     if (!w.ok()) return falha();
+    std::vector<QString> feita;
     for (int r = 0; r < grelha.linhas; ++r) {
+        if (avanca && !avanca(r)) {
+            if (erro) erro->clear();
+            return false;
+        }
         if (!w.touchRow(static_cast<std::uint32_t>(r))) return falha();
-        if (std::size_t(r) >= grelha.celulas.size()) continue;
-        const auto& linha = grelha.celulas[std::size_t(r)];
+        if (fluxo)
+            grelha.linha(r, feita);
+        else if (std::size_t(r) >= grelha.celulas.size())
+            continue;
+        const auto& linha = fluxo ? feita : grelha.celulas[std::size_t(r)];
         for (int c = 0; c < grelha.colunas && std::size_t(c) < linha.size(); ++c) {
             const QString& texto = linha[std::size_t(c)];
             if (texto.isEmpty()) continue;
@@ -154,7 +186,11 @@ QString ExportaGrelhaExcel(const QTableWidget& grelha) {
     return ExportaGrelhaExcel(LeTextosGrelha(grelha));
 }
 
-QString ExportaGrelhaExcel(const TextosGrelha& grelha) {
+QString ExportaGrelhaExcel(const shellui::ConteudoGrelha& grelha, QWidget* janela) {
+    return ExportaGrelhaExcel(TextosDoConteudo(grelha), janela);
+}
+
+QString ExportaGrelhaExcel(const TextosGrelha& grelha, QWidget* janela) {
     const QString pasta = pastaFolhas().isEmpty() ? shellui::pastaDocumentos() : pastaFolhas();
     if (pasta.isEmpty()) {
         mostraErro(db::erro::PathFileAccess,
@@ -165,9 +201,12 @@ QString ExportaGrelhaExcel(const TextosGrelha& grelha) {
         grelha.titulo.trimmed().isEmpty() ? QStringLiteral("Grelha Vantor 64") : grelha.titulo;
     const QString ficheiro = shellui::ficheiroNovoEm(pasta, nome, QStringLiteral("xlsx"));
     QString razao;
-    if (!EscreveGrelhaXlsx(grelha, ficheiro, &razao)) {
+    shellui::Progresso progresso(QStringLiteral("A copiar para a folha de cálculo..."),
+                                 grelha.linhas, janela);
+    if (!EscreveGrelhaXlsx(grelha, ficheiro, &razao,
+                           [&](int r) { return progresso.avanca(r); })) {
         QFile::remove(ficheiro);
-        mostraErro(db::erro::PathFileAccess, razao);
+        if (!progresso.cancelado()) mostraErro(db::erro::PathFileAccess, razao);
         return {};
     }
     if (!abreFolhaInstalada()(ficheiro))

@@ -13,11 +13,22 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QTableWidget>
 #include <functional>
 #include <vector>
 
 namespace talvex::shellui {
+
+// What a copy of a whole grid reads (a spreadsheet export) when the grid
+// writes its rows only as they come into view: the headings and each row's
+// cell texts, made one row at a time from what the grid shows.
+struct ConteudoGrelha {
+    QString titulo; // what the grid's window is
+    QStringList cabecalhos;
+    int linhas = 0; // rows below the headings
+    std::function<QStringList(int linha)> linha;
+};
 
 class GrelhaPorPedido : public QObject {
   public:
