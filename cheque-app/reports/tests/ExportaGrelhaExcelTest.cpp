@@ -245,3 +245,49 @@ TEST_F(ExportaGrelhaTest, AFolderThatCannotBeWrittenIsReportedAndNothingOpens) {
 }
 
 } // namespace
+
+// A grid of many rows, made row by row as the export asks: the workbook is
+// streamed with the titled columns only, every row in order.
+talvex::shellui::ConteudoGrelha grelhaLonga(int linhas, int* pedidas = nullptr) {
+    talvex::shellui::ConteudoGrelha c;
+    c.titulo = QStringLiteral("Manutenção de Contas Correntes");
+    c.cabecalhos = {"Data", "Descrição", "Débito", ""};
+    c.linhas = linhas;
+    c.linha = [pedidas](int r) {
+        if (pedidas) ++*pedidas;
+        return QStringList{QStringLiteral("01-12-2026"), QStringLiteral("Linha %1").arg(r),
+                           QStringLiteral("%1,25").arg(r), QString::number(90000 + r)};
+    };
+    return c;
+}
+
+TEST_F(ExportaGrelhaTest, AGridOfManyRowsIsStreamedWithItsTitledColumnsOnly) {
+    constexpr int kLinhas = 5000;
+    int pedidas = 0;
+    const QString f = ExportaGrelhaExcel(grelhaLonga(kLinhas, &pedidas));
+    ASSERT_FALSE(f.isEmpty());
+    EXPECT_EQ(pedidas, kLinhas); // each row made once
+    EXPECT_TRUE(QFileInfo(f).fileName().startsWith(QStringLiteral("Manutenção de Contas Correntes ")));
+    const QString folha = membroZip(f, "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(linhasFolha(folha), kLinhas + 1);
+    EXPECT_FALSE(folha.contains(QRegularExpression(QStringLiteral("<c r=\"D\\d+\"")))); // untitled
+    const auto celulas = celulasLidas(f);
+    EXPECT_EQ(celulas.value("B1"), (QStringList{"s", "Descrição", "General"}));
+    EXPECT_EQ(celulas.value("A2"), (QStringList{"d", "2026-12-01", "dd-mm-yyyy"}));
+    EXPECT_EQ(celulas.value(QStringLiteral("B%1").arg(kLinhas + 1)),
+              (QStringList{"s", QStringLiteral("Linha %1").arg(kLinhas - 1), "General"}));
+    EXPECT_EQ(celulas.value(QStringLiteral("C%1").arg(kLinhas + 1)),
+              (QStringList{"n", QStringLiteral("%1.25").arg(kLinhas - 1), "#,##0.00"}));
+}
+
+TEST_F(ExportaGrelhaTest, AStreamedExportStoppedByItsProgressLeavesNoFile) {
+    int pedidas = 0;
+    const TextosGrelha t = TextosDoConteudo(grelhaLonga(3000, &pedidas));
+    const QString ficheiro = QDir(pasta.path()).filePath(QStringLiteral("parado.xlsx"));
+    QString erro = QStringLiteral("x");
+    EXPECT_FALSE(EscreveGrelhaXlsx(t, ficheiro, &erro, [](int r) { return r < 1500; }));
+    EXPECT_TRUE(erro.isEmpty());
+    EXPECT_LT(pedidas, 1500);
+    EXPECT_FALSE(QFileInfo::exists(ficheiro));
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+}
