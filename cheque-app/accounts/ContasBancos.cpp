@@ -10,6 +10,7 @@
 #include "JanelaMdi.h"
 #include "ListaOrdenada.h"
 #include "Mensagens.h"
+#include "Progresso.h"
 #include "SaldoUp.h"
 #include "database/BaseDados.h"
 #include "talvex/runtime/AjudasCampo.h"
@@ -505,7 +506,12 @@ void ContasBancos::imprimir() {
     c.visto = visto().toImage();
     auto& s = servicosImpressaoContas();
     try {
-        ImprimeExtracto(s.impressora(), c, s.larguraPagina_twips());
+        print::Printer& p = s.impressora();
+        shellui::Impressao impressao(p, QStringLiteral("Extrato da conta corrente"),
+                                     extracto_.proximaLinha, this);
+        if (ImprimeExtracto(p, c, s.larguraPagina_twips(),
+                            [&](int r) { return impressao.avanca(r); }))
+            impressao.conclui();
     } catch (const print::PrintError& e) {
         msgBox(QStringLiteral("Erro na impressão: ") + QString::fromUtf8(e.what()));
     }

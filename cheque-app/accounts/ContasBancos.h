@@ -81,7 +81,7 @@ class ContasBancos : public QWidget {
     bool alterado_ = false;
     bool saldoNegativo_ = false;
     bool colocado_ = false;
-    int linhaAlterada_ = -1; // grid row the "&Alterar" line replaces
+    int linhaAlterada_ = -1;                      // grid row the "&Alterar" line replaces
     std::optional<FiltroMovimentos> filtroVisto_; // of the statement shown
 };
 

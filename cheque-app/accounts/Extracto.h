@@ -54,9 +54,7 @@ struct LinhaExtracto {
 
     static LinhaExtracto emBranco();
     // Column 1 blank after trimming: the statement ends before this line.
-    bool terminaExtracto() const {
-        return porLer ? semDescricao : celulas[1].trimmed().isEmpty();
-    }
+    bool terminaExtracto() const { return porLer ? semDescricao : celulas[1].trimmed().isEmpty(); }
     QString id() const { return celulas[7]; }
 };
 

@@ -38,8 +38,12 @@ QVariant valorDaCelula(const QString& celula) {
 }
 
 const QStringList& camposGravados() {
-    static const QStringList c{QStringLiteral("Date"), QStringLiteral("descrição"),
-                               QStringLiteral("Banco"), kDebito, kCredito, QStringLiteral("pica")};
+    static const QStringList c{QStringLiteral("Date"),
+                               QStringLiteral("descrição"),
+                               QStringLiteral("Banco"),
+                               kDebito,
+                               kCredito,
+                               QStringLiteral("pica")};
     return c;
 }
 

@@ -30,7 +30,8 @@ class MesGrande : public ::testing::Test {
                         QStringLiteral("Antes %1").arg(i));
         for (int i = 0; i < kMovimentos; ++i)
             a.movimento(i % 2 ? QStringLiteral("BPI") : QStringLiteral("CGD"),
-                        QDate(2026, 12, 1 + i % 14), teste::euros(QString::number(i % 97).toLatin1().constData()),
+                        QDate(2026, 12, 1 + i % 14),
+                        teste::euros(QString::number(i % 97).toLatin1().constData()),
                         i % 5 ? QVariant() : teste::euros("250,5"),
                         QStringLiteral("Movimento %1").arg(i), i % 3 == 0);
         BaseDados.execute(QStringLiteral("COMMIT"));
@@ -68,9 +69,9 @@ TEST_F(MesGrande, LinesAreReadAsTheyAreLookedAtWithTheBalanceOfTheWholeMonth) {
         porLer += e.linhaSemLer(r).porLer ? 1 : 0;
     EXPECT_GT(porLer, kMovimentos / 2);
 
-    const Currency abertura = moeda(sql(
-        QStringLiteral("select sum(coalesce(Crédito,0)) - sum(coalesce(débito,0)) from contas "
-                       "where Date < '2026-12-01'")));
+    const Currency abertura = moeda(
+        sql(QStringLiteral("select sum(coalesce(Crédito,0)) - sum(coalesce(débito,0)) from contas "
+                           "where Date < '2026-12-01'")));
     const Currency debitos = moeda(sql(QStringLiteral(
         "select sum(débito) from contas where Date between '2026-12-01' and '2026-12-14'")));
     const Currency creditos = moeda(sql(QStringLiteral(
@@ -93,11 +94,12 @@ TEST_F(MesGrande, LinesAreReadAsTheyAreLookedAtWithTheBalanceOfTheWholeMonth) {
     EXPECT_EQ(l.id(), QString::number(id));
     EXPECT_EQ(l.celulas[1],
               sql(QStringLiteral("select descrição from contas where ID = ?"), {id}).toString());
-    const Currency ate = moeda(sql(
-        QStringLiteral("select sum(coalesce(Crédito,0)) - sum(coalesce(débito,0)) from contas "
-                       "where Date >= '2026-12-01' and (Date < (select Date from contas where "
-                       "ID = ?1) or (Date = (select Date from contas where ID = ?1) and ID <= ?1))"),
-        {id}));
+    const Currency ate =
+        moeda(sql(QStringLiteral(
+                      "select sum(coalesce(Crédito,0)) - sum(coalesce(débito,0)) from contas "
+                      "where Date >= '2026-12-01' and (Date < (select Date from contas where "
+                      "ID = ?1) or (Date = (select Date from contas where ID = ?1) and ID <= ?1))"),
+                  {id}));
     EXPECT_EQ(l.celulas[5], FormataSaldo(abertura + ate));
     EXPECT_EQ(l.visto, sql(QStringLiteral("select pica from contas where ID = ?"), {id}).toBool());
 }

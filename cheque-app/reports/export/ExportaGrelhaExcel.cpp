@@ -203,8 +203,7 @@ QString ExportaGrelhaExcel(const TextosGrelha& grelha, QWidget* janela) {
     QString razao;
     shellui::Progresso progresso(QStringLiteral("A copiar para a folha de cálculo..."),
                                  grelha.linhas, janela);
-    if (!EscreveGrelhaXlsx(grelha, ficheiro, &razao,
-                           [&](int r) { return progresso.avanca(r); })) {
+    if (!EscreveGrelhaXlsx(grelha, ficheiro, &razao, [&](int r) { return progresso.avanca(r); })) {
         QFile::remove(ficheiro);
         if (!progresso.cancelado()) mostraErro(db::erro::PathFileAccess, razao);
         return {};

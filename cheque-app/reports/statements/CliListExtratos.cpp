@@ -7,6 +7,7 @@
 #include "ImpressaoExtractos.h"
 #include "Instalacao.h"
 #include "Mensagens.h"
+#include "Progresso.h"
 #include "ServicosRelatorios.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Formatos.h"
@@ -142,7 +143,9 @@ void CliListExtratos::imprimir() {
     c.cruz = servicosRelatorios().visto(0);
     try {
         print::Printer& p = servicosRelatorios().impressora();
+        shellui::Impressao impressao(p, windowTitle(), 0, this);
         ImprimeExtractos(p, c, p.pageWidth());
+        impressao.conclui();
     } catch (const print::PrintError& e) {
         shellui::msgBox(QStringLiteral("Erro na impressora nº ") + shellui::numeroErro(482) +
                             QStringLiteral("\r\n") + QString::fromUtf8(e.what()),

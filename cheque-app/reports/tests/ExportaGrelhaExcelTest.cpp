@@ -267,7 +267,8 @@ TEST_F(ExportaGrelhaTest, AGridOfManyRowsIsStreamedWithItsTitledColumnsOnly) {
     const QString f = ExportaGrelhaExcel(grelhaLonga(kLinhas, &pedidas));
     ASSERT_FALSE(f.isEmpty());
     EXPECT_EQ(pedidas, kLinhas); // each row made once
-    EXPECT_TRUE(QFileInfo(f).fileName().startsWith(QStringLiteral("Manutenção de Contas Correntes ")));
+    EXPECT_TRUE(
+        QFileInfo(f).fileName().startsWith(QStringLiteral("Manutenção de Contas Correntes ")));
     const QString folha = membroZip(f, "xl/worksheets/sheet1.xml");
     EXPECT_EQ(linhasFolha(folha), kLinhas + 1);
     EXPECT_FALSE(folha.contains(QRegularExpression(QStringLiteral("<c r=\"D\\d+\"")))); // untitled

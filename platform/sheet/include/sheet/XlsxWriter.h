@@ -72,7 +72,7 @@ class XlsxWriter {
     std::string path_;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
-    std::vector<std::size_t> widths_; // longest text of each column, in characters
+    std::vector<std::size_t> widths_;            // longest text of each column, in characters
     std::map<std::string, lxw_format*> formats_; // owned by the workbook
     std::string error_;
     bool closed_ = false;
