@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPen>
@@ -97,32 +98,70 @@ void PainterPrinter::applyPen() {
 
 void PainterPrinter::drawText(double x, double y, const QString& text, bool) {
     const QFont& f = currentFont();
-    if (painter_->font() != f) painter_->setFont(f);
-    if (painter_->pen() != QPen(Qt::black)) painter_->setPen(Qt::black);
-    painter_->drawText(QPointF(x, y + currentMetrics().ascent()), text);
+    if (!(f == rawFontOf_) || !rawFont_.isValid()) {
+        flushTexts();
+        rawFontOf_ = f;
+        rawFont_ = QRawFont::fromFont(f);
+    }
+    if (!rawFont_.isValid()) { // no outline font: the painter lays the text out
+        painter_->setFont(f);
+        painter_->setPen(Qt::black);
+        painter_->drawText(QPointF(x, y + currentMetrics().ascent()), text);
+        return;
+    }
+    const QList<quint32> glyphs = rawFont_.glyphIndexesForString(text);
+    const QList<QPointF> advances = rawFont_.advancesForGlyphIndexes(glyphs);
+    QPointF at(x, y + currentMetrics().ascent());
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        pendingGlyphs_.push_back(glyphs[i]);
+        pendingPositions_.push_back(at);
+        at += advances.value(i);
+    }
+}
+
+void PainterPrinter::flushTexts() {
+    if (pendingGlyphs_.isEmpty() || !painter_) {
+        pendingGlyphs_.clear();
+        pendingPositions_.clear();
+        return;
+    }
+    QGlyphRun run;
+    run.setRawFont(rawFont_);
+    run.setGlyphIndexes(pendingGlyphs_);
+    run.setPositions(pendingPositions_);
+    painter_->setPen(Qt::black);
+    painter_->drawGlyphRun(QPointF(0, 0), run);
+    pendingGlyphs_.clear();
+    pendingPositions_.clear();
 }
 
 void PainterPrinter::drawLine(double x1, double y1, double x2, double y2) {
+    flushTexts();
     applyPen();
     painter_->drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
 void PainterPrinter::drawRectangle(double x, double y, double w, double h) {
+    flushTexts();
     applyPen();
     painter_->drawRect(QRectF(x, y, w, h));
 }
 
 void PainterPrinter::drawPicture(const QImage& picture, double x, double y, double w, double h) {
     if (picture.isNull()) return;
+    flushTexts();
     painter_->drawImage(QRectF(x, y, w, h), picture);
 }
 
 void PainterPrinter::startPage() {
+    flushTexts();
     if (!painter_ || !printer_->newPage())
         throw PrintError("the printer could not start a new page");
 }
 
 void PainterPrinter::abortDocument() {
+    pendingGlyphs_.clear();
+    pendingPositions_.clear();
     if (!painter_) return;
     if (!nextPdfFile_) printer_->abort(); // the job under way is cancelled
     painter_->end();
@@ -147,6 +186,7 @@ void PainterPrinter::printoutEnded(bool aborted) {
 }
 
 void PainterPrinter::finishDocument() {
+    flushTexts();
     if (!painter_) return;
     const bool ok = painter_->end();
     painter_.reset();

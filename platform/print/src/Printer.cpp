@@ -36,6 +36,7 @@ const QFont& Printer::currentFont() const {
         c.bold = fontBold_;
         c.font = twipsFont(fontName_, fontSize_, fontBold_);
         c.metrics.emplace(c.font);
+        c.widths.clear();
     }
     return c.font;
 }
@@ -69,7 +70,15 @@ void Printer::print(const QString& text, bool endsLine) {
 }
 
 double Printer::textWidth(const QString& text) const {
-    return currentMetrics().horizontalAdvance(text);
+    // A list measures the same dates, names and codes on every page.
+    constexpr qsizetype kMedidasGuardadas = 8192;
+    const QFontMetricsF& m = currentMetrics();
+    QHash<QString, double>& w = fontCache_.widths;
+    if (const auto it = w.constFind(text); it != w.constEnd()) return *it;
+    if (w.size() >= kMedidasGuardadas) w.clear();
+    const double largura = m.horizontalAdvance(text);
+    w.insert(text, largura);
+    return largura;
 }
 
 double Printer::textHeight() const {

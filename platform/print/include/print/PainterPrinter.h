@@ -17,6 +17,10 @@
 
 #include "print/Printer.h"
 
+#include <QFont>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -63,6 +67,11 @@ class PainterPrinter final : public Printer {
     PainterPrinter(std::unique_ptr<QPrinter> printer,
                    std::function<QString(const QString&)> nextPdfFile);
     void applyPen();
+    // Texts in one font are gathered into one run of placed glyphs and
+    // drawn together when anything else is drawn or the page ends: a long
+    // list is hundreds of thousands of short texts, and the device's cost
+    // is mostly per text.
+    void flushTexts();
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
@@ -70,6 +79,10 @@ class PainterPrinter final : public Printer {
     QStringList written_;
     QStringList printoutFiles_; // of the printout under way
     QString lastPrintout_;
+    QRawFont rawFont_;
+    QFont rawFontOf_;
+    QList<quint32> pendingGlyphs_;
+    QList<QPointF> pendingPositions_;
 };
 
 } // namespace print

@@ -39,6 +39,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <optional>
@@ -159,6 +160,7 @@ class Printer {
         bool bold = false;
         QFont font;
         std::optional<QFontMetricsF> metrics;
+        QHash<QString, double> widths; // texts measured in this font
     };
     mutable FontCache fontCache_;
 };
