@@ -618,6 +618,16 @@ int main(int argc, char** argv) {
     std::printf("one account's view shows %d lines\n", linhasConta);
     std::printf("the cheque list printed %d grid rows into %lld PDF file(s)\n", linhasLista,
                 static_cast<long long>(pdfs.size()));
+    {
+        // The cheques saved on free numbers are in the file.
+        db::Database d = db::Database::open(mdb);
+        std::printf("cheques saved on free numbers: %lld\n",
+                    d.scalar("select count(*) from Tabela1 where Banco = ? and ncheque > ? and "
+                             "Ordem = 'Maria Matos'",
+                             {kConta, QString::number(kCheques / kContas)})
+                        .toLongLong());
+        d.close();
+    }
     sai();
     // The shell after the program, on the file as the program left it.
     for (Accao& a : accoes)

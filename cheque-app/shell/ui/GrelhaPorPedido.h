@@ -3,7 +3,8 @@
 // of the rows that come into view as the user scrolls or resizes; making a
 // hundred thousand rows of items up front took seconds. A grid of a few
 // hundred rows is written whole at once, as before. What reads the whole
-// grid (a printout, a spreadsheet copy) calls completa() first.
+// grid (a printout, a spreadsheet copy) reads the rows from the window's
+// own model (ConteudoGrelha), or calls completa() first.
 //
 // Usage:
 //   grelha_.reinicia(linhas.size(), [this](int r) { escreveLinha(r, linhas_[r]); });
