@@ -7,6 +7,11 @@
 
 namespace print {
 
+namespace {
+// Widths kept per font; past this many the next one starts afresh.
+constexpr qsizetype kMedidasGuardadas = 8192;
+} // namespace
+
 QString mapFontFamily(const QString& name) {
     const QString n = name.trimmed();
     if (n.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
@@ -37,6 +42,7 @@ const QFont& Printer::currentFont() const {
         c.font = twipsFont(fontName_, fontSize_, fontBold_);
         c.metrics.emplace(c.font);
         c.widths.clear();
+        c.widths.reserve(kMedidasGuardadas);
     }
     return c.font;
 }
@@ -71,7 +77,6 @@ void Printer::print(const QString& text, bool endsLine) {
 
 double Printer::textWidth(const QString& text) const {
     // A list measures the same dates, names and codes on every page.
-    constexpr qsizetype kMedidasGuardadas = 8192;
     const QFontMetricsF& m = currentMetrics();
     QHash<QString, double>& w = fontCache_.widths;
     if (const auto it = w.constFind(text); it != w.constEnd()) return *it;
