@@ -36,14 +36,12 @@ QWidget* fechaEApaga(QWidget* janela) {
 void registaJanelasPrograma() {
     using namespace talvex::shellui;
     esqueceJanelas();
-    registaJanela(Janela::Cheques,
-                  [](QWidget*, const QString&) { return new talvex::entry::Talvex64; });
+    registaJanela(Janela::Cheques, [](QWidget*, const QString&) { return new talvex::entry::Talvex64; });
     registaJanela(Janela::SaldoUp,
                   [](QWidget*, const QString&) { return new talvex::balances::SaldoUp; });
     registaJanela(Janela::ListaCheque,
                   [](QWidget*, const QString&) { return new talvex::lists::ListaCheque; });
-    registaJanela(Janela::Diario,
-                  [](QWidget*, const QString&) { return new talvex::journal::Diario; });
+    registaJanela(Janela::Diario, [](QWidget*, const QString&) { return new talvex::journal::Diario; });
     // The shell's dialogs are made afresh at each opening and freed on closing.
     registaJanela(Janela::Utilizadores, [](QWidget* pai, const QString&) {
         return fechaEApaga(new talvex::admin::Utilizadores(pai));
@@ -65,8 +63,7 @@ void registaJanelasPrograma() {
                   [](QWidget*, const QString&) { return new talvex::reports::ListaClientes; });
     registaJanela(Janela::CliListExtratos,
                   [](QWidget*, const QString&) { return new talvex::reports::CliListExtratos; });
-    registaJanela(Janela::BalancoCL,
-                  [](QWidget*, const QString&) { return new talvex::reports::BalancoCL; });
+    registaJanela(Janela::BalancoCL, [](QWidget*, const QString&) { return new talvex::reports::BalancoCL; });
     talvex::accounts::ContasBancos::exportaGrelha() =
         [](const talvex::shellui::ConteudoGrelha& grelha, QWidget* janela) {
             talvex::reports::ExportaGrelhaExcel(grelha, janela);
