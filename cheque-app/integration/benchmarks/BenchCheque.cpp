@@ -261,8 +261,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     enche(mdb);
-    std::printf("database: %d cheques, %d movements, %d accounts, written in %.1f s\n", kCheques,
-                kMovimentos, kContas, double(relogioEnche.elapsed()) / 1000);
+    std::printf("database: %d cheques, %d movements in the month and %d over the years "
+                "before, %d accounts, written in %.1f s\n",
+                kCheques, kMovimentos, kMovimentosAntes, kContas,
+                double(relogioEnche.elapsed()) / 1000);
     std::fflush(stdout);
 
     QDir::setCurrent(pasta.path());

@@ -15,10 +15,11 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace talvex::reports {
 
@@ -67,26 +68,49 @@ constexpr const char* kFormatoData = "dd-mm-yyyy";
 
 // An amount as the grids write it: figures grouped by "." in threes (or
 // not grouped), a "," and two decimals, a minus sign in front when
-// negative; ",50" has no figure before the comma.
+// negative; ",50" has no figure before the comma. Checked by hand: a long
+// grid has hundreds of thousands of cells.
+bool FormaDeMontante(QStringView t) {
+    qsizetype i = 0;
+    if (i < t.size() && t[i] == u'-') ++i;
+    const qsizetype virgula = t.size() - 3;
+    const auto algarismo = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (virgula < i || t[virgula] != u',' || !algarismo(t[virgula + 1]) ||
+        !algarismo(t[virgula + 2]))
+        return false;
+    const QStringView inteira = t.mid(i, virgula - i);
+    if (inteira.isEmpty()) return true;
+    if (!inteira.contains(u'.')) {
+        return std::all_of(inteira.begin(), inteira.end(), algarismo);
+    }
+    // Grouped: 1 to 3 figures, then groups of "." and three figures.
+    const qsizetype primeiro = inteira.indexOf(u'.');
+    if (primeiro < 1 || primeiro > 3) return false;
+    for (qsizetype k = 0; k < inteira.size(); ++k) {
+        const QChar c = inteira[k];
+        const bool ponto = k >= primeiro && (k - primeiro) % 4 == 0;
+        if (ponto ? c != u'.' : !algarismo(c)) return false;
+    }
+    return (inteira.size() - primeiro) % 4 == 0;
+}
+
 std::optional<Moeda> MontanteDaCelula(const QString& texto) {
-    static const QRegularExpression montante(
-        QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})*|\\d+)?,\\d\\d$"));
-    // Most cells of a long grid are no amount: the comma's place tells first.
-    if (texto.size() < 3 || texto[texto.size() - 3] != u',') return std::nullopt;
-    if (!montante.match(texto).hasMatch()) return std::nullopt;
+    if (!FormaDeMontante(texto)) return std::nullopt;
     return LeMoedaRegional(texto);
 }
 
 std::optional<QDate> DataDaCelula(const QString& texto) {
-    static const QRegularExpression data(QStringLiteral("^\\d\\d-\\d\\d-\\d{4}$"));
+    // "dd-mm-yyyy", figures only around the two dashes.
     if (texto.size() != 10 || texto[2] != u'-' || texto[5] != u'-') return std::nullopt;
-    if (!data.match(texto).hasMatch()) return std::nullopt;
+    for (qsizetype k : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (texto[k] < u'0' || texto[k] > u'9') return std::nullopt;
     return LeData(texto);
 }
 
 bool EscreveCelula(platform::sheet::XlsxWriter& w, std::uint32_t r, std::uint16_t c,
                    const QString& texto) {
-    const std::string mostrado = texto.toUtf8().toStdString();
+    const QByteArray utf8 = texto.toUtf8();
+    const std::string_view mostrado(utf8.constData(), static_cast<std::size_t>(utf8.size()));
     if (const auto m = MontanteDaCelula(texto))
         return w.writeNumber(r, c, static_cast<double>(*m) / kMoedaUnidade, kFormatoMontante,
                              mostrado);
