@@ -46,17 +46,21 @@ void Extracto::le(int r) const {
         LinhaExtracto& x = linhas_[static_cast<std::size_t>(i - 1)];
         if (x.porLer) pagina.push_back(&x);
     }
+    if (!leitor_) return;
     try {
-        if (leitor_) leitor_(pagina);
+        leitor_(pagina);
     } catch (...) {
-        // A database that cannot be read now leaves these lines blank below.
+        return; // a database that cannot be read now: asked again next time
     }
     for (LinhaExtracto* x : pagina) {
         if (!x->porLer) continue;
-        // Nothing could read it: a blank line rather than a half one.
-        const QString id = x->celulas[7];
-        *x = LinhaExtracto::emBranco();
-        x->celulas[7] = id;
+        // Gone from the database since the view: its place and amounts stay,
+        // so the statement and its balance go on past it.
+        x->porLer = false;
+        x->eliminado = true;
+        x->celulas[1] = QStringLiteral("Movimento eliminado noutro programa");
+        x->celulas[3] = FormataSaldo(x->debito);
+        x->celulas[4] = FormataSaldo(x->credito);
     }
     for (int i = primeira; i <= ultima; ++i) {
         LinhaExtracto& x = linhas_[static_cast<std::size_t>(i - 1)];

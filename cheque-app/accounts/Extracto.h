@@ -47,6 +47,9 @@ struct LinhaExtracto {
     // ID); semDescricao: its description is blank.
     bool porLer = false;
     bool semDescricao = false;
+    // A stored movement another program deleted before its cells were read:
+    // shown as such with its amounts, never written back.
+    bool eliminado = false;
     // The amounts as stored, while columns 3 and 4 are the stored ones (a
     // line read from the database); saldo is the running balance.
     bool temValores = false;
@@ -65,7 +68,9 @@ QString FormataSaldo(Currency valor);
 class Extracto {
   public:
     // Fills the cells of lines still porLer (their IDs in celulas[7]) and
-    // clears porLer; a movement no longer stored leaves its line blank.
+    // clears porLer; a movement no longer stored stays porLer (the line is
+    // then shown as eliminado). May throw: the lines stay porLer and are
+    // read again when next asked for.
     using LeLinhas = std::function<void(const std::vector<LinhaExtracto*>& linhas)>;
 
     Extracto(); // the grid as built: nine blank lines

@@ -300,7 +300,7 @@ void gravaLinhas(const Extracto& e, const QString& banco) {
     for (int r = 2; r < e.linhasGrelha(); ++r) {
         const LinhaExtracto& l = e.linhaSemLer(r);
         if (l.terminaExtracto()) break;
-        if (l.porLer) continue;
+        if (l.porLer || l.eliminado) continue;
         if (l.id().trimmed().isEmpty()) {
             aGravar.push_back(r);
             continue;

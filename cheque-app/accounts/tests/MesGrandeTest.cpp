@@ -144,3 +144,25 @@ TEST_F(MesGrande, ATickOnALineFarDownIsSavedAndNothingElse) {
     EXPECT_EQ(sql(QStringLiteral("select count(*) from escritas")).toInt(), 1);
     EXPECT_EQ(sql(QStringLiteral("select pica from contas where ID = ?"), {id}).toBool(), !tinha);
 }
+
+TEST_F(MesGrande, AMovementDeletedElsewhereBeforeItsLineIsReadShowsSoAndTheStatementGoesOn) {
+    ContasBancos w;
+    const Extracto& e = w.extracto();
+    const int r = 2 + kMovimentos / 3;
+    ASSERT_TRUE(e.linhaSemLer(r).porLer);
+    const QString id = e.linhaSemLer(r).id();
+    const QString saldo = w.controlos().Saldo->text();
+    BaseDados.execute(QStringLiteral("delete from contas where ID = ?"), {id.toLongLong()});
+    BaseDados.execute(QStringLiteral("delete from escritas"));
+    const LinhaExtracto& l = e.linha(r);
+    EXPECT_TRUE(l.eliminado);
+    EXPECT_EQ(l.celulas[1], QStringLiteral("Movimento eliminado noutro programa"));
+    EXPECT_FALSE(l.celulas[5].isEmpty());
+    EXPECT_FALSE(l.terminaExtracto());
+    // A change elsewhere is saved; the deleted one is not written back.
+    w.clicaGrelha(2, 6);
+    w.gravar();
+    EXPECT_EQ(sql(QStringLiteral("select count(*) from escritas")).toInt(), 1);
+    EXPECT_EQ(sql(QStringLiteral("select count(*) from contas where ID = ?"), {id}).toInt(), 0);
+    EXPECT_NE(w.controlos().Saldo->text(), saldo); // the view rebuilt without it
+}
