@@ -12,6 +12,7 @@
 #include "Mensagens.h"
 #include "MovimentosConta.h"
 #include "ProcCliente.h"
+#include "Progresso.h"
 #include "SaldoUp.h"
 #include "Saldos.h"
 #include "Talvex64.h"
@@ -419,7 +420,11 @@ void Clientes::procurar() {
 void Clientes::imprimir() {
     auto& s = servicosImpressaoContas();
     try {
-        ImprimeTitulares(s.impressora(), NomeEmpresa, s.larguraPagina_twips());
+        print::Printer& p = s.impressora();
+        shellui::Impressao impressao(p, QStringLiteral("Listagem dos titulares de contas"), 0,
+                                     this);
+        ImprimeTitulares(p, NomeEmpresa, s.larguraPagina_twips());
+        impressao.conclui();
     } catch (const db::DbError& e) {
         msgBox(QStringLiteral("Erro na impressão nº ") + numeroErro(e.number()));
     } catch (const print::PrintError& e) {

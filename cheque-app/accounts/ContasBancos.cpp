@@ -10,6 +10,7 @@
 #include "JanelaMdi.h"
 #include "ListaOrdenada.h"
 #include "Mensagens.h"
+#include "Progresso.h"
 #include "SaldoUp.h"
 #include "database/BaseDados.h"
 #include "talvex/runtime/AjudasCampo.h"
@@ -76,8 +77,8 @@ QPixmap desenhaSinal(const QColor& cor) {
 
 } // namespace
 
-std::function<void(const QTableWidget*)>& ContasBancos::exportaGrelha() {
-    static std::function<void(const QTableWidget*)> f;
+ContasBancos::ExportaGrelha& ContasBancos::exportaGrelha() {
+    static ExportaGrelha f;
     return f;
 }
 
@@ -313,7 +314,8 @@ FiltroMovimentos ContasBancos::filtro() const {
 }
 
 void ContasBancos::visualizar() {
-    const ResultadoVista r = Visualizar(extracto_, filtro(), DataTrabalho);
+    filtroVisto_ = filtro();
+    const ResultadoVista r = Visualizar(extracto_, *filtroVisto_, DataTrabalho);
     // The line that was loaded for a change is no longer in the grid.
     ui.Bot_Linha->setText(kInserir);
     linhaAlterada_ = -1;
@@ -348,6 +350,9 @@ void ContasBancos::saiBanco() {
     } else {
         ui.BancoL->setEnabled(true);
     }
+    // The statement already shown for this filter stays, with any lines not
+    // saved yet: only a new filter rebuilds it.
+    if (filtroVisto_ && *filtroVisto_ == filtro()) return;
     visualizar();
 }
 
@@ -501,15 +506,38 @@ void ContasBancos::imprimir() {
     c.visto = visto().toImage();
     auto& s = servicosImpressaoContas();
     try {
-        ImprimeExtracto(s.impressora(), c, s.larguraPagina_twips());
+        print::Printer& p = s.impressora();
+        shellui::Impressao impressao(p, QStringLiteral("Extrato da conta corrente"),
+                                     extracto_.proximaLinha, this);
+        if (ImprimeExtracto(p, c, s.larguraPagina_twips(),
+                            [&](int r) { return impressao.avanca(r); }))
+            impressao.conclui();
     } catch (const print::PrintError& e) {
         msgBox(QStringLiteral("Erro na impressão: ") + QString::fromUtf8(e.what()));
     }
 }
 
+shellui::ConteudoGrelha ContasBancos::conteudoGrelha() const {
+    shellui::ConteudoGrelha c;
+    c.titulo = windowTitle();
+    for (int col = 0; col < ui.Listagem->columnCount(); ++col) {
+        const QTableWidgetItem* i = ui.Listagem->horizontalHeaderItem(col);
+        c.cabecalhos << (i ? i->text() : QString());
+    }
+    c.linhas = extracto_.linhasGrelha() - 1;
+    // The tick is a picture in the grid: no text of its own.
+    c.linha = [this](int r) {
+        const LinhaExtracto& l = extracto_.linha(r + 1);
+        QStringList celulas;
+        for (int col = 0; col < kColunasExtracto; ++col)
+            celulas << (col == 6 ? QString() : l.celulas[static_cast<std::size_t>(col)]);
+        return celulas;
+    };
+    return c;
+}
+
 void ContasBancos::excel() {
-    grelha_->completa();
-    if (exportaGrelha()) exportaGrelha()(ui.Listagem);
+    if (exportaGrelha()) exportaGrelha()(conteudoGrelha(), this);
 }
 
 void ContasBancos::sair() {

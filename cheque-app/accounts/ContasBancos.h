@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace talvex::accounts {
 
@@ -31,8 +32,12 @@ class ContasBancos : public QWidget {
     // The open window; with abre, opened through the main window when there
     // is none (null without a main window).
     static ContasBancos* instancia(bool abre = true);
-    // Copies the grid into a spreadsheet; replaceable by tests.
-    static std::function<void(const QTableWidget*)>& exportaGrelha();
+    // Copies the grid into a spreadsheet, its rows read from the statement
+    // as they are written, over this window; replaceable by tests.
+    using ExportaGrelha = std::function<void(const shellui::ConteudoGrelha&, QWidget* janela)>;
+    static ExportaGrelha& exportaGrelha();
+    // The grid as the export reads it: headings and the cell texts of each row.
+    shellui::ConteudoGrelha conteudoGrelha() const;
 
     QComboBox* banco() const { return ui.Banco; }
     Ui::ContasBancos& controlos() { return ui; }
@@ -76,7 +81,8 @@ class ContasBancos : public QWidget {
     bool alterado_ = false;
     bool saldoNegativo_ = false;
     bool colocado_ = false;
-    int linhaAlterada_ = -1; // grid row the "&Alterar" line replaces
+    int linhaAlterada_ = -1;                      // grid row the "&Alterar" line replaces
+    std::optional<FiltroMovimentos> filtroVisto_; // of the statement shown
 };
 
 } // namespace talvex::accounts

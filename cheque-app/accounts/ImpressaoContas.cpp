@@ -5,7 +5,6 @@
 #include "talvex/printing/ServicosImpressao.h"
 #include "talvex/runtime/Formatos.h"
 
-
 namespace talvex::accounts {
 
 namespace {
@@ -138,11 +137,13 @@ QString valorImpresso(const QString& celula) {
 
 } // namespace
 
-void ImprimeExtracto(print::Printer& p, const ConteudoExtracto& c, double largura) {
+bool ImprimeExtracto(print::Printer& p, const ConteudoExtracto& c, double largura,
+                     const std::function<bool(int)>& avanca) {
     int pagina = 0;
     cabecalhoExtracto(p, c, ++pagina, largura);
     const Extracto& e = *c.extracto;
     for (int r = 1; r < e.linhasGrelha(); ++r) {
+        if (avanca && !avanca(r)) return false;
         const LinhaExtracto& l = e.linha(r);
         if (l.terminaExtracto()) break;
         p.setFontName(QStringLiteral("Arial"));
@@ -173,6 +174,7 @@ void ImprimeExtracto(print::Printer& p, const ConteudoExtracto& c, double largur
     ateX(p, 8900, c.totalCredito);
     ateX(p, 10600, c.saldo, true);
     p.endDoc();
+    return true;
 }
 
 namespace {

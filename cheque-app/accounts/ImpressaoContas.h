@@ -34,7 +34,10 @@ struct ConteudoExtracto {
     QImage visto; // the tick picture
 };
 // Throws print::PrintError.
-void ImprimeExtracto(print::Printer& p, const ConteudoExtracto& c, double larguraPagina_twips);
+// `avanca` is told each line before it prints; its false stops the
+// printout there (false returned).
+bool ImprimeExtracto(print::Printer& p, const ConteudoExtracto& c, double larguraPagina_twips,
+                     const std::function<bool(int)>& avanca = {});
 
 // Where the printouts go (tests replace it): the program's printer and its
 // page width in twips.

@@ -6,6 +6,7 @@
 #include "database/BaseDados.h"
 #include "talvex/runtime/Formatos.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace talvex::accounts {
@@ -37,8 +38,12 @@ QVariant valorDaCelula(const QString& celula) {
 }
 
 const QStringList& camposGravados() {
-    static const QStringList c{QStringLiteral("Date"), QStringLiteral("descrição"),
-                               QStringLiteral("Banco"), kDebito, kCredito, QStringLiteral("pica")};
+    static const QStringList c{QStringLiteral("Date"),
+                               QStringLiteral("descrição"),
+                               QStringLiteral("Banco"),
+                               kDebito,
+                               kCredito,
+                               QStringLiteral("pica")};
     return c;
 }
 
@@ -136,13 +141,14 @@ QString CondicaoMovimentos(const FiltroMovimentos& f, bool abertura, QVariantLis
 LinhaExtracto SaldoAnterior(const FiltroMovimentos& f) {
     QVariantList v;
     const QString onde = CondicaoMovimentos(f, true, v);
-    RsContas.close();
-    RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where ") + onde, v);
-    Currency saldo;
-    while (!RsContas.eof()) {
-        saldo += valorOuZero(RsContas, kCredito) - valorOuZero(RsContas, kDebito);
-        RsContas.moveNext();
-    }
+    // Summed by the database: years of movements before the range need not
+    // come to the program one by one.
+    const QVariant soma = BaseDados.scalar(
+        QStringLiteral("Select sum(coalesce(Crédito, 0)) - sum(coalesce(débito, 0)) from "
+                       "contas where ") +
+            onde,
+        v);
+    const Currency saldo = Currency::fromTenThousandths(soma.isValid() ? soma.toLongLong() : 0);
     LinhaExtracto l;
     l.celulas[2] = QStringLiteral(" ");
     const QString zero = FormataSaldo({});
@@ -162,6 +168,48 @@ LinhaExtracto SaldoAnterior(const FiltroMovimentos& f) {
     return l;
 }
 
+namespace {
+
+// A stored movement's line, every cell filled.
+void preencheLinha(LinhaExtracto& l, const db::Recordset& rs) {
+    const QVariant data = rs.value(QStringLiteral("Date"));
+    l.celulas[0] = data.isValid() ? FormataData(data.toDate()) : QString();
+    l.celulas[1] = rs.textOr(QStringLiteral("descrição"));
+    l.celulas[2] = rs.textOr(QStringLiteral("Banco"));
+    l.celulas[3] = celulaValor(rs, kDebito);
+    l.celulas[4] = celulaValor(rs, kCredito);
+    l.celulas[7] = rs.textOr(QStringLiteral("ID"));
+    l.visto = rs.yesNo(QStringLiteral("pica"));
+    l.lido = camposMovimento(rs);
+    l.temValores = true;
+    l.debito = valorOuZero(rs, kDebito);
+    l.credito = valorOuZero(rs, kCredito);
+    l.porLer = false;
+}
+
+} // namespace
+
+void LeLinhasExtracto(const std::vector<LinhaExtracto*>& linhas) {
+    if (linhas.empty()) return;
+    QHash<qlonglong, LinhaExtracto*> porId;
+    QVariantList ids;
+    QStringList marcas;
+    for (LinhaExtracto* l : linhas) {
+        const qlonglong id = l->celulas[7].toLongLong();
+        porId.insert(id, l);
+        ids << id;
+        marcas << QStringLiteral("?");
+    }
+    db::Recordset rs = BaseDados.snapshot(
+        QStringLiteral("Select * from contas where ID in (") + marcas.join(u',') + u')', ids);
+    for (; !rs.eof(); rs.moveNext())
+        if (LinhaExtracto* l = porId.value(rs.value(QStringLiteral("ID")).toLongLong())) {
+            const Currency saldo = l->saldo;
+            preencheLinha(*l, rs);
+            l->saldo = saldo;
+        }
+}
+
 void InsereMovimentos(Extracto& e, const FiltroMovimentos& f) {
     QVariantList v;
     const QString onde = CondicaoMovimentos(f, false, v);
@@ -169,23 +217,25 @@ void InsereMovimentos(Extracto& e, const FiltroMovimentos& f) {
     RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where ") + onde +
                                       QStringLiteral(" order by Date, ID"),
                                   v);
+    // One pass over the keys and amounts; the other cells are read as the
+    // lines are looked at (Extracto::linha).
+    db::RowCopy copia;
+    RsContas.copyRest({RsContas.fieldIndex(QStringLiteral("ID")), RsContas.fieldIndex(kDebito),
+                       RsContas.fieldIndex(kCredito),
+                       RsContas.fieldIndex(QStringLiteral("descrição"))},
+                      copia);
     e.proximaLinha = 2;
-    while (!RsContas.eof()) {
-        LinhaExtracto l;
-        const QVariant data = RsContas.value(QStringLiteral("Date"));
-        l.celulas[0] = data.isValid() ? FormataData(data.toDate()) : QString();
-        l.celulas[1] = RsContas.textOr(QStringLiteral("descrição"));
-        l.celulas[2] = RsContas.textOr(QStringLiteral("Banco"));
-        l.celulas[3] = celulaValor(RsContas, kDebito);
-        l.celulas[4] = celulaValor(RsContas, kCredito);
-        l.celulas[7] = RsContas.textOr(QStringLiteral("ID"));
-        l.visto = RsContas.yesNo(QStringLiteral("pica"));
-        l.lido = camposMovimento(RsContas);
-        const int r = std::min(e.proximaLinha, e.linhasGrelha());
-        e.insere(r, std::move(l));
-        ++e.proximaLinha;
-        RsContas.moveNext();
-    }
+    e.insereVarias(std::min(e.proximaLinha, e.linhasGrelha()), copia.size(),
+                   [&copia](std::size_t i, LinhaExtracto& l) {
+                       l.porLer = true;
+                       l.celulas[7] = QString::number(copia.value(i, 0).toLongLong());
+                       l.temValores = true;
+                       l.debito = copia.isNull(i, 1) ? Currency{} : copia.currency(i, 1);
+                       l.credito = copia.isNull(i, 2) ? Currency{} : copia.currency(i, 2);
+                       l.semDescricao = copia.isNull(i, 3) || copia.text(i, 3).trimmed().isEmpty();
+                   });
+    e.proximaLinha += static_cast<int>(copia.size());
+    e.defineLeitor(LeLinhasExtracto);
 }
 
 QString ExisteChequesPreDatados(const QString& conta, const QDate& dataTrabalho) {
@@ -230,39 +280,46 @@ QString TextoBloqueio() {
 
 namespace {
 
-void gravaLinhas(const Extracto& e, const QString& banco) {
-    RsContas.close();
+// The updatable view of the movement of one ID, within the filter's
+// account; an ID that is no movement gives an empty view, where a new row
+// can be added.
+db::Recordset vistaMovimento(const QString& banco, const QString& id) {
+    const qlonglong n = id.trimmed().isEmpty() ? -1 : id.trimmed().toLongLong();
     if (banco.isEmpty() || banco == kTodasContas)
-        RsContas = BaseDados.dynaset(QStringLiteral("Select * from contas"));
-    else
-        RsContas =
-            BaseDados.dynaset(QStringLiteral("Select * from contas where Banco = ?"), {banco});
-    // Every stored line is checked before anything is written: a movement
-    // another program deleted is never added back, one it changed is never
-    // overwritten, and an unchanged line leaves its row as it is now.
+        return BaseDados.dynaset(QStringLiteral("Select * from contas where ID = ?"), {n});
+    return BaseDados.dynaset(QStringLiteral("Select * from contas where Banco = ? and ID = ?"),
+                             {banco, n});
+}
+
+void gravaLinhas(const Extracto& e, const QString& banco) {
+    // Every changed stored line is checked before anything is written: a
+    // movement another program deleted is never added back, one it changed
+    // is never overwritten. An unchanged line, and a line never read from
+    // the database, leaves its row as it is now.
     std::vector<int> aGravar;
     for (int r = 2; r < e.linhasGrelha(); ++r) {
-        const LinhaExtracto& l = e.linha(r);
+        const LinhaExtracto& l = e.linhaSemLer(r);
         if (l.terminaExtracto()) break;
+        if (l.porLer || l.eliminado) continue;
         if (l.id().trimmed().isEmpty()) {
             aGravar.push_back(r);
             continue;
         }
-        RsContas.findFirst(QStringLiteral("ID = ?"), {l.id().trimmed().toLongLong()});
-        if (RsContas.noMatch())
-            throw db::DbError(db::erro::RecordDeleted, TextoMovimentoEliminado(l));
         const QVariantMap novo = camposDaLinha(l);
         if (!l.lido.isEmpty() && iguais(novo, l.lido)) continue; // not changed here
-        if (!l.lido.isEmpty() && !iguais(camposMovimento(RsContas), l.lido))
+        db::Recordset rs = vistaMovimento(banco, l.id());
+        if (rs.eof()) throw db::DbError(db::erro::RecordDeleted, TextoMovimentoEliminado(l));
+        if (!l.lido.isEmpty() && !iguais(camposMovimento(rs), l.lido))
             throw db::DbError(db::erro::ChangedByOther, TextoMovimentoAlterado(l));
         aGravar.push_back(r);
     }
     for (const int r : aGravar) {
-        const LinhaExtracto& l = e.linha(r);
+        const LinhaExtracto& l = e.linhaSemLer(r);
+        RsContas.close();
+        RsContas = vistaMovimento(banco, l.id());
         if (l.id().trimmed().isEmpty()) {
             RsContas.addNew();
         } else {
-            RsContas.findFirst(QStringLiteral("ID = ?"), {l.id().trimmed().toLongLong()});
             RsContas.edit();
         }
         const auto data = LeData(l.celulas[0].trimmed());
@@ -309,9 +366,9 @@ void GravaMovimentos(const Extracto& e, const QString& banco) {
 
 void EliminaMovimento(const QString& id) {
     {
-        db::Recordset rs = BaseDados.dynaset(QStringLiteral("Select * from contas"));
-        rs.findFirst(QStringLiteral("ID = ?"), {id.trimmed().toLongLong()});
-        if (!rs.noMatch()) rs.remove();
+        db::Recordset rs = BaseDados.dynaset(QStringLiteral("Select * from contas where ID = ?"),
+                                             {id.trimmed().toLongLong()});
+        if (!rs.eof()) rs.remove();
         rs.close();
     }
     RsContas.close();

@@ -6,8 +6,9 @@
 // Every value of a filter reaches the database bound. What each step leaves
 // in the shared recordsets: the view leaves RsContas on its movements and
 // RsTabela1 on "Select* from Tabela1"; a deletion leaves RsContas on
-// "Select * from contas"; a save leaves RsContas on its own updatable view
-// (the window then reopens everything through AbreBaseDados).
+// "Select * from contas"; a save leaves RsContas on the updatable view of
+// the last movement it wrote (the window then reopens everything through
+// AbreBaseDados).
 #pragma once
 
 #include "Extracto.h"
@@ -29,20 +30,28 @@ struct FiltroMovimentos {
     bool debitos = true;
     bool creditos = true;
     bool picados = false;
+    bool operator==(const FiltroMovimentos&) const = default;
 };
 
 // The WHERE clause (without "where") and its values; `abertura` selects the
 // opening balance's date condition (before desde) instead of the range.
 QString CondicaoMovimentos(const FiltroMovimentos& f, bool abertura, QVariantList& valores);
 
-// SaldoAnterior: the opening line from the movements before desde (RsContas
-// holds them afterwards). Throws db::DbError.
+// SaldoAnterior: the opening line from the movements before desde, summed
+// by the database (RsContas is left as it was: the view's next step
+// replaces it). Throws db::DbError.
 LinhaExtracto SaldoAnterior(const FiltroMovimentos& f);
 
 // Step 3 and 4 of the view: RsContas becomes the movements in date and ID
-// order; their lines are inserted from row 2 and ProximaLinha follows.
+// order; their lines are inserted from row 2 with their IDs and amounts
+// only (porLer, read by LeLinhasExtracto as they are looked at) and
+// ProximaLinha follows.
 // Throws db::DbError.
 void InsereMovimentos(Extracto& e, const FiltroMovimentos& f);
+
+// Reads the cells of lines the view left porLer (Extracto::LeLinhas).
+// Throws db::DbError.
+void LeLinhasExtracto(const std::vector<LinhaExtracto*>& linhas);
 
 // ExisteChequesPréDatados: printed cheques dated after the working date (of
 // one account unless "Todas") and their total, as the notice text.
@@ -66,7 +75,9 @@ inline const QString kTituloBloqueio = QStringLiteral("Mensagem do control de ut
 
 // Writes every movement line from row 2 up to the first without a
 // description: a line without ID becomes a new row, a changed stored line
-// is edited in place, an unchanged one is left as its row stands. Before
+// is edited in place, an unchanged one (a line whose cells were never read
+// is one) is left as its row stands, so a one-line change writes one row,
+// all in one transaction. Before
 // anything is written, a stored line whose movement another program
 // deleted (3167) or changed since it was read while this grid changed it
 // too (3197) stops the save with ConflitoMovimento's message: nothing is

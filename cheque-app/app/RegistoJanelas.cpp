@@ -64,9 +64,10 @@ void registaJanelasPrograma() {
     registaJanela(Janela::CliListExtratos,
                   [](QWidget*, const QString&) { return new talvex::reports::CliListExtratos; });
     registaJanela(Janela::BalancoCL, [](QWidget*, const QString&) { return new talvex::reports::BalancoCL; });
-    talvex::accounts::ContasBancos::exportaGrelha() = [](const QTableWidget* grelha) {
-        talvex::reports::ExportaGrelhaExcel(*grelha);
-    };
+    talvex::accounts::ContasBancos::exportaGrelha() =
+        [](const talvex::shellui::ConteudoGrelha& grelha, QWidget* janela) {
+            talvex::reports::ExportaGrelhaExcel(grelha, janela);
+        };
 }
 
 } // namespace talvex::app

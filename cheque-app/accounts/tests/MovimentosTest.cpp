@@ -666,16 +666,27 @@ TEST_F(ContasBancosTest, UmaDataQueNaoExisteERecusadaComAMensagem) {
     EXPECT_EQ(a.mensagens.mostradas.size(), 1u);
 }
 
-TEST_F(ContasBancosTest, ExcelRecebeAGrelhaInteiraComOsIds) {
+TEST_F(ContasBancosTest, ExcelRecebeAGrelhaInteiraLinhaALinha) {
     ContasBancos w;
-    const QTableWidget* recebida = nullptr;
-    ContasBancos::exportaGrelha() = [&](const QTableWidget* g) { recebida = g; };
+    shellui::ConteudoGrelha recebida;
+    QWidget* sobre = nullptr;
+    ContasBancos::exportaGrelha() = [&](const shellui::ConteudoGrelha& g, QWidget* janela) {
+        recebida = g;
+        sobre = janela;
+    };
     w.excel();
     ContasBancos::exportaGrelha() = {};
-    ASSERT_EQ(recebida, w.controlos().Listagem);
-    EXPECT_EQ(recebida->columnCount(), 8);
-    EXPECT_EQ(recebida->item(1, 7)->text(), QString::number(id1));
-    EXPECT_EQ(recebida->rowCount(), w.extracto().linhasGrelha() - 1);
+    EXPECT_EQ(sobre, &w);
+    EXPECT_EQ(recebida.titulo, w.windowTitle());
+    ASSERT_EQ(recebida.cabecalhos.size(), 8);
+    EXPECT_EQ(recebida.cabecalhos[1], QStringLiteral("Descrição"));
+    EXPECT_EQ(recebida.linhas, w.extracto().linhasGrelha() - 1);
+    // Each row as the grid shows it, the ID beside it (an untitled column,
+    // which the export leaves out).
+    ASSERT_TRUE(recebida.linha);
+    const QStringList l = recebida.linha(1);
+    EXPECT_EQ(l.value(1), w.extracto().linha(2).celulas[1]);
+    EXPECT_EQ(l.value(7), QString::number(id1));
 }
 
 TEST_F(ContasBancosTest, DireitoDeContasFechaAJanelaAoActivar) {

@@ -38,10 +38,16 @@ void SomaMovimentos(const QString& conta, Currency& debito, Currency& credito, l
         // The sums by the database, in one statement over the same rows
         // (the panel is refreshed after every save); the view is left past
         // its last row, as a walk leaves it.
+        // Over every account the table is read straight through: the
+        // account index would cost a lookup of the row for each movement.
+        QString ondeSomas = onde;
+        if (todas)
+            ondeSomas.replace(QStringLiteral(" from contas "),
+                              QStringLiteral(" from contas not indexed "));
         db::Recordset somas =
             BaseDados.snapshot(QStringLiteral("Select sum(\"débito\") as d, sum(\"Crédito\") as c, "
                                               "count(*) as n") +
-                                   onde,
+                                   ondeSomas,
                                valor);
         debito += Currency::fromTenThousandths(somas.value(QStringLiteral("d")).toLongLong());
         credito += Currency::fromTenThousandths(somas.value(QStringLiteral("c")).toLongLong());

@@ -5,7 +5,6 @@
 #include "talvex/printing/ServicosImpressao.h"
 #include "talvex/runtime/Formatos.h"
 
-
 namespace talvex::lists {
 
 namespace {
@@ -53,10 +52,14 @@ void regua(print::Printer& p, double largura) {
 
 } // namespace
 
-void ImprimeListaCheques(print::Printer& p, const ConteudoLista& c, double largura) {
+bool ImprimeListaCheques(print::Printer& p, const ConteudoLista& c, double largura,
+                         const std::function<bool(int)>& avanca) {
     int pagina = 1;
     cabecalho(p, c, pagina, largura);
-    for (const LinhaGrelha& linha : c.grelha) {
+    const int linhas = c.linhas();
+    for (int r = 0; r < linhas; ++r) {
+        if (avanca && !avanca(r)) return false;
+        const LinhaGrelha linha = c.linha(r);
         if (linha[0].isEmpty()) break;
         // An unreadable amount is printed as the grid shows it.
         const auto valor = LeMoedaRegional(linha[5]);
@@ -91,6 +94,15 @@ void ImprimeListaCheques(print::Printer& p, const ConteudoLista& c, double largu
     p.setCurrentX(7300);
     p.print(c.totais, true);
     p.endDoc();
+    return true;
+}
+
+int ConteudoLista::linhas() const {
+    return fonte ? linhasFonte : static_cast<int>(grelha.size());
+}
+
+LinhaGrelha ConteudoLista::linha(int r) const {
+    return fonte ? fonte(r) : grelha[static_cast<std::size_t>(r)];
 }
 
 namespace {

@@ -2,7 +2,8 @@
 // and its totals line under a page heading with the owner's name, on the
 // program's printer in twips. No database access: what the grid shows is
 // what is printed. Every page is its own document (a page break ends the
-// document before the next heading).
+// document before the next heading); on a printer that keeps a printout
+// together (the PDF printer) the pages are one file.
 #pragma once
 
 #include "ListagemCheques.h"
@@ -35,11 +36,20 @@ struct ConteudoLista {
     QString contagem;                // caption of SSPanel3
     QString totais;                  // caption of Informa
     QString nomeEmpresa;             // padded to 40 characters when printed
+    // Or the rows made one at a time as they are printed (the form's
+    // listing, which may hold a year of cheques).
+    std::function<LinhaGrelha(int)> fonte;
+    int linhasFonte = 0;
+    int linhas() const;
+    LinhaGrelha linha(int r) const;
 };
 
-// Prints the list; the page number starts at 1. Throws ErroImpressao
-// (13 for an amount cell that is not a number) and print::PrintError.
-void ImprimeListaCheques(print::Printer& p, const ConteudoLista& c, double larguraPagina_twips);
+// Prints the list; the page number starts at 1. `avanca` is told each row
+// before it prints; its false stops the printout there (false returned).
+// Throws ErroImpressao (13 for an amount cell that is not a number) and
+// print::PrintError.
+bool ImprimeListaCheques(print::Printer& p, const ConteudoLista& c, double larguraPagina_twips,
+                         const std::function<bool(int)>& avanca = {});
 
 // Where the form's printout goes (tests replace it): the program's printer
 // and its page width in twips.

@@ -4,6 +4,7 @@
 #include "EstadoAcesso.h"
 #include "Instalacao.h"
 #include "Mensagens.h"
+#include "Progresso.h"
 #include "db/DbError.h"
 
 #include <QMdiSubWindow>
@@ -188,16 +189,14 @@ void ListaCheque::ajudaFiltro() {
 }
 
 ConteudoLista ListaCheque::conteudo() const {
-    grelha_->completa();
+    // The listing's rows as the grid shows them, made as they print; the
+    // grid's rows past them are blank.
     ConteudoLista c;
-    for (int r = 0; r < ui.listagem->rowCount(); ++r) {
-        LinhaGrelha l;
-        for (int col = 0; col < kColunasGrelha; ++col) {
-            const QTableWidgetItem* item = ui.listagem->item(r, col);
-            l[static_cast<std::size_t>(col)] = item ? item->text() : QString();
-        }
-        c.grelha.push_back(l);
-    }
+    c.linhasFonte = ui.listagem->rowCount();
+    c.fonte = [this](int r) {
+        return r < static_cast<int>(linhas_.size()) ? linhas_[static_cast<std::size_t>(r)]
+                                                    : LinhaGrelha{};
+    };
     c.contagem = ui.SSPanel3->text();
     c.totais = ui.Informa->text();
     c.nomeEmpresa = NomeEmpresa;
@@ -208,7 +207,12 @@ void ListaCheque::imprime() {
     int erro = 0;
     try {
         ServicosLista& s = servicosLista();
-        ImprimeListaCheques(s.impressora(), conteudo(), s.larguraPagina_twips());
+        print::Printer& p = s.impressora();
+        const ConteudoLista c = conteudo();
+        shellui::Impressao impressao(p, QStringLiteral("Listagem de Cheques"), c.linhas(), this);
+        if (ImprimeListaCheques(p, c, s.larguraPagina_twips(),
+                                [&](int r) { return impressao.avanca(r); }))
+            impressao.conclui();
         return;
     } catch (const ErroImpressao& e) {
         erro = e.numero();

@@ -1,10 +1,14 @@
 // The cheque program at office scale, timed as a user meets it: a program
-// folder whose database holds 100,000 cheques and 100,000 movements of 20
-// accounts (written through the program's own database library), then each
+// folder whose database holds 100,000 cheques and a busy month of 100,000
+// movements of 20 accounts, all in the current month, beside a second set of
+// 100,000 spread over the three years before it (written through the
+// program's own database library), then each
 // action driven through the real windows offscreen, from the click until
 // the window has answered and painted; beside it, the same SQL run by the
 // sqlite3 shell on the same file. Prints each action's median of three runs
-// and the ratio. Run by scripts/bench-cheque.
+// and the ratio, and fails (exit 1) when an action is over its bound: on-
+// screen actions and saves 0.3 s and twice their SQL, the export 1 s, the
+// printed cheque list 3 s. Run by scripts/bench-cheque.
 //   talvex_cheque_bench SQLITE3 TALVEXJET [RUNS]
 // With TALVEX_BENCH_ECRAS=DIR and a real display (xvfb-run, QT_QPA_PLATFORM
 // xcb) it also saves the screen after each action into DIR and prints the
@@ -16,9 +20,12 @@
 #include "Base.h"
 #include "CliListExtratos.h"
 #include "ContasBancos.h"
+#include "EstadoAcesso.h"
+#include "ExportaGrelhaExcel.h"
 #include "Instalacao.h"
 #include "ListaCheque.h"
 #include "Mensagens.h"
+#include "PastaDocumentos.h"
 #include "Principal.h"
 #include "Relogio.h"
 #include "Talvex64.h"
@@ -33,18 +40,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QScreen>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <sys/resource.h>
-#include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace talvex;
@@ -54,12 +61,14 @@ using shellui::Menu;
 namespace {
 
 constexpr int kCheques = 100000;
-constexpr int kMovimentos = 100000;
+constexpr int kMovimentos = 100000;      // in the current month
+constexpr int kMovimentosAntes = 100000; // over the three years before it
 constexpr int kContas = 20;
 constexpr int kBeneficiarios = 45; // about 2,200 cheques each
 const QDate kInicio(2022, 1, 1);
 const QDate kHoje(2024, 12, 31);
-const QDate kMesDesde(2023, 5, 1), kMesAte(2023, 5, 31);
+// The busy month: the trial balance and the statement cover it.
+const QDate kMesDesde(kHoje.year(), kHoje.month(), 1), kMesAte = kHoje;
 // One account's days that hold about 20 of its movements.
 const QDate kVinteDesde(2023, 5, 1), kVinteAte(2023, 5, 4);
 const QString kConta = QStringLiteral("CONTA07");
@@ -77,6 +86,14 @@ QString iso(const QDate& d) {
     return d.toString(Qt::ISODate);
 }
 
+// The current month: every movement of the busy set falls in it.
+QDate diaDoMes(int i) {
+    return QDate(kHoje.year(), kHoje.month(), 1 + i % kHoje.day());
+}
+QDate diaAntes(int i) {
+    return kInicio.addDays(i % kInicio.daysTo(QDate(kHoje.year(), kHoje.month(), 1)));
+}
+
 void enche(const QString& caminho) {
     db::Database d = db::Database::open(caminho);
     d.execute("BEGIN");
@@ -90,13 +107,17 @@ void enche(const QString& caminho) {
                    dia(i), QStringLiteral("%1.%2").arg(i % 5000).arg(i % 100, 2, 10, QChar(u'0')),
                    QStringLiteral("Lisboa"), beneficiario(i / kContas),
                    QStringLiteral("cento e vinte euros"), i % 3 == 0});
-    for (int i = 0; i < kMovimentos; ++i)
+    for (int i = 0; i < kMovimentos + kMovimentosAntes; ++i) {
+        const bool doMes = i < kMovimentos;
+        const int j = doMes ? i : i - kMovimentos;
         d.execute("insert into contas (Banco, Date, descrição, débito, Crédito, pica, teste) "
                   "values (?, ?, ?, ?, ?, ?, ?)",
-                  {sigla(i), dia(i / kContas), QStringLiteral("Movimento Nº %1").arg(i),
-                   QVariant::fromValue(db::Currency::fromTenThousandths((i % 5000) * 10000 + 2500)),
-                   QVariant::fromValue(db::Currency::fromUnits(i % 7 == 0 ? 300 : 0)), i % 2 == 0,
-                   sigla(i) + QString::number(i / kContas + 1)});
+                  {sigla(j), doMes ? diaDoMes(j / kContas) : diaAntes(j / kContas),
+                   QStringLiteral("Movimento Nº %1").arg(i),
+                   QVariant::fromValue(db::Currency::fromTenThousandths((j % 5000) * 10000 + 2500)),
+                   QVariant::fromValue(db::Currency::fromUnits(j % 7 == 0 ? 300 : 0)), j % 2 == 0,
+                   sigla(j) + QString::number(i / kContas + 1)});
+    }
     for (int i = 0; i < kContas; ++i)
         d.execute("update clientes set ultimoch = ? where Sigla = ?",
                   {QString::number(kCheques / kContas), sigla(i)});
@@ -136,6 +157,13 @@ template <class T> T* janela(Base* base, Menu m, int posicao, shellui::Janela j)
     return dynamic_cast<T*>(base->janelaAberta(j));
 }
 
+// What an action is held to.
+enum class Limite {
+    Ecra,    // on screen or a save: 0.3 s and at most twice its SQL
+    Exporta, // a spreadsheet export: 1 s
+    Imprime, // the printed cheque list: 3 s
+};
+
 struct Accao {
     const char* nome;
     std::function<void()> prepara; // not timed
@@ -143,6 +171,7 @@ struct Accao {
     QString sql;                   // the same work in the sqlite3 shell
     // The part of corre() that is the action, when it is not all of it.
     std::function<double()> parte = {};
+    Limite limite = Limite::Ecra;
     double programa = 0, shell = 0;
     double cpuPrograma = 0, cpuShell = 0; // processor time, the same medians
 };
@@ -232,8 +261,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     enche(mdb);
-    std::printf("database: %d cheques, %d movements, %d accounts, written in %.1f s\n", kCheques,
-                kMovimentos, kContas, double(relogioEnche.elapsed()) / 1000);
+    std::printf("database: %d cheques, %d movements in the month and %d over the years "
+                "before, %d accounts, written in %.1f s\n",
+                kCheques, kMovimentos, kMovimentosAntes, kContas,
+                double(relogioEnche.elapsed()) / 1000);
     std::fflush(stdout);
 
     QDir::setCurrent(pasta.path());
@@ -315,6 +346,36 @@ int main(int argc, char** argv) {
                       QStringLiteral("select * from Tabela1 where Banco between %1 and Ordem "
                                      "like '%2' and Date between %3 order by Date;")
                           .arg(todasContas, beneficiario(7), periodoTodo)});
+    // The PDF printer as the program makes it, its files in the bench's folder.
+    const QString pastaPdf = QDir(pasta.path()).filePath(QStringLiteral("impressos"));
+    QDir().mkpath(pastaPdf);
+    printing::servicosImpressao().criaImpressora = [pastaPdf](const QString&) {
+        return std::unique_ptr<print::Printer>(
+            print::PainterPrinter::forPdfFiles([pastaPdf](const QString& titulo) {
+                return shellui::ficheiroNovoEm(pastaPdf, titulo, QStringLiteral("pdf"));
+            }));
+    };
+    int linhasLista = 0;
+    QStringList pdfs;
+    accoes.push_back({"print the cheque list (all rows) to PDF",
+                      [&] {
+                          l = lista(QString());
+                          QTest::mouseClick(l->ui.Visualizar, Qt::LeftButton);
+                          answer(l);
+                          linhasLista = l->ui.listagem->rowCount();
+                          for (const QString& f : QDir(pastaPdf).entryList(QDir::Files))
+                              QFile::remove(QDir(pastaPdf).filePath(f));
+                      },
+                      [&] {
+                          l->imprime();
+                          answer(l);
+                          pdfs = QDir(pastaPdf).entryList(QDir::Files);
+                      },
+                      QStringLiteral("select * from Tabela1 where Banco between %1 and Date "
+                                     "between %2 order by Date;")
+                          .arg(todasContas, periodoTodo),
+                      {},
+                      Limite::Imprime});
 
     accounts::ContasBancos* mov = nullptr;
     int linhasConta = 0;
@@ -326,16 +387,62 @@ int main(int argc, char** argv) {
     };
     const QString notaPreDatados =
         QStringLiteral("select * from Tabela1 where date > '%1' and impresso = 1;").arg(iso(kHoje));
+    const QString vistaMes =
+        QStringLiteral("select * from contas where Date < '%1'; select * from contas "
+                       "where Date between '%1' and '%2' order by Date, ID; ")
+            .arg(iso(QDate(kHoje.year(), kHoje.month(), 1)), iso(kHoje)) +
+        notaPreDatados;
     accoes.push_back({"open the movements window (all)", fechaMovimentos,
                       [&] {
                           mov = janela<accounts::ContasBancos>(base, Menu::Tabelas, 1,
                                                                shellui::Janela::ContasBancos);
                           answer(mov);
                       },
-                      QStringLiteral("select * from contas where Date < '%1'; select * from contas "
-                                     "where Date between '%1' and '%2' order by Date, ID; ")
-                              .arg(iso(QDate(kHoje.year(), kHoje.month(), 1)), iso(kHoje)) +
-                          notaPreDatados});
+                      vistaMes});
+    // One line of the month's grid changed, then the whole grid saved.
+    int linhaMudada = 0;
+    accoes.push_back(
+        {"save the month's grid after changing one line",
+         [&] {
+             mov = janela<accounts::ContasBancos>(base, Menu::Tabelas, 1,
+                                                  shellui::Janela::ContasBancos);
+             answer(mov);
+             // A user with every right, the one who keeps the accounts.
+             PermissoesUtilizador = QString(10, u'1');
+             const int r = 2 + (linhaMudada++ % 7) * 9;
+             mov->clicaGrelha(r, 1);
+             mov->controlos().Designacao_mov->setText(
+                 QStringLiteral("Movimento mudado %1").arg(linhaMudada));
+             mov->clicaLinha();
+             answer(mov);
+         },
+         [&] {
+             mov->gravar();
+             answer(mov);
+         },
+         QStringLiteral("BEGIN IMMEDIATE; update contas set descrição = 'x' where ID = "
+                        "(select min(ID) from contas where Date >= '%1'); COMMIT; ")
+                 .arg(iso(QDate(kHoje.year(), kHoje.month(), 1))) +
+             vistaMes});
+    const QString pastaFolhas = QDir(pasta.path()).filePath(QStringLiteral("folhas"));
+    QDir().mkpath(pastaFolhas);
+    reports::instalaPastaFolhas(pastaFolhas);
+    reports::instalaAbreFolha([](const QString&) { return true; });
+    accoes.push_back({"export the month's movements to .xlsx",
+                      [&] {
+                          mov = janela<accounts::ContasBancos>(base, Menu::Tabelas, 1,
+                                                               shellui::Janela::ContasBancos);
+                          answer(mov);
+                      },
+                      [&] {
+                          mov->excel();
+                          answer(mov);
+                      },
+                      QStringLiteral(".mode csv\n.headers on\nselect * from contas where Date "
+                                     "between '%1' and '%2' order by Date, ID;")
+                          .arg(iso(QDate(kHoje.year(), kHoje.month(), 1)), iso(kHoje)),
+                      {},
+                      Limite::Exporta});
     auto umaConta = [&] {
         mov = janela<accounts::ContasBancos>(base, Menu::Tabelas, 1, shellui::Janela::ContasBancos);
         auto& u = mov->controlos();
@@ -368,7 +475,7 @@ int main(int argc, char** argv) {
                       QString()});
     entry::Talvex64* f = nullptr;
     int numero = kCheques / kContas + 1;
-    accoes.push_back({"save a cheque, until the window answers",
+    accoes.push_back({"save a cheque on a free number, until the window answers",
                       [&] {
                           fechaMovimentos();
                           f = janela<entry::Talvex64>(base, Menu::Janelas, 8,
@@ -432,6 +539,12 @@ int main(int argc, char** argv) {
                                      "Date >= '%2' and Date <= '%3' order by Date, Banco;")
                           .arg(kConta, iso(kMesDesde), iso(kMesAte))});
 
+    auto accao = [&](const char* nome) -> Accao& {
+        for (Accao& a : accoes)
+            if (QByteArray(a.nome) == nome) return a;
+        std::fprintf(stderr, "no action %s\n", nome);
+        std::exit(2);
+    };
     // The SQL of the writes and the trial balance, spelt out.
     {
         QString grelha = QStringLiteral("BEGIN IMMEDIATE; ");
@@ -445,8 +558,8 @@ int main(int argc, char** argv) {
                                "débito = débito, Crédito = Crédito, pica = pica where ID = %1; ")
                     .arg(r.value("ID").toLongLong());
         grelha += QStringLiteral("COMMIT;");
-        accoes[6].sql = grelha;
-        accoes[7].sql = QStringLiteral(
+        accao("save a 20-line movements grid, until the window answers").sql = grelha;
+        accao("save a cheque on a free number, until the window answers").sql = QStringLiteral(
             "BEGIN IMMEDIATE; select Sigla from clientes where Sigla = 'CONTA07'; insert into "
             "Tabela1 (Banco, ncheque, Date, quantia, emissão, Ordem, extenso, impresso) values "
             "('CONTA07', '99999', '2024-12-31', '1250.75', 'Lisboa', 'Maria Matos', 'mil', 0); "
@@ -458,12 +571,19 @@ int main(int argc, char** argv) {
                                         "select * from contas where Banco = '%1' and Date >= '%2' "
                                         "and Date <= '%3'; ")
                              .arg(sigla(i), iso(kMesDesde), iso(kMesAte));
-        accoes[8].sql = balancete;
+        accao("trial balance of a month").sql = balancete;
         d.close();
     }
 
     entra();
     Banco shell(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    // TALVEX_BENCH_SO=TEXT times only the actions whose name holds TEXT.
+    const QString so = qEnvironmentVariable("TALVEX_BENCH_SO");
+    if (!so.isEmpty())
+        accoes.erase(
+            std::remove_if(accoes.begin(), accoes.end(),
+                           [&](const Accao& a) { return !QString::fromUtf8(a.nome).contains(so); }),
+            accoes.end());
     for (Accao& a : accoes) {
         std::vector<double> t, cpu;
         for (int i = 0; i < corridas; ++i) {
@@ -488,7 +608,7 @@ int main(int argc, char** argv) {
             answer(base);
             QGuiApplication::primaryScreen()->grabWindow(0).save(
                 QDir(ecras).filePath(QStringLiteral("%1.png").arg(++n, 2, 10, QChar(u'0'))));
-            if (&a == &accoes[8]) {
+            if (QByteArray(a.nome) == "trial balance of a month") {
                 const QString pdf = QDir(ecras).filePath(QStringLiteral("balancete.pdf"));
                 printing::servicosImpressao().criaImpressora = [pdf](const QString&) {
                     return std::unique_ptr<print::Printer>(print::PainterPrinter::forPdf(pdf));
@@ -498,6 +618,18 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("one account's view shows %d lines\n", linhasConta);
+    std::printf("the cheque list printed %d grid rows into %lld PDF file(s)\n", linhasLista,
+                static_cast<long long>(pdfs.size()));
+    {
+        // The cheques saved on free numbers are in the file.
+        db::Database d = db::Database::open(mdb);
+        std::printf("cheques saved on free numbers: %lld\n",
+                    d.scalar("select count(*) from Tabela1 where Banco = ? and ncheque > ? and "
+                             "Ordem = 'Maria Matos'",
+                             {kConta, QString::number(kCheques / kContas)})
+                        .toLongLong());
+        d.close();
+    }
     sai();
     // The shell after the program, on the file as the program left it.
     for (Accao& a : accoes)
@@ -508,12 +640,36 @@ int main(int argc, char** argv) {
     double carga[3] = {};
     if (getloadavg(carga, 3) < 1) carga[0] = -1;
     std::printf("\nload average %.1f\n", carga[0]);
-    std::printf("\n| action | program | same SQL | ratio | program processor | SQL processor |\n"
-                "|---|---|---|---|---|---|\n");
-    for (const Accao& a : accoes)
-        std::printf("| %s | %.3f s | %.3f s | %.1f | %.3f s | %.3f s |\n", a.nome, a.programa,
-                    a.shell, a.shell > 0 ? a.programa / a.shell : 0.0, a.cpuPrograma,
-                    a.cpuShell);
+    std::printf("\n| action | program | same SQL | ratio | bound | program processor | "
+                "SQL processor |\n|---|---|---|---|---|---|---|\n");
+    bool dentro = true;
+    for (const Accao& a : accoes) {
+        // Below this the shell's figure is mostly its own noise: the ratio
+        // bound holds where the SQL has real work to do.
+        constexpr double kPisoRazao = 0.05;
+        const double razao = a.shell > 0 ? a.programa / a.shell : 0.0;
+        QString limite;
+        bool ok = true;
+        switch (a.limite) {
+        case Limite::Ecra:
+            limite = QStringLiteral("0.3 s, 2x");
+            ok = a.programa <= 0.3 && (a.shell < kPisoRazao || razao <= 2.0);
+            break;
+        case Limite::Exporta:
+            limite = QStringLiteral("1 s");
+            ok = a.programa <= 1.0;
+            break;
+        case Limite::Imprime:
+            limite = QStringLiteral("3 s");
+            ok = a.programa <= 3.0 && pdfs.size() == 1;
+            break;
+        }
+        dentro = dentro && ok;
+        std::printf("| %s | %.3f s | %.3f s | %.1f | %s%s | %.3f s | %.3f s |\n", a.nome,
+                    a.programa, a.shell, razao, qPrintable(limite), ok ? "" : " OVER",
+                    a.cpuPrograma, a.cpuShell);
+    }
     delete ext;
-    return 0;
+    if (!dentro) std::printf("\nsome action is over its bound\n");
+    return dentro ? 0 : 1;
 }

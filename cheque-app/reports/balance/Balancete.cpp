@@ -12,27 +12,22 @@ using shellui::numeroErro;
 
 namespace {
 
-void soma(SomasConta& s, long* linhas, const db::RowCopy& copia) {
-    for (std::size_t r = 0; r < copia.size(); ++r) {
-        if (!copia.isNull(r, 0)) s.debito += copia.currency(r, 0);
-        if (!copia.isNull(r, 1)) s.credito += copia.currency(r, 1);
-        if (linhas) ++*linhas;
+// The two amounts summed and the rows counted by the database over the
+// view's rows (a busy month is many rows); RsContas is left after its last
+// row, as a walk leaves it.
+void somaLinhas(SomasConta& s, long* linhas, const QString& onde, const QVariantList& valores) {
+    db::Recordset somas = BaseDados.snapshot(
+        QStringLiteral("Select sum(débito) as d, sum(Crédito) as c, count(*) as n from contas "
+                       "where ") +
+            onde,
+        valores);
+    s.debito += Currency::fromTenThousandths(somas.value(QStringLiteral("d")).toLongLong());
+    s.credito += Currency::fromTenThousandths(somas.value(QStringLiteral("c")).toLongLong());
+    if (linhas) *linhas += long(somas.value(QStringLiteral("n")).toLongLong());
+    if (!RsContas.eof()) {
+        RsContas.moveLast();
+        RsContas.moveNext();
     }
-}
-
-// The view's two amounts of every row, read in one pass; RsContas is left
-// after its last row.
-void somaLinhas(SomasConta& s, long* linhas) {
-    db::RowCopy copia;
-    try {
-        RsContas.copyRest({RsContas.fieldIndex(QStringLiteral("débito")),
-                           RsContas.fieldIndex(QStringLiteral("Crédito"))},
-                          copia);
-    } catch (...) {
-        soma(s, linhas, copia); // what was read before the failure counts
-        throw;
-    }
-    soma(s, linhas, copia);
 }
 
 void erro(const char* prefixo, int numero) {
@@ -68,9 +63,10 @@ SomasConta SaldoAnterior(const QString& conta, const QDate& inicio, long& movime
     long linhas = 0;
     try {
         RsContas.close();
-        RsContas = BaseDados.snapshot(
-            QStringLiteral("Select * from contas where Banco = ? and Date < ?"), {conta, inicio});
-        somaLinhas(s, &linhas);
+        const QString onde = QStringLiteral("Banco = ? and Date < ?");
+        RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where ") + onde,
+                                      {conta, inicio});
+        somaLinhas(s, &linhas, onde, {conta, inicio});
         movimentos += linhas;
     } catch (const db::DbError& e) {
         erro("Erro Saldo Anterior nº ", e.number());
@@ -84,10 +80,10 @@ SomasConta SaldoMensal(const QString& conta, const QDate& inicio, const QDate& f
     long linhas = 0;
     try {
         RsContas.close();
-        RsContas = BaseDados.snapshot(
-            QStringLiteral("Select * from contas where Banco = ? and Date >= ? and Date <= ?"),
-            {conta, inicio, fim});
-        somaLinhas(s, &linhas);
+        const QString onde = QStringLiteral("Banco = ? and Date >= ? and Date <= ?");
+        RsContas = BaseDados.snapshot(QStringLiteral("Select * from contas where ") + onde,
+                                      {conta, inicio, fim});
+        somaLinhas(s, &linhas, onde, {conta, inicio, fim});
         if (movimentos) *movimentos += linhas;
     } catch (const db::DbError& e) {
         erro("Erro Saldo Mensal nº ", e.number());

@@ -6,6 +6,7 @@
 #include "ImpressaoBalancete.h"
 #include "Instalacao.h"
 #include "Mensagens.h"
+#include "Progresso.h"
 #include "ServicosRelatorios.h"
 #include "db/DbError.h"
 #include "talvex/runtime/AjudasCampo.h"
@@ -125,7 +126,9 @@ void BalancoCL::imprimir() {
     c.nomeEmpresa = NomeEmpresa;
     try {
         print::Printer& p = servicosRelatorios().impressora();
+        shellui::Impressao impressao(p, QStringLiteral("Balancete de Contas"), 0, this);
         ImprimeBalancete(p, c, p.pageWidth());
+        impressao.conclui();
     } catch (const print::PrintError& e) {
         shellui::msgBox(QStringLiteral("Erro na impressora nº ") + shellui::numeroErro(482) +
                             QStringLiteral("\r\n") + QString::fromUtf8(e.what()),

@@ -5,6 +5,7 @@
 
 #include "Mensagens.h"
 #include "PastaDocumentos.h"
+#include "Progresso.h"
 #include "db/DbError.h"
 #include "sheet/XlsxWriter.h"
 #include "talvex/runtime/Formatos.h"
@@ -14,10 +15,11 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace talvex::reports {
 
@@ -66,23 +68,49 @@ constexpr const char* kFormatoData = "dd-mm-yyyy";
 
 // An amount as the grids write it: figures grouped by "." in threes (or
 // not grouped), a "," and two decimals, a minus sign in front when
-// negative; ",50" has no figure before the comma.
+// negative; ",50" has no figure before the comma. Checked by hand: a long
+// grid has hundreds of thousands of cells.
+bool FormaDeMontante(QStringView t) {
+    qsizetype i = 0;
+    if (i < t.size() && t[i] == u'-') ++i;
+    const qsizetype virgula = t.size() - 3;
+    const auto algarismo = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (virgula < i || t[virgula] != u',' || !algarismo(t[virgula + 1]) ||
+        !algarismo(t[virgula + 2]))
+        return false;
+    const QStringView inteira = t.mid(i, virgula - i);
+    if (inteira.isEmpty()) return true;
+    if (!inteira.contains(u'.')) {
+        return std::all_of(inteira.begin(), inteira.end(), algarismo);
+    }
+    // Grouped: 1 to 3 figures, then groups of "." and three figures.
+    const qsizetype primeiro = inteira.indexOf(u'.');
+    if (primeiro < 1 || primeiro > 3) return false;
+    for (qsizetype k = 0; k < inteira.size(); ++k) {
+        const QChar c = inteira[k];
+        const bool ponto = k >= primeiro && (k - primeiro) % 4 == 0;
+        if (ponto ? c != u'.' : !algarismo(c)) return false;
+    }
+    return (inteira.size() - primeiro) % 4 == 0;
+}
+
 std::optional<Moeda> MontanteDaCelula(const QString& texto) {
-    static const QRegularExpression montante(
-        QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})*|\\d+)?,\\d\\d$"));
-    if (!montante.match(texto).hasMatch()) return std::nullopt;
+    if (!FormaDeMontante(texto)) return std::nullopt;
     return LeMoedaRegional(texto);
 }
 
 std::optional<QDate> DataDaCelula(const QString& texto) {
-    static const QRegularExpression data(QStringLiteral("^\\d\\d-\\d\\d-\\d{4}$"));
-    if (!data.match(texto).hasMatch()) return std::nullopt;
+    // "dd-mm-yyyy", figures only around the two dashes.
+    if (texto.size() != 10 || texto[2] != u'-' || texto[5] != u'-') return std::nullopt;
+    for (qsizetype k : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (texto[k] < u'0' || texto[k] > u'9') return std::nullopt;
     return LeData(texto);
 }
 
 bool EscreveCelula(platform::sheet::XlsxWriter& w, std::uint32_t r, std::uint16_t c,
                    const QString& texto) {
-    const std::string mostrado = texto.toUtf8().toStdString();
+    const QByteArray utf8 = texto.toUtf8();
+    const std::string_view mostrado(utf8.constData(), static_cast<std::size_t>(utf8.size()));
     if (const auto m = MontanteDaCelula(texto))
         return w.writeNumber(r, c, static_cast<double>(*m) / kMoedaUnidade, kFormatoMontante,
                              mostrado);
@@ -113,17 +141,45 @@ TextosGrelha LeTextosGrelha(const QTableWidget& grelha) {
     return t;
 }
 
-bool EscreveGrelhaXlsx(const TextosGrelha& grelha, const QString& ficheiro, QString* erro) {
-    platform::sheet::XlsxWriter w(QFile::encodeName(ficheiro).toStdString());
+TextosGrelha TextosDoConteudo(const shellui::ConteudoGrelha& c) {
+    std::vector<int> titulados;
+    for (int i = 0; i < c.cabecalhos.size(); ++i)
+        if (!c.cabecalhos[i].trimmed().isEmpty()) titulados.push_back(i);
+    TextosGrelha t;
+    t.titulo = c.titulo;
+    t.linhas = c.linhas + 1;
+    t.colunas = static_cast<int>(titulados.size());
+    t.linha = [c, titulados](int r, std::vector<QString>& celulas) {
+        celulas.assign(titulados.size(), QString());
+        const QStringList fonte = r == 0 ? c.cabecalhos : c.linha(r - 1);
+        for (std::size_t i = 0; i < titulados.size(); ++i)
+            if (titulados[i] < fonte.size()) celulas[i] = fonte[titulados[i]];
+    };
+    return t;
+}
+
+bool EscreveGrelhaXlsx(const TextosGrelha& grelha, const QString& ficheiro, QString* erro,
+                       const std::function<bool(int)>& avanca) {
+    const bool fluxo = bool(grelha.linha);
+    // A writer left unclosed discards its file: a cancelled export leaves none.
+    platform::sheet::XlsxWriter w(QFile::encodeName(ficheiro).toStdString(), fluxo);
     const auto falha = [&] {
         if (erro) *erro = QString::fromStdString(w.error());
         return false;
     };
     if (!w.ok()) return falha();
+    std::vector<QString> feita;
     for (int r = 0; r < grelha.linhas; ++r) {
+        if (avanca && !avanca(r)) {
+            if (erro) erro->clear();
+            return false;
+        }
         if (!w.touchRow(static_cast<std::uint32_t>(r))) return falha();
-        if (std::size_t(r) >= grelha.celulas.size()) continue;
-        const auto& linha = grelha.celulas[std::size_t(r)];
+        if (fluxo)
+            grelha.linha(r, feita);
+        else if (std::size_t(r) >= grelha.celulas.size())
+            continue;
+        const auto& linha = fluxo ? feita : grelha.celulas[std::size_t(r)];
         for (int c = 0; c < grelha.colunas && std::size_t(c) < linha.size(); ++c) {
             const QString& texto = linha[std::size_t(c)];
             if (texto.isEmpty()) continue;
@@ -154,7 +210,11 @@ QString ExportaGrelhaExcel(const QTableWidget& grelha) {
     return ExportaGrelhaExcel(LeTextosGrelha(grelha));
 }
 
-QString ExportaGrelhaExcel(const TextosGrelha& grelha) {
+QString ExportaGrelhaExcel(const shellui::ConteudoGrelha& grelha, QWidget* janela) {
+    return ExportaGrelhaExcel(TextosDoConteudo(grelha), janela);
+}
+
+QString ExportaGrelhaExcel(const TextosGrelha& grelha, QWidget* janela) {
     const QString pasta = pastaFolhas().isEmpty() ? shellui::pastaDocumentos() : pastaFolhas();
     if (pasta.isEmpty()) {
         mostraErro(db::erro::PathFileAccess,
@@ -165,9 +225,11 @@ QString ExportaGrelhaExcel(const TextosGrelha& grelha) {
         grelha.titulo.trimmed().isEmpty() ? QStringLiteral("Grelha Vantor 64") : grelha.titulo;
     const QString ficheiro = shellui::ficheiroNovoEm(pasta, nome, QStringLiteral("xlsx"));
     QString razao;
-    if (!EscreveGrelhaXlsx(grelha, ficheiro, &razao)) {
+    shellui::Progresso progresso(QStringLiteral("A copiar para a folha de cálculo..."),
+                                 grelha.linhas, janela);
+    if (!EscreveGrelhaXlsx(grelha, ficheiro, &razao, [&](int r) { return progresso.avanca(r); })) {
         QFile::remove(ficheiro);
-        mostraErro(db::erro::PathFileAccess, razao);
+        if (!progresso.cancelado()) mostraErro(db::erro::PathFileAccess, razao);
         return {};
     }
     if (!abreFolhaInstalada()(ficheiro))

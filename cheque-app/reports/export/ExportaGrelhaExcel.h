@@ -22,7 +22,10 @@
 #include <functional>
 #include <vector>
 
+#include "GrelhaPorPedido.h"
+
 class QTableWidget;
+class QWidget;
 
 namespace talvex::reports {
 
@@ -33,7 +36,15 @@ struct TextosGrelha {
     int colunas = 0;
     std::vector<std::vector<QString>> celulas;
     QString titulo; // what the workbook's name says it holds
+    // Or the rows made one at a time as they are written (a grid of many
+    // rows): the workbook is then streamed, each row written out as it is
+    // made, and `celulas` is not read.
+    std::function<void(int linha, std::vector<QString>& celulas)> linha;
 };
+
+// A grid that writes its rows as they come into view, as the export reads
+// it: the titled columns only, row 0 their headings.
+TextosGrelha TextosDoConteudo(const shellui::ConteudoGrelha& c);
 
 // Grid row 0 from the horizontal header, then every row of the table; the
 // title is the caption of the grid's window.
@@ -41,7 +52,10 @@ TextosGrelha LeTextosGrelha(const QTableWidget& grelha);
 
 // Writes the grid into a new .xlsx at `ficheiro`. False with a readable
 // reason in `erro` when the file could not be written.
-bool EscreveGrelhaXlsx(const TextosGrelha& grelha, const QString& ficheiro, QString* erro);
+// `avanca` is told each row before it is written; its false stops the
+// export (false, `erro` empty) and nothing is left at `ficheiro`.
+bool EscreveGrelhaXlsx(const TextosGrelha& grelha, const QString& ficheiro, QString* erro,
+                       const std::function<bool(int)>& avanca = {});
 
 // Opens a written workbook; false when no program could. The default asks
 // the desktop which program opens spreadsheets (xdg-mime, where the desktop
@@ -59,7 +73,10 @@ void instalaPastaFolhas(const QString& pasta);
 // that cannot be written shows "Erro ExportaGrelhaExcel nº <n>" with its
 // reason and leaves the form as it was; one that no program opens shows
 // where it was saved. Returns the workbook written (empty on failure).
+// An export of more than a second shows its progress over `janela`, with
+// "Cancelar", which leaves no file and no message.
 QString ExportaGrelhaExcel(const QTableWidget& grelha);
-QString ExportaGrelhaExcel(const TextosGrelha& grelha);
+QString ExportaGrelhaExcel(const TextosGrelha& grelha, QWidget* janela = nullptr);
+QString ExportaGrelhaExcel(const shellui::ConteudoGrelha& grelha, QWidget* janela = nullptr);
 
 } // namespace talvex::reports

@@ -5,6 +5,7 @@
 #include "ImpressaoListagens.h"
 #include "Instalacao.h"
 #include "Mensagens.h"
+#include "Progresso.h"
 #include "ServicosRelatorios.h"
 #include "database/BaseDados.h"
 #include "talvex/runtime/AjudasCampo.h"
@@ -198,6 +199,7 @@ void ListaClientes::imprimir() {
     const int tipo = ui.TipoListagem->currentIndex();
     try {
         print::Printer& p = servicosRelatorios().impressora();
+        shellui::Impressao impressao(p, windowTitle(), 0, this);
         if (tipo == 2)
             ImprimeEtiquetasDuasColunas(p, modelo.linhas());
         else if (tipo >= 3 && tipo <= 5)
@@ -206,6 +208,7 @@ void ListaClientes::imprimir() {
             ImprimeListagem(p, modelo.linhas(),
                             tipo == 1 ? VarianteListagem::Normal : VarianteListagem::Condensada,
                             NomeEmpresa, p.pageWidth());
+        impressao.conclui();
     } catch (const print::PrintError& e) {
         msgBox(QStringLiteral("Erro na impressora nº ") + shellui::numeroErro(482) +
                    QStringLiteral("\r\n") + QString::fromUtf8(e.what()),

@@ -7,6 +7,7 @@
 #include "ImpressaoExtractos.h"
 #include "Instalacao.h"
 #include "Mensagens.h"
+#include "Progresso.h"
 #include "ServicosRelatorios.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Formatos.h"
@@ -48,6 +49,7 @@ CliListExtratos::CliListExtratos(QWidget* parent) : QDialog(parent) {
     DesactivaJanelaPrincipal();
     centra(this);
 
+    grelha_ = new shellui::GrelhaPorPedido(ui.Listagem);
     ui.Listagem->setColumnCount(kColunasExtractos);
     QStringList cabecalhos = CabecalhosExtractos();
     while (cabecalhos.size() < kColunasExtractos)
@@ -87,7 +89,10 @@ void CliListExtratos::mostraGrelha() {
     const QImage cruz = servicosRelatorios().visto(0);
     const QColor barra = palette().color(QPalette::ButtonText);
     const QColor verde(128, 255, 128);
-    for (int r = 1; r < modelo.linhasGrelha(); ++r) {
+    // Rows are written as they come into view.
+    grelha_->reinicia(modelo.linhasGrelha() - 1, [=, this](int linha) {
+        const int r = linha + 1;
+        if (r >= modelo.linhasGrelha()) return;
         const LinhaExtractos& l = modelo.linha(r);
         for (int c = 0; c < kColunasExtractos; ++c) {
             auto* i = new QTableWidgetItem(l.celulas[std::size_t(c)]);
@@ -101,7 +106,7 @@ void CliListExtratos::mostraGrelha() {
                     QPixmap::fromImage(l.visto == LinhaExtractos::Visto::Certo ? certo : cruz));
             g->setItem(r - 1, c, i);
         }
-    }
+    });
     ui.Num_cli->setText(QString::number(modelo.contas));
     ui.Num_doc->setText(QString::number(modelo.movimentos));
 }
@@ -124,7 +129,21 @@ void CliListExtratos::visualizar() {
 }
 
 void CliListExtratos::exporta() {
-    ExportaGrelhaExcel(*ui.Listagem);
+    shellui::ConteudoGrelha c;
+    c.titulo = windowTitle();
+    for (int col = 0; col < ui.Listagem->columnCount(); ++col) {
+        const QTableWidgetItem* i = ui.Listagem->horizontalHeaderItem(col);
+        c.cabecalhos << (i ? i->text() : QString());
+    }
+    c.linhas = ui.Listagem->rowCount();
+    c.linha = [this](int r) {
+        QStringList celulas;
+        if (r + 1 < modelo.linhasGrelha())
+            for (const QString& t : modelo.linha(r + 1).celulas)
+                celulas << t;
+        return celulas;
+    };
+    ExportaGrelhaExcel(c, this);
 }
 
 void CliListExtratos::imprimir() {
@@ -142,7 +161,9 @@ void CliListExtratos::imprimir() {
     c.cruz = servicosRelatorios().visto(0);
     try {
         print::Printer& p = servicosRelatorios().impressora();
+        shellui::Impressao impressao(p, windowTitle(), 0, this);
         ImprimeExtractos(p, c, p.pageWidth());
+        impressao.conclui();
     } catch (const print::PrintError& e) {
         shellui::msgBox(QStringLiteral("Erro na impressora nº ") + shellui::numeroErro(482) +
                             QStringLiteral("\r\n") + QString::fromUtf8(e.what()),

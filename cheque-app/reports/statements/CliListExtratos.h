@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Extractos.h"
+#include "GrelhaPorPedido.h"
 #include "ui_CliListExtratos.h"
 
 #include <QDialog>
@@ -38,6 +39,8 @@ class CliListExtratos : public QDialog {
 
     Ui::CliListExtratos ui;
     Extractos modelo;
+    // The grid Listagem, owned by it: a month of every account is many rows.
+    shellui::GrelhaPorPedido* grelha_ = nullptr;
 };
 
 } // namespace talvex::reports

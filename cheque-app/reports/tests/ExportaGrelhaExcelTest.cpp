@@ -111,6 +111,8 @@ const CasoCelula kCelulas[] = {
     {"0,00", "n", "0.0", "#,##0.00"},
     {",50", "n", "0.5", "#,##0.00"},
     {"1.000.000,00", "n", "1000000.0", "#,##0.00"},
+    {"1.234.567,89", "n", "1234567.89", "#,##0.00"},
+    {"-,50", "n", "-0.5", "#,##0.00"},
     {"2750,40", "n", "2750.4", "#,##0.00"},
     {"14-12-2026", "d", "2026-12-14", "dd-mm-yyyy"},
     {"29-02-2024", "d", "2024-02-29", "dd-mm-yyyy"},
@@ -119,6 +121,11 @@ const CasoCelula kCelulas[] = {
     {"123456789", "s", "123456789", "General"},
     {"1.234", "s", "1.234", "General"},
     {"12,5", "s", "12,5", "General"},
+    {"1.2345,00", "s", "1.2345,00", "General"},
+    {"1234.567,00", "s", "1234.567,00", "General"},
+    {"1..234,00", "s", "1..234,00", "General"},
+    {"1.234.,00", "s", "1.234.,00", "General"},
+    {"12-3a-2026", "s", "12-3a-2026", "General"},
     {"31-02-2026", "s", "31-02-2026", "General"},
     {"1000-001", "s", "1000-001", "General"},
     {"Saldo Anterior Credor", "s", "Saldo Anterior Credor", "General"},
@@ -245,3 +252,50 @@ TEST_F(ExportaGrelhaTest, AFolderThatCannotBeWrittenIsReportedAndNothingOpens) {
 }
 
 } // namespace
+
+// A grid of many rows, made row by row as the export asks: the workbook is
+// streamed with the titled columns only, every row in order.
+talvex::shellui::ConteudoGrelha grelhaLonga(int linhas, int* pedidas = nullptr) {
+    talvex::shellui::ConteudoGrelha c;
+    c.titulo = QStringLiteral("Manutenção de Contas Correntes");
+    c.cabecalhos = {"Data", "Descrição", "Débito", ""};
+    c.linhas = linhas;
+    c.linha = [pedidas](int r) {
+        if (pedidas) ++*pedidas;
+        return QStringList{QStringLiteral("01-12-2026"), QStringLiteral("Linha %1").arg(r),
+                           QStringLiteral("%1,25").arg(r), QString::number(90000 + r)};
+    };
+    return c;
+}
+
+TEST_F(ExportaGrelhaTest, AGridOfManyRowsIsStreamedWithItsTitledColumnsOnly) {
+    constexpr int kLinhas = 5000;
+    int pedidas = 0;
+    const QString f = ExportaGrelhaExcel(grelhaLonga(kLinhas, &pedidas));
+    ASSERT_FALSE(f.isEmpty());
+    EXPECT_EQ(pedidas, kLinhas); // each row made once
+    EXPECT_TRUE(
+        QFileInfo(f).fileName().startsWith(QStringLiteral("Manutenção de Contas Correntes ")));
+    const QString folha = membroZip(f, "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(linhasFolha(folha), kLinhas + 1);
+    EXPECT_FALSE(folha.contains(QRegularExpression(QStringLiteral("<c r=\"D\\d+\"")))); // untitled
+    const auto celulas = celulasLidas(f);
+    EXPECT_EQ(celulas.value("B1"), (QStringList{"s", "Descrição", "General"}));
+    EXPECT_EQ(celulas.value("A2"), (QStringList{"d", "2026-12-01", "dd-mm-yyyy"}));
+    EXPECT_EQ(celulas.value(QStringLiteral("B%1").arg(kLinhas + 1)),
+              (QStringList{"s", QStringLiteral("Linha %1").arg(kLinhas - 1), "General"}));
+    EXPECT_EQ(celulas.value(QStringLiteral("C%1").arg(kLinhas + 1)),
+              (QStringList{"n", QStringLiteral("%1.25").arg(kLinhas - 1), "#,##0.00"}));
+}
+
+TEST_F(ExportaGrelhaTest, AStreamedExportStoppedByItsProgressLeavesNoFile) {
+    int pedidas = 0;
+    const TextosGrelha t = TextosDoConteudo(grelhaLonga(3000, &pedidas));
+    const QString ficheiro = QDir(pasta.path()).filePath(QStringLiteral("parado.xlsx"));
+    QString erro = QStringLiteral("x");
+    EXPECT_FALSE(EscreveGrelhaXlsx(t, ficheiro, &erro, [](int r) { return r < 1500; }));
+    EXPECT_TRUE(erro.isEmpty());
+    EXPECT_LT(pedidas, 1500);
+    EXPECT_FALSE(QFileInfo::exists(ficheiro));
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+}

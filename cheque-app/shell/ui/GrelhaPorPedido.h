@@ -3,7 +3,8 @@
 // of the rows that come into view as the user scrolls or resizes; making a
 // hundred thousand rows of items up front took seconds. A grid of a few
 // hundred rows is written whole at once, as before. What reads the whole
-// grid (a printout, a spreadsheet copy) calls completa() first.
+// grid (a printout, a spreadsheet copy) reads the rows from the window's
+// own model (ConteudoGrelha), or calls completa() first.
 //
 // Usage:
 //   grelha_.reinicia(linhas.size(), [this](int r) { escreveLinha(r, linhas_[r]); });
@@ -13,11 +14,22 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QTableWidget>
 #include <functional>
 #include <vector>
 
 namespace talvex::shellui {
+
+// What a copy of a whole grid reads (a spreadsheet export) when the grid
+// writes its rows only as they come into view: the headings and each row's
+// cell texts, made one row at a time from what the grid shows.
+struct ConteudoGrelha {
+    QString titulo; // what the grid's window is
+    QStringList cabecalhos;
+    int linhas = 0; // rows below the headings
+    std::function<QStringList(int linha)> linha;
+};
 
 class GrelhaPorPedido : public QObject {
   public:

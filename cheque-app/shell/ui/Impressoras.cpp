@@ -14,8 +14,10 @@ QStringList impressorasDisponiveis() {
 
 std::unique_ptr<print::Printer> criaImpressora(const QString& nome) {
     if (nome == ImpressoraPdf)
-        return print::PainterPrinter::forPdfFiles([] {
-            return ficheiroNosDocumentos(QStringLiteral("Impressão"), QStringLiteral("pdf"));
+        return print::PainterPrinter::forPdfFiles([](const QString& titulo) {
+            return ficheiroNosDocumentos(titulo.trimmed().isEmpty() ? QStringLiteral("Impressão")
+                                                                    : titulo,
+                                         QStringLiteral("pdf"));
         });
     return print::PainterPrinter::forPrinter(nome);
 }

@@ -7,6 +7,11 @@
 
 namespace print {
 
+namespace {
+// Widths kept per font; past this many the next one starts afresh.
+constexpr qsizetype kMedidasGuardadas = 8192;
+} // namespace
+
 QString mapFontFamily(const QString& name) {
     const QString n = name.trimmed();
     if (n.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
@@ -28,8 +33,33 @@ QFont twipsFont(const QString& name, double sizePoints, bool bold) {
     return f;
 }
 
+const QFont& Printer::currentFont() const {
+    FontCache& c = fontCache_;
+    if (!c.metrics || c.name != fontName_ || c.size != fontSize_ || c.bold != fontBold_) {
+        c.name = fontName_;
+        c.size = fontSize_;
+        c.bold = fontBold_;
+        c.font = twipsFont(fontName_, fontSize_, fontBold_);
+        c.metrics.emplace(c.font);
+        c.widths.clear();
+        c.widths.reserve(kMedidasGuardadas);
+    }
+    return c.font;
+}
+
+const QFontMetricsF& Printer::currentMetrics() const {
+    currentFont();
+    return *fontCache_.metrics;
+}
+
 void Printer::ensureOpen() {
-    if (open_) return;
+    if (open_) {
+        if (pageEnded_) {
+            pageEnded_ = false;
+            startPage();
+        }
+        return;
+    }
     beginDocument(orientation_);
     open_ = true;
 }
@@ -46,11 +76,18 @@ void Printer::print(const QString& text, bool endsLine) {
 }
 
 double Printer::textWidth(const QString& text) const {
-    return QFontMetricsF(currentFont()).horizontalAdvance(text);
+    // A list measures the same dates, names and codes on every page.
+    const QFontMetricsF& m = currentMetrics();
+    QHash<QString, double>& w = fontCache_.widths;
+    if (const auto it = w.constFind(text); it != w.constEnd()) return *it;
+    if (w.size() >= kMedidasGuardadas) w.clear();
+    const double largura = m.horizontalAdvance(text);
+    w.insert(text, largura);
+    return largura;
 }
 
 double Printer::textHeight() const {
-    return QFontMetricsF(currentFont()).height();
+    return currentMetrics().height();
 }
 
 void Printer::line(double x1, double y1, double x2, double y2) {
@@ -73,7 +110,7 @@ void Printer::paintPicture(const QImage& picture, double x, double y, double wid
 }
 
 void Printer::newPage() {
-    if (!open_) return;
+    if (!open_ || pageEnded_) return;
     startPage();
     x_ = 0;
     y_ = 0;
@@ -81,10 +118,43 @@ void Printer::newPage() {
 
 void Printer::endDoc() {
     if (!open_) return;
-    open_ = false;
     x_ = 0;
     y_ = 0;
+    if (inPrintout_ && joinsDocuments()) {
+        pageEnded_ = true;
+        return;
+    }
+    open_ = false;
+    pageEnded_ = false;
     finishDocument();
+}
+
+void Printer::beginPrintout(const QString& title) {
+    if (inPrintout_) endPrintout();
+    endDoc(); // a document left open before belongs to no printout
+    inPrintout_ = true;
+    title_ = title;
+    printoutStarted();
+}
+
+void Printer::endPrintout() {
+    if (!inPrintout_) return;
+    inPrintout_ = false;
+    endDoc();
+    printoutEnded(false);
+}
+
+void Printer::abortPrintout() {
+    const bool had = inPrintout_;
+    inPrintout_ = false;
+    if (open_) {
+        open_ = false;
+        pageEnded_ = false;
+        x_ = 0;
+        y_ = 0;
+        abortDocument();
+    }
+    if (had) printoutEnded(true);
 }
 
 } // namespace print

@@ -89,6 +89,10 @@ void RecordingPrinter::startPage() {
     ops.push_back(base(PrintOp::Kind::NewPage));
 }
 
+void RecordingPrinter::abortDocument() {
+    ops.push_back(base(PrintOp::Kind::Abort));
+}
+
 void RecordingPrinter::finishDocument() {
     ops.push_back(base(PrintOp::Kind::EndDoc));
 }

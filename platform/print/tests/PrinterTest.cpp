@@ -1,10 +1,12 @@
 // The printer's position rules on the recorder, the font mapping, and a
 // PDF whose text pdftotext reads back in the printed order and whose
-// documents after the first go to numbered files.
+// documents after the first go to numbered files, unless they make one
+// printout: one file then, or none when it is aborted.
 #include "print/PainterPrinter.h"
 #include "print/RecordingPrinter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QProcess>
@@ -169,6 +171,56 @@ TEST(PainterPrinter, NewPagesMakeOnePdfOfManyPages) {
     }
     EXPECT_EQ(pdfPages(file), 3);
     EXPECT_TRUE(pdfText(file).contains("Página 3"));
+}
+
+// A printout whose pages each end their document is one PDF, named after
+// the printout, its pages in order; the next printout is a file of its own.
+TEST(PainterPrinter, APrintoutIsOneFileWhateverItsDocumentsAndAnAbortedOneLeavesNone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList titulos;
+    auto p = PainterPrinter::forPdfFiles([&](const QString& titulo) {
+        titulos << titulo;
+        return dir.filePath(titulo + QString::number(titulos.size()) + ".pdf");
+    });
+    p->beginPrintout("Listagem");
+    for (int i = 1; i <= 3; ++i) {
+        p->setCurrentY(720);
+        p->print(QStringLiteral("Folha %1").arg(i), true);
+        p->endDoc();
+    }
+    p->endPrintout();
+    const QString feito = dir.filePath("Listagem1.pdf");
+    EXPECT_EQ(p->printoutFile(), feito);
+    EXPECT_EQ(titulos, QStringList{"Listagem"});
+    EXPECT_EQ(pdfPages(feito), 3);
+    const QString texto = pdfText(feito);
+    EXPECT_LT(texto.indexOf("Folha 1"), texto.indexOf("Folha 2"));
+    EXPECT_LT(texto.indexOf("Folha 2"), texto.indexOf("Folha 3"));
+
+    p->beginPrintout("Balancete");
+    p->print("Meia folha", true);
+    p->endDoc();
+    p->print("Outra", true);
+    p->abortPrintout();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Listagem1.pdf"});
+    EXPECT_EQ(p->printoutFile(), feito); // the last printout that was made
+}
+
+TEST(RecordingPrinter, APrintoutKeptTogetherTurnsEachEndedDocumentIntoAPage) {
+    for (const bool junta : {false, true}) {
+        RecordingPrinter p;
+        p.joins = junta;
+        p.beginPrintout("Listagem");
+        p.print("a", true);
+        p.endDoc();
+        p.newPage(); // nothing between a page ended and its next text
+        p.print("b", true);
+        p.endPrintout();
+        EXPECT_EQ(p.documents(), junta ? 1 : 2);
+        const std::vector<int> paginas = junta ? std::vector<int>{2} : std::vector<int>{1, 1};
+        EXPECT_EQ(p.pagesPerDocument(), paginas);
+    }
 }
 
 TEST(PainterPrinter, PdfPageWidthIsThePrintableWidthOfItsPage) {

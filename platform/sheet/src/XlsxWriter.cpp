@@ -21,8 +21,10 @@ constexpr std::size_t kMaxCellChars = 32767; // what a cell holds
 
 } // namespace
 
-XlsxWriter::XlsxWriter(const std::string& path) : path_(path) {
-    book_ = workbook_new(path_.c_str());
+XlsxWriter::XlsxWriter(const std::string& path, bool constantMemory) : path_(path) {
+    lxw_workbook_options options{};
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    book_ = workbook_new_opt(path_.c_str(), &options);
     if (!book_) {
         error_ = "cannot create workbook " + path_;
         return;

@@ -148,9 +148,39 @@ TEST(ImpressaoListaCheques, LongListBreaksPagesEachItsOwnDocument) {
 
 TEST(ImpressaoListaCheques, AnUnreadableAmountIsPrintedAsTheGridShowsItWithTheOtherRows) {
     RecordingPrinter p;
-    ImprimeListaCheques(p,
-                        conteudo({linha("1", "ilegível: 1.234.56"), linha("2", "5,00")}),
+    ImprimeListaCheques(p, conteudo({linha("1", "ilegível: 1.234.56"), linha("2", "5,00")}),
                         kLargura);
     EXPECT_NE(texto(p, QStringLiteral("ilegível: 1.234.56")), nullptr);
     EXPECT_NE(texto(p, QStringLiteral("2")), nullptr);
+}
+
+// On paper a page break ends the document; on a printer that keeps a
+// printout together the same breaks are pages of one document.
+TEST(ImpressaoListaCheques, PageBreaksOfOnePrintoutAreDocumentsOnPaperAndPagesOfOneOtherwise) {
+    std::vector<LinhaGrelha> grelha;
+    for (int i = 1; i <= 200; ++i)
+        grelha.push_back(linha(QString::number(i), "1,00"));
+    for (const bool junta : {false, true}) {
+        RecordingPrinter p;
+        p.joins = junta;
+        p.beginPrintout(QStringLiteral("Listagem de Cheques"));
+        ImprimeListaCheques(p, conteudo(grelha), kLargura);
+        p.endPrintout();
+        const int paginas = junta ? p.pagesPerDocument().at(0) : p.documents();
+        EXPECT_EQ(p.documents(), junta ? 1 : paginas);
+        EXPECT_GE(paginas, 3);
+        EXPECT_NE(texto(p, QStringLiteral("Página Nº  %1").arg(paginas)), nullptr);
+        EXPECT_EQ(texto(p, QStringLiteral("Página Nº  %1").arg(paginas + 1)), nullptr);
+    }
+}
+
+TEST(ImpressaoListaCheques, ARowRefusedByTheProgressStopsThePrintout) {
+    std::vector<LinhaGrelha> grelha;
+    for (int i = 1; i <= 5; ++i)
+        grelha.push_back(linha(QString::number(i), "1,00"));
+    RecordingPrinter p;
+    EXPECT_FALSE(ImprimeListaCheques(p, conteudo(grelha), kLargura, [](int r) { return r < 3; }));
+    EXPECT_NE(texto(p, QStringLiteral("3")), nullptr);
+    EXPECT_EQ(texto(p, QStringLiteral("4")), nullptr);
+    EXPECT_EQ(texto(p, QStringLiteral("Número de Cheques: 1")), nullptr);
 }

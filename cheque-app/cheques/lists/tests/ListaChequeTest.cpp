@@ -131,10 +131,10 @@ TEST_F(FormLista, RowsShownAfterARefreshAreTheRowsOfTheListing) {
     talvex::AbreBaseDados(0);
     talvex::AbreBaseDados(2);
     const ConteudoLista c = f.conteudo();
-    ASSERT_GE(c.grelha.size(), 60u);
+    ASSERT_GE(c.linhas(), 60);
     for (int i = 0; i < 60; ++i) {
-        EXPECT_EQ(c.grelha[std::size_t(i)][1], QStringLiteral("Ana %1").arg(i + 1)) << i;
-        EXPECT_EQ(c.grelha[std::size_t(i)][5], QStringLiteral("1,00")) << i;
+        EXPECT_EQ(c.linha(i)[1], QStringLiteral("Ana %1").arg(i + 1)) << i;
+        EXPECT_EQ(c.linha(i)[5], QStringLiteral("1,00")) << i;
     }
     EXPECT_EQ(c.contagem, QStringLiteral("Número de Cheques: 60"));
 }

@@ -21,6 +21,13 @@
 // same document (one print job of many pages); the position goes back to
 // 0, 0. endDoc() and newPage() on an idle printer do nothing.
 //
+// A printout is what one print command makes, between beginPrintout() and
+// endPrintout(). On paper each endDoc() inside it stays its own print job;
+// a printer that keeps a printout together (a PDF file) makes every
+// document after the first a new page of the same one, so the printout is
+// one file, named after the printout's title. abortPrintout() drops the
+// open document and, on such a printer, every page of the printout.
+//
 // Back ends: PainterPrinter (a QPrinter chosen by name, or a PDF file) and
 // RecordingPrinter (logs each operation with its position, for tests).
 // Widths and line heights are the same in both: they come from the fonts
@@ -31,8 +38,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 namespace print {
@@ -100,8 +110,19 @@ class Printer {
     void endDoc();
     bool documentOpen() const { return open_; }
 
+    void beginPrintout(const QString& title);
+    void endPrintout();   // ends the open document
+    void abortPrintout(); // nothing of the printout is left where the device can help it
+    bool inPrintout() const { return inPrintout_; }
+    QString printoutTitle() const { return title_; }
+    // The file the last ended printout went to (empty on paper).
+    virtual QString printoutFile() const { return {}; }
+
   protected:
-    QFont currentFont() const { return twipsFont(fontName_, fontSize_, fontBold_); }
+    // The font of the current state and its metrics, made again only when
+    // the state changes (a long printout measures every row).
+    const QFont& currentFont() const;
+    const QFontMetricsF& currentMetrics() const;
 
     // Back end hooks; the base class has already opened the document.
     virtual void beginDocument(Orientation o) = 0;
@@ -111,6 +132,13 @@ class Printer {
     virtual void drawPicture(const QImage& picture, double x, double y, double w, double h) = 0;
     virtual void startPage() = 0; // the next page of the open document
     virtual void finishDocument() = 0;
+    // Whether the documents of a printout become pages of one.
+    virtual bool joinsDocuments() const { return false; }
+    // Drops the open document instead of finishing it.
+    virtual void abortDocument() { finishDocument(); }
+    // A printout starts and ends (after its last document).
+    virtual void printoutStarted() {}
+    virtual void printoutEnded(bool aborted) { (void)aborted; }
 
   private:
     void ensureOpen();
@@ -123,6 +151,18 @@ class Printer {
     QColor drawColor_ = Qt::black;
     double x_ = 0, y_ = 0;
     bool open_ = false;
+    bool inPrintout_ = false;
+    bool pageEnded_ = false; // a joined document ended: its next op starts a page
+    QString title_;
+    struct FontCache {
+        QString name;
+        double size = -1;
+        bool bold = false;
+        QFont font;
+        std::optional<QFontMetricsF> metrics;
+        QHash<QString, double> widths; // texts measured in this font
+    };
+    mutable FontCache fontCache_;
 };
 
 } // namespace print

@@ -15,7 +15,7 @@
 namespace print {
 
 struct PrintOp {
-    enum class Kind { Begin, Text, Line, Rectangle, Picture, NewPage, EndDoc };
+    enum class Kind { Begin, Text, Line, Rectangle, Picture, NewPage, EndDoc, Abort };
     Kind kind = Kind::Text;
     double x = 0, y = 0;   // text: top left; line: first end; others: top left
     double x2 = 0, y2 = 0; // line: second end; rectangle and picture: width, height
@@ -25,7 +25,7 @@ struct PrintOp {
     double fontSize = 0;
     bool bold = false;
     int drawWidth = 1;
-    QColor drawColor = Qt::black; // lines and outlines
+    QColor drawColor = Qt::black;                    // lines and outlines
     Orientation orientation = Orientation::Portrait; // Begin only
     QSize pictureSize;                               // picture only
 };
@@ -36,6 +36,8 @@ class RecordingPrinter final : public Printer {
     // What pageWidth() answers: an A4 page by default.
     double pageWidth_twips = 11906;
     double pageWidth() const override { return pageWidth_twips; }
+    // Behaves as a printer that keeps a printout in one document (a PDF).
+    bool joins = false;
 
     // The Text ops only, in order.
     std::vector<PrintOp> texts() const;
@@ -51,6 +53,8 @@ class RecordingPrinter final : public Printer {
     void drawPicture(const QImage& picture, double x, double y, double w, double h) override;
     void startPage() override;
     void finishDocument() override;
+    bool joinsDocuments() const override { return joins; }
+    void abortDocument() override;
 
   private:
     PrintOp base(PrintOp::Kind k) const;

@@ -36,7 +36,10 @@ class XlsxWriter {
     static constexpr std::uint32_t kMaxRow = 1048575;
     static constexpr std::uint16_t kMaxCol = 16383;
 
-    explicit XlsxWriter(const std::string& path);
+    // constantMemory: rows are written out as they come, each row before
+    // the next (libxlsxwriter's constant-memory mode, for sheets of many
+    // rows); a cell of a row before the last one written is refused.
+    explicit XlsxWriter(const std::string& path, bool constantMemory = false);
     ~XlsxWriter(); // a writer never closed discards its file
     XlsxWriter(const XlsxWriter&) = delete;
     XlsxWriter& operator=(const XlsxWriter&) = delete;
@@ -69,7 +72,7 @@ class XlsxWriter {
     std::string path_;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
-    std::vector<std::size_t> widths_; // longest text of each column, in characters
+    std::vector<std::size_t> widths_;            // longest text of each column, in characters
     std::map<std::string, lxw_format*> formats_; // owned by the workbook
     std::string error_;
     bool closed_ = false;
