@@ -2,7 +2,8 @@
 // says its sentences exactly as the engine said them before the overlap-add,
 // the unit decoding and the join buffers were reworked (the checksums are
 // of the samples main's build made at 56fd5c9, in Debug and in Release
-// alike; Margaux's since the French phrasing data were filled), at 16, 11
+// alike; Margaux's since the French phrasing data were filled, Greta's
+// since the German data are made from named packages only), at 16, 11
 // and 8 kHz. A change meant to be heard (new voice data,
 // new prosody) records the new checksums that the failure prints.
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ constexpr Spoken kSpoken[] = {
     {"ZOFIA16CT", "Dzień dobry, pociąg odjeżdża o ósmej. Faktura jest zapłacona.",
      0x97A8E2134C5049C2ull, 50319},
     {"GRETA16CT", "Guten Morgen, der Zug fährt um acht. Die Rechnung ist bezahlt.",
-     0xB34EB79DE005FF97ull, 66700},
+     0xB05208730407C193ull, 67525}, // the German data since fitted on the named packages' catalogues
     {"MARGAUX16CT", "Bonjour, le train part à huit heures. La facture est payée.",
      0x9987EE029FDF6706ull, 79015}, // the French phrasing data since cut it otherwise
     {"PAVEL16", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
