@@ -16,7 +16,7 @@ chmod 700 "$engine"
 for voice in "$build"/voices/*/; do
   name=$(basename "$voice")
   rm -rf "${dest:?}/$name"
-  # With the files' times: a prebuilt block is stamped with its text's.
+  # With the files' times, as the build left them.
   cp -r --preserve=timestamps "$voice" "$dest/$name"
   # Check marks stand for the build's own files, never for these copies.
   find "$dest/$name" -name '*.checked' -type f -delete

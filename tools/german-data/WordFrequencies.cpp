@@ -1,12 +1,6 @@
 // Word counts of the catalogues and the office words (see WordFrequencies.h).
 #include "WordFrequencies.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "FormFrequencies.h"
 #include "WordList.h"
 
 namespace germanwords {
@@ -51,22 +45,6 @@ WordCounts CountWords(const std::vector<std::string>& translations) {
             }
             i = j;
         }
-    }
-    return out;
-}
-
-std::vector<std::string> CatalogueTranslations(const std::string& dir) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.path().extension() == ".mo") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    std::vector<std::string> out;
-    for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        for (std::string& t : rudata::MoTranslations(bytes.str())) out.push_back(std::move(t));
     }
     return out;
 }

@@ -1,8 +1,9 @@
 // How often the words of German office and program texts are met: counted
-// over the translations of the German message catalogues Debian packages
-// install (.mo). Every tenth translation is held out: its words measure
-// how much of unseen text the lexicon holds. Also the office words that
-// always go into the lexicon, whatever the count. Called by german-data.
+// over the translations of the German message catalogues (.mo) of the
+// packages the build names (tools/catalogues). Every tenth translation is
+// held out: its words measure how much of unseen text the lexicon holds.
+// Also the office words that always go into the lexicon, whatever the
+// count. Called by german-data.
 #pragma once
 
 #include <string>
@@ -19,9 +20,6 @@ struct WordCounts {
 // The words (UTF-8 runs of letters) of translations, keyed as the
 // morphology keys them; translations i with i % 10 == 9 held out.
 WordCounts CountWords(const std::vector<std::string>& translations);
-
-// The translations of every catalogue (.mo) in a folder, files in name order.
-std::vector<std::string> CatalogueTranslations(const std::string& dir);
 
 // Office words the morphology must hold as words of their own (UTF-8):
 // letters, accounts, payments, prices, common family names.

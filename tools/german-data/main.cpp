@@ -1,15 +1,18 @@
 // german-data: makes the German morphology data at build time.
-//   german-data WORDLIST OUT-DIR [ABBREVIATIONS [CATALOGUE-DIR]]
+//   german-data WORDLIST OUT-DIR [ABBREVIATIONS [CATALOGUE...]]
 // reads the word list (Debian wngerman), takes the words the German
 // pre-processing writes (and the expansions of the voices' abbreviation
 // list), orders the list words by how often the German message catalogues
-// in CATALOGUE-DIR use them (the office words first), pronounces them with libespeak-ng, writes the description (german-morphology.txt) and from it
-// the eleven morphology files into OUT-DIR, and prints what it took.
+// CATALOGUE... (.mo, of the packages the build names) use them (the office
+// words first), pronounces them with libespeak-ng, writes the description
+// (german-morphology.txt) and from it the eleven morphology files into
+// OUT-DIR, and prints what it took.
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "EspeakPronouncer.h"
+#include "FormFrequencies.h"
 #include "GermanLexicon.h"
 #include "GermanMorphWriter.h"
 #include "PreprocessingWords.h"
@@ -17,8 +20,8 @@
 #include "WordList.h"
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 5) {
-        std::cerr << "usage: german-data WORDLIST OUT-DIR [ABBREVIATIONS [CATALOGUE-DIR]]\n";
+    if (argc < 3) {
+        std::cerr << "usage: german-data WORDLIST OUT-DIR [ABBREVIATIONS [CATALOGUE...]]\n";
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -45,10 +48,18 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> fixed = germanwords::PreprocessingWords(expansions);
     germanwords::WordOrder order;
-    const bool byFrequency = argc == 5;
+    const bool byFrequency = argc >= 5;
+    size_t catalogueBytes = 0, translationCount = 0;
     if (byFrequency) {
-        germanwords::WordCounts counted =
-            germanwords::CountWords(germanwords::CatalogueTranslations(argv[4]));
+        std::vector<std::string> translations;
+        std::string error;
+        if (!rudata::CatalogueTranslations({argv + 4, argv + argc}, &translations, &error)) {
+            std::cerr << "german-data: " << error << "\n";
+            return 1;
+        }
+        translationCount = translations.size();
+        for (const std::string& t : translations) catalogueBytes += t.size();
+        germanwords::WordCounts counted = germanwords::CountWords(translations);
         order.office = germanwords::OfficeWords();
         order.counts = std::move(counted.counts);
         order.heldOut = std::move(counted.heldOut);
@@ -78,7 +89,9 @@ int main(int argc, char** argv) {
         std::ostringstream figures;
         figures.setf(std::ios::fixed);
         figures.precision(1);
-        figures << "held-out words " << f.heldOut << " by-frequency-pct " << pct(f.heldOutKnown, f.heldOut)
+        figures << "catalogues " << argc - 4 << " translations " << translationCount << " bytes "
+                << catalogueBytes << "\n"
+                << "held-out words " << f.heldOut << " by-frequency-pct " << pct(f.heldOutKnown, f.heldOut)
                 << " by-usefulness-pct " << pct(f.heldOutKnownByUse, f.heldOut) << "\n"
                 << "office words " << f.officeWords << " by-frequency " << f.officeKnown << " by-usefulness "
                 << f.officeKnownByUse << "\n";

@@ -1,7 +1,7 @@
 // german-prosody: fits the German phrasing and prosody tables at build time.
-//   german-prosody CATALOGUE-DIR OUT-DIR [MAX-SENTENCES]
-// takes the sentences of the German message catalogues (.mo) in
-// CATALOGUE-DIR, has libespeak-ng's German voice say each, and fits the
+//   german-prosody OUT-DIR [--max-sentences N] CATALOGUE...
+// takes the sentences of the German message catalogues (.mo, of the
+// packages the build names), has libespeak-ng's German voice say each, and fits the
 // phrase and accent trees (110 and 302 nodes), the duration tree (79) and
 // the pitch tree (6,841) on nine sentences in ten; the tenth are held out
 // and the tables' errors on them against espeak-ng are printed and written
@@ -13,7 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -63,22 +63,21 @@ struct Errors {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::cerr << "usage: german-prosody CATALOGUE-DIR OUT-DIR [MAX-SENTENCES]\n";
+    int first = 2;
+    size_t maxSentences = 0;
+    if (argc >= 4 && std::string(argv[2]) == "--max-sentences") {
+        maxSentences = static_cast<size_t>(std::strtoul(argv[3], nullptr, 10));
+        first = 4;
+    }
+    if (argc <= first) {
+        std::cerr << "usage: german-prosody OUT-DIR [--max-sentences N] CATALOGUE...\n";
         return 2;
     }
-    const size_t maxSentences = argc == 4 ? static_cast<size_t>(std::stoul(argv[3])) : 0;
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(argv[1], ec))
-        if (e.path().extension() == ".mo") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
     std::vector<std::string> translations;
-    for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        for (std::string& t : rudata::MoTranslations(bytes.str())) translations.push_back(std::move(t));
+    std::string error;
+    if (!rudata::CatalogueTranslations({argv + first, argv + argc}, &translations, &error)) {
+        std::cerr << "german-prosody: " << error << "\n";
+        return 1;
     }
     std::vector<std::string> sentences = CatalogueSentences(translations);
     if (maxSentences > 0 && sentences.size() > maxSentences) {
@@ -107,7 +106,7 @@ int main(int argc, char** argv) {
         (i % kHeldOutEvery == kHeldOutEvery - 1 ? held : train).sentences.push_back(std::move(t));
     }
     if (train.sentences.empty() || held.sentences.empty()) {
-        std::cerr << "german-prosody: no sentences in " << argv[1] << "\n";
+        std::cerr << "german-prosody: no sentences in the " << argc - first << " catalogues\n";
         return 1;
     }
 
@@ -240,7 +239,7 @@ int main(int argc, char** argv) {
     std::sort(spoken.begin(), spoken.end());
     const double median = spoken.empty() ? 0 : spoken[spoken.size() / 2];
 
-    const std::string dir = argv[2];
+    const std::string dir = argv[1];
     const std::string head =
         "# Fitted by german-prosody on libespeak-ng's German renderings of the sentences of the\n"
         "# German message catalogues Debian packages install (see NOTICE).\n";

@@ -81,10 +81,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make-english-blocks: %s does not parse\n", argv[i]);
             return 1;
         }
-        // Stamped with the text file's time: an init that finds the file
-        // with this size and time takes the block without hashing the text.
+        // Stamped with the text's size and hash, never its file's time: the
+        // same text gives the same block on every machine.
         if (!eng::write_prebuilt_block(std::string(argv[i]) + eng::kPrebuiltSuffix, tag, text, block,
-                                       error, eng::prebuilt_file_stamp(argv[i]))) {
+                                       error)) {
             std::fprintf(stderr, "make-english-blocks: %s\n", error.c_str());
             return 1;
         }

@@ -1,7 +1,8 @@
 # Copies the Russian data into a voice folder's "russian" (the data's
 # NOTICE as NOTICE.russian-data beside the voice's own) and names that
-# folder in the voice's resource file (Syc.Russkij.DataDir, an absolute
-# path: install-voices.sh rewrites it for the installed copy).
+# folder in the voice's resource file (Syc.Russkij.DataDir, relative: the
+# engine takes it beside the resource file, so the voice folder is the same
+# whatever the build tree's path).
 #   cmake -DFROM=data-folder -DINTO=voice-folder -P CopyVoiceData.cmake
 if(NOT IS_DIRECTORY ${INTO} OR NOT EXISTS ${FROM}/d.dat)
   return()
@@ -25,6 +26,6 @@ if(EXISTS ${rsrc})
       string(APPEND text "${l}\n")
     endif()
   endforeach()
-  string(APPEND text "Syc.Russkij.DataDir : ${INTO}/russian\n")
+  string(APPEND text "Syc.Russkij.DataDir : russian\n")
   file(WRITE ${rsrc} "${text}")
 endif()

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 
 #include "HunspellForms.h"
 #include "RussianDictionary.h"
@@ -41,6 +43,23 @@ std::vector<std::string> MoTranslations(const std::string& bytes) {
         out.push_back(bytes.substr(offset, length));
     }
     return out;
+}
+
+bool CatalogueTranslations(std::vector<std::string> paths, std::vector<std::string>* out,
+                           std::string* error) {
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        if (!in) {
+            *error = "cannot read the catalogue " + path;
+            return false;
+        }
+        for (std::string& t : MoTranslations(bytes.str()))
+            out->push_back(std::move(t));
+    }
+    return true;
 }
 
 void CountForms(const std::string& utf8, std::map<std::u32string, size_t>* counts) {

@@ -14,6 +14,12 @@ namespace rudata {
 // the bytes are not one. Offsets and lengths outside the file are skipped.
 std::vector<std::string> MoTranslations(const std::string& bytes);
 
+// The translations of the catalogue files at `paths`, taken in path order
+// (whatever order they are given in: the build names them per package);
+// false with `error` naming a file that cannot be read.
+bool CatalogueTranslations(std::vector<std::string> paths, std::vector<std::string>* out,
+                           std::string* error);
+
 // Adds the lower-case Cyrillic words of a UTF-8 text to the counts (a '+'
 // inside a word, the prompts' stress mark, is dropped).
 void CountForms(const std::string& utf8, std::map<std::u32string, size_t>* counts);

@@ -146,7 +146,7 @@ bool WriteStressEndingsBlock(const std::string& path, std::string* error) {
         return false;
     }
     return eng::write_prebuilt_block(path + eng::kPrebuiltSuffix, rus::kStressBlockTag, source,
-                                     table, *error, eng::prebuilt_file_stamp(path.c_str()));
+                                     table, *error);
 }
 
 int EndingRuleVowel(const std::vector<uint8_t>& packed, const std::u32string& word) {

@@ -38,7 +38,7 @@ std::vector<uint8_t> PackStressEndings(const std::vector<StressEndingRule>& rule
 
 // Writes "<path>.blk", the prebuilt block of the stress.end text at `path`
 // (what the engine's reader would parse from it, stamped with the text's
-// time); false with `error` set.
+// size and hash); false with `error` set.
 bool WriteStressEndingsBlock(const std::string& path, std::string* error);
 
 // The vowel the packed rules stress in `word` (UTF-32, any case).

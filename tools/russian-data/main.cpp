@@ -1,18 +1,17 @@
 // russian-data: makes the Russian main task's 27 data files at build time
 // from the installed Debian packages, through the Russian data writer.
-//   russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR [CATALOGUE-DIR]
+//   russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR [CATALOGUE...]
 // DIC/AFF the hunspell-ru word list and its suffix rules, CORPUS the
 // festvox-ru corpus folder (its labels give the durations, its text the
 // words read first), MAP the voice's phone map, PROSODY the stated
-// prosodic values (prosody.txt), CATALOGUE-DIR a folder of Russian .mo
-// message catalogues (the forms met most in them and in the prompts are
-// taken first). Writes OUT-DIR/russian-data.txt (the description), the
+// prosodic values (prosody.txt), CATALOGUE... the Russian .mo message
+// catalogues of the packages the build names (the forms met most in them
+// and in the prompts are taken first). Writes OUT-DIR/russian-data.txt (the description), the
 // 27 files and the ending rule of stress (stress.end, with its prebuilt
 // block stress.end.blk) beside them, and says
 // what it left out and how well the rule stresses held-out forms.
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -74,8 +73,8 @@ std::set<std::u32string> CorpusWords(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7 && argc != 8) {
-        std::fprintf(stderr, "usage: russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR [CATALOGUE-DIR]\n");
+    if (argc < 7) {
+        std::fprintf(stderr, "usage: russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR [CATALOGUE...]\n");
         return 2;
     }
     const std::string corpusDir = argv[3], outDir = argv[6];
@@ -110,23 +109,19 @@ int main(int argc, char** argv) {
         return (*list)[a].word.size() < (*list)[b].word.size();
     });
     // The forms met in free text come first, most met first: the prompts'
-    // words and the translations of the installed Russian catalogues.
+    // words and the translations of the named Russian catalogues.
     std::map<std::u32string, size_t> met;
     rudata::CountForms(prompts, &met);
-    size_t catalogues = 0;
-    if (argc == 8 && std::filesystem::is_directory(argv[7])) {
-        std::vector<std::filesystem::path> files;
-        for (const auto& e : std::filesystem::directory_iterator(argv[7]))
-            if (e.path().extension() == ".mo") files.push_back(e.path());
-        std::sort(files.begin(), files.end());
-        for (const auto& f : files) {
-            std::string bytes;
-            if (!read(f.string(), &bytes)) continue;
-            ++catalogues;
-            for (const std::string& t : rudata::MoTranslations(bytes))
-                rudata::CountForms(t, &met);
-        }
+    const std::vector<std::string> catalogueFiles(argv + 7, argv + argc);
+    const size_t catalogues = catalogueFiles.size();
+    std::vector<std::string> translations;
+    if (!rudata::CatalogueTranslations(catalogueFiles, &translations, &error)) return fail(error);
+    size_t catalogueBytes = 0;
+    for (const std::string& t : translations) {
+        catalogueBytes += t.size();
+        rudata::CountForms(t, &met);
     }
+    translations.clear();
     rudata::Transcriber espeak;
     if (!espeak.ok()) return fail("libespeak-ng has no Russian voice (espeak-ng-data missing?)");
     const auto stress = [&espeak](const std::u32string& w) {
@@ -286,8 +281,9 @@ int main(int argc, char** argv) {
                 rules.size(), fitted.size(), tried.size(),
                 tried.empty() ? 0.0 : 100.0 * static_cast<double>(ruleTried) / static_cast<double>(tried.size()),
                 tried.empty() ? 0.0 : 100.0 * static_cast<double>(middleTried) / static_cast<double>(tried.size()));
-    std::printf("russian-data: %zu forms counted over %zu catalogues and the prompts; of the %zu most "
-                "met, %zu stored and %zu stressed right by the rule (or without a transcription)\n",
-                frequent.size(), catalogues, top, topStored, topRule);
+    std::printf("russian-data: %zu forms counted over %zu catalogues (%zu bytes of translations) and "
+                "the prompts; of the %zu most met, %zu stored and %zu stressed right by the rule (or "
+                "without a transcription)\n",
+                frequent.size(), catalogues, catalogueBytes, top, topStored, topRule);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -232,6 +233,11 @@ int RunEspeak(std::span<char* const> args) {
         std::fprintf(stderr, "build-voice: libespeak-ng cannot start (espeak-ng-data missing?)\n");
         return 1;
     }
+    // espeak-ng draws the breath noise of its breathy variants from rand(),
+    // which the sound-server library its audio layer loads has drawn from
+    // (or not) at the init, depending on the HOME and TMPDIR it found:
+    // the same voice needs the same start.
+    std::srand(1);
     if (espeak_SetVoiceByName(o.input.c_str()) != EE_OK) {
         std::fprintf(stderr, "build-voice: espeak-ng has no voice %s\n", o.input.c_str());
         espeak_Terminate();

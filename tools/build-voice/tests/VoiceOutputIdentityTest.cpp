@@ -4,8 +4,9 @@
 // of the samples main's build made at 56fd5c9, in Debug and in Release
 // alike; Margaux's since the French phrasing data were filled; Chiara's,
 // Lucia's, Greta's, Margaux's and Pavel's since a text's last pause is cut
-// to the end-of-text pause), at 16, 11 and 8 kHz. A change meant to be
-// heard (new voice data, new prosody) records the new checksums that the
+// to the end-of-text pause; Greta's since the German data are made from
+// named packages only), at 16, 11 and 8 kHz. A change meant to be heard
+// (new voice data, new prosody) records the new checksums that the
 // failure prints.
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ constexpr Spoken kSpoken[] = {
     {"ZOFIA16CT", "Dzień dobry, pociąg odjeżdża o ósmej. Faktura jest zapłacona.",
      0x97A8E2134C5049C2ull, 50319},
     {"GRETA16CT", "Guten Morgen, der Zug fährt um acht. Die Rechnung ist bezahlt.",
-     0x2D36CE354302BC7Dull, 62217},
+     0xB05208730407C193ull, 67525}, // the German data since fitted on the named packages' catalogues
     {"MARGAUX16CT", "Bonjour, le train part à huit heures. La facture est payée.",
      0x2F5F940066B3A006ull, 69079}, // the French phrasing data since cut it otherwise
     {"PAVEL16", "Добрый день, поезд уходит в восемь. Счёт оплачен.",

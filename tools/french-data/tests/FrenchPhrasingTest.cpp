@@ -93,11 +93,13 @@ std::vector<std::string> Sentences(size_t want) {
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d)) {
             const std::string n = e->d_name;
-            // Not the catalogues of accounting programs: their texts are no
-            // part of this one's sources.
-            if (n.size() > 3 && n.compare(n.size() - 3, 3, ".mo") == 0 && n.rfind("gnucash", 0) != 0 &&
-                n.rfind("homebank", 0) != 0)
-                names.push_back(n);
+            // Not the catalogues of accounting and sheet programs (scripts/deps.sh
+            // installs them for the German and Russian data): their texts are
+            // no part of this one's sources.
+            bool office = false;
+            for (const char* p : {"gnucash", "homebank", "grisbi", "gnumeric"})
+                office = office || n.rfind(p, 0) == 0;
+            if (n.size() > 3 && n.compare(n.size() - 3, 3, ".mo") == 0 && !office) names.push_back(n);
         }
         closedir(d);
     }

@@ -40,19 +40,13 @@ uint64_t prebuilt_source_hash(std::string_view text) {
     return stad::image_hash(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-uint64_t prebuilt_file_stamp(const char* path) {
-    struct stat st {};
-    if (path == nullptr || ::stat(path, &st) != 0) return 0;
-    return st.st_mtim.tv_sec > 0 ? static_cast<uint64_t>(st.st_mtim.tv_sec) : 0;
-}
-
 std::vector<uint8_t> prebuilt_image(std::string_view tag, std::string_view source,
-                                    const std::vector<uint8_t>& block, uint64_t stamp) {
+                                    const std::vector<uint8_t>& block) {
     std::vector<uint8_t> out(kPrebuiltMagic, kPrebuiltMagic + 8);
     put_tag(out, tag);
     image_put(out, source.size(), 8);
     image_put(out, prebuilt_source_hash(source), 8);
-    image_put(out, stamp, 8);
+    image_put(out, 0, 8);
     image_put(out, block.size(), 4);
     image_put(out, 0, 4);
     out.insert(out.end(), block.begin(), block.end());
@@ -60,8 +54,8 @@ std::vector<uint8_t> prebuilt_image(std::string_view tag, std::string_view sourc
 }
 
 bool write_prebuilt_block(const std::string& path, std::string_view tag, std::string_view source,
-                          const std::vector<uint8_t>& block, std::string& error, uint64_t stamp) {
-    const std::vector<uint8_t> image = prebuilt_image(tag, source, block, stamp);
+                          const std::vector<uint8_t>& block, std::string& error) {
+    const std::vector<uint8_t> image = prebuilt_image(tag, source, block);
     const std::string part = path + ".part";
     FILE* f = std::fopen(part.c_str(), "wb");
     if (!f) {
@@ -78,8 +72,7 @@ bool write_prebuilt_block(const std::string& path, std::string_view tag, std::st
 }
 
 bool prebuilt_block_of(const uint8_t* data, size_t size, std::string_view source,
-                       std::string_view tag, const uint8_t** block, uint32_t* blockSize,
-                       uint64_t stamp) {
+                       std::string_view tag, const uint8_t** block, uint32_t* blockSize) {
     *block = nullptr;
     *blockSize = 0;
     // An image of an older build is stale, as one of another text is.
@@ -87,15 +80,13 @@ bool prebuilt_block_of(const uint8_t* data, size_t size, std::string_view source
         data[6] >= '1' && data[6] < kPrebuiltMagic[6] && data[7] == '\n')
         return true;
     if (size < kPrebuiltHeaderSize || std::memcmp(data, kPrebuiltMagic, 8) != 0 ||
-        !tag_matches(data + 8, tag) || image_get(data + 44, 4) != 0)
+        !tag_matches(data + 8, tag) || image_get(data + 32, 8) != 0 || image_get(data + 44, 4) != 0)
         return false;
     const uint64_t n = image_get(data + 40, 4);
     if (n < 4 || n != size - kPrebuiltHeaderSize || image_get(data + kPrebuiltHeaderSize, 4) != n)
         return false;
-    // The text file as it was when the block was made needs no hashing.
-    const bool stamped = stamp != 0 && image_get(data + 32, 8) == stamp;
     if (image_get(data + 16, 8) != source.size() ||
-        (!stamped && image_get(data + 24, 8) != prebuilt_source_hash(source)))
+        image_get(data + 24, 8) != prebuilt_source_hash(source))
         return true; // made from another text: not used
     *block = data + kPrebuiltHeaderSize;
     *blockSize = static_cast<uint32_t>(n);
@@ -130,8 +121,7 @@ PrebuiltLoad load_prebuilt_block(int zone, const char* sourcePath, std::string_v
     const uint8_t* block = nullptr;
     uint32_t n = 0;
     PrebuiltLoad result = PrebuiltLoad::Absent;
-    if (!prebuilt_block_of(static_cast<const uint8_t*>(map), size, source, tag, &block, &n,
-                           prebuilt_file_stamp(sourcePath))) {
+    if (!prebuilt_block_of(static_cast<const uint8_t*>(map), size, source, tag, &block, &n)) {
         SycMessage(SYC_ATTENTION, "%s: \"%s\" is damaged (header, sizes or tag)\n", kWhere,
                    path.c_str());
         result = PrebuiltLoad::Damaged;

@@ -25,8 +25,9 @@ struct Constituent {
     size_t close = 0;
 };
 
-// The key of the highest value above 0 (the first in key order on ties),
-// or null.
+// The key of the highest value above 0, or null. Ties go to the least
+// key text: the cell's own order is by address, which differs from one
+// build to another.
 const char* best_key(cell* c) {
     const char* best = nullptr;
     double value = 0;
@@ -34,7 +35,7 @@ const char* best_key(cell* c) {
     for (int k = 1; k <= n; ++k) {
         const char* key = cell_get_key(k, c);
         const double v = cell_fget(key, c);
-        if (v > value) {
+        if (v > value || (best && v == value && std::strcmp(key, best) < 0)) {
             value = v;
             best = key;
         }

@@ -192,4 +192,17 @@ TEST_F(Labels, ConstituentWithoutScoresStaysPlain) {
               "( ( ( (NP DT NN ) (PP IN (NP DT NN ) ) ) . ) )");
 }
 
+// Equal scores go to the same label whichever of the label strings lies
+// first in memory (cells order their keys by address, which differs
+// between an optimised build and a debug one).
+TEST_F(Labels, EqualScoresGoToTheSameLabelWhereverItsStringLies) {
+    for (const char* texts : {"(VP\0(NP", "(NP\0(VP"}) {
+        const char* first = texts;
+        const char* second = texts + 4;
+        ASSERT_NE(tarch::cell_fset(first, 0.5, cells_[0]), nullptr);
+        ASSERT_NE(tarch::cell_fset(second, 0.5, cells_[0]), nullptr);
+        EXPECT_EQ(Label("( NN )"), "(NP NN )") << first << " before " << second;
+    }
+}
+
 } // namespace

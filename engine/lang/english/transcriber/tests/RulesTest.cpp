@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "RulesFixture.h"
@@ -337,28 +338,38 @@ TEST_F(RulesPrebuilt, StaleBlockIsReportedAndTheTextParsed) {
     }
 }
 
-// A block stamped with the rules file's time is taken while the file keeps
-// that time and size, without hashing the text (here its hash is the other
-// text's, of the same size); once the file's time moves, the hash decides.
-TEST_F(RulesPrebuilt, StampedBlockIsTakenUntilTheFileChanges) {
+// A block is stamped by its text, never by the file's time: the text's
+// block is the same bytes whenever it is made, and it is taken whatever
+// time its file has; a block of another text of the same size is stale
+// whatever time it was made at.
+TEST_F(RulesPrebuilt, BlockIsStampedByItsTextNotByTheFileTime) {
     const std::string text = RulesText(kSmallRules);
     ASSERT_EQ(OtherText().size(), text.size());
     std::ofstream(path_) << text;
-    WriteBlock(eng::prebuilt_image(eng::kRulesBlockTag, OtherText(), BlockOf(OtherText()),
-                                   eng::prebuilt_file_stamp(path_.c_str())));
+    std::string error;
+    ASSERT_TRUE(eng::write_prebuilt_block(BlockPath(), eng::kRulesBlockTag, text, BlockOf(text), error))
+        << error;
+    std::ifstream first(BlockPath(), std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
+    std::filesystem::last_write_time(path_, std::filesystem::last_write_time(path_) - std::chrono::hours(50));
+    ASSERT_TRUE(eng::write_prebuilt_block(BlockPath(), eng::kRulesBlockTag, text, BlockOf(text), error))
+        << error;
+    std::ifstream second(BlockPath(), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(second)), std::istreambuf_iterator<char>()), before);
     struct Step {
-        bool touched;
+        std::string blockText;
         const char* version;
         bool stale;
     };
-    for (const Step& step : {Step{false, "test-2", false}, Step{true, "test-1", true}}) {
+    // Each block holds the other set: seeing "test-2" shows it was taken.
+    for (const Step& step : {Step{text, "test-2", false}, Step{OtherText(), "test-1", true}}) {
         SycFreeInitStatic();
         SycFreeExecStatic();
         ASSERT_EQ(SycLoadStatic(nullptr, nullptr, 0, 0), 1);
         Fresh();
-        if (step.touched)
-            std::filesystem::last_write_time(path_, std::filesystem::last_write_time(path_) +
-                                                        std::chrono::seconds(2));
+        std::ofstream(path_) << text;
+        WriteBlock(eng::prebuilt_image(eng::kRulesBlockTag, step.blockText, BlockOf(OtherText())));
+        std::filesystem::last_write_time(path_, std::filesystem::last_write_time(path_) + std::chrono::seconds(2));
         SycStad e = SycGetStad(SYC_ZONE_EXEC, SYC_STAD_READER, path_.c_str(), "/nonexistent", nullptr);
         ASSERT_TRUE(e);
         SycLoadStad(eng::load_rules, SYC_ZONE_EXEC, e, nullptr);

@@ -64,6 +64,28 @@ TEST(MorphSymbols, NamesAreUpperCasedAndFoundAgain) {
     EXPECT_STREQ(m.symbolName(2), "\x84X");
 }
 
+// Leaves a pattern on the stack below the caller, where the next call's
+// locals will lie.
+[[gnu::noinline]] void DirtyStack() {
+    volatile unsigned char bytes[4096];
+    for (size_t i = 0; i < sizeof bytes; ++i)
+        bytes[i] = 0xA5;
+}
+
+// A name's whole slot goes into the block: the bytes after its NUL are
+// zero, not what was on the stack (the saved image must be the same on
+// every run).
+TEST(MorphSymbols, SlotBytesPastTheNameAreZero) {
+    FreshBlock f;
+    const MorphBlock& m = f.block();
+    DirtyStack();
+    const int k = m.symbolIndex("%k");
+    ASSERT_EQ(k, 1);
+    const uint8_t* slot = m.base() + dmor::kOffSymbols + static_cast<size_t>(k) * dmor::kSymbolSize;
+    for (int i = 2; i < dmor::kSymbolSize; ++i)
+        EXPECT_EQ(slot[i], 0) << "byte " << i;
+}
+
 TEST(MorphSymbols, TableStopsAtFiveHundred) {
     FreshBlock f;
     const MorphBlock& m = f.block();

@@ -8,6 +8,7 @@
 // table is absent at the end: every later stage reads every table.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "APPL/RSRC/Resources.h"
 #include "RusDataReaders.h"
@@ -219,7 +220,12 @@ int LoadRussianDataFrom(const char* dataFolder, const char* defaultFolder) {
 
 int LoadRussianData() {
     const char* folder = GetResource(nullptr, "Syc", "Russkij", "DataDir", nullptr);
-    return LoadRussianDataFrom(folder ? folder : "", kDefaultDataFolder);
+    std::string path = folder ? folder : "";
+    // A relative folder lies beside the resource file, so a voice folder
+    // names its data the same wherever it was built or copied to.
+    if (!path.empty() && path[0] != '/')
+        if (const char* beside = GetResource(nullptr, nullptr)) path = beside + path;
+    return LoadRussianDataFrom(path.c_str(), kDefaultDataFolder);
 }
 
 void FreeRussianData() {

@@ -183,8 +183,8 @@ int ReadStressEndings(int zone, SycStad entry, void* role) {
     (void)role;
     {
         // Mapped, not read: with a good prebuilt block the text is only
-        // hashed (or not even that when its time is the stamped one). A
-        // damaged block costs the parse, not the rule: the text is sound.
+        // hashed. A damaged block costs the parse, not the rule: the text is
+        // sound.
         eng::MappedText text;
         if (!text.open(entry.name())) return Bad(entry, 0, "cannot be read");
         switch (eng::load_prebuilt_entry(zone, entry, text.text(), kStressBlockTag)) {

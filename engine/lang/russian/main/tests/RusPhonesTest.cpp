@@ -229,35 +229,42 @@ namespace {
 
 // The Russian front end and main task in a channel of the engine's module
 // table, the run reading plain text (Windows-1251) and writing item lines;
-// the data folder comes from the resource Syc.Russkij.DataDir.
+// the data folder comes from the resource Syc.Russkij.DataDir, a path of
+// its own or one beside the resource file (as the build writes it).
 TEST(RussianChannel, TextBecomesPhonesAndPauses) {
-    char tmpl[] = "/tmp/rus-channel-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
-    std::string error;
-    ASSERT_TRUE(rus_data::WriteRussianData(kVoiceData, dir, &error)) << error;
-    const std::string voices = dir + "/voix.dsc", resources = dir + "/sonaro.res";
-    std::ofstream(voices) << "// One Russian voice\n"
-                             "Olga   ru.RUS.cp1251  -  F  90 200 320  100 100  80  -  olga.rgl  "
-                             "olga.dsc  l.16000\n";
-    std::ofstream(resources) << "Syc.Russkij.DataDir : " << dir << "\n";
-    sonaro_test::ChannelSpec spec;
-    spec.table = SonaroModuleTable();
-    spec.tasks = {"predoc", "ini", "abrev", "except", "rppr", "daravel"};
-    spec.input = rus_test::W1251("мама.") + "\n";
-    spec.voices = voices;
-    spec.resources = resources;
-    const sonaro_test::ChannelResult r = sonaro_test::RunChannel(spec);
-    std::vector<std::string> items;
-    for (const std::string& l : sonaro_test::Compact(r.lines))
-        if (l.rfind("SYC_PHO", 0) == 0 || l.rfind("SYC_SIL", 0) == 0) items.push_back(l);
-    // The writer's pitch rows are flat: every phone at the base pitch 120.
-    EXPECT_EQ(items, (std::vector<std::string>{
-                         "SYC_PHO m [120,0] 60 [120,0]", "SYC_PHO a0 [120,0] 120 [120,0]",
-                         "SYC_PHO m [120,0] 60 [120,0]", "SYC_PHO a4 [120,0] 80 [120,0]",
-                         "SYC_PHO # [ 0,0] 50 [ 0,0]", "SYC_SIL 270 ms"}))
-        << r.trace;
-    std::filesystem::remove_all(dir);
+    for (const bool relative : {false, true}) {
+        SCOPED_TRACE(relative ? "relative data folder" : "absolute data folder");
+        char tmpl[] = "/tmp/rus-channel-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        const std::string dir = tmpl;
+        std::string error;
+        ASSERT_TRUE(std::filesystem::create_directory(dir + "/russian"));
+        ASSERT_TRUE(rus_data::WriteRussianData(kVoiceData, dir + "/russian", &error)) << error;
+        const std::string voices = dir + "/voix.dsc", resources = dir + "/sonaro.res";
+        std::ofstream(voices)
+            << "// One Russian voice\n"
+               "Olga   ru.RUS.cp1251  -  F  90 200 320  100 100  80  -  olga.rgl  "
+               "olga.dsc  l.16000\n";
+        std::ofstream(resources) << "Syc.Russkij.DataDir : "
+                                 << (relative ? std::string("russian") : dir + "/russian") << "\n";
+        sonaro_test::ChannelSpec spec;
+        spec.table = SonaroModuleTable();
+        spec.tasks = {"predoc", "ini", "abrev", "except", "rppr", "daravel"};
+        spec.input = rus_test::W1251("мама.") + "\n";
+        spec.voices = voices;
+        spec.resources = resources;
+        const sonaro_test::ChannelResult r = sonaro_test::RunChannel(spec);
+        std::vector<std::string> items;
+        for (const std::string& l : sonaro_test::Compact(r.lines))
+            if (l.rfind("SYC_PHO", 0) == 0 || l.rfind("SYC_SIL", 0) == 0) items.push_back(l);
+        // The writer's pitch rows are flat: every phone at the base pitch 120.
+        EXPECT_EQ(items, (std::vector<std::string>{
+                             "SYC_PHO m [120,0] 60 [120,0]", "SYC_PHO a0 [120,0] 120 [120,0]",
+                             "SYC_PHO m [120,0] 60 [120,0]", "SYC_PHO a4 [120,0] 80 [120,0]",
+                             "SYC_PHO # [ 0,0] 50 [ 0,0]", "SYC_SIL 270 ms"}))
+            << r.trace;
+        std::filesystem::remove_all(dir);
+    }
 }
 
 } // namespace

@@ -154,7 +154,7 @@ TEST_F(RusStressBlock, DamagedBlockIsReportedAndTheTextParsed) {
         std::vector<uint8_t> table;
         const char* message;
     } cases[] = {
-        {"cut short", std::string("SNOBLK3\n", 8) + "RUSSTRES", {}, "stress.end.blk\" is damaged"},
+        {"cut short", std::string(eng::kPrebuiltMagic, 8) + "RUSSTRES", {}, "stress.end.blk\" is damaged"},
         {"another kind", "", {}, "stress.end.blk\" is damaged"},
         {"unsorted records", "", unsorted, "prebuilt block holds a bad table"},
         {"count past the size", "", badCount, "prebuilt block holds a bad table"},

@@ -126,8 +126,9 @@ const uint8_t* TableAt(uint32_t offset);
 // `dataFolder`, then `defaultFolder`, and builds the code sets. 1 when
 // every table is present; 0 after a report otherwise.
 int LoadRussianDataFrom(const char* dataFolder, const char* defaultFolder);
-// The same with the resource "Syc" / "Russkij" / "DataDir" and the
-// default folder "/usr/local/lib/synthdaravel".
+// The same with the resource "Syc" / "Russkij" / "DataDir" (a relative
+// folder taken beside the resource file) and the default folder
+// "/usr/local/lib/synthdaravel".
 int LoadRussianData();
 // Frees the heap parts of global init (index copy, code sets, word set).
 void FreeRussianData();
