@@ -345,7 +345,10 @@ void CutWords(PredocState& s) {
             b.insert(start + limit, 1, ' ');
             SYC_WHERE(s.task);
             SycMessage(SYC_ATTENTION, "PREDOC: mot trop long, decoupe du mot.\n");
-            SycUserReport("cut words longer than %zu characters into pieces", limit);
+            // A control sequence is cut at its own limit; its text is cut
+            // again once the sequence is read.
+            if (b[head] != '\\')
+                SycUserReport("cut words longer than %zu characters into pieces", limit);
             i = start + limit + 1;
         }
     }

@@ -413,6 +413,7 @@ int AddTextToSentence(RusCan* can, const SycItem* item, const char* text, bool e
             can->sentence[can->length] = 0;
         } else {
             SycMessage(SYC_ATTENTION, kTooLong, kMaxWords);
+            SycUserReport("left out the characters of a sentence past its %d%s", kSentenceMax, "th");
         }
         ++i;
     }
