@@ -331,7 +331,23 @@ void CutWords(PredocState& s) {
         if (static_cast<unsigned char>(b[start]) == s.bookmark) head = start + 5, limit += 5;
         if (head < b.size() && StartsWith(b, head, "\\audio")) continue;
         if (head < b.size() && StartsWith(b, head, "\\phone")) limit = head == start ? 256 : 261;
-        else if (head < b.size() && b[head] == '\\') limit += s.wordLimit - s.readLimit;
+        else if (head < b.size() && b[head] == '\\') {
+            // The sequences in front of a word ("\alpha{cp1252}" before a
+            // client's text) keep the word limit; the word after them is
+            // cut as any other.
+            size_t after = head;
+            while (after < i && b[after] == '\\') {
+                const size_t close = b.find('}', after);
+                if (close == std::string::npos || close >= i) break;
+                after = close + 1;
+            }
+            if (after > head && after < i && b[after] != '\\') {
+                start = head = after;
+                limit = s.readLimit;
+            } else {
+                limit += s.wordLimit - s.readLimit;
+            }
+        }
         if (head < b.size() && b[head] != '\\') {
             // The groups are words of their own: the word ends at the first.
             const size_t end = GroupLongNumbers(b, head, i);

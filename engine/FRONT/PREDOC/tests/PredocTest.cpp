@@ -185,6 +185,14 @@ TEST_F(PredocWired, OverlongWordIsCutWithAReport) {
     const std::string t = Trace();
     EXPECT_NE(t.find("PREDOC: mot trop long, decoupe du mot.\n"), std::string::npos);
     EXPECT_NE(t.find("cut words longer than 25 characters into pieces"), std::string::npos);
+    // So is the word that follows a sequence, as a client's text follows
+    // the sequence that names its code page.
+    Put(SYC_TXT, "\\alpha{cp1252}" + std::string(30, 'm') + ".\n");
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    const std::vector<std::string> after = Take();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after[after.size() - 2], "1:" + std::string(25, 'm') + " " + std::string(5, 'm') + ".\n");
 }
 
 // A run of figures longer than any language reads as one number is read
