@@ -15,7 +15,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -304,6 +306,52 @@ TEST_F(Edges, SpanishDieresisIsNotAStressedU) {
         std::string stressed = w;
         stressed.replace(stressed.find("ü"), 2, "ú");
         EXPECT_FALSE(Say("Lucia", std::string(w) + ".").wav == Say("Lucia", stressed + ".").wav) << w;
+    }
+}
+
+// Texts of each language's words with what users paste between them:
+// zero bytes, words of scripts no voice writes, emoji, runs of blanks.
+// Each of these is a word break, so the text sounds as its words with
+// blanks between them: every written word reaches the speech, none is cut
+// off, none gets a question's tune. Long figure runs and long words added
+// to a text add their whole speech. Fixed seed: the same texts every run.
+TEST_F(Edges, PastedBreaksLoseNoWordAndLongRunsAddTheirSpeech) {
+    const char* const breaks[] = {std::string_view("\0", 1).data(), "你好", "\xF0\x9F\x98\x80",
+                                  "  ", "\xE2\x80\x8B\xE3\x80\x80"};
+    uint32_t seed = 59;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (const Sentences& s : kSentences) {
+        std::vector<std::string> words;
+        std::istringstream in(std::string(s.first) + " " + s.second);
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        for (int round = 0; round < 4; ++round) {
+            std::string pasted, blanks;
+            for (size_t i = 0; i < words.size(); ++i) {
+                const char* b = breaks[next(5)];
+                const size_t len = b[0] == '\0' ? 1 : std::strlen(b);
+                pasted += (i ? " " : "") + std::string(b, len) + words[i];
+                blanks += (i ? " " : "") + std::string(" ") + words[i];
+            }
+            const Said p = Say(s.voice, pasted);
+            const Said b = Say(s.voice, blanks);
+            ASSERT_EQ(p.status, 0) << s.voice << p.errs;
+            EXPECT_TRUE(p.wav == b.wav) << s.voice << ": " << p.seconds() << " s pasted, "
+                                        << b.seconds() << " s with blanks";
+        }
+        // A long run in the middle of the text adds what it says alone.
+        const std::string head = s.first, tail = s.second;
+        const Said plain = Say(s.voice, head + " " + tail);
+        for (const std::string& run : {Figures(60 + next(60)), std::string(90 + next(90), 'a')}) {
+            const Said alone = Say(s.voice, run + ".");
+            const Said inside = Say(s.voice, head + " " + run + ". " + tail);
+            ASSERT_EQ(inside.status, 0) << inside.errs;
+            EXPECT_GT(inside.seconds(), plain.seconds() + 0.8 * alone.seconds())
+                << s.voice << ": " << run.size() << " characters";
+        }
     }
 }
 
