@@ -67,8 +67,15 @@ bool InSet(std::u32string_view s, const ByteOf& byteOf, std::string* out) {
     return true;
 }
 
+// Enough to tell the user; a whole foreign book is only counted past it.
+constexpr std::size_t kKept = 64;
+
 template <class T>
-void Once(std::vector<T>& v, T item) {
+void Once(std::vector<T>& v, std::size_t& beyond, T item) {
+    if (v.size() >= kKept) {
+        ++beyond;
+        return;
+    }
     if (std::find(v.begin(), v.end(), item) == v.end()) v.push_back(std::move(item));
 }
 
@@ -98,12 +105,12 @@ std::string fold_text(std::string_view s, const ByteOf& byteOf, Script script,
     std::string droppedRun;
     auto endWord = [&](std::size_t in) {
         if (inWord && wordChanged)
-            Once(r.changed, std::make_pair(std::string(s.substr(wordIn, in - wordIn)),
+            Once(r.changed, r.changedBeyond, std::make_pair(std::string(s.substr(wordIn, in - wordIn)),
                                            wordRead));
         inWord = wordChanged = false;
     };
     auto endDropped = [&] {
-        if (!droppedRun.empty()) Once(r.dropped, droppedRun);
+        if (!droppedRun.empty()) Once(r.dropped, r.droppedBeyond, droppedRun);
         droppedRun.clear();
     };
     for (std::size_t i = 0; i < s.size();) {
@@ -165,15 +172,17 @@ std::string describe(const FoldReport& r) {
         line += "read";
         for (std::size_t k = 0; k < r.changed.size() && k < kListed; ++k)
             line += (k ? ", \"" : " \"") + r.changed[k].first + "\" as \"" + r.changed[k].second + "\"";
-        if (r.changed.size() > kListed)
-            line += " and " + std::to_string(r.changed.size() - kListed) + " more words";
+        if (r.changed.size() + r.changedBeyond > kListed)
+            line += " and " + std::to_string(r.changed.size() + r.changedBeyond - kListed) +
+                    " more words";
     }
     if (!r.dropped.empty()) {
         line += line.empty() ? "left out" : "; left out";
         for (std::size_t k = 0; k < r.dropped.size() && k < kListed; ++k)
             line += (k ? ", \"" : " \"") + r.dropped[k] + "\"";
-        if (r.dropped.size() > kListed)
-            line += " and " + std::to_string(r.dropped.size() - kListed) + " more";
+        if (r.dropped.size() + r.droppedBeyond > kListed)
+            line += " and " + std::to_string(r.dropped.size() + r.droppedBeyond - kListed) +
+                    " more";
         line += " (not in the voice's alphabet)";
     }
     return line;

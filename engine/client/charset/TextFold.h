@@ -35,6 +35,8 @@ struct FoldReport {
     // Each run of characters left out as a word break (UTF-8; "\\xNN" for
     // a byte that is no UTF-8), once, in the order met.
     std::vector<std::string> dropped;
+    // Those met after the first 64 of each list, counted, not kept.
+    std::size_t changedBeyond = 0, droppedBeyond = 0;
     bool hadLetters = false;  // the text has a letter or a digit
     bool keptLetters = false; // and one of them reached the result
     // Nothing the voice could read in a text that had letters.

@@ -125,6 +125,24 @@ TEST(FoldReportList, ALongForeignTextListsTheFirstWordsAndCountsTheRest) {
     EXPECT_EQ(line.find("десять"), std::string::npos);
 }
 
+TEST(FoldReportList, AForeignBookIsCountedPastWhatIsKept) {
+    // 1,000 different Cyrillic words: the first 64 kept, the others counted.
+    std::string text;
+    for (int n = 0; n < 1000; ++n) {
+        text += "\xD0\xB0"; // а
+        for (int k = n; k > 0; k /= 10) {
+            text += "\xD0";
+            text += static_cast<char>(0xB1 + k % 10); // б to к
+        }
+        text += ' ';
+    }
+    FoldReport r;
+    fold_text(text, Latin1(), Script::Latin, &r);
+    EXPECT_EQ(r.changed.size(), 64u);
+    EXPECT_EQ(r.changedBeyond, 936u);
+    EXPECT_NE(describe(r).find(" and 992 more words"), std::string::npos) << describe(r);
+}
+
 TEST(Transliterations, EveryLatinRowIsALetterOrNone) {
     for (char32_t cp = 0xC0; cp < 0x180; ++cp) {
         const auto t = latin_of(cp);
