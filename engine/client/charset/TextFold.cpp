@@ -129,7 +129,9 @@ std::string fold_text(std::string_view s, const ByteOf& byteOf, Script script,
         }
         const bool kept = word && (b >= 0 || t);
         if (!kept) endWord(at);
-        if (kept || cp == 0) endDropped();
+        // A run of left-out characters ends at anything written: a blank
+        // between two foreign words makes two runs.
+        if (b >= 0 || t || cp == 0 || !StandIn(cp).empty()) endDropped();
         if (kept && !inWord) {
             inWord = true;
             wordIn = at;
@@ -147,7 +149,6 @@ std::string fold_text(std::string_view s, const ByteOf& byteOf, Script script,
             wordChanged = true;
             r.keptLetters |= !t->empty();
         } else if (const std::u32string_view a = StandIn(cp); !a.empty() && InSet(a, byteOf, &out)) {
-            endDropped();
         } else {
             if (cp > 0) {
                 droppedRun += s.substr(at, i - at);

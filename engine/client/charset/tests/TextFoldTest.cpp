@@ -106,6 +106,10 @@ TEST(FoldUnreadable, ATextOfNoLetterTheVoiceHasIsUnreadable) {
     FoldReport r;
     fold_text("你好，世界", Latin1(), Script::Latin, &r);
     EXPECT_TRUE(r.unreadable());
+    EXPECT_EQ(describe(r), "left out \"你好\", \"世界\" (not in the voice's alphabet)");
+    FoldReport spaced;
+    fold_text("你好 世界", Latin1(), Script::Latin, &spaced);
+    EXPECT_EQ(spaced.dropped.size(), 2u);
     FoldReport punctuation;
     fold_text("... !", Latin1(), Script::Latin, &punctuation);
     EXPECT_FALSE(punctuation.unreadable());
