@@ -34,6 +34,9 @@ inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 inline constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = static_cast<HRESULT>(0x80040111u);
 inline constexpr HRESULT CLASS_E_NOAGGREGATION = static_cast<HRESULT>(0x80040110u);
+// TextData: the text has letters, but none the voice can read (nor read in
+// its own letters); nothing was spoken. The caller tells the user.
+inline constexpr HRESULT TTS_E_TEXT_UNREADABLE = static_cast<HRESULT>(0x80040A01u);
 
 inline constexpr bool succeeded(HRESULT hr) {
     return hr >= 0;

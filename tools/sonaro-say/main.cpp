@@ -3,7 +3,11 @@
 //                [TEXT...]
 //     sonaro-say --list-voices
 // The text comes from the arguments, else the file, else standard input, in
-// UTF-8, and goes to the engine in the voice's code page. The WAV goes to
+// UTF-8 (a file also in UTF-16 or UTF-32), and goes to the engine in the
+// voice's code page. What the voice's page lacks is read in its letters or
+// left out, and what the engine could not say or had to change is said on
+// standard error, once per text; a text the voice cannot read at all is
+// refused. The WAV goes to
 // the file, written as the samples come, or streams to standard output (no
 // -w, "-w -" or --stdout): the header first, then each block as the engine
 // sends it, so a player on a pipe starts with the first sentence. The engine
@@ -24,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -32,6 +37,7 @@
 #include "AudioSink.h"
 #include "InstalledVoices.h"
 #include "PageText.h"
+#include "TextFile.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
 #include "platform/ipc/client/engine_client.h"
 #include "platform/settings/profile.h"
@@ -39,6 +45,7 @@
 
 namespace fs = std::filesystem;
 namespace wire = sonaro::wire;
+namespace charset = sonaro::charset;
 using platform::ipc::Status;
 using platform::ipc::client::EngineClient;
 
@@ -79,21 +86,32 @@ Page PageOf(const std::string& language) {
     return {PageOfVoice::Windows1252, "cp1252"};
 }
 
-bool ReadText(const std::vector<std::string>& words, const std::string& file, std::string* text) {
+// The text in UTF-8: the arguments as they are, a file or standard input
+// in its own encoding (UTF-8, UTF-16 or UTF-32). False with the reason in
+// `error` for one that cannot be read, or is in no encoding it can tell.
+bool ReadText(const std::vector<std::string>& words, const std::string& file, std::string* text,
+              std::string* error) {
+    std::stringstream ss;
     if (!words.empty()) {
         for (const std::string& w : words)
-            *text += (text->empty() ? "" : " ") + w;
-        return true;
-    }
-    std::stringstream ss;
-    if (!file.empty()) {
+            ss << (&w == &words.front() ? "" : " ") << w;
+    } else if (!file.empty()) {
         std::ifstream f(file, std::ios::binary);
-        if (!f) return false;
+        if (!f) {
+            *error = "cannot read " + file;
+            return false;
+        }
         ss << f.rdbuf();
     } else {
         ss << std::cin.rdbuf();
     }
-    *text = ss.str();
+    const charset::DecodedText d = charset::decode_text(ss.str());
+    if (!d.ok) {
+        *error = (!words.empty() ? std::string("the text") : file.empty() ? "the standard input" : file) +
+                 " is " + d.error;
+        return false;
+    }
+    *text = d.utf8;
     return true;
 }
 
@@ -106,6 +124,31 @@ int64_t NowMs() {
 struct SpeakOptions {
     std::string warmup; // spoken first, its audio dropped (already encoded)
     bool times = false;
+};
+
+// The engine's reports of what it could not say of the text or had to
+// change, each once, in the order they came.
+class EngineReports {
+  public:
+    // Takes a report record; false for any other message.
+    bool take(const platform::ipc::Message& m) {
+        if (m.message != wire::WM_COPYDATA_MSG ||
+            static_cast<uint32_t>(m.lparam) != wire::COPYDATA_TEXT_REPORT)
+            return false;
+        std::string line(reinterpret_cast<const char*>(m.data.data()), m.data.size());
+        std::lock_guard lk(mu_);
+        if (std::find(lines_.begin(), lines_.end(), line) == lines_.end()) lines_.push_back(line);
+        return true;
+    }
+    void print() {
+        std::lock_guard lk(mu_);
+        for (const std::string& l : lines_)
+            std::fprintf(stderr, "sonaro-say: the engine %s\n", l.c_str());
+    }
+
+  private:
+    std::mutex mu_;
+    std::vector<std::string> lines_;
 };
 
 // Speaks `bytes` (already in the voice's code page) with the voice of
@@ -147,7 +190,11 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
     if (!started.ok()) return Fail("cannot start the engine " + o.engine_path);
     EngineClient& c = *started.value;
     client = &c;
-    c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
+    EngineReports reports;
+    auto toSink = [&sink, &reports](const platform::ipc::Message& m) -> int64_t {
+        return reports.take(m) ? 1 : sink.handle(m);
+    };
+    c.set_window_handler(toSink);
     std::string error;
     if (c.attach() != Status::Ok || !c.connect(kStepMs).ok()) error = "the engine did not connect";
     if (error.empty()) {
@@ -165,12 +212,18 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
             if (client != nullptr) client->post_request(wire::REQ_WAKE);
         });
         AudioSink& d = *dropped;
-        c.set_window_handler([&d](const platform::ipc::Message& m) { return d.handle(m); });
+        c.set_window_handler([&d](const platform::ipc::Message& m) -> int64_t {
+            // The first line's reports come again with the text.
+            if (m.message == wire::WM_COPYDATA_MSG &&
+                static_cast<uint32_t>(m.lparam) == wire::COPYDATA_TEXT_REPORT)
+                return 1;
+            return d.handle(m);
+        });
         d.textSent();
         auto spoken = c.speak(how.warmup, kStepMs);
         if (!spoken.ok() || spoken.value != 1 || !d.waitForEnds(1, kStepMs * 10))
             error = "the engine did not speak the first line";
-        c.set_window_handler([&sink](const platform::ipc::Message& m) { return sink.handle(m); });
+        c.set_window_handler(toSink);
     }
     if (error.empty()) {
         sink.textSent();
@@ -191,6 +244,7 @@ int Speak(const std::string& section, uint32_t rate, const std::string& bytes,
     client = nullptr;
     started.value.reset();
     if (!sink.close() && error.empty()) error = "cannot write " + where;
+    reports.print();
     if (how.times && error.empty())
         std::fprintf(stderr,
                      "sonaro-say: init %lld ms, first samples %lld ms after the text, "
@@ -244,14 +298,21 @@ int main(int argc, char** argv) {
         chosen = voices.front();
     }
 
-    std::string text;
-    if (!ReadText(words, file, &text)) return Fail("cannot read " + file);
+    std::string text, unreadable;
+    if (!ReadText(words, file, &text, &unreadable)) return Fail(unreadable);
     const Page page = PageOf(chosen->language);
-    auto inPage = [&page](const std::string& utf8) {
-        return std::string("\\alpha{") + page.word + "}" + InPage(utf8, page.page);
+    auto inPage = [&page](const std::string& utf8, charset::FoldReport* report) {
+        return std::string("\\alpha{") + page.word + "}" + InPage(utf8, page.page, report);
     };
-    const std::string bytes = inPage(text);
-    if (warm) how.warmup = inPage(text.substr(0, text.find('\n')));
+    charset::FoldReport folded;
+    const std::string bytes = inPage(text, &folded);
+    const std::string changed = charset::describe(folded);
+    if (folded.unreadable())
+        return Fail("the voice " + chosen->section + " cannot read this text: " + changed);
+    if (!changed.empty())
+        std::fprintf(stderr, "sonaro-say: the voice %s %s\n", chosen->section.c_str(),
+                     changed.c_str());
+    if (warm) how.warmup = inPage(text.substr(0, text.find('\n')), nullptr);
 
     return Speak(chosen->section, chosen->rate, bytes, wav == "-" ? std::string() : wav, how);
 }

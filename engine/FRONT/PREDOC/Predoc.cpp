@@ -46,6 +46,7 @@ struct PredocState {
     int bookmarkBytesLeft = 0; // bytes of a bookmark still to come in the next block
     char silenceCode[4] = "# ";
     size_t wordLimit = 25;
+    size_t readLimit = 25; // the word limit for words of text (ReadableWordOf)
     size_t sentenceLimit = 500;
     std::string buffer;
     std::string side;
@@ -61,6 +62,41 @@ PredocState* State(SykTask* t) {
 
 int LanguageOf(const PredocState& s, int voice) {
     return (voice >= 0 && voice < MAX_SYC_VOX) ? s.language[voice] : 0;
+}
+
+// The longest word each language's own scanners read whole (measured on
+// long words through each voice): a longer piece lost its letters past
+// that, so a 5,000-letter word kept a fifth of them. Control sequences keep
+// the word limit.
+size_t ReadableWordOf(int lang, size_t wordLimit) {
+    size_t readable = wordLimit;
+    switch (lang) {
+    case SYC_LANG_FRENCH:
+        readable = 25;
+        break;
+    case SYC_LANG_ENGLISH:
+        readable = 32;
+        break;
+    case SYC_LANG_ITALIAN:
+        readable = 36;
+        break;
+    case SYC_LANG_RUSSIAN:
+        readable = 38;
+        break;
+    case SYC_LANG_BRAZILIAN:
+    case SYC_LANG_POLISH:
+        readable = 48;
+        break;
+    case SYC_LANG_SPANISH:
+        readable = 56;
+        break;
+    case SYC_LANG_GERMAN:
+        readable = 128;
+        break;
+    default:
+        break;
+    }
+    return readable < wordLimit ? readable : wordLimit;
 }
 
 void SetLanguageSettings(PredocState& s) {
@@ -88,6 +124,7 @@ void SetLanguageSettings(PredocState& s) {
         std::strcpy(s.silenceCode, "# "), s.wordLimit = 25, s.sentenceLimit = 500;
         break;
     }
+    s.readLimit = ReadableWordOf(lang, s.wordLimit);
 }
 
 // The conversion from the input code page to the language's internal one.
@@ -222,6 +259,62 @@ bool StartsWith(const std::string& s, size_t at, const char* w) {
     return s.compare(at, std::strlen(w), w) == 0;
 }
 
+bool IsFigure(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A run of figures longer than any language reads as one number (an
+// account, card or telephone number) is read in groups, as a person reads
+// one out: threes, the last four as two pairs when one figure would be
+// left alone, a zero that leads a group by itself. Each language read such
+// a run up to a bound of its own (39 figures, 16, a 1,023-character
+// reading) and dropped the rest.
+constexpr size_t kLongestNumber = 15;
+
+std::string FigureGroups(const std::string& run) {
+    std::string out;
+    auto group = [&out](const std::string& g) {
+        size_t z = 0;
+        for (; z + 1 < g.size() && g[z] == '0'; ++z)
+            out += (out.empty() ? "0" : ", 0");
+        out += (out.empty() ? "" : ", ") + g.substr(z);
+    };
+    const size_t n = run.size();
+    const size_t threes = n % 3 == 1 ? n - 4 : n - n % 3;
+    for (size_t k = 0; k < threes; k += 3)
+        group(run.substr(k, 3));
+    if (n % 3 == 1) {
+        group(run.substr(n - 4, 2));
+        group(run.substr(n - 2, 2));
+    } else if (n % 3 == 2) {
+        group(run.substr(n - 2, 2));
+    }
+    return out;
+}
+
+// Groups the long runs of figures of the word at [start, end); returns the
+// word's new end.
+size_t GroupLongNumbers(std::string& b, size_t start, size_t end) {
+    for (size_t i = start; i < end;) {
+        if (!IsFigure(b[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < end && IsFigure(b[j]))
+            ++j;
+        if (j - i > kLongestNumber) {
+            SycUserReport("read numbers of more than %zu figures in groups", kLongestNumber);
+            const std::string grouped = FigureGroups(b.substr(i, j - i));
+            b.replace(i, j - i, grouped);
+            end += grouped.size() - (j - i);
+            j = i + grouped.size();
+        }
+        i = j;
+    }
+    return end;
+}
+
 void CutWords(PredocState& s) {
     std::string& b = s.buffer;
     size_t i = 0;
@@ -233,15 +326,45 @@ void CutWords(PredocState& s) {
         size_t start = i;
         while (i < b.size() && !IsWordDelimiter(b[i]))
             ++i;
-        size_t limit = s.wordLimit;
+        size_t limit = s.readLimit;
         size_t head = start;
         if (static_cast<unsigned char>(b[start]) == s.bookmark) head = start + 5, limit += 5;
         if (head < b.size() && StartsWith(b, head, "\\audio")) continue;
         if (head < b.size() && StartsWith(b, head, "\\phone")) limit = head == start ? 256 : 261;
+        else if (head < b.size() && b[head] == '\\') {
+            // The sequences in front of a word ("\alpha{cp1252}" before a
+            // client's text) keep the word limit; the word after them is
+            // cut as any other.
+            size_t after = head;
+            while (after < i && b[after] == '\\') {
+                const size_t close = b.find('}', after);
+                if (close == std::string::npos || close >= i) break;
+                after = close + 1;
+            }
+            if (after > head && after < i && b[after] != '\\') {
+                start = head = after;
+                limit = s.readLimit;
+            } else {
+                limit += s.wordLimit - s.readLimit;
+            }
+        }
+        if (head < b.size() && b[head] != '\\') {
+            // The groups are words of their own: the word ends at the first.
+            const size_t end = GroupLongNumbers(b, head, i);
+            if (end != i) {
+                i = head;
+                while (i < b.size() && !IsWordDelimiter(b[i]))
+                    ++i;
+            }
+        }
         if (i - start > limit) {
             b.insert(start + limit, 1, ' ');
             SYC_WHERE(s.task);
             SycMessage(SYC_ATTENTION, "PREDOC: mot trop long, decoupe du mot.\n");
+            // A control sequence is cut at its own limit; its text is cut
+            // again once the sequence is read.
+            if (b[head] != '\\')
+                SycUserReport("cut words longer than %zu characters into pieces", limit);
             i = start + limit + 1;
         }
     }
@@ -286,6 +409,7 @@ void CutSentences(PredocState& s) {
             }
             SYC_WHERE(s.task);
             SycMessage(SYC_ATTENTION, "PREDOC: phrase trop longue, decoupe de la phrase.\n");
+            SycUserReport("cut sentences longer than %zu characters", s.sentenceLimit);
             s.severalPieces = true;
             start = cut + 1;
             i = start;

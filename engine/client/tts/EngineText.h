@@ -6,9 +6,9 @@
 // sequence that names it, so the engine's front end reads it as such
 // whatever code page the previous text left in force.
 //
-// A character the set lacks becomes its plain ASCII stand-in when it is
-// common punctuation (quotes, dashes, ellipsis), else a blank, so that
-// words on either side stay apart. Conversion stops at the first zero.
+// A character the set lacks becomes its common transliteration or plain
+// ASCII stand-in (sonaro::charset's fold), else a blank, so that words on
+// either side stay apart. A zero inside the text is a blank too.
 //
 // Callers: TtsEngine.cpp (TextData) and the tests.
 #pragma once
@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "TextFold.h"
 #include "platform/sapi/sapi.h"
 
 namespace sonaro::tts {
@@ -29,12 +30,14 @@ EngineCharset charset_for_language(platform::sapi::WORD language_id);
 // The in-text sequence that names the set ("\alpha{...}").
 std::string_view charset_sequence(EngineCharset set);
 
-// UTF-8 `text` (up to `size` bytes or its first zero) in the set, without
-// the sequence. Invalid UTF-8 bytes count as characters the set lacks.
-std::string to_engine_charset(const char* text, std::size_t size, EngineCharset set);
+// UTF-8 `text` (`size` bytes, the zeros at its end not counted) in the
+// set, without the sequence. Invalid UTF-8 bytes count as characters the
+// set lacks. What was read as another letter or left out goes to `report`.
+std::string to_engine_charset(const char* text, std::size_t size, EngineCharset set,
+                              charset::FoldReport* report = nullptr);
 
 // The sequence, then the converted text.
 std::string engine_text_for_language(platform::sapi::WORD language_id, const char* text,
-                                     std::size_t size);
+                                     std::size_t size, charset::FoldReport* report = nullptr);
 
 } // namespace sonaro::tts

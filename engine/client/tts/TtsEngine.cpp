@@ -314,7 +314,11 @@ std::string TtsCentral::engine_text(int row, const char* text, std::size_t size)
 HRESULT TtsCentral::TextData(DWORD charset, DWORD, SDATA text, IUnknown*, GUID) {
     if (charset != CHARSET_TEXT) return E_INVALIDARG;
     if (text.pData == nullptr && text.dwSize != 0) return E_POINTER;
-    const std::string bytes = engine_text(row_, static_cast<const char*>(text.pData), text.dwSize);
+    charset::FoldReport report;
+    const std::string bytes = engine_text_for_language(
+        mode_language(row_), static_cast<const char*>(text.pData), text.dwSize, &report);
+    // Nothing to say: the engine would speak silence and report success.
+    if (report.unreadable()) return TTS_E_TEXT_UNREADABLE;
     {
         std::lock_guard lk(mu_);
         if (speaking_) return E_FAIL;

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <optional>
 
@@ -17,6 +18,7 @@
 #include "ClientLink.h"
 #include "EngineStart.h"
 #include "SycMaster.h"
+#include "syk/SycMessage.h"
 #include "engine/GLOBAL/PROCESS/wire/engine_init_block.h"
 #include "engine/GLOBAL/PROCESS/wire/kestra_param.h"
 #include "engine/GLOBAL/PROCESS/wire/protocol.h"
@@ -60,6 +62,16 @@ void ForwardStatus(int32_t code, int32_t result) {
 void PostToWindow(int64_t window, uint32_t message, int64_t wparam, int64_t lparam) {
     if (window == 0) return;
     PostToClientThread(static_cast<uint32_t>(window), message, wparam, lparam);
+}
+
+// The engine's reports of what it could not say of a text go to the
+// client window with the text's audio, in their place among its records.
+void SendUserReport(const char* text) {
+    ipc::Channel* c = gChannel.load();
+    const int64_t window = ClientLinkWindow();
+    if (c == nullptr || window == 0) return;
+    c->post_copy_data(static_cast<uint32_t>(window), wire::COPYDATA_TEXT_REPORT,
+                      {reinterpret_cast<const std::byte*>(text), std::strlen(text)});
 }
 
 void Attach(pid_t pid) {
@@ -287,6 +299,7 @@ int EngineMain() {
     ProcessPacing().setBreak([](void*) { return PurgePending(); }, nullptr);
     ClientLinkSetAudioPump(PopSigToWaveOut);
     MasterSetClientSink([](const SycMasterMessage* m) { NotifyParam(m); });
+    SycSetUserReportSink(SendUserReport);
     MasterSetCommandSource(TakeCommand);
     if (!loop.valid() || !loop.set_timer(PING_TIMER, static_cast<uint32_t>(WatchdogPeriodMs())))
         return 0;

@@ -345,12 +345,13 @@ int EngineClose(uint32_t) {
 }
 
 int SpeakText(uint32_t, const char* text, size_t length) {
+    // The zeros that end the text are its terminator; a text of nothing else
+    // is no text: taken, it would never be read and so never end.
+    while (text != nullptr && length > 0 && text[length - 1] == '\0')
+        --length;
     const int locked = LockShared();
     ClientLink& l = ClientLinkState();
-    // A text that starts with a zero byte is no text: taken, it would never
-    // be read and so never end.
-    if (text == nullptr || length == 0 || text[0] == '\0' ||
-        (l.text != nullptr && l.text[0] != '\0')) {
+    if (text == nullptr || length == 0 || (l.text != nullptr && l.text[0] != '\0')) {
         UnlockShared(locked);
         return -5;
     }
@@ -363,8 +364,11 @@ int SpeakText(uint32_t, const char* text, size_t length) {
         l.text = grown;
         l.textSize = length + 1;
     }
-    // Exactly the given length goes in; the buffer ends there.
-    std::memcpy(l.text, text, length);
+    // Exactly the given length goes in; the buffer ends there. A zero inside
+    // the text is a blank: it would end the text there, and the rest would
+    // be lost without a word.
+    for (size_t i = 0; i < length; ++i)
+        l.text[i] = text[i] == '\0' ? ' ' : text[i];
     l.text[length] = '\0';
     l.readPos = 0;
     UnlockShared(locked);

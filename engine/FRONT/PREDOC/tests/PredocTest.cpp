@@ -169,17 +169,45 @@ TEST_F(PredocWired, IncompleteSentenceWaitsForTheSegmentEnd) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"1: How", "125=0"}));
 }
 
+// A word longer than its language's scanners read whole is cut into
+// pieces they read (French: 25 letters); a control sequence keeps the
+// word limit of 256.
 TEST_F(PredocWired, OverlongWordIsCutWithAReport) {
     Open(PredocRow(), "voix_fr.dsc");
     Take();
-    Put(SYC_TXT, std::string(300, 'm') + ".\n");
+    Put(SYC_TXT, std::string(60, 'm') + ".\n");
     PutInline(SYC_FLUSH, 0);
     Exec();
-    EXPECT_EQ(Take(),
-              (std::vector<std::string>{
-                  "1:" + std::string(256, 'm') + " " + std::string(44, 'm') + ".\n", "125=0"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"1:" + std::string(25, 'm') + " " +
+                                                    std::string(25, 'm') + " " +
+                                                    std::string(10, 'm') + ".\n",
+                                                "125=0"}));
     const std::string t = Trace();
     EXPECT_NE(t.find("PREDOC: mot trop long, decoupe du mot.\n"), std::string::npos);
+    EXPECT_NE(t.find("cut words longer than 25 characters into pieces"), std::string::npos);
+    // So is the word that follows a sequence, as a client's text follows
+    // the sequence that names its code page.
+    Put(SYC_TXT, "\\alpha{cp1252}" + std::string(30, 'm') + ".\n");
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    const std::vector<std::string> after = Take();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after[after.size() - 2], "1:" + std::string(25, 'm') + " " + std::string(5, 'm') + ".\n");
+}
+
+// A run of figures longer than any language reads as one number is read
+// in groups: threes, the last four as two pairs, a zero that leads a group
+// alone; runs of 15 figures or fewer are left as they are.
+TEST_F(PredocWired, LongRunsOfFiguresAreReadInGroups) {
+    Open(PredocRow(), "voix_fr.dsc");
+    Take();
+    Put(SYC_TXT, "A 1234567890123456 B 123456789012345 C PL61109010140000071219812874.\n");
+    PutInline(SYC_FLUSH, 0);
+    Exec();
+    EXPECT_EQ(Take(), (std::vector<std::string>{
+                          "1:A 123, 456, 789, 0, 12, 34, 56 B 123456789012345 C PL611, 0, 90, "
+                          "101, 400, 0, 0, 0, 712, 198, 128, 74.\n",
+                          "125=0"}));
 }
 
 TEST_F(PredocWired, SpelledPassagesCountTheirBeginnings) {

@@ -73,6 +73,9 @@ enum CopyDataKind : std::uint32_t {
     COPYDATA_NOTIFY = 3,
     COPYDATA_PHONEME_POS = 4,
     COPYDATA_PROSODY = 5,
+    // What the engine could not say of the text or had to change: one line
+    // of text for the user, no terminator (SycUserReport).
+    COPYDATA_TEXT_REPORT = 6,
 };
 
 // Reply of MSG_AUDIO_STATE and high byte of MSG_AUDIO_ROOM's reply.

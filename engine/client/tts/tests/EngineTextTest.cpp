@@ -1,8 +1,9 @@
 // The bytes the engine library makes of a client's UTF-8 text for each
 // language's pre-processing: the sequence naming the set, the letters of
 // Polish in ISO 8859-2, of Russian in Windows-1251, of the other languages
-// in Windows-1252, stand-ins for punctuation a set lacks, and a blank for
-// any other character it lacks or a byte that is not UTF-8.
+// in Windows-1252, stand-ins for punctuation a set lacks, transliterations
+// of foreign letters, and a blank for any other character it lacks or a
+// byte that is not UTF-8.
 #include <gtest/gtest.h>
 
 #include "EngineText.h"
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80 "
                  "\xD1\x91\xD0\x81",
                  "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0 \xB8\xA8"},
-        TextCase{"RussianLatinAccent", LANG_RUSSIAN, "caf\xC3\xA9", "caf "},
+        TextCase{"RussianLatinAccent", LANG_RUSSIAN, "caf\xC3\xA9", "cafe"},
         TextCase{"Portuguese", LANG_PORTUGUESE_BR,
                  "Emiss\xC3\xA3o \xC3\xA0 ordem, Pr\xC3\xA9"
                  "datado \xE2\x82\xAC",
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CyrillicInPortuguese", LANG_PORTUGUESE_BR,
                  "a\xD0\x96"
                  "b",
-                 "a b"},
+                 "aZhb"},
+        TextCase{"ChineseInPortuguese", LANG_PORTUGUESE_BR, "a \xE4\xBD\xA0 b", "a   b"},
         TextCase{"NotUtf8", LANG_PORTUGUESE_BR,
                  "a\xE3"
                  "b\xC3",
@@ -67,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"FourBytesAndOverlong", LANG_POLISH, "x\xF0\x9F\x98\x80y\xC0\xAF", "x y  "}),
     [](const ::testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });
 
-TEST(EngineText, StopsAtTheFirstZeroAndAtTheSize) {
+TEST(EngineText, AZeroIsABlankAndTheSizeEndsTheText) {
     const char text[] = "ab\0cd";
-    EXPECT_EQ(to_engine_charset(text, sizeof text, EngineCharset::Latin1), "ab");
+    EXPECT_EQ(to_engine_charset(text, sizeof text, EngineCharset::Latin1), "ab cd");
     EXPECT_EQ(to_engine_charset(text, 1, EngineCharset::Latin1), "a");
     EXPECT_EQ(to_engine_charset(nullptr, 4, EngineCharset::Latin1), "");
     // A sequence cut by the size is not read past it.

@@ -210,13 +210,14 @@ struct LanguageCase {
 
 class TextBytes : public ::testing::TestWithParam<LanguageCase> {};
 
-TEST_P(TextBytes, CarryTheCodePageOfTheModeAndStopAtTheZero) {
+TEST_P(TextBytes, CarryTheCodePageOfTheModeAndReadPastAZero) {
     const int row = sonaro::tts::mode_row(guid(GetParam().mode));
     ASSERT_GE(row, 0);
     EXPECT_EQ(sonaro::tts::mode_language(row), GetParam().language);
+    // A zero inside the text is a blank; the one that ends it is nothing.
     const char text[] = "Conta 12\0rest";
     EXPECT_EQ(TtsCentral::engine_text(row, text, sizeof text),
-              std::string(GetParam().prefix) + "Conta 12");
+              std::string(GetParam().prefix) + "Conta 12 rest");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TextBytes,
@@ -270,6 +271,11 @@ TEST_F(EngineLibrary, ATextIsTakenAndAResetEndsItWithOneAudioStop) {
     ASSERT_EQ(attrs->VolumeGet(&volume), S_OK);
     EXPECT_EQ(volume, 0x7FFFu);
 
+    // A text of letters the voice has none of is refused, and said so.
+    const char chinese[] = "\xE4\xBD\xA0\xE5\xA5\xBD";
+    EXPECT_EQ(central->TextData(CHARSET_TEXT, 0, SDATA{chinese, sizeof chinese}, nullptr,
+                                IID_ITTSNotifySinkA),
+              TTS_E_TEXT_UNREADABLE);
     const char text[] = "Emiss\xC3\xA3o em Lisboa";
     ASSERT_EQ(
         central->TextData(CHARSET_TEXT, 0, SDATA{text, sizeof text}, nullptr, IID_ITTSNotifySinkA),

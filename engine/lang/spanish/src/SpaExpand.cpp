@@ -95,7 +95,10 @@ int SpaFoldWord(char* out, const char* word) {
         else if (c == 0xD1) s += '\xF1';
         else if ((c >= 0xD2 && c <= 0xD6) || (c >= 0xF2 && c <= 0xF6)) s += '\xF3';
         else if (c == 0xD8 || c == 0xF8) s += 'o';
-        else if ((c >= 0xD9 && c <= 0xDC) || (c >= 0xF9 && c <= 0xFC)) s += '\xFA';
+        // The dieresis is Spanish (pingüino, vergüenza): it stays; read as a
+        // stressed ú it moved the word's stress.
+        else if (c == 0xDC || c == 0xFC) s += '\xFC';
+        else if ((c >= 0xD9 && c <= 0xDB) || (c >= 0xF9 && c <= 0xFB)) s += '\xFA';
         else if (c == 0xDE || c == 0xFE) s += 'p';
         else if (c == 0xDF) s += 'b';
         else s += static_cast<char>(c);

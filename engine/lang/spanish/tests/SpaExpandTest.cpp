@@ -80,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExpandCase{kPhone, "91 555 55 55",
                    "noventa y uno cinco cinco cinco cincuenta y cinco cincuenta y cinco "},
         ExpandCase{kPhone, "00-34", "cero cero treinta y cuatro "},
-        ExpandCase{kFold, "O'Neill", "O Neill "}, ExpandCase{kFold, "M\xFCller", "M\xFAller "},
+        ExpandCase{kFold, "O'Neill", "O Neill "}, ExpandCase{kFold, "M\xFCller", "M\xFCller "},
+        // The dieresis is Spanish: never a stressed ú.
+        ExpandCase{kFold, "ping\xFCino", "ping\xFCino "}, ExpandCase{kFold, "VERG\xDC" "ENZA", "VERG\xFC" "ENZA "},
+        ExpandCase{kFold, "biling\xFC" "e", "biling\xFC" "e "}, ExpandCase{kFold, "\xFB\xDB", "\xFA\xFA "},
         ExpandCase{kFold, "\x8Cuvre", "oeuvre "},
         ExpandCase{kWeb, "juan@correo.es",
                    "juan arroba correo punto \xE9ss "},

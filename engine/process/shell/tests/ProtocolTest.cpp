@@ -295,15 +295,25 @@ TEST_F(EngineProtocol, SpeakHandsOnExactlyTheGivenLength) {
     EXPECT_EQ(items.find("{is}"), std::string::npos) << items;
 }
 
-// A text whose first byte is zero is no text: refused, as an empty one.
-TEST_F(EngineProtocol, TextStartingWithAZeroByteIsRefused) {
-    EngineClient& c = Running();
-    const char text[] = "\0example";
-    std::memcpy(c.mapping().bytes().data() + 128, text, sizeof text);
-    EXPECT_EQ(RawSpeak(c, 128, 8), -5);
+// A zero byte inside a text is a blank: the words after it are spoken,
+// also when it is the first byte. A text of nothing but zeros, or one that
+// ends at its first zero, is no text: refused, as an empty one.
+TEST_F(EngineProtocol, AZeroByteInsideATextIsABlank) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    EngineClient& c = Running("ItemsVoice");
+    fs::current_path(before);
+    std::memcpy(c.mapping().bytes().data() + 128, "\0\0\0", 3);
+    EXPECT_EQ(RawSpeak(c, 128, 3), -5);
     EXPECT_EQ(RawSpeak(c, 128, 0), -5);
-    std::memcpy(c.mapping().bytes().data() + 128, "example", 8);
-    EXPECT_EQ(RawSpeak(c, 128, 0), 1); // a real text is still taken
+    const char text[] = "\0example\0is";
+    std::memcpy(c.mapping().bytes().data() + 128, text, sizeof text);
+    ASSERT_EQ(RawSpeak(c, 128, sizeof text), 1);
+    Message m;
+    ASSERT_TRUE(WindowMessage(c, wire::MSG_NEED_TEXT, m));
+    const std::string items = ItemsAfterClose(c);
+    EXPECT_NE(items.find("{example}"), std::string::npos) << items;
+    EXPECT_NE(items.find("{is}"), std::string::npos) << items;
 }
 
 // "Done" means texts are taken: a speak right after the init's answer is

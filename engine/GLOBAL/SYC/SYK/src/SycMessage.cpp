@@ -19,6 +19,7 @@ struct Reporting {
     std::string processName;
     int level = 0;
     int masterLevel = 0;
+    void (*userSink)(const char* text) = nullptr;
 };
 
 Reporting& rep() {
@@ -66,6 +67,21 @@ int SycMessage(int level, const char* format, ...) {
     std::fwrite(text, 1, static_cast<size_t>(n), f);
     std::fflush(f);
     return n;
+}
+
+void SycSetUserReportSink(void (*sink)(const char* text)) {
+    rep().userSink = sink;
+}
+
+void SycUserReport(const char* format, ...) {
+    char text[SYC_MESSAGE_MAX + 1];
+    va_list ap;
+    va_start(ap, format);
+    const int n = std::vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    if (n < 0) return;
+    SycMessage(SYC_INTERVENTION, "%s\n", text);
+    if (rep().userSink != nullptr) rep().userSink(text);
 }
 
 int SycMessageWhere(const SykTask* task, const char* source, int line) {

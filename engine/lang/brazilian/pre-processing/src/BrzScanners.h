@@ -46,4 +46,9 @@ int RunAbbrevScanner(PpxContext* ctx, const char* word);
 // 1 for "ATB" or a word holding a triple vowel.
 int NeedsSpelling(const char* word);
 
+// The words of a word of the abbreviations scanner's last rule: spelled or
+// folded, and one with figures ("MP3", "B-52") read as its letters, then
+// its number; returns the word count.
+int SayCodeWord(char* line, size_t size, const char* word);
+
 } // namespace brz

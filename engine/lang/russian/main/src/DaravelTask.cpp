@@ -148,8 +148,51 @@ void hand_over(RusCan* can) {
     can->wordBuffer[0] = 0;
 }
 
+// The words a written word may be read as: one, or for a number the
+// words of its digit groups (hundreds, tens, units or a teen, the group's
+// scale word; "ноль" for a zero) and one more for the unit, month or year
+// read with it. The analysis writes a number's words in place; counted as
+// one word, 20 numbers passed its 80 words and the rest of the sentence
+// was lost.
+int spoken_words(const char* word) {
+    int words = 0;
+    bool number = false;
+    for (const char* p = word; *p;) {
+        if (*p < '0' || *p > '9') {
+            ++p;
+            continue;
+        }
+        const char* start = p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        number = true;
+        const int digits = static_cast<int>(p - start);
+        int inRun = 0;
+        for (int end = digits; end > 0; end -= 3) {
+            const int from = end > 3 ? end - 3 : 0;
+            int d[3] = {0, 0, 0}; // hundreds, tens, units
+            for (int k = from; k < end; ++k)
+                d[3 - (end - k)] = start[k] - '0';
+            const int group = (d[0] != 0) + (d[1] == 1 ? 1 : (d[1] != 0) + (d[2] != 0));
+            if (group > 0 && end != digits) ++inRun; // the scale word
+            inRun += group;
+        }
+        words += inRun == 0 ? 1 : inRun;
+    }
+    return number ? words + 1 : 1;
+}
+
 // Adds a word (at most kWordRead characters and a blank) to the buffer.
 void add_word(RusCan* can, const char* word, int counts) {
+    // A number whose words would take the sentence past what the analysis
+    // holds starts the next sentence.
+    if (counts == 1) counts = spoken_words(word);
+    if (counts > 1 && can->bufferWords > 0 && can->bufferWords + counts > kBufferWordsMax) {
+        std::strcat(can->wordBuffer, " ; ");
+        hand_over(can);
+        can->sendNow = false;
+        can->bufferWords = 0;
+    }
     if (std::strchr(word, ',')) can->sendNow = true;
     if (std::strpbrk(word, ".;!?")) {
         can->sendNow = true;
@@ -370,6 +413,7 @@ int AddTextToSentence(RusCan* can, const SycItem* item, const char* text, bool e
             can->sentence[can->length] = 0;
         } else {
             SycMessage(SYC_ATTENTION, kTooLong, kMaxWords);
+            SycUserReport("left out the characters of a sentence past its %d%s", kSentenceMax, "th");
         }
         ++i;
     }

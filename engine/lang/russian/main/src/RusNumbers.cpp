@@ -222,6 +222,7 @@ void InsertNumberWords(RusCan* can, const std::string& spoken, int i) {
     int count = can->wordCount + n - 1;
     if (count > kMaxWords) {
         SycMessage(SYC_ATTENTION, "Error: Too long Sentence!\n %d words is maximum!\n", kMaxWords);
+        SycUserReport("left out the words of a sentence past its %d%s", kMaxWords, "th");
         count = kMaxWords;
     }
     const int held = can->analyses[i].held;

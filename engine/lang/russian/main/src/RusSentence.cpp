@@ -23,6 +23,7 @@ constexpr const char* kTooLong = "Error: Too long Sentence!\n %d words is maximu
 
 void too_long() {
     SycMessage(SYC_ATTENTION, kTooLong, kMaxWords);
+    SycUserReport("left out the words of a sentence past its %d%s", kMaxWords, "th");
 }
 
 bool is_word_char(unsigned char c) {

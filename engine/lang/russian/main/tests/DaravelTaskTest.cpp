@@ -117,6 +117,35 @@ TEST_F(DaravelTask, EachSentenceGoesDownstreamBeforeTheNextIsRead) {
     EXPECT_EQ(DownstreamRuns(), (std::vector<size_t>{1, 2, 3}));
 }
 
+// A number counts as the words it is read as: 30 four-figure numbers (about
+// 120 words read) go to the analysis as several sentences, none past its
+// 80 words, and every number reaches one of them in its order.
+TEST_F(DaravelTask, ASentenceOfManyNumbersIsCutBeforeTheAnalysisBound) {
+    std::string text, all;
+    for (int i = 0; i < 30; ++i) {
+        text += std::to_string(1037 + 37 * i) + " ";
+        all += (i ? " " : "") + std::to_string(1037 + 37 * i);
+    }
+    Words(text + ".");
+    Exec();
+    ASSERT_GT(Analysed().size(), 1u);
+    std::string heard;
+    for (const std::string& sentence : Analysed()) {
+        std::string words;
+        int numbers = 0;
+        for (char c : sentence)
+            if ((c >= '0' && c <= '9') || c == ' ') words += c;
+        for (size_t k = 0; k < words.size(); ++k)
+            numbers += words[k] != ' ' && (k == 0 || words[k - 1] == ' ');
+        // Each four-figure number here is read in at most five words.
+        EXPECT_LE(5 * numbers, 80) << sentence;
+        heard += (heard.empty() ? "" : " ") + words.substr(words.find_first_not_of(' '));
+        while (!heard.empty() && heard.back() == ' ')
+            heard.pop_back();
+    }
+    EXPECT_EQ(heard, all);
+}
+
 TEST_F(DaravelTask, CommaHandsWordsOverButTheSentenceWaits) {
     Words("да , нет");
     Exec();

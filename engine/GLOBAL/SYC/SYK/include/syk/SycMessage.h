@@ -33,6 +33,12 @@ constexpr int SYC_MESSAGE_MAX = 512; // longer formatted texts are cut
 
 // Writes the level's prefix and the formatted text; returns the text length.
 int SycMessage(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// What the engine could not say of the user's text, or had to change (a
+// cut or a word left out), in one line for the user without its line end:
+// traced at level 3 and handed to the sink the engine process sets, which
+// sends it to the client. Reported whether or not there is a trace file.
+void SycUserReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void SycSetUserReportSink(void (*sink)(const char* text));
 // Writes the process name in 8 columns, then with a task
 // "%10s:%s[%d][%d] " (name, " in"/"syn"/"out", channel, position) or 28
 // blanks without one, then "<%s, line %d>\n" when a source file is given
