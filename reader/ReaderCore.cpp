@@ -49,9 +49,7 @@ void ReaderCore::SpeakText(const Text& text) {
             if (VoiceCanRead(m_strText, mode.language.LanguageID))
                 speakNow(m_strText);
             else
-                listener_.notice(QStringLiteral("%1 cannot read this text: none of its letters "
-                                                "is in the voice's alphabet.")
-                                     .arg(m_strSpeaker));
+                noticeUnreadable();
         }
     }
     m_bForceRead = false;
@@ -66,10 +64,20 @@ void ReaderCore::speakNow(const QString& text) {
     // not take will never end and is owed no AudioStop.
     QByteArray bytes = text.toUtf8();
     bytes.append('\0');
-    if (!engine_.SpeakString(bytes.constData(), static_cast<std::uint32_t>(bytes.size()))) return;
+    // The engine has the last word on what its voice can read.
+    const HRESULT hr =
+        engine_.SpeakString(bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+    if (hr == TTS_E_TEXT_UNREADABLE) noticeUnreadable();
+    if (hr != S_OK) return;
     ++owedStops_;
     listener_.notice(QString());
     setState(Speaking);
+}
+
+void ReaderCore::noticeUnreadable() {
+    listener_.notice(QStringLiteral("%1 cannot read this text: none of its letters "
+                                    "is in the voice's alphabet.")
+                         .arg(m_strSpeaker));
 }
 
 void ReaderCore::SpeakButton(const Text& text) {

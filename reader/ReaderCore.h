@@ -122,6 +122,7 @@ class ReaderCore {
     void setState(State s);
     // Hands the text to the engine, purging the one under way first.
     void speakNow(const QString& text);
+    void noticeUnreadable();
     void applyLevels();
 
     CSpeechEngine& engine_;

@@ -232,10 +232,9 @@ bool CSpeechEngine::ProbeAttributes(AttribRanges& out) {
     return true;
 }
 
-bool CSpeechEngine::SpeakString(const char* text, std::uint32_t size) {
-    if (m_pCurrentMode == nullptr || m_pCentral == nullptr) return false;
-    return m_pCentral->TextData(CHARSET_TEXT, 0, SDATA{text, size}, nullptr, IID_ITTSNotifySinkA) ==
-           S_OK;
+HRESULT CSpeechEngine::SpeakString(const char* text, std::uint32_t size) {
+    if (m_pCurrentMode == nullptr || m_pCentral == nullptr) return E_FAIL;
+    return m_pCentral->TextData(CHARSET_TEXT, 0, SDATA{text, size}, nullptr, IID_ITTSNotifySinkA);
 }
 
 void CSpeechEngine::StopAudio() {

@@ -103,7 +103,7 @@ class CSpeechEngine {
     bool SelectMode(const TTSMODEINFOA* mode);
     void ReleaseMode();
     bool ProbeAttributes(AttribRanges& out);
-    bool SpeakString(const char* text, std::uint32_t size);
+    HRESULT SpeakString(const char* text, std::uint32_t size);
     void StopAudio();
     bool SetPitchSpeed(std::uint16_t pitch, std::uint32_t speed);
     HRESULT PauseAudio();
