@@ -89,6 +89,10 @@ bool ApprCheckCode(ApprContext* ctx, const SycItem& item);
 // Buffer and sentence (ApprBuffer.cpp). Results: 0 or an exit code.
 int AppendItem(ApprContext* ctx, SycItem* item);
 int AddSilencePhone(ApprContext* ctx);
+// The closing silence phone of a sentence that ends for another reason than
+// a pause cut, followed by the pause its silence phones planned (a SYC_SIL
+// of the pending silence, when there is one).
+int CloseSentence(ApprContext* ctx);
 int ProcessSentence(ApprContext* ctx);
 int WriteBatch(ApprContext* ctx);
 void EmptyBuffer(ApprContext* ctx, PhoneBuffer& b);
