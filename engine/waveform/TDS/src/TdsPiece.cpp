@@ -288,7 +288,11 @@ void CrossFadeJoin(Maker& m, const TdsFrame& p, const TdsFrame& c, int i, const 
         ReleaseWindow(wg);
         ReleaseWindow(wh);
     }
-    const TdsPulse A{avg.data(), Lp + Lc, Lp};
+    // Between two stretches of noise the averaged pulse would read p's and
+    // c's samples after their pulses twice (a buzz at the join): the join
+    // goes on through p's signal to the pulse after pm and fades into c there.
+    const bool noise = p.unvoiced(k) && c.unvoiced(i);
+    const TdsPulse A = noise ? p.pulse(pm + Lp) : TdsPulse{avg.data(), Lp + Lc, Lp};
 
     if (b.pendingPrevSync) {
         Register(ctx, p);
