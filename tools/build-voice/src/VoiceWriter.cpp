@@ -5,6 +5,7 @@
 // records little-endian at explicit offsets.
 #include "buildvoice/VoiceWriter.h"
 #include "buildvoice/SilenceTrim.h"
+#include "dico/SignalSum.h"
 
 #include <algorithm>
 #include <cctype>
@@ -380,6 +381,11 @@ bool WriteVoice(const std::filesystem::path& dir, const VoiceSpec& spec, const P
                     WriteFile(dir / (stem + ".axm"), axm, error) &&
                     WriteFile(dir / (stem + "1.seg"), seg, error) &&
                     WriteFile(dir / (stem + "1.ana"), ana, error) &&
+                    WriteFile(dir / (stem + "1.ana.sum"),
+                              DicoSignalSumLine(DicoSignalSum(reinterpret_cast<const uint8_t*>(ana.data()),
+                                                              ana.size()),
+                                                ana.size()),
+                              error) &&
                     WriteFile(dir / (stem + ".voix"), VoiceLine(spec, stem, set.rate), error) &&
                     WriteFile(dir / "NOTICE", NoticeText(spec), error);
     if (ok && report) *report = rep;
