@@ -60,6 +60,9 @@ struct ApprContext {
     bool active = false; // unit matching on for the current voice
     int currentVoice = -1;
     bool outputPending = false;
+    // A sentence of this text has gone out: the pause the next one begins
+    // with is a pause between sentences (the first one's is not spoken).
+    bool spoken = false;
     bool held = false;
     SycItem heldItem;
     PhoneBuffer buffers[2];

@@ -153,6 +153,7 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
             Exit(t, rc);
             return;
         }
+        ctx->spoken = false; // the text ends here
         SycPut(t, &it);
         SykSegmentEnd(t);
         return;
