@@ -207,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      c = static_cast<char>(x >> 24);
                                  }
                                  Overwrite(d / "small1.ana",
-                                           static_cast<std::streamoff>(fs::file_size(d / "small1.ana") / 3),
+                                           static_cast<std::streamoff>(
+                                               fs::file_size(d / "small1.ana") / 3),
                                            noise);
                              },
                              "small1.ana altered"},

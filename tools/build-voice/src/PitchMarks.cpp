@@ -81,7 +81,8 @@ PitchMarks FindPitchMarks(const std::vector<float>& x, int rate, int lowHz, int 
         if (std::sqrt(e / win) < floorRms) continue;
         double full = 0;
         for (int i = kDecimate * a; i < kDecimate * (a + win); ++i)
-            if (i >= 0 && i < n) full += static_cast<double>(x[static_cast<size_t>(i)]) * x[static_cast<size_t>(i)];
+            if (i >= 0 && i < n)
+                full += static_cast<double>(x[static_cast<size_t>(i)]) * x[static_cast<size_t>(i)];
         if (e / win < kLowShare * full / (kDecimate * win)) continue;
         double best = 0;
         for (int lag = minLag; lag <= maxLag; ++lag) {

@@ -131,7 +131,8 @@ TEST_F(DicoTest, SignalLoadedWholeOrLeftOpenOnDemand) {
 TEST_F(DicoTest, SignalThatNoLongerMatchesItsCheckIsRefused) {
     const std::string signal = "\x01\x02\x03\x04\x05";
     const std::string sum = DicoSignalSumLine(
-        DicoSignalSum(reinterpret_cast<const uint8_t*>(signal.data()), signal.size()), signal.size());
+        DicoSignalSum(reinterpret_cast<const uint8_t*>(signal.data()), signal.size()),
+        signal.size());
     struct Case {
         const char* name;
         std::string bytes, check;
