@@ -33,10 +33,11 @@ int Exit(SykTask* t, int code) {
 
 // Flushes the sentence; false when the first batch left items unwritten
 // (the caller holds its item).
-bool Flush(ApprContext* ctx, int* rc) {
+// `textGoesOn`: the sentence's closing pause is kept, something follows it.
+bool Flush(ApprContext* ctx, int* rc, bool textGoesOn) {
     *rc = 0;
     if (ctx->buf().empty()) return true;
-    *rc = CloseSentence(ctx);
+    *rc = CloseSentence(ctx, textGoesOn);
     if (*rc == 0) *rc = ProcessSentence(ctx);
     if (*rc != 0) return true;
     ctx->outputPending = WriteBatch(ctx) == 0;
@@ -106,7 +107,7 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
         return;
     }
     case SYC_SIL:
-        if (ctx->active && !Flush(ctx, &rc)) return hold();
+        if (ctx->active && !Flush(ctx, &rc, true)) return hold();
         if (rc != 0) {
             Exit(t, rc);
             return;
@@ -116,7 +117,7 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
     case SYC_SGM:
         if (ctx->active && !ctx->buf().empty() && it.value >= APPR_SENTENCE_MARK &&
             it.length == 0) {
-            if (!Flush(ctx, &rc)) return hold();
+            if (!Flush(ctx, &rc, true)) return hold();
             if (rc != 0) {
                 Exit(t, rc);
                 return;
@@ -126,7 +127,7 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
         }
         break; // as any other kind
     case SYC_VOX:
-        if (!Flush(ctx, &rc)) return hold();
+        if (!Flush(ctx, &rc, true)) return hold();
         if (rc != 0) {
             Exit(t, rc);
             return;
@@ -148,7 +149,7 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
         return;
     case SYC_FLUSH:
     case SYC_NIP:
-        if (!Flush(ctx, &rc)) return hold();
+        if (!Flush(ctx, &rc, false)) return hold();
         if (rc != 0) {
             Exit(t, rc);
             return;
@@ -158,7 +159,7 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
         SykSegmentEnd(t);
         return;
     case SYC_FIN:
-        if (!Flush(ctx, &rc)) return hold();
+        if (!Flush(ctx, &rc, false)) return hold();
         Exit(t, static_cast<int>(it.value) | rc);
         return;
     default:

@@ -89,8 +89,21 @@ struct Repeats {
     }
 };
 
+// Analysis period i is noise: its marks are unvoiced and its signal crosses
+// zero at least once every 7 samples (frication, a burst), not the quiet
+// tail of a vowel that the voice build also leaves unvoiced.
+bool Noise(const TdsFrame& f, int i) {
+    if (!f.unvoiced(i)) return false;
+    const TdsPulse p = f.pulse(0);
+    const int32_t from = f.mark(i), to = f.mark(i + 1);
+    int crossings = 0;
+    for (int32_t j = from + 1; j < to; ++j)
+        crossings += (p(j - 1) < 0) != (p(j) < 0);
+    return 7 * crossings >= to - from;
+}
+
 Repeats NoiseOf(const TdsFrame& f, int i, const TdsPulse& around) {
-    return Repeats{f.unvoiced(i), around, f.a(i)};
+    return Repeats{Noise(f, i), around, f.a(i)};
 }
 
 void SaveRegs(SampleBlock& b) {
@@ -291,7 +304,7 @@ void CrossFadeJoin(Maker& m, const TdsFrame& p, const TdsFrame& c, int i, const 
     // Between two stretches of noise the averaged pulse would read p's and
     // c's samples after their pulses twice (a buzz at the join): the join
     // goes on through p's signal to the pulse after pm and fades into c there.
-    const bool noise = p.unvoiced(k) && c.unvoiced(i);
+    const bool noise = Noise(p, k) && Noise(c, i);
     const TdsPulse A = noise ? p.pulse(pm + Lp) : TdsPulse{avg.data(), Lp + Lc, Lp};
 
     if (b.pendingPrevSync) {
