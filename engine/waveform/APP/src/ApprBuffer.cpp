@@ -318,13 +318,13 @@ int AddSilencePhone(ApprContext* ctx) {
     return AppendPhone(ctx, b, &it, true);
 }
 
-int CloseSentence(ApprContext* ctx, bool pauseFollows) {
+int CloseSentence(ApprContext* ctx) {
     const int rc = AddSilencePhone(ctx);
     if (rc != 0) return rc;
     // The silence phones go out without parts: their duration reaches the
     // regulator only as this pause, as at a pause cut.
     PhoneBuffer& b = ctx->buf();
-    if (pauseFollows && b.pendingSilence != 0) {
+    if (b.pendingSilence != 0) {
         AppendPlain(b, SYC_SIL, b.pendingSilence);
         b.pendingSilence = 0;
     }

@@ -93,10 +93,9 @@ bool ApprCheckCode(ApprContext* ctx, const SycItem& item);
 int AppendItem(ApprContext* ctx, SycItem* item);
 int AddSilencePhone(ApprContext* ctx);
 // The closing silence phone of a sentence that ends for another reason than
-// a pause cut; with `pauseFollows` (the text goes on after it) followed by
-// the pause its silence phones planned (a SYC_SIL of the pending silence).
-// At the end of a text the recording's own fade closes it.
-int CloseSentence(ApprContext* ctx, bool pauseFollows);
+// a pause cut, followed by the pause its silence phones planned (a SYC_SIL
+// of the pending silence, when there is one).
+int CloseSentence(ApprContext* ctx);
 int ProcessSentence(ApprContext* ctx);
 int WriteBatch(ApprContext* ctx);
 void EmptyBuffer(ApprContext* ctx, PhoneBuffer& b);

@@ -33,11 +33,10 @@ int Exit(SykTask* t, int code) {
 
 // Flushes the sentence; false when the first batch left items unwritten
 // (the caller holds its item).
-// `textGoesOn`: the sentence's closing pause is kept, something follows it.
-bool Flush(ApprContext* ctx, int* rc, bool textGoesOn) {
+bool Flush(ApprContext* ctx, int* rc) {
     *rc = 0;
     if (ctx->buf().empty()) return true;
-    *rc = CloseSentence(ctx, textGoesOn);
+    *rc = CloseSentence(ctx);
     if (*rc == 0) *rc = ProcessSentence(ctx);
     if (*rc != 0) return true;
     ctx->outputPending = WriteBatch(ctx) == 0;
@@ -107,7 +106,7 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
         return;
     }
     case SYC_SIL:
-        if (ctx->active && !Flush(ctx, &rc, true)) return hold();
+        if (ctx->active && !Flush(ctx, &rc)) return hold();
         if (rc != 0) {
             Exit(t, rc);
             return;
@@ -117,7 +116,7 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
     case SYC_SGM:
         if (ctx->active && !ctx->buf().empty() && it.value >= APPR_SENTENCE_MARK &&
             it.length == 0) {
-            if (!Flush(ctx, &rc, true)) return hold();
+            if (!Flush(ctx, &rc)) return hold();
             if (rc != 0) {
                 Exit(t, rc);
                 return;
@@ -127,7 +126,7 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
         }
         break; // as any other kind
     case SYC_VOX:
-        if (!Flush(ctx, &rc, true)) return hold();
+        if (!Flush(ctx, &rc)) return hold();
         if (rc != 0) {
             Exit(t, rc);
             return;
@@ -149,7 +148,7 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
         return;
     case SYC_FLUSH:
     case SYC_NIP:
-        if (!Flush(ctx, &rc, false)) return hold();
+        if (!Flush(ctx, &rc)) return hold();
         if (rc != 0) {
             Exit(t, rc);
             return;
@@ -159,7 +158,7 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
         SykSegmentEnd(t);
         return;
     case SYC_FIN:
-        if (!Flush(ctx, &rc, false)) return hold();
+        if (!Flush(ctx, &rc)) return hold();
         Exit(t, static_cast<int>(it.value) | rc);
         return;
     default:
