@@ -2,9 +2,11 @@
 // says its sentences exactly as the engine said them before the overlap-add,
 // the unit decoding and the join buffers were reworked (the checksums are
 // of the samples main's build made at 56fd5c9, in Debug and in Release
-// alike; Margaux's since the French phrasing data were filled), at 16, 11
-// and 8 kHz. A change meant to be heard (new voice data,
-// new prosody) records the new checksums that the failure prints.
+// alike; Margaux's since the French phrasing data were filled; all of them
+// since voiceless sounds stay noise when lengthened, every planned pause is
+// heard and the voices speak at one loudness), at 16, 11 and 8 kHz. A
+// change meant to be heard (new voice data, new prosody) records the new
+// checksums that the failure prints.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -27,23 +29,23 @@ struct Spoken {
 // English is left out: its prosody trees are still being fitted.
 constexpr Spoken kSpoken[] = {
     {"LUIZA16CT", "Pague por este cheque a quantia de cem reais. A conta fica em dia.",
-     0x33B453B17B92A4ACull, 57212},
+     0x9AD92D6223D8CC47ull, 60590},
     {"LUIZA08", "Pague por este cheque a quantia de cem reais. A conta fica em dia.",
-     0xE74E1676EBB1CFACull, 28353},
+     0xBE7D6A49B40F0E40ull, 30026},
     {"CHIARA16CT", "Buongiorno, il treno parte alle otto. La fattura è pagata.",
-     0xA665FD3D59E5F116ull, 92941},
+     0xA6061236F488870Cull, 92941},
     {"LUCIA16CT", "Buenos días, el tren sale a las ocho. La factura está pagada.",
-     0x17BE80F419B56E23ull, 105175},
+     0xA1E89EBAFC5EDACAull, 107578},
     {"ZOFIA16CT", "Dzień dobry, pociąg odjeżdża o ósmej. Faktura jest zapłacona.",
-     0x97A8E2134C5049C2ull, 50319},
+     0xAEFD453782DB5481ull, 55483},
     {"GRETA16CT", "Guten Morgen, der Zug fährt um acht. Die Rechnung ist bezahlt.",
-     0xB34EB79DE005FF97ull, 66700},
+     0x13FCFB10A5F957B5ull, 67353},
     {"MARGAUX16CT", "Bonjour, le train part à huit heures. La facture est payée.",
-     0x9987EE029FDF6706ull, 79015}, // the French phrasing data since cut it otherwise
+     0x2B80B830650BC0E3ull, 83499}, // the French phrasing data since cut it otherwise
     {"PAVEL16", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
-     0xEE271515403D05E1ull, 68994},
+     0xC832991808B0C027ull, 71601},
     {"PAVEL11", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
-     0x1F8F9E68C860C943ull, 47718},
+     0xE9B39731CF53C308ull, 48889},
 };
 
 uint64_t Fnv1a(const std::vector<int16_t>& samples) {
