@@ -29,23 +29,23 @@ struct Spoken {
 // English is left out: its prosody trees are still being fitted.
 constexpr Spoken kSpoken[] = {
     {"LUIZA16CT", "Pague por este cheque a quantia de cem reais. A conta fica em dia.",
-     0x9AD92D6223D8CC47ull, 60590},
+     0x882249F724E2A9FBull, 60590},
     {"LUIZA08", "Pague por este cheque a quantia de cem reais. A conta fica em dia.",
-     0xBE7D6A49B40F0E40ull, 30026},
+     0x99B399B2F8FF3B39ull, 30026},
     {"CHIARA16CT", "Buongiorno, il treno parte alle otto. La fattura è pagata.",
      0xA6061236F488870Cull, 92941},
     {"LUCIA16CT", "Buenos días, el tren sale a las ocho. La factura está pagada.",
-     0xA1E89EBAFC5EDACAull, 107578},
+     0xDFF93644E3770EBDull, 107578},
     {"ZOFIA16CT", "Dzień dobry, pociąg odjeżdża o ósmej. Faktura jest zapłacona.",
-     0xAEFD453782DB5481ull, 55483},
+     0x019B6ADB62FE4EE3ull, 55483},
     {"GRETA16CT", "Guten Morgen, der Zug fährt um acht. Die Rechnung ist bezahlt.",
-     0x13FCFB10A5F957B5ull, 67353},
+     0xBCDB8FDDA62B650Cull, 67353},
     {"MARGAUX16CT", "Bonjour, le train part à huit heures. La facture est payée.",
-     0x2B80B830650BC0E3ull, 83499}, // the French phrasing data since cut it otherwise
+     0x20C98FF4F379940Cull, 83499}, // the French phrasing data since cut it otherwise
     {"PAVEL16", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
-     0xC832991808B0C027ull, 71601},
+     0x09F9ACD69AE2E448ull, 71601},
     {"PAVEL11", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
-     0xE9B39731CF53C308ull, 48889},
+     0x51B4AEA7293CB2EAull, 48889},
 };
 
 uint64_t Fnv1a(const std::vector<int16_t>& samples) {

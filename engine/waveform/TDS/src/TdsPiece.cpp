@@ -74,13 +74,14 @@ struct Repeats {
     bool noise = false;
     TdsPulse around;
     int span = 0;
+    int direction = -1; // the shifts go back (-1) or on (+1), where the noise goes on
     // The pulse ending period k (0 .. count - 1): `nominal` for the last one,
     // which the next analysis period starts from, and in voiced periods.
     TdsPulse End(const TdsPulse& nominal, int k, int count) const {
         if (!noise || k >= count - 1 || span <= 1) return nominal;
         const double turn = static_cast<double>(k + 1) * 0.6180339887498949;
         TdsPulse p = around;
-        p.at -= static_cast<int64_t>((turn - std::floor(turn)) * span);
+        p.at += direction * static_cast<int64_t>((turn - std::floor(turn)) * span);
         return p;
     }
     // The pulse starting period k >= 1: in noise where period k - 1 ended.
@@ -102,8 +103,15 @@ bool Noise(const TdsFrame& f, int i) {
     return 7 * crossings >= to - from;
 }
 
+// A shifted pulse reads up to a period beyond the pulse's own: the shifts go
+// where the noise goes on (the period before, else the two after), never
+// into the phone next to it.
 Repeats NoiseOf(const TdsFrame& f, int i, const TdsPulse& around) {
-    return Repeats{Noise(f, i), around, f.a(i)};
+    if (!Noise(f, i)) return Repeats{false, around, 0};
+    if (i >= 1 && Noise(f, i - 1)) return Repeats{true, around, f.a(i), -1};
+    if (i + 2 <= f.n - 2 && Noise(f, i + 1) && Noise(f, i + 2))
+        return Repeats{true, around, f.a(i), 1};
+    return Repeats{false, around, 0};
 }
 
 void SaveRegs(SampleBlock& b) {
