@@ -80,7 +80,7 @@ TEST_P(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
     // The same text gives the same samples every time (about 3.6 s); the
     // models differ only in pitch, which moves the periods.
     const size_t samples = wav.samples.size() / 2;
-    EXPECT_EQ(samples, std::string(GetParam()) == "regr" ? 56961u : 57050u) << trace;
+    EXPECT_EQ(samples, std::string(GetParam()) == "regr" ? 59937u : 60026u) << trace;
     int peak = 0;
     for (size_t i = 0; i < samples; ++i) {
         const auto v = static_cast<int16_t>(static_cast<uint8_t>(wav.samples[2 * i]) |
@@ -105,8 +105,10 @@ TEST_P(BrazilianVoiceEndToEnd, TextBecomesSpeechWithPhonemePositionsAndOneEnd) {
     // a-tilde (read in another code page the byte gives no nasal vowel), and
     // the code-page tag not spoken.
     // Every phoneme in order ("cento e vinte e tr\xeas", the flap of "tr\xeas").
-    EXPECT_EQ(phonemes, "## kk o~ tt aa ss e~ tt uu ii vv i~ tS ii ii tt r^ ee ss ## ## "
-                        "e~ mm ii ss a~ uu e~ ll ii zz bb oo aa ##");
+    // Each sentence's closing pause and the second one's leading pause are
+    // heard, each with its position.
+    EXPECT_EQ(phonemes, "## kk o~ tt aa ss e~ tt uu ii vv i~ tS ii ii tt r^ ee ss ## ## ## ## "
+                        "e~ mm ii ss a~ uu e~ ll ii zz bb oo aa ## ##");
 
     // One end of data, after the last sample byte.
     int ends = 0;

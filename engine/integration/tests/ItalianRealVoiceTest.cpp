@@ -123,7 +123,7 @@ TEST_P(ItalianRealVoice, PhonesBecomeAudibleSpeechOfTheirLength) {
         expected += "# ";
         for (const auto& [code, ms] : p.phones)
             expected += std::string(code) + (code[1] ? "" : " ");
-        expected += "# ";
+        expected += "# # "; // the closing pause phone, then the pause it plans
     }
     EXPECT_EQ(spoken.heard, expected);
     if (!HasFailure()) fs::remove_all(dir);

@@ -31,8 +31,9 @@ TEST(RussianVoiceEndToEnd, TextBecomesSpeechWithItsPhonesAndOneEnd) {
 
     // The start's pause, then each мама with its default stress on the
     // first а (the phrase accent) and the reduced last а, and each phrase
-    // end's pause phone and silences.
-    EXPECT_EQ(HeardPhonemes(sink, "|"), "# |m |a0|m |a4|# |# |# |m |a0|m |a4|# |# |# ") << trace;
+    // end's pause phone and silences (the pause it plans among them), and
+    // the second phrase's leading pause.
+    EXPECT_EQ(HeardPhonemes(sink, "|"), "# |m |a0|m |a4|# |# |# |# |m |a0|m |a4|# |# |# ") << trace;
 
     EXPECT_EQ(AudioEnds(sink), std::vector<uint64_t>{wav.samples.size()});
     if (!HasFailure()) fs::remove_all(e.dir);

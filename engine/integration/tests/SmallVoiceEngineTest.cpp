@@ -190,12 +190,28 @@ INSTANTIATE_TEST_SUITE_P(
                              [](const fs::path& d) {
                                  fs::resize_file(d / "small1.ana", fs::file_size(d / "small1.ana") / 2);
                              },
-                             "hors du signal"},
+                             "small1.ana cut"},
                       Damage{"RecordEndAltered",
                              [](const fs::path& d) {
                                  Overwrite(d / "small1.seg", 4, std::string("\xff\xff\xff\x7f", 4));
                              },
                              "hors du signal"},
+                      // Noise over a stretch of units: the segmentation
+                      // still fits, the signal no longer matches its check.
+                      Damage{"UnitsOverwrittenWithRandomBytes",
+                             [](const fs::path& d) {
+                                 std::string noise(4096, '\0');
+                                 uint32_t x = 12345;
+                                 for (char& c : noise) {
+                                     x = x * 1103515245u + 12345u;
+                                     c = static_cast<char>(x >> 24);
+                                 }
+                                 Overwrite(d / "small1.ana",
+                                           static_cast<std::streamoff>(
+                                               fs::file_size(d / "small1.ana") / 3),
+                                           noise);
+                             },
+                             "small1.ana altered"},
                       Damage{"RecordMarkCountAltered",
                              [](const fs::path& d) {
                                  Overwrite(d / "small1.seg", 10, std::string("\xc8\x00", 2));

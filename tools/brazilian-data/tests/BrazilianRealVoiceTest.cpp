@@ -150,12 +150,15 @@ TEST_P(BrazilianRealVoice, PhonePositionsFollowTheProsodysDurations) {
     fs::create_directories(dir);
     for (size_t p = 0; p < kCount; ++p) {
         const auto phones = ProsodyPhones(voice, dir, kPhrases[p]);
-        // The engine's phones with their lengths; a pause may come as several
-        // silence records in a row, taken together.
+        // The engine's phones with their lengths, the last one's to the end
+        // of the audio; a pause may come as several silence records in a
+        // row, taken together.
         std::vector<std::pair<std::string, double>> ours;
         const auto& pos = engine[p].positions;
-        for (size_t k = 0; k + 1 < pos.size(); ++k) {
-            const double ms = (pos[k + 1].second - pos[k].second) / 2.0 / (kRate / 1000.0);
+        const auto end = static_cast<double>(engine[p].samples.size() * 2);
+        for (size_t k = 0; k < pos.size(); ++k) {
+            const double next = k + 1 < pos.size() ? pos[k + 1].second : end;
+            const double ms = (next - pos[k].second) / 2.0 / (kRate / 1000.0);
             if (!ours.empty() && pos[k].first == "##" && ours.back().first == "##")
                 ours.back().second += ms;
             else
@@ -167,8 +170,8 @@ TEST_P(BrazilianRealVoice, PhonePositionsFollowTheProsodysDurations) {
         for (const auto& x : phones)
             b += x.first + ":" + std::to_string(x.second) + " ";
         ASSERT_GT(phones.size(), 5u) << "phrase " << p;
-        // The closing pause has no position after it.
-        ASSERT_EQ(ours.size() + 1, phones.size()) << "phrase " << p << "\n" << a << "\n" << b;
+        // The closing pause lasts its time too.
+        ASSERT_EQ(ours.size(), phones.size()) << "phrase " << p << "\n" << a << "\n" << b;
         // The leading pause is the unit matcher's own. From the first phone
         // on, each phone and inner pause lasts its time to within two
         // periods (the synthesis rounds each boundary to a period, at most

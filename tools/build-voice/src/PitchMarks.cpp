@@ -14,6 +14,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kTaps = 16;        // each side of the sinc kernel, in output-rate samples
 constexpr double kVoicing = 0.6; // normalised autocorrelation of a voiced frame
+// Share of a frame's energy the decimated copy (below about 2 kHz) must keep
+// for the frame to be voiced: frication and bursts lie higher, and their
+// noise can correlate by chance at some lag.
+constexpr double kLowShare = 0.25;
 
 } // namespace
 
@@ -75,6 +79,11 @@ PitchMarks FindPitchMarks(const std::vector<float>& x, int rate, int lowHz, int 
         for (int i = a; i < a + win; ++i)
             e += at(i) * at(i);
         if (std::sqrt(e / win) < floorRms) continue;
+        double full = 0;
+        for (int i = kDecimate * a; i < kDecimate * (a + win); ++i)
+            if (i >= 0 && i < n)
+                full += static_cast<double>(x[static_cast<size_t>(i)]) * x[static_cast<size_t>(i)];
+        if (e / win < kLowShare * full / (kDecimate * win)) continue;
         double best = 0;
         for (int lag = minLag; lag <= maxLag; ++lag) {
             double r = 0, e1 = 0, e2 = 0;

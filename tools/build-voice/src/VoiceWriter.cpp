@@ -5,6 +5,7 @@
 // records little-endian at explicit offsets.
 #include "buildvoice/VoiceWriter.h"
 #include "buildvoice/SilenceTrim.h"
+#include "dico/SignalSum.h"
 
 #include <algorithm>
 #include <cctype>
@@ -374,12 +375,15 @@ bool WriteVoice(const std::filesystem::path& dir, const VoiceSpec& spec, const P
     if (ec) return fail("cannot make " + dir.string() + ": " + ec.message());
     const std::string stem = Stem(spec);
     const std::string head = DescriptorText(spec, stem, set.rate);
+    const std::string sum = DicoSignalSumLine(
+        DicoSignalSum(reinterpret_cast<const uint8_t*>(ana.data()), ana.size()), ana.size());
     const bool ok = WriteFile(dir / (stem + ".dsc"), head, error) &&
                     WriteFile(dir / (stem + ".dsc.pho"), PhonemeText(head, map), error) &&
                     WriteFile(dir / (stem + ".rgl"), RulesText(map), error) &&
                     WriteFile(dir / (stem + ".axm"), axm, error) &&
                     WriteFile(dir / (stem + "1.seg"), seg, error) &&
                     WriteFile(dir / (stem + "1.ana"), ana, error) &&
+                    WriteFile(dir / (stem + "1.ana.sum"), sum, error) &&
                     WriteFile(dir / (stem + ".voix"), VoiceLine(spec, stem, set.rate), error) &&
                     WriteFile(dir / "NOTICE", NoticeText(spec), error);
     if (ok && report) *report = rep;

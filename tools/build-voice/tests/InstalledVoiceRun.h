@@ -152,6 +152,104 @@ inline double MedianPitchHz(const Wav& w) {
     return pitches[pitches.size() / 2];
 }
 
+// 16-bit samples through a 4th-order Butterworth high-pass (two biquads).
+inline std::vector<double> HighPassed(const Wav& w, double hz) {
+    std::vector<double> y(w.samples.begin(), w.samples.end());
+    for (double q : {0.5411961, 1.3065630}) {
+        const double w0 = 2 * 3.14159265358979323846 * hz / w.rate, al = std::sin(w0) / (2 * q);
+        const double cs = std::cos(w0), a0 = 1 + al;
+        const double b0 = (1 + cs) / 2 / a0, b1 = -(1 + cs) / a0, b2 = b0;
+        const double a1 = -2 * cs / a0, a2 = (1 - al) / a0;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : y) {
+            const double out = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = v;
+            y2 = y1;
+            y1 = out;
+            v = out;
+        }
+    }
+    return y;
+}
+
+// The voiceless speech frames of a WAV (30 ms every 10 ms, within 35 dB of
+// the loudest, without pitch: autocorrelation below 0.5 between 60 and
+// 400 Hz, and half their energy or more above 1 kHz), and how many of them
+// buzz: above 1 kHz their signal correlates above 0.3 with itself 5.0 ms
+// later, the spacing of a voice's unvoiced marks. Noise does not.
+struct Buzz {
+    size_t frames = 0, buzzing = 0;
+    double share() const { return frames ? static_cast<double>(buzzing) / frames : 0; }
+};
+
+inline Buzz BuzzAtFiveMs(const Wav& w) {
+    Buzz b;
+    if (w.rate == 0) return b;
+    const std::vector<double> h = HighPassed(w, 1000);
+    const size_t len = w.rate * 3 / 100, hop = w.rate / 100;
+    const size_t lag = static_cast<size_t>(std::lround(0.005 * w.rate));
+    const size_t lo = w.rate / 400, hi = w.rate / 60;
+    auto x = [&](size_t i) { return static_cast<double>(w.samples[i]); };
+    auto energy = [&](size_t s) {
+        double e = 0;
+        for (size_t i = 0; i < len; ++i)
+            e += x(s + i) * x(s + i);
+        return e;
+    };
+    double loudest = 0;
+    for (size_t s = 0; s + len <= w.samples.size(); s += hop)
+        loudest = std::max(loudest, energy(s));
+    for (size_t s = 0; s + len + hi <= w.samples.size(); s += hop) {
+        const double e = energy(s);
+        if (e <= loudest * std::pow(10.0, -3.5)) continue;
+        double pitch = 0;
+        for (size_t k = lo; k < hi; ++k) {
+            double c = 0, e1 = 0;
+            for (size_t i = 0; i < len; ++i) {
+                c += x(s + i) * x(s + i + k);
+                e1 += x(s + i + k) * x(s + i + k);
+            }
+            pitch = std::max(pitch, c / std::sqrt(e * e1 + 1e-9));
+        }
+        double high = 0, c = 0, e0 = 0, e1 = 0;
+        for (size_t i = 0; i < len; ++i) {
+            high += h[s + i] * h[s + i];
+            c += h[s + i] * h[s + i + lag];
+            e0 += h[s + i] * h[s + i];
+            e1 += h[s + i + lag] * h[s + i + lag];
+        }
+        if (pitch >= 0.5 || high < 0.5 * e) continue;
+        ++b.frames;
+        if (c / std::sqrt(e0 * e1 + 1e-9) > 0.3) ++b.buzzing;
+    }
+    return b;
+}
+
+// The longest stretch of quiet 5-ms frames (RMS below 2 % of the WAV's
+// peak) with speech before and after it, in ms: the pause between two
+// sentences.
+inline double LongestInnerQuietMs(const Wav& w) {
+    const size_t hop = w.rate / 200;
+    if (hop == 0) return 0;
+    const double floor = 0.02 * w.peak();
+    size_t run = 0, longest = 0;
+    bool spoken = false;
+    for (size_t s = 0; s + hop <= w.samples.size(); s += hop) {
+        double e = 0;
+        for (size_t i = 0; i < hop; ++i)
+            e += static_cast<double>(w.samples[s + i]) * w.samples[s + i];
+        if (std::sqrt(e / static_cast<double>(hop)) < floor) {
+            ++run;
+            continue;
+        }
+        if (spoken) longest = std::max(longest, run);
+        spoken = true;
+        run = 0;
+    }
+    return static_cast<double>(longest) * 5.0;
+}
+
 // The short names of the voices the build installs, as the voice-mode
 // table spells them, and the folder each is made in.
 inline constexpr std::pair<const char*, const char*> kVoices[] = {

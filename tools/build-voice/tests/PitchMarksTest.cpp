@@ -48,4 +48,20 @@ TEST(PitchMarks, AMansVoiceIsMarkedAlikeInEitherRange) {
     EXPECT_NEAR(MedianPeriod(buildvoice::FindPitchMarks(x, 16000, 70, 140)), 160, 2);
 }
 
+// Sound that repeats every 5 ms but lies wholly above 2 kHz (three
+// harmonics of 200 Hz from 3 kHz, as a burst or frication may) is no voice:
+// its marks stay unvoiced, so the synthesis treats it as noise.
+TEST(PitchMarks, PeriodicSoundAboveTwoKilohertzIsUnvoiced) {
+    std::vector<float> x;
+    for (int i = 0; i < 4800; ++i) {
+        const double t = i / 16000.0;
+        x.push_back(static_cast<float>(2000 * std::sin(2 * kPi * 3000 * t) +
+                                       2000 * std::sin(2 * kPi * 3200 * t + 0.3) +
+                                       2000 * std::sin(2 * kPi * 3400 * t + 0.7)));
+    }
+    const buildvoice::PitchMarks pm = buildvoice::FindPitchMarks(x, 16000);
+    ASSERT_GT(pm.marks.size(), 10u);
+    EXPECT_EQ(std::count(pm.voiced.begin(), pm.voiced.end(), 1), 0);
+}
+
 } // namespace

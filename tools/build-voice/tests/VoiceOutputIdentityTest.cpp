@@ -2,12 +2,12 @@
 // says its sentences exactly as the engine said them before the overlap-add,
 // the unit decoding and the join buffers were reworked (the checksums are
 // of the samples main's build made at 56fd5c9, in Debug and in Release
-// alike; Margaux's since the French phrasing data were filled; Chiara's,
-// Lucia's, Greta's, Margaux's and Pavel's since a text's last pause is cut
-// to the end-of-text pause; Greta's since the German data are made from
-// named packages only), at 16, 11 and 8 kHz. A change meant to be heard
-// (new voice data, new prosody) records the new checksums that the
-// failure prints.
+// alike; Margaux's since the French phrasing data were filled; all of them
+// since voiceless sounds stay noise when lengthened, every planned pause is
+// heard, the voices speak at one loudness, a text's last pause is the
+// end-of-text pause and the German data are made from named packages
+// only), at 16, 11 and 8 kHz. A change meant to be heard (new voice data,
+// new prosody) records the new checksums that the failure prints.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -30,23 +30,23 @@ struct Spoken {
 // English is left out: its prosody trees are still being fitted.
 constexpr Spoken kSpoken[] = {
     {"LUIZA16CT", "Pague por este cheque a quantia de cem reais. A conta fica em dia.",
-     0x33B453B17B92A4ACull, 57212},
+     0x882249F724E2A9FBull, 60590},
     {"LUIZA08", "Pague por este cheque a quantia de cem reais. A conta fica em dia.",
-     0xE74E1676EBB1CFACull, 28353},
+     0x99B399B2F8FF3B39ull, 30026},
     {"CHIARA16CT", "Buongiorno, il treno parte alle otto. La fattura è pagata.",
-     0x362FC44ABEA62816ull, 80733},
+     0xA6061236F488870Cull, 92941},
     {"LUCIA16CT", "Buenos días, el tren sale a las ocho. La factura está pagada.",
-     0xAEFE77661F3908A3ull, 91975},
+     0xDFF93644E3770EBDull, 107578},
     {"ZOFIA16CT", "Dzień dobry, pociąg odjeżdża o ósmej. Faktura jest zapłacona.",
-     0x97A8E2134C5049C2ull, 50319},
+     0x019B6ADB62FE4EE3ull, 55483},
     {"GRETA16CT", "Guten Morgen, der Zug fährt um acht. Die Rechnung ist bezahlt.",
-     0xB05208730407C193ull, 67525}, // the German data since fitted on the named packages' catalogues
+     0xBCDB8FDDA62B650Cull, 67353},
     {"MARGAUX16CT", "Bonjour, le train part à huit heures. La facture est payée.",
-     0x2F5F940066B3A006ull, 69079}, // the French phrasing data since cut it otherwise
+     0x20C98FF4F379940Cull, 83499}, // the French phrasing data since cut it otherwise
     {"PAVEL16", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
-     0xE459D27F88F386E1ull, 68002},
+     0x09F9ACD69AE2E448ull, 71601},
     {"PAVEL11", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
-     0xB01C34AF66200A43ull, 47046},
+     0x51B4AEA7293CB2EAull, 48889},
 };
 
 uint64_t Fnv1a(const std::vector<int16_t>& samples) {

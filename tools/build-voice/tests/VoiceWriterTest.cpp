@@ -89,7 +89,7 @@ TEST(VoiceWriter, SameBytesWhateverTheUnitOrder) {
         EXPECT_TRUE(ReadAll(e.path()) == ReadAll(Dir("two") / e.path().filename()))
             << e.path().filename();
     }
-    EXPECT_EQ(files, 8u);
+    EXPECT_EQ(files, 9u); // with the signal's check
     fs::remove_all(Dir("one"));
     fs::remove_all(Dir("two"));
 }

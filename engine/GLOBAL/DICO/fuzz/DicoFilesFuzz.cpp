@@ -1,6 +1,6 @@
 // Fuzz target of the readers of a voice's sound dictionary: the first byte
 // chooses the file (0 descriptor, 1 phoneme file, 2 crypto-polyphone list,
-// 3 segmentation, 4 signal; bit 3 the record check or compression, bit 4
+// 3 segmentation, 4 signal, 5 a signal's check line; bit 3 the record check or compression, bit 4
 // on-demand opening), the rest is the file. It is loaded into fresh static
 // data as the synthesis tasks load it. Beyond "no crash": a phoneme table
 // holds at most 128 phonemes and finds each of its codes; a crypto index
@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "dico/DicoFiles.h"
+#include "dico/SignalSum.h"
 #include "fuzz/FuzzFiles.h"
 #include "fuzz/QuietEngine.h"
 #include "stad/SycStatic.h"
@@ -38,6 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const int kind = data[0] & 7;
     const bool flag = data[0] & 8;
+    if (kind == 5) {
+        // A check line read back is the line its values write.
+        uint64_t sum = 0, bytes = 0;
+        const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+        if (DicoParseSignalSum(text, &sum, &bytes)) {
+            uint64_t again = 0, againBytes = 0;
+            if (!DicoParseSignalSum(DicoSignalSumLine(sum, bytes), &again, &againBytes) ||
+                again != sum || againBytes != bytes)
+                abort();
+        }
+        return 0;
+    }
     static const char* const kNames[] = {"v.dsc", "v.dsc.pho", "v.cry", "v1.seg", "v1.ana"};
     if (kind > 4) return 0;
     const std::string path = vantor::fuzz::Scratch().write(kNames[kind], data + 1, size - 1);

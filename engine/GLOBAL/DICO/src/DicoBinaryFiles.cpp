@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "DicoRecord.h"
+#include "dico/SignalSum.h"
 #include "syk/SycMessage.h"
 
 #define DICO_SOURCE "GLOBAL/DICO/DicoBinaryFiles"
@@ -196,11 +198,55 @@ int ReadSegFile(int zone, SycStad entry, void* recordCheck) {
     return Loaded(entry, off);
 }
 
+namespace {
+
+// A signal with a ".sum" file beside it must still match it, read once
+// through (a signal without one, made before the voices had them, is taken
+// as it is).
+bool SignalMatchesSum(const char* path, int fd, uint64_t size) {
+    const std::string sumPath = std::string(path) + ".sum";
+    uint64_t sumSize = 0;
+    const int sfd = OpenSized(sumPath.c_str(), &sumSize);
+    if (sfd < 0) return true;
+    std::string text(sumSize > 64 ? 64 : sumSize, '\0');
+    const uint64_t got = ReadFully(sfd, reinterpret_cast<uint8_t*>(text.data()), text.size());
+    ::close(sfd);
+    uint64_t want = 0, wantBytes = 0;
+    if (got != sumSize || !DicoParseSignalSum(text, &want, &wantBytes)) {
+        Fault(__LINE__, " .ana check %s unreadable\n", sumPath.c_str());
+        return false;
+    }
+    if (size != wantBytes) {
+        Fault(__LINE__, " .ana %s cut: %llu bytes where its check %s has %llu\n", path,
+              static_cast<unsigned long long>(size), sumPath.c_str(),
+              static_cast<unsigned long long>(wantBytes));
+        return false;
+    }
+    uint64_t h = kSignalSumBasis, at = 0;
+    std::vector<uint8_t> chunk(1 << 16);
+    while (at < size) {
+        const ssize_t r = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(at));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        h = DicoSignalSum(chunk.data(), static_cast<size_t>(r), h);
+        at += static_cast<uint64_t>(r);
+    }
+    if (at == size && h == want) return true;
+    Fault(__LINE__, " .ana %s altered: it does not match its check %s\n", path, sumPath.c_str());
+    return false;
+}
+
+} // namespace
+
 int ReadAnaFile(int zone, SycStad entry, void*) {
     uint64_t size = 0;
     const int fd = OpenSized(entry.name(), &size);
     if (fd < 0) {
         Fault(__LINE__, " .ana file open %s impossible\n", entry.name());
+        return 0;
+    }
+    if (!SignalMatchesSum(entry.name(), fd, size)) {
+        ::close(fd);
         return 0;
     }
     if (gOnDemand) return KeepOpen(entry, fd);

@@ -3,6 +3,7 @@
 // read as whole records or byte for byte; on-demand signal files left open;
 // refusals that leave the entry's state as it was.
 #include "DicoTestSupport.h"
+#include "dico/SignalSum.h"
 
 #include <fcntl.h>
 
@@ -123,6 +124,36 @@ TEST_F(DicoTest, SignalLoadedWholeOrLeftOpenOnDemand) {
     SycStad seg = Load(ReadSegFile, Write("c.seg", signal), nullptr, &ok);
     ASSERT_EQ(ok, 1);
     EXPECT_EQ(seg.state(), SYC_STAD_LOADED);
+}
+
+// A signal with a check beside it loads only while it matches, whole or on
+// demand; a garbled check refuses it too.
+TEST_F(DicoTest, SignalThatNoLongerMatchesItsCheckIsRefused) {
+    const std::string signal = "\x01\x02\x03\x04\x05";
+    const std::string sum = DicoSignalSumLine(
+        DicoSignalSum(reinterpret_cast<const uint8_t*>(signal.data()), signal.size()),
+        signal.size());
+    struct Case {
+        const char* name;
+        std::string bytes, check;
+        int loaded;
+    };
+    const Case cases[] = {{"same.ana", signal, sum, 1},
+                          {"altered.ana", "\x01\x02\xff\x04\x05", sum, 0},
+                          {"cut.ana", signal.substr(0, 4), sum, 0},
+                          {"garbled.ana", signal, "fnv1a64 xyz 5\n", 0}};
+    for (bool onDemand : {false, true}) {
+        DicoSetOnDemand(onDemand);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string prefix = onDemand ? "d" : "w";
+            Write(prefix + c.name + ".sum", c.check);
+            int ok = 0;
+            Load(ReadAnaFile, Write(prefix + c.name, c.bytes), nullptr, &ok);
+            EXPECT_EQ(ok, c.loaded);
+        }
+    }
+    DicoSetOnDemand(false);
 }
 
 TEST_F(DicoTest, MissingBinaryFilesAreNotFound) {

@@ -318,6 +318,19 @@ int AddSilencePhone(ApprContext* ctx) {
     return AppendPhone(ctx, b, &it, true);
 }
 
+int CloseSentence(ApprContext* ctx) {
+    const int rc = AddSilencePhone(ctx);
+    if (rc != 0) return rc;
+    // The silence phones go out without parts: their duration reaches the
+    // regulator only as this pause, as at a pause cut.
+    PhoneBuffer& b = ctx->buf();
+    if (b.pendingSilence != 0) {
+        AppendPlain(b, SYC_SIL, b.pendingSilence);
+        b.pendingSilence = 0;
+    }
+    return 0;
+}
+
 int AppendItem(ApprContext* ctx, SycItem* item) {
     PhoneBuffer& b = ctx->buf();
     const bool phone = item->kind == SYC_PHO;
@@ -332,7 +345,16 @@ int AppendItem(ApprContext* ctx, SycItem* item) {
                     PHO_TYPE_SILENCE) {
                 PhoneUnit& u = *b.entries[static_cast<size_t>(last)].unit;
                 u.payload.b[PHO_OFF_PART] = static_cast<uint8_t>(u.payload.b[PHO_OFF_PART] + dur);
-                if (b.pendingSilence != 0) b.pendingSilence += static_cast<uint32_t>(dur);
+                if (b.pendingSilence != 0) {
+                    b.pendingSilence += static_cast<uint32_t>(dur);
+                } else if (b.phones == 1 && ctx->spoken && dur > 0) {
+                    // The pause a sentence begins with, after one that was
+                    // spoken: it goes before the sentence.
+                    SycItem sil;
+                    sil.kind = SYC_SIL;
+                    sil.value = static_cast<uint32_t>(dur);
+                    b.entries.insert(b.entries.begin(), BufferEntry{sil, nullptr});
+                }
                 SycRelease(ctx->task, item);
                 return 0;
             }
@@ -379,6 +401,7 @@ int ProcessSentence(ApprContext* ctx) {
         }
     }
     ctx->outputPending = true;
+    ctx->spoken = true;
     return 0;
 }
 

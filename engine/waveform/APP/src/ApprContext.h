@@ -60,6 +60,9 @@ struct ApprContext {
     bool active = false; // unit matching on for the current voice
     int currentVoice = -1;
     bool outputPending = false;
+    // A sentence of this text has gone out: the pause the next one begins
+    // with is a pause between sentences (the first one's is not spoken).
+    bool spoken = false;
     bool held = false;
     SycItem heldItem;
     PhoneBuffer buffers[2];
@@ -89,6 +92,10 @@ bool ApprCheckCode(ApprContext* ctx, const SycItem& item);
 // Buffer and sentence (ApprBuffer.cpp). Results: 0 or an exit code.
 int AppendItem(ApprContext* ctx, SycItem* item);
 int AddSilencePhone(ApprContext* ctx);
+// The closing silence phone of a sentence that ends for another reason than
+// a pause cut, followed by the pause its silence phones planned (a SYC_SIL
+// of the pending silence, when there is one).
+int CloseSentence(ApprContext* ctx);
 int ProcessSentence(ApprContext* ctx);
 int WriteBatch(ApprContext* ctx);
 void EmptyBuffer(ApprContext* ctx, PhoneBuffer& b);

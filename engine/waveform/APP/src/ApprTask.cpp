@@ -36,7 +36,7 @@ int Exit(SykTask* t, int code) {
 bool Flush(ApprContext* ctx, int* rc) {
     *rc = 0;
     if (ctx->buf().empty()) return true;
-    *rc = AddSilencePhone(ctx);
+    *rc = CloseSentence(ctx);
     if (*rc == 0) *rc = ProcessSentence(ctx);
     if (*rc != 0) return true;
     ctx->outputPending = WriteBatch(ctx) == 0;
@@ -153,6 +153,7 @@ void Dispatch(ApprContext* ctx, SycItem it, bool wasHeld) {
             Exit(t, rc);
             return;
         }
+        ctx->spoken = false; // the text ends here
         SycPut(t, &it);
         SykSegmentEnd(t);
         return;

@@ -300,6 +300,7 @@ void ApprClear(ApprContext* ctx) {
     EmptyBuffer(ctx, ctx->buffers[0]);
     EmptyBuffer(ctx, ctx->buffers[1]);
     ctx->current = 0;
+    ctx->spoken = false;
     ctx->outputPending = true; // the next pass finds it complete
     if (ctx->held) {
         SycRelease(ctx->task, &ctx->heldItem);

@@ -167,7 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {Phone("a"), Phone("##", 100), Phone("##", 50), Phone("b"), Plain(SYC_FLUSH)},
                 {"VOX 0", "C_UAC 3", "PROSO a", "PROSO ##", "PROSO ##", "PROSO b", "PHO ##",
                  "UAC 2:2", "PHO a", "UAC 2:26", "PHO ##", "SIL 150", "PHO ##", "UAC 2:5", "PHO b",
-                 "UAC 2:101", "PHO ##", "FLUSH", "FIN 2"}}),
+                 "UAC 2:101", "PHO ##", "FLUSH", "FIN 2"}},
+        // A sentence ended by its mark keeps the pause it ends with, and
+        // the next one the pause it begins with (the text's first does not).
+        RunCase{"PausesAroundASentenceMarkAreKept",
+                {Phone("##", 90), Phone("a"), Phone("##", 100), Plain(SYC_SGM, 48u << 16),
+                 Phone("##", 60), Phone("b"), Plain(SYC_FLUSH)},
+                {"VOX 0", "C_UAC 3", "PROSO ##", "PROSO a", "PROSO ##", "PHO ##", "UAC 2:2",
+                 "PHO a", "UAC 2:26", "PHO ##", "SIL 100", "SGM 48", "PROSO ##", "PROSO b",
+                 "SIL 60", "PHO ##", "UAC 2:5", "PHO b", "UAC 2:101", "PHO ##", "FLUSH",
+                 "FIN 2"}}),
     [](const auto& i) { return std::string(i.param.label); });
 
 TEST_F(ApprRun, LongSentenceIsCutAfter248Phones) {

@@ -64,6 +64,56 @@ int Further(const PeriodPlan& R, int k) {
     return static_cast<int>(static_cast<float>(k) * R.step) + R.period;
 }
 
+// Where the periods of a lengthened analysis period take their pulses.
+// Repeating one pulse of a voiced period keeps its pitch; repeating one
+// stretch of noise would make it periodic (a buzz at the mark spacing), so in
+// an unvoiced period every period but the last ends (and the next begins) at
+// another place within the `span` samples before `around`. The shifts follow
+// the golden ratio: neighbouring periods never read the same stretch.
+struct Repeats {
+    bool noise = false;
+    TdsPulse around;
+    int span = 0;
+    int direction = -1; // the shifts go back (-1) or on (+1), where the noise goes on
+    // The pulse ending period k (0 .. count - 1): `nominal` for the last one,
+    // which the next analysis period starts from, and in voiced periods.
+    TdsPulse End(const TdsPulse& nominal, int k, int count) const {
+        if (!noise || k >= count - 1 || span <= 1) return nominal;
+        const double turn = static_cast<double>(k + 1) * 0.6180339887498949;
+        TdsPulse p = around;
+        p.at += direction * static_cast<int64_t>((turn - std::floor(turn)) * span);
+        return p;
+    }
+    // The pulse starting period k >= 1: in noise where period k - 1 ended.
+    TdsPulse Start(const TdsPulse& nominal, int k, int count) const {
+        return noise ? End(nominal, k - 1, count) : nominal;
+    }
+};
+
+// Analysis period i is noise: its marks are unvoiced and its signal crosses
+// zero at least once every 7 samples (frication, a burst), not the quiet
+// tail of a vowel that the voice build also leaves unvoiced.
+bool Noise(const TdsFrame& f, int i) {
+    if (!f.unvoiced(i)) return false;
+    const TdsPulse p = f.pulse(0);
+    const int32_t from = f.mark(i), to = f.mark(i + 1);
+    int crossings = 0;
+    for (int32_t j = from + 1; j < to; ++j)
+        crossings += (p(j - 1) < 0) != (p(j) < 0);
+    return 7 * crossings >= to - from;
+}
+
+// A shifted pulse reads up to a period beyond the pulse's own: the shifts go
+// where the noise goes on (the period before, else the two after), never
+// into the phone next to it.
+Repeats NoiseOf(const TdsFrame& f, int i, const TdsPulse& around) {
+    if (!Noise(f, i)) return Repeats{false, around, 0};
+    if (i >= 1 && Noise(f, i - 1)) return Repeats{true, around, f.a(i), -1};
+    if (i + 2 <= f.n - 2 && Noise(f, i + 1) && Noise(f, i + 2))
+        return Repeats{true, around, f.a(i), 1};
+    return Repeats{false, around, 0};
+}
+
 void SaveRegs(SampleBlock& b) {
     b.savedWrite = b.write;
     b.savedLastStart = b.lastStart;
@@ -106,16 +156,25 @@ void Fade(TdsContext* ctx, int32_t from, int32_t len, bool in) {
     ReleaseWindow(w);
 }
 
+// Periods 1 .. count - 1 of analysis period i of c, after its first: they
+// repeat the pulse at its end (in noise, see Repeats).
+void FurtherPeriods(Maker& m, const TdsFrame& c, int i, const PeriodPlan& R, const Repeats& r) {
+    const int after = i == c.n - 2 ? c.a(i) : c.a(i + 1);
+    const TdsPulse y = c.pulse(c.mark(i + 1));
+    for (int k = 1; k < R.count; ++k)
+        if (!m.Period(Further(R, k), r.Start(y, k, R.count), after, r.End(y, k, R.count), c.a(i)))
+            return;
+}
+
 void Regular(Maker& m, const TdsFrame& c, int i, const PeriodPlan& R) {
     SampleBlock& b = m.b;
     Boundary(m.ctx, c, i);
     const int from = b.skipped ? b.lastUsed + 1 : i;
     const int Lg = b.skipped ? c.a(b.lastUsed + 1) : c.a(i);
-    if (!m.Period(R.period, c.pulse(c.mark(from)), Lg, c.pulse(c.mark(i + 1)), c.a(i))) return;
-    const int after = i == c.n - 2 ? c.a(i) : c.a(i + 1);
-    for (int k = 1; k < R.count; ++k)
-        if (!m.Period(Further(R, k), c.pulse(c.mark(i + 1)), after, c.pulse(c.mark(i + 1)), c.a(i)))
-            return;
+    const TdsPulse y = c.pulse(c.mark(i + 1));
+    const Repeats r = NoiseOf(c, i, y);
+    if (!m.Period(R.period, c.pulse(c.mark(from)), Lg, r.End(y, 0, R.count), c.a(i))) return;
+    FurtherPeriods(m, c, i, R, r);
 }
 
 void ContinuingJoin(Maker& m, const TdsFrame& p, const TdsFrame& c, int i, const PeriodPlan& R0,
@@ -133,17 +192,20 @@ void ContinuingJoin(Maker& m, const TdsFrame& p, const TdsFrame& c, int i, const
     const int lgBridge = t >= p.n - 2 ? p.a(t) : p.a(t + 1);
     const TdsPulse y = p.pulse(p.mark(R0.index + 1));
     const int ld = p.a(R0.index);
-    if (!m.Period(R0.period, p.pulse(p.mark(t + 1)), lgBridge, y, ld)) return;
+    const Repeats bridge = NoiseOf(p, R0.index, y);
+    if (!m.Period(R0.period, p.pulse(p.mark(t + 1)), lgBridge, bridge.End(y, 0, R0.count), ld))
+        return;
     const TdsPulse join = b.fromCurrent ? c.pulse(c.mark(0)) : y;
     const int lgJoin =
         b.fromCurrent ? c.a(0) : (R0.index + 1 > p.n - 2 ? p.a(R0.index) : p.a(R0.index + 1));
     for (int k = 1; k < R0.count; ++k)
-        if (!m.Period(Further(R0, k), join, lgJoin, y, ld)) return;
-    if (!m.Period(R.period, join, lgJoin, c.pulse(c.mark(i + 1)), c.a(i))) return;
-    const int after = i == c.n - 2 ? c.a(i) : c.a(i + 1);
-    for (int k = 1; k < R.count; ++k)
-        if (!m.Period(Further(R, k), c.pulse(c.mark(i + 1)), after, c.pulse(c.mark(i + 1)), c.a(i)))
+        if (!m.Period(Further(R0, k), bridge.Start(join, k, R0.count), lgJoin,
+                      bridge.End(y, k, R0.count), ld))
             return;
+    const TdsPulse yc = c.pulse(c.mark(i + 1));
+    const Repeats r = NoiseOf(c, i, yc);
+    if (!m.Period(R.period, join, lgJoin, r.End(yc, 0, R.count), c.a(i))) return;
+    FurtherPeriods(m, c, i, R, r);
 }
 
 // Samples [from, from + len) of a pulse, zeros outside it, into `room`
@@ -247,7 +309,11 @@ void CrossFadeJoin(Maker& m, const TdsFrame& p, const TdsFrame& c, int i, const 
         ReleaseWindow(wg);
         ReleaseWindow(wh);
     }
-    const TdsPulse A{avg.data(), Lp + Lc, Lp};
+    // Between two stretches of noise the averaged pulse would read p's and
+    // c's samples after their pulses twice (a buzz at the join): the join
+    // goes on through p's signal to the pulse after pm and fades into c there.
+    const bool noise = Noise(p, k) && Noise(c, i);
+    const TdsPulse A = noise ? p.pulse(pm + Lp) : TdsPulse{avg.data(), Lp + Lc, Lp};
 
     if (b.pendingPrevSync) {
         Register(ctx, p);
@@ -257,16 +323,23 @@ void CrossFadeJoin(Maker& m, const TdsFrame& p, const TdsFrame& c, int i, const 
         Boundary(ctx, c, i);
     }
     const int w0 = std::min(Lp, static_cast<int>(R0.period));
-    if (!m.Period(R0.period, p.pulse(pm), w0, A, w0)) return;
+    // The averaged pulse is one stretch: noise repeats from p's signal.
+    const Repeats bridge = NoiseOf(p, k, p.pulse(pm + Lp));
+    if (!m.Period(R0.period, p.pulse(pm), w0, bridge.End(A, 0, R0.count), w0)) return;
     for (int q = 1; q < R0.count; ++q) {
         const int Pq = Further(R0, q);
-        if (!m.Period(Pq, A, std::min(Lc, Pq), A, std::min(Lp, Pq))) return;
+        if (!m.Period(Pq, bridge.Start(A, q, R0.count), std::min(Lc, Pq),
+                      bridge.End(A, q, R0.count), std::min(Lp, Pq)))
+            return;
     }
     const int w1 = std::min(Lc, static_cast<int>(R.period));
-    if (!m.Period(R.period, A, w1, c.pulse(cm), w1)) return;
+    const Repeats r = NoiseOf(c, i, c.pulse(cm));
+    if (!m.Period(R.period, A, w1, r.End(c.pulse(cm), 0, R.count), w1)) return;
     for (int q = 1; q < R.count; ++q) {
         const int Pq = Further(R, q);
-        if (!m.Period(Pq, c.pulse(cm), std::min(Ln, Pq), c.pulse(cm), std::min(Lc, Pq))) return;
+        if (!m.Period(Pq, r.Start(c.pulse(cm), q, R.count), std::min(Ln, Pq),
+                      r.End(c.pulse(cm), q, R.count), std::min(Lc, Pq)))
+            return;
     }
 }
 

@@ -46,8 +46,11 @@ bool TdsParseFrame(const uint8_t* p, int length, TdsFrame* f) {
         f->duration[static_cast<size_t>(i)] = TdsF32(p + FAC_OFF_FACTORS + 4 * i);
         f->pitch[static_cast<size_t>(i)] = TdsF32(p + FAC_OFF_FACTORS + 4 * (n - 1) + 4 * i);
     }
-    for (int i = 0; i < n; ++i)
+    f->voiced.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
         f->marks[static_cast<size_t>(i)] = TdsI32(p + 8 * n + 8 + 4 * i);
+        f->voiced[static_cast<size_t>(i)] = TdsI16(p + 12 * n + 8 + 2 * i) != 0 ? 1 : 0;
+    }
     int at = 14 * n + 8;
     f->boundary = boundary ? TdsI16(p + at) : 0;
     if (boundary) at += 2;

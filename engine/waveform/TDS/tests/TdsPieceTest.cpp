@@ -3,6 +3,8 @@
 // and phrases longer than a block. Every phrase must come out as samples
 // whose count follows the durations, each synchronisation record ahead of
 // the samples it describes, and the records covering exactly the samples.
+#include <cmath>
+
 #include "TdsTestSupport.h"
 
 namespace {
@@ -138,4 +140,55 @@ TEST_F(TdsTest, SuccessivePhrasesOnNewReferencesKeepNothingBehind) {
         ASSERT_EQ(Feed(SYC_UAC_FAC, Frame(Marks(12, 100, 2000), 0.8f, 0.9f, 0, "b ##", 5)), 0);
     }
     EXPECT_EQ(SyncSamples(), SamplesOut());
+}
+
+namespace {
+
+// Normalised correlation of the phrase's samples with themselves `lag` later,
+// over its middle half.
+double SelfCorrelation(const std::vector<Collected>& out, int lag) {
+    std::vector<double> x;
+    for (const Collected& c : out)
+        if (c.kind == SYC_SIG)
+            for (size_t i = 0; i + 1 < c.bytes.size(); i += 2)
+                x.push_back(static_cast<int16_t>(c.bytes[i] | c.bytes[i + 1] << 8));
+    const size_t from = x.size() / 4, to = x.size() * 3 / 4;
+    double c = 0, e0 = 0, e1 = 0;
+    for (size_t i = from; i < to && i + static_cast<size_t>(lag) < x.size(); ++i) {
+        c += x[i] * x[i + static_cast<size_t>(lag)];
+        e0 += x[i] * x[i];
+        e1 += x[i + static_cast<size_t>(lag)] * x[i + static_cast<size_t>(lag)];
+    }
+    return e0 > 0 && e1 > 0 ? c / std::sqrt(e0 * e1) : 0;
+}
+
+} // namespace
+
+// Noise lengthened twice over stays noise: its further periods read other
+// stretches, not the one before again (which buzzed at the mark spacing);
+// a voiced period is still repeated, pulse for pulse.
+TEST_F(TdsTest, LengthenedNoiseStaysNoiseAndVoicedPeriodsRepeat) {
+    std::vector<int16_t> noise(4000);
+    uint32_t r = 7;
+    for (int16_t& s : noise) {
+        r = r * 1103515245u + 12345u;
+        s = static_cast<int16_t>(static_cast<int32_t>(r >> 16) % 8000 - 4000);
+    }
+    for (const bool voiced : {false, true}) {
+        SCOPED_TRACE(voiced ? "voiced" : "unvoiced");
+        out_.clear();
+        ASSERT_EQ(Feed(SYC_UAC_REF, InlineRef(16000, noise)), 0);
+        const std::vector<int32_t> marks = Marks(40, 80, 200);
+        std::vector<uint8_t> fac = Frame(marks, 2.0f, 1.0f, 0, "s ##");
+        const size_t n = marks.size();
+        for (size_t i = 0; voiced && i < n; ++i)
+            Put16(fac, 12 * n + 8 + 2 * i, 1);
+        ASSERT_EQ(Feed(SYC_UAC_FAC, fac), 0);
+        ASSERT_GT(SamplesOut(), 5000); // twice the 3,120 samples marked
+        const double c = SelfCorrelation(out_, 80);
+        if (voiced)
+            EXPECT_GT(c, 0.3);
+        else
+            EXPECT_LT(c, 0.2);
+    }
 }

@@ -124,6 +124,7 @@ struct TdsFrame {
     int skip = 0;
     std::vector<float> duration, pitch;
     std::vector<int32_t> marks;
+    std::vector<uint8_t> voiced; // per mark, 1 voiced
     bool hasBoundary = false;
     int boundary = 0;
     char firstCode[2] = {' ', ' '};
@@ -138,6 +139,12 @@ struct TdsFrame {
         return marks[static_cast<size_t>(k) + 1] - marks[static_cast<size_t>(k)];
     }
     TdsPulse pulse(int64_t at) const { return TdsPulse{signal, signalLength, at}; }
+    // Analysis period k lies in noise: both its marks are unvoiced.
+    bool unvoiced(int k) const {
+        if (voiced.size() != marks.size() || n < 2) return false;
+        k = k < 0 ? 0 : k > n - 2 ? n - 2 : k;
+        return voiced[static_cast<size_t>(k)] == 0 && voiced[static_cast<size_t>(k) + 1] == 0;
+    }
 };
 
 // One entry of the phoneme-synchronisation ring.
