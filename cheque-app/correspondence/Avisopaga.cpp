@@ -13,6 +13,7 @@
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
 #include "database/Mensagens.h"
+#include "talvex/printing/CartaPendente.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/DriverImpressora.h"
@@ -409,6 +410,8 @@ void Avisopaga::imprime() {
                                  kMargemAlvo_twips, kMargemAlvo_twips, largura, altura);
             ImprimeCartaCheque(*pt->richTextBox1()->document(), p, DriverImpressoraPrograma(),
                                ChequeImpressao);
+            // Only a letter that went out marks and posts its cheque.
+            printing::CartaChequeImpressa();
         } catch (const ErroCorrespondencia& e) {
             MsgBox(QStringLiteral("Erro IMPcartaCheque, código: ") + QString::number(e.numero()));
         } catch (const print::PrintError&) {

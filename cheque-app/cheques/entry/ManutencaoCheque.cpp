@@ -62,6 +62,8 @@ bool novo(Talvex64& f) {
     f.data()->setDate(data);
     f.ordem()->setEditText(QString());
     f.extenso()->setText(QString());
+    // A new cheque has not been printed, whatever the last one was.
+    f.impresso()->setChecked(false);
     f.quantia()->setEnabled(true);
     f.defineChequeLido(std::nullopt);
     f.ncheque()->setText(QStringLiteral("1"));
@@ -191,8 +193,8 @@ bool elimina(Talvex64& f) {
                              QStringLiteral("\n\r") + f.ordem()->currentText() +
                              QStringLiteral("\n\r") + QStringLiteral("no valor de ") +
                              f.quantia()->text();
-    if (msgBox(pergunta, Botoes::OkCancelar, Icone::Nenhum, QStringLiteral("Mensagem de aviso")) ==
-        Resposta::Cancelar)
+    if (msgBox(pergunta, Botoes::OkCancelar, Icone::Nenhum, QStringLiteral("Mensagem de aviso")) !=
+        Resposta::Ok)
         return false;
     RsTabela1.close();
     RsTabela1 = BaseDados.dynaset(kSqlCheque, {contaDe(f), numeroDe(f)});
@@ -219,6 +221,29 @@ Talvex64::ChequeLido LeChequeLido(const db::Recordset& rs) {
         l.campos.insert(campo, rs.value(campo));
     l.id = l.campos.value(QStringLiteral("ID")).toLongLong();
     return l;
+}
+
+void MarcaChequeImpresso(Talvex64& f) {
+    f.impresso()->setChecked(true);
+    const QString conta = contaDe(f);
+    const QString numero = numeroDe(f);
+    try {
+        db::Recordset rs = BaseDados.dynaset(kSqlCheque, {conta, numero});
+        if (rs.eof()) return; // not stored yet: its save takes the ticked box
+        rs.edit();
+        rs.setValue(QStringLiteral("impresso"), true);
+        rs.update();
+        const qint64 id = rs.value(QStringLiteral("ID")).toLongLong();
+        // The form's copy follows, or its next save would see another program's change.
+        if (f.chequeLido() && f.chequeLido()->id == id)
+            f.defineChequeLido(LeChequeLido(BaseDados.snapshot(kSqlPorId, {id})));
+    } catch (const db::DbError& e) {
+        msgBox(qualCheque({{QStringLiteral("ncheque"), numero}, {QStringLiteral("Banco"), conta}}) +
+               QStringLiteral(" foi impresso, mas a marca de impresso não ficou gravada (erro ") +
+               QString::number(e.number()) +
+               QStringLiteral(").\nGrave o cheque para a guardar."),
+               Botoes::Ok, Icone::Exclamacao, QStringLiteral("Marca de impresso"));
+    }
 }
 
 void ManutencaoCheque(std::uint8_t operacao) {

@@ -18,6 +18,7 @@
 #include "db/FileNames.h"
 #include "talvex/printing/AbreImpressao.h"
 #include "talvex/printing/FormularioCheque.h"
+#include "talvex/printing/CartaPendente.h"
 #include "talvex/printing/ServicosImpressao.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Configuracao.h"
@@ -183,7 +184,8 @@ class FormularioDoCheque final : public printing::FormularioCheque {
     QString ncheque() const override { return f_.ncheque()->text(); }
     QString quantia() const override { return f_.quantia()->text(); }
     QDate data() const override { return f_.data()->date(); }
-    void marcaImpresso() override { f_.impresso()->setChecked(true); }
+    ~FormularioDoCheque() override { printing::EsqueceCartaCheque(); }
+    void marcaImpresso() override { MarcaChequeImpresso(f_); }
     void gravaCheque() override { ManutencaoCheque(f_, OpGravar); }
 
   private:

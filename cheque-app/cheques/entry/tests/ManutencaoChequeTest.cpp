@@ -12,7 +12,10 @@
 #include "talvex/runtime/Quantia.h"
 #include "db/Database.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -364,6 +367,57 @@ TEST_F(Manutencao, EliminarAsksThenDeletesTheChequeShown) {
     f->ncheque()->setText(QStringLiteral("77"));
     f->escolheManutencao(OpEliminar);
     EXPECT_EQ(a.mensagens.mostradas.back().texto, kNaoExiste);
+}
+
+// The question as the user meets it: the real box, its button clicked.
+TEST_F(Manutencao, EliminarInTheRealBoxDeletesWithOkAndKeepsWithCancelar) {
+    preencheNovo(QStringLiteral("BCP"), QStringLiteral("10"));
+    f->clicaManutencao();
+    ASSERT_EQ(cheques(), 1);
+    shellui::defineServicoMensagens(nullptr);
+    auto carrega = [](const QString& legenda) {
+        QTimer::singleShot(50, [legenda] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(caixa, nullptr);
+            for (QAbstractButton* b : caixa->buttons())
+                if (b->text() == legenda) QTest::mouseClick(b, Qt::LeftButton);
+        });
+    };
+    carrega(QStringLiteral("Cancelar"));
+    f->escolheManutencao(OpEliminar);
+    EXPECT_EQ(cheques(), 1);
+    carrega(QStringLiteral("OK"));
+    // The empty table then says so in a box of its own.
+    QTimer::singleShot(400, [] {
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            QTest::keyClick(caixa, Qt::Key_Return);
+    });
+    f->escolheManutencao(OpEliminar);
+    shellui::defineServicoMensagens(&a.mensagens);
+    EXPECT_EQ(cheques(), 0);
+}
+
+TEST_F(Manutencao, ThePrintedMarkComesOnlyFromAPrintThatWentOutAndNeverPassesToTheNextCheque) {
+    preencheNovo(QStringLiteral("BCP"), QStringLiteral("10"));
+    f->clicaManutencao();
+    MarcaChequeImpresso(*f); // the printer took it
+    EXPECT_TRUE(f->impresso()->isChecked());
+    EXPECT_EQ(a.valor(QStringLiteral("select impresso from Tabela1 where ncheque = '125'")).toInt(),
+              1);
+    // Saving it again is no clash with "another program".
+    const std::size_t caixas = a.mensagens.mostradas.size();
+    ManutencaoCheque(*f, OpGravar);
+    EXPECT_EQ(a.mensagens.mostradas.size(), caixas);
+    EXPECT_EQ(cheques(), 1);
+    f->clicaManutencao(); // Novo
+    EXPECT_FALSE(f->impresso()->isChecked());
+    f->quantia()->setText(QStringLiteral("20"));
+    f->clicaManutencao(); // Gravar
+    EXPECT_EQ(a.mensagens.mostradas.size(), caixas);
+    EXPECT_EQ(a.valor(QStringLiteral("select impresso from Tabela1 where ncheque = '126'")).toInt(),
+              0);
+    EXPECT_EQ(a.valor(QStringLiteral("select impresso from Tabela1 where ncheque = '125'")).toInt(),
+              1);
 }
 
 TEST_F(Manutencao, EliminarNeedsTheRightToDeleteCheques) {

@@ -112,7 +112,7 @@ ResultadoRegisto RegistaChequeFormulario(FormularioCheque& form) {
         MsgBox(e.mensagem);
         return ResultadoRegisto::Falhou;
     }
-    return Grava({m.teste}, m, [&form] { form.marcaImpresso(); });
+    return Grava({m.teste}, m, [] {});
 }
 
 ResultadoRegisto RegistaChequeSeleccao(qint64 id, const QDate& dataEmissao, const QString& numero) {

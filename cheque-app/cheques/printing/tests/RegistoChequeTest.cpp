@@ -5,6 +5,7 @@
 #include "Ambiente.h"
 
 #include "talvex/printing/ImpressaoCheque.h"
+#include "talvex/printing/CartaPendente.h"
 #include "talvex/printing/RegistoCheque.h"
 #include "talvex/printing/ServicosImpressao.h"
 
@@ -51,7 +52,7 @@ TEST_F(RegistoTest, ASingleChequeIsPostedOnceAsADebitOfItsAccount) {
     EXPECT_EQ(m[0].debito, 25007500);
     EXPECT_EQ(m[0].credito, 0);
     EXPECT_EQ(m[0].data, QDate(2026, 12, 14));
-    EXPECT_EQ(formulario.impressos, 1);
+    EXPECT_EQ(formulario.impressos, 0); // the printed mark is the print's, not the posting's
     EXPECT_EQ(saldosActualizados, 1);
     EXPECT_TRUE(mensagens.caixas.empty());
     // The database was reopened: the shared views are back on whole tables.
@@ -108,6 +109,14 @@ TEST_F(RegistoTest, ThePrintButtonSavesPrintsThenPosts) {
     ASSERT_EQ(movimentos().size(), 1u);
     EXPECT_EQ(movimentos()[0].teste, "BCP0007");
     EXPECT_EQ(impressora.texts().size(), 21u);
+    EXPECT_EQ(formulario.impressos, 1);
+}
+
+TEST_F(RegistoTest, APrintThatWentOutMarksTheChequeEvenWithoutPosting) {
+    opcoes.gravarCC = false;
+    ImpressaoCheques(opcoes, &formulario).Imprimir({});
+    EXPECT_TRUE(movimentos().empty());
+    EXPECT_EQ(formulario.impressos, 1);
 }
 
 // A printer that takes the drawing and then refuses the job at its end,
@@ -152,16 +161,33 @@ TEST_F(RegistoTest, APrintoutThePrinterRefusesPostsNothingAndSaysWhereThePdfIs) 
     EXPECT_FALSE(BaseDados.scalar("select impresso from Tabela1 where ID = ?", {a}).toBool());
 }
 
-TEST_F(RegistoTest, AChequeLetterIsSavedAndPostedThenLeftToThePaymentNotice) {
+TEST_F(RegistoTest, AChequeLetterIsSavedThenPostedOnlyOnceTheLetterWentOut) {
     opcoes.gravarCC = true;
     opcoes.gravarCheque = true;
     opcoes.modelo = 2;
     ImpressaoCheques(opcoes, &formulario).Imprimir({});
     EXPECT_EQ(formulario.gravados, 1);
-    EXPECT_EQ(movimentos().size(), 1u);
     EXPECT_EQ(avisosAbertos, 1);
     EXPECT_EQ(OrigemCheque, 1);
     EXPECT_TRUE(impressora.ops.empty());
+    // Nothing printed yet: nothing posted, nothing marked.
+    EXPECT_TRUE(movimentos().empty());
+    EXPECT_EQ(formulario.impressos, 0);
+
+    CartaChequeImpressa();
+    EXPECT_EQ(movimentos().size(), 1u);
+    EXPECT_EQ(formulario.impressos, 1);
+    CartaChequeImpressa(); // the same letter printed again posts nothing more
+    EXPECT_EQ(movimentos().size(), 1u);
+    EXPECT_EQ(formulario.impressos, 1);
+
+    // a letter left unprinted: the next printing forgets it
+    ImpressaoCheques(opcoes, &formulario).Imprimir({});
+    opcoes.modelo = 1;
+    ImpressaoCheques(opcoes, &formulario).Imprimir({});
+    const int depoisDoCheque = formulario.impressos;
+    CartaChequeImpressa();
+    EXPECT_EQ(formulario.impressos, depoisDoCheque);
 }
 
 TEST_F(RegistoTest, ARunPrintsTheFormsSelectionNotEveryStoredCheque) {
