@@ -5,6 +5,7 @@
 #include "ProTexto.h"
 #include "Rtf.h"
 #include "ServicosCorrespondencia.h"
+#include "talvex/printing/CartaPendente.h"
 
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
@@ -417,6 +418,26 @@ TEST_F(Janelas, ImpressaoDaCartaCheque) {
     av.imprime();
     EXPECT_EQ(textos(), QStringList{QStringLiteral("Erro IMPcartaCheque, código: 6")});
     EXPECT_EQ(impressora.documentos(), 1);
+}
+
+TEST_F(Janelas, ACartaChequeLancaOChequeSoDepoisDeImpressa) {
+    copiaFixture(QStringLiteral("carta.rtf"));
+    ConfiguracaoPrograma().NomeCartaCheque = QStringLiteral("carta.rtf");
+    OrigemCheque = 1;
+    Avisopaga av;
+    abreEditor();
+    int lancados = 0;
+    // What the printing dialog left waiting runs once the letter went out.
+    printing::AguardaCartaCheque([&] { ++lancados; });
+    const QString quantia = ChequeImpressao.Quantia;
+    ChequeImpressao.Quantia = QStringLiteral("10000000");
+    av.imprime();
+    EXPECT_EQ(lancados, 0); // refused: nothing posted
+    ChequeImpressao.Quantia = quantia;
+    av.imprime();
+    EXPECT_EQ(lancados, 1);
+    av.imprime(); // printed again: posted once
+    EXPECT_EQ(lancados, 1);
 }
 
 } // namespace
