@@ -19,6 +19,7 @@
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Formatos.h"
 #include "talvex/runtime/ImagensAssinatura.h"
+#include "DatasFormulario.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -96,6 +97,7 @@ Clientes* Clientes::aberta() {
 Clientes::Clientes(QWidget* parent) : QWidget(parent) {
     aberto = this;
     ui.setupUi(this);
+    shellui::RecusaDatasInexistentes(this);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     ui.Nmeses->setText(QStringLiteral("3"));
     ui.TxLiquida->setText(QStringLiteral("2.5"));

@@ -13,7 +13,7 @@
 #include "SaldoUp.h"
 #include "database/BaseDados.h"
 #include "talvex/runtime/AjudasCampo.h"
-#include "talvex/runtime/DataEscrita.h"
+#include "DatasFormulario.h"
 #include "talvex/runtime/Formatos.h"
 
 #include <QHeaderView>
@@ -95,9 +95,7 @@ ContasBancos::ContasBancos(QWidget* parent) : QWidget(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     ui.Banco->setEditText(kTodasContas);
 
-    RecusaDataInexistente(ui.Data_Mov, [](const QString& m) {
-        msgBox(m, Botoes::Ok, Icone::Exclamacao, QStringLiteral("Data do movimento"));
-    });
+    shellui::RecusaDatasInexistentes(this);
     InstalaCoresFoco(ui.Designacao_mov, true);
     InstalaCoresFoco(ui.Debito_mov, true);
     InstalaCoresFoco(ui.Credito_mov, true);
@@ -414,6 +412,7 @@ void ContasBancos::clicaGrelha(int r, int c) {
     LinhaExtracto& l = extracto_.linha(r);
     if (c == 6 && r != 1) {
         l.visto = !l.visto;
+        alterado_ = true; // the tick is stored by Gravar
         mostraExtracto();
         return;
     }
@@ -466,7 +465,6 @@ void ContasBancos::duploCliqueGrelha(int r) {
 // ---- buttons ------------------------------------------------------------------------
 
 void ContasBancos::gravar() {
-    alterado_ = false;
     try {
         GravaMovimentos(extracto_, ui.Banco->currentText());
     } catch (const db::DbError& e) {
@@ -479,8 +477,9 @@ void ContasBancos::gravar() {
             msgBox(QStringLiteral("Erro Nº ") + numeroErro(e.number()) +
                        QStringLiteral("\n\rModulo: ContasBancos\n\rRotina: Bot_grava"),
                    Botoes::Ok, Icone::Exclamacao, QStringLiteral("Mensagem de Erro"));
-        return;
+        return; // still unsaved: Sair asks
     }
+    alterado_ = false;
     visualizar();
     balances::ActualizaSaldos();
     AbreBaseDados(0);

@@ -18,6 +18,7 @@
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/DriverImpressora.h"
 #include "talvex/runtime/Formatos.h"
+#include "DatasFormulario.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -68,6 +69,7 @@ QStringList nomesAceites(const QString& escolhido) {
 
 Avisopaga::Avisopaga(QWidget* parent) : QWidget(parent) {
     ui.setupUi(this);
+    shellui::RecusaDatasInexistentes(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     ui.DataAv->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
 

@@ -423,7 +423,7 @@ TEST_F(ContasBancosTest, VistoMudaSoNaGrelhaAteGravar) {
     auto w = janelaBpi();
     w->clicaGrelha(3, 6);
     EXPECT_TRUE(w->extracto().linha(3).visto);
-    EXPECT_FALSE(w->alterado());
+    EXPECT_TRUE(w->alterado()); // a tick not saved yet: Sair asks
     EXPECT_FALSE(a.valor(QStringLiteral("select pica from contas where ID = ?"), {id2}).toBool());
     // The opening line has no tick and a click on it only beeps.
     w->clicaGrelha(1, 6);
@@ -578,8 +578,19 @@ TEST_F(ContasBancosTest, GravarBloqueadoMostraAMensagemENaoEscreve) {
     EXPECT_EQ(a.mensagens.mostradas.back().titulo,
               QStringLiteral("Mensagem do control de utilizadores"));
     EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 2);
-    EXPECT_FALSE(w->alterado());
+    // Nothing was stored: leaving still asks.
+    EXPECT_TRUE(w->alterado());
     EXPECT_EQ(w->extracto().proximaLinha, 5); // the user's line stays in the grid
+    const std::size_t caixas = a.mensagens.mostradas.size();
+    a.mensagens.respondeCom(Resposta::Nao);
+    w->sair();
+    ASSERT_EQ(a.mensagens.mostradas.size(), caixas + 1);
+    EXPECT_EQ(a.mensagens.mostradas.back().texto,
+              QStringLiteral("Deseja abandonar as Contas sem gravar"));
+    // saved at last: no question
+    w->gravar();
+    EXPECT_FALSE(w->alterado());
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 3);
 }
 
 // Two programs on one file: the other deletes or changes a movement this

@@ -25,8 +25,10 @@
 #include "talvex/runtime/Formatos.h"
 #include "talvex/runtime/Quantia.h"
 #include "talvex/words/Extenso.h"
+#include "DatasFormulario.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -204,6 +206,7 @@ bool EhNumero(const QString& texto) {
 Talvex64::Talvex64(QWidget* parent)
     : QWidget(parent), paraImpressao(std::make_unique<FormularioDoCheque>(*this)) {
     ui.setupUi(this);
+    shellui::RecusaDatasInexistentes(this);
     aberto = this;
     // A cheque posted by the printing dialog refreshes the balance panel.
     printing::servicosImpressao().actualizaSaldos = balances::ActualizaSaldos;
@@ -394,6 +397,45 @@ bool Talvex64::event(QEvent* e) {
         }
     }
     return QWidget::event(e);
+}
+
+bool Talvex64::porGravar() const {
+    if (!lido_)
+        return ui.Manutencao->text() == QStringLiteral("Gravar") &&
+               !ui.quantia->text().trimmed().isEmpty();
+    const QVariantMap& c = lido_->campos;
+    // The stored "21.50" is the typed "21,5".
+    const QString guardada = MostraQuantia(c.value(QStringLiteral("quantia")).toString());
+    const auto valor = LeQuantia(ui.quantia->text());
+    const bool mesmaQuantia = valor ? valor == LeQuantia(guardada)
+                                    : ui.quantia->text().trimmed() == guardada.trimmed();
+    return !mesmaQuantia ||
+           ui.Ordem->currentText() != c.value(QStringLiteral("Ordem")).toString() ||
+           ui.chave->text() != c.value(QStringLiteral("Chave")).toString();
+}
+
+void Talvex64::closeEvent(QCloseEvent* e) {
+    if (porGravar()) {
+        const Resposta r = msgBox(
+            QStringLiteral("O cheque da conta ") + ui.Banco->currentText() +
+                QStringLiteral(" no valor de ") + ui.quantia->text() +
+                QStringLiteral(" ainda não foi gravado.\nDeseja gravá-lo antes de sair?"),
+            Botoes::SimNaoCancelar, Icone::Questao, QStringLiteral("Emissão de Cheques"));
+        if (r == Resposta::Cancelar) {
+            e->ignore();
+            return;
+        }
+        if (r == Resposta::Sim) {
+            if (ui.Ordem->currentText().trimmed().isEmpty())
+                ui.Ordem->setEditText(QStringLiteral("Ao portador"));
+            ManutencaoCheque(*this, OpGravar);
+            if (porGravar()) { // the save said why it failed; the cheque stays
+                e->ignore();
+                return;
+            }
+        }
+    }
+    QWidget::closeEvent(e);
 }
 
 void Talvex64::activada() {

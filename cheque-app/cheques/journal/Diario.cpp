@@ -3,6 +3,7 @@
 
 #include "EstadoAcesso.h"
 #include "talvex/runtime/Configuracao.h"
+#include "DatasFormulario.h"
 
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -18,6 +19,7 @@ constexpr int kTopo = 369;
 Diario::Diario(QWidget* pai, ServicosDiario servicos)
     : QWidget(pai), servicos_(std::move(servicos)) {
     ui.setupUi(this);
+    shellui::RecusaDatasInexistentes(this);
     setFixedSize(sizeHint().expandedTo(size()));
     ui.DataX->setDate(DataTrabalho);
     IniciaDiario();

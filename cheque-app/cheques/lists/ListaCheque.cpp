@@ -5,6 +5,7 @@
 #include "Instalacao.h"
 #include "Mensagens.h"
 #include "db/DbError.h"
+#include "DatasFormulario.h"
 
 #include <QMdiSubWindow>
 
@@ -57,6 +58,7 @@ QString TextoAjudaFiltro() {
 
 ListaCheque::ListaCheque(QWidget* pai) : QWidget(pai) {
     ui.setupUi(this);
+    shellui::RecusaDatasInexistentes(this);
     grelha_ = new shellui::GrelhaPorPedido(ui.listagem);
     ui.listagem->setHorizontalHeaderLabels(
         {QStringLiteral("Número"), QStringLiteral("A ordem de"), QStringLiteral("Data"),

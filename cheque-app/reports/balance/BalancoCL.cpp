@@ -9,6 +9,7 @@
 #include "ServicosRelatorios.h"
 #include "db/DbError.h"
 #include "talvex/runtime/AjudasCampo.h"
+#include "DatasFormulario.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -32,6 +33,7 @@ void centra(QWidget* w) {
 
 BalancoCL::BalancoCL(QWidget* parent) : QDialog(parent) {
     ui.setupUi(this);
+    shellui::RecusaDatasInexistentes(this);
     setAttribute(Qt::WA_DeleteOnClose);
     // No close box: the window closes through "&Sair".
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

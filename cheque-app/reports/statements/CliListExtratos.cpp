@@ -10,6 +10,7 @@
 #include "ServicosRelatorios.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Formatos.h"
+#include "DatasFormulario.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -41,6 +42,7 @@ Qt::Alignment alinhamento(int c) {
 
 CliListExtratos::CliListExtratos(QWidget* parent) : QDialog(parent) {
     ui.setupUi(this);
+    shellui::RecusaDatasInexistentes(this);
     setAttribute(Qt::WA_DeleteOnClose);
     // No control box: the window closes through "&Sair".
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

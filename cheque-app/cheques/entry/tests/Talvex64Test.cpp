@@ -11,6 +11,7 @@
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
 #include "talvex/runtime/Configuracao.h"
+#include "talvex/runtime/DataEscrita.h"
 #include "talvex/runtime/Quantia.h"
 
 #include <QApplication>
@@ -489,6 +490,68 @@ TEST_F(FormCheque, ThePrintRequestFillsTheChequeAndChecksTheAccountOnItsItems) {
     EXPECT_EQ(dialogo->windowTitle(), QStringLiteral("Impressão"));
     dialogo->close();
     QApplication::processEvents();
+}
+
+} // namespace
+
+namespace {
+
+// 31 typed as the day, then February chosen: the box would show 28-02.
+TEST_F(FormCheque, ADayItsMonthDoesNotHaveIsRefusedWithTheMovementsFormsMessage) {
+    Talvex64& f = abre();
+    QDateEdit* data = f.data();
+    data->setDate(QDate(2026, 1, 14));
+    data->setFocus();
+    QApplication::processEvents();
+    data->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(data, QStringLiteral("31"));
+    ASSERT_EQ(data->date(), QDate(2026, 1, 31));
+    // The numeric month, just before the day ("yyyy MMM MM dd").
+    data->setCurrentSectionIndex(data->sectionCount() - 2);
+    QTest::keyClick(data, Qt::Key_Up); // January to February
+    ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
+    EXPECT_EQ(a.mensagens.mostradas[0].texto,
+              MensagemDataInexistente(QStringLiteral("31"), QStringLiteral("02"),
+                                      QStringLiteral("2026")));
+    EXPECT_EQ(data->date(), QDate(2026, 1, 31)); // as it was, for the correction
+}
+
+TEST_F(FormCheque, ClosingWithAnUnsavedChequeAsksAndAFailedSaveKeepsTheFormOpen) {
+    Talvex64& f = abre();
+    f.banco()->setEditText(QStringLiteral("BCP"));
+    f.clicaManutencao(); // Novo
+    f.quantia()->setText(QStringLiteral("15"));
+    EXPECT_TRUE(f.porGravar());
+
+    a.mensagens.respondeCom(Resposta::Cancelar);
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(a.mensagens.mostradas.back().botoes, Botoes::SimNaoCancelar);
+    EXPECT_TRUE(a.mensagens.mostradas.back().texto.contains(QStringLiteral("ainda não foi gravado")));
+
+    // Sim with a save that fails (the account is gone): the cheque stays.
+    BaseDados.execute(QStringLiteral("delete from clientes where Sigla = 'BCP'"));
+    a.mensagens.respondeCom(Resposta::Sim);
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from Tabela1")).toInt(), 0);
+    EXPECT_EQ(f.quantia()->text(), QStringLiteral("15"));
+
+    // Sim with a save that works: stored, closed.
+    a.conta(QStringLiteral("BCP"), QStringLiteral("124"));
+    a.mensagens.respondeCom(Resposta::Sim);
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from Tabela1")).toInt(), 1);
+}
+
+TEST_F(FormCheque, ClosingWithNothingUnsavedAsksNothing) {
+    Talvex64& f = abre();
+    f.banco()->setEditText(QStringLiteral("BCP"));
+    f.clicaManutencao(); // Novo, nothing typed
+    f.quantia()->setText(QStringLiteral("15"));
+    f.clicaManutencao(); // Gravar
+    const std::size_t caixas = a.mensagens.mostradas.size();
+    EXPECT_FALSE(f.porGravar());
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(a.mensagens.mostradas.size(), caixas);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Relogio.h"
 #include "database/BaseDados.h"
 #include "database/Mensagens.h"
+#include "DatasFormulario.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -36,6 +37,7 @@ QPixmap MarcaCruzamento() {
 
 Impressao::Impressao(FormularioCheque* f, QWidget* pai) : QDialog(pai), form(f) {
     ui.setupUi(this);
+    shellui::RecusaDatasInexistentes(this);
     // No control box: no system menu, no minimise, maximise or close.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui.marcaCruzamento->setPixmap(MarcaCruzamento());
