@@ -229,6 +229,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoAviso{"Todas", "Existem, 3 Cheques Pré-datados no valor de 1.100,50"},
                       CasoAviso{"MONT", "Existem, 0 Cheques Pré-datados no valor de 0,00"}));
 
+TEST(AvisoIlegivel, AChequeWhoseAmountIsNoAmountIsNamedInTheNotice) {
+    teste::Ambiente a;
+    a.cheque(QStringLiteral("BPI"), QStringLiteral("100.00"), QDate(2026, 12, 20), true);
+    a.cheque(QStringLiteral("BPI"), QStringLiteral("abc"), QDate(2026, 12, 20), true);
+    a.refresca();
+    const QString aviso = ExisteChequesPreDatados(QStringLiteral("BPI"), teste::kDataTrabalho);
+    EXPECT_TRUE(aviso.startsWith(
+        QStringLiteral("Existem, 2 Cheques Pré-datados no valor de 100,00\nO cheque BPI Nº ")))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("não se lê e não está somado")));
+}
+
 TEST(ExtractoTest, TotaisContamALinhaDeAberturaEParamNoPrimeiroBranco) {
     Extracto e;
     LinhaExtracto abertura;
