@@ -49,6 +49,9 @@ bool PassoMain(const std::function<void()>& passo) {
 
 Base* Main() {
     preparaServicos();
+    // Never a silent fall-back to the shipped defaults' code.
+    if (const auto problema = ProblemaInstalacao())
+        msgBox(*problema, Botoes::Ok, Icone::Exclamacao, QStringLiteral("Ficheiro de instalação"));
     auto termina = [] {
         AbreBaseDados(0);
         return nullptr;

@@ -69,6 +69,29 @@ TEST(Principal, FromSplashThroughLogInToTheMainWindow) {
     EXPECT_FALSE(talvex::BaseDados.isOpen());
 }
 
+// A garbled folder file: the user is told, and the shipped code is refused.
+TEST(Principal, AGarbledInstallationFileIsReportedAndTheShippedCodeNeverLogsIn) {
+    Ambiente amb({{QStringLiteral("Ana"), QStringLiteral("1234"), QStringLiteral("111111")}});
+    {
+        QFile f(amb.caminho(FicheiroInstalacao));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("\xff\xfe garbage \x01\x02");
+    }
+    teste::quandoModal("talvex::shellui::Acesso", [&](QWidget* w) {
+        auto* a = static_cast<Acesso*>(w);
+        a->ui.Utilizador->setCurrentIndex(0); // [Supervisor]
+        a->ui.Codigo->setText(QStringLiteral("123456"));
+        a->ui.Comando_1->click();
+        a->ui.Comando_0->click();
+    });
+    EXPECT_EQ(Main(), nullptr);
+    ASSERT_GE(amb.mensagens.mostradas.size(), 2u);
+    EXPECT_EQ(amb.mensagens.mostradas[0].titulo, QStringLiteral("Ficheiro de instalação"));
+    EXPECT_TRUE(amb.mensagens.mostradas[0].texto.contains(QStringLiteral("está danificado")));
+    EXPECT_TRUE(amb.mensagens.mostradas[0].texto.contains(QStringLiteral("talvex64-setup")));
+    EXPECT_EQ(amb.mensagens.mostradas[1].texto, QStringLiteral("Password Inválida!"));
+}
+
 TEST(Principal, WrongCodeThenRightCode) {
     Ambiente amb({{QStringLiteral("Ana"), QStringLiteral("1234"), QStringLiteral("111111")}});
     teste::quandoModal("talvex::shellui::Acesso", [&](QWidget* w) {
