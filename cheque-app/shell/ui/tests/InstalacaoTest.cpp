@@ -175,7 +175,7 @@ TEST(ProgramasExternos, AFileThatIsNotExecutableIsNotStarted) {
 
 namespace {
 
-TEST(ProgramasExternos, ADamagedDatabaseStartsTheRepairProgramOrSaysItIsMissing) {
+TEST(ProgramasExternos, ADamagedDatabaseStartsTheRepairProgramOnlyWhereThereIsOne) {
     for (bool instalado : {true, false}) {
         teste::Ambiente amb;
         talvex::AbreBaseDados(0);
@@ -196,10 +196,10 @@ TEST(ProgramasExternos, ADamagedDatabaseStartsTheRepairProgramOrSaysItIsMissing)
             EXPECT_EQ(amb.arranques.arranques[0].programa, talvex::Servicos().programaReparacao);
             EXPECT_EQ(amb.mensagens.mostradas.size(), 1u);
         } else {
+            // Nothing started, and no word of a program the suite has not.
             EXPECT_TRUE(amb.arranques.arranques.empty());
-            ASSERT_EQ(amb.mensagens.mostradas.size(), 2u);
-            EXPECT_TRUE(amb.mensagens.mostradas[1].texto.startsWith(
-                QStringLiteral("O programa reparar não está instalado.")));
+            ASSERT_EQ(amb.mensagens.mostradas.size(), 1u);
+            EXPECT_FALSE(amb.mensagens.mostradas[0].texto.contains(QStringLiteral("reparar")));
         }
     }
 }
