@@ -20,6 +20,7 @@
 #include "talvex/runtime/Formatos.h"
 #include "talvex/runtime/ImagensAssinatura.h"
 #include "DatasFormulario.h"
+#include "database/ErrosDados.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -46,8 +47,9 @@ QString pastaPrograma() {
 }
 
 void mostraErroGravacao(int numero) {
-    msgBox(QStringLiteral("Erro Nº ") + numeroErro(numero) +
-               QStringLiteral("\n\rModulo: ManutContas\n\rRotina: Bot_grava"),
+    msgBox(MensagemErroDados(numero, QStringLiteral("Não foi possível gravar a conta"),
+                             QStringLiteral("A conta não foi gravada e continua na janela; o que "
+                                            "já estava guardado ficou como estava.")),
            Botoes::Ok, Icone::Exclamacao, QStringLiteral("Mensagem de Erro"));
 }
 
@@ -376,7 +378,6 @@ void Clientes::gravar() {
         mostraDados(d);
         if (g == Gravacao::Cancelada) return;
         ui.Sigla->setFocus();
-        if (!foto_.isNull()) GravaFotoConta(d.sigla, foto_);
     } catch (const db::DbError& e) {
         repoeClientes();
         if (ErroBloqueio(e.number()))
@@ -384,6 +385,18 @@ void Clientes::gravar() {
         else if (e.number() != db::erro::NoCurrentRecord)
             mostraErroGravacao(e.number());
         if (e.number() != db::erro::NoCurrentRecord) return;
+    }
+    if (!foto_.isNull()) {
+        try {
+            GravaFotoConta(d.sigla, foto_);
+        } catch (const db::DbError& e) {
+            msgBox(MensagemErroDados(e.number(),
+                                     QStringLiteral("Não foi possível guardar a fotografia da "
+                                                    "conta ") +
+                                         d.sigla,
+                                     QStringLiteral("A conta foi gravada; a fotografia não.")),
+                   Botoes::Ok, Icone::Exclamacao, QStringLiteral("Mensagem de Erro"));
+        }
     }
     mostraTotal();
     ActualizaListasContas();
@@ -402,7 +415,11 @@ void Clientes::apagar() {
             if (ErroBloqueio(e.number()))
                 mostraBloqueio();
             else if (e.number() != db::erro::NoCurrentRecord)
-                msgBox(QStringLiteral("Erro ManutContas (Eliminar): ") + numeroErro(e.number()));
+                msgBox(MensagemErroDados(e.number(),
+                                         QStringLiteral("Não foi possível eliminar a conta"),
+                                         QStringLiteral("A conta não foi eliminada; está guardada "
+                                                        "como estava.")),
+                       Botoes::Ok, Icone::Exclamacao, QStringLiteral("Mensagem de Erro"));
             return;
         }
         mostraTotal();

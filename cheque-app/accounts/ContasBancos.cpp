@@ -15,6 +15,7 @@
 #include "talvex/runtime/AjudasCampo.h"
 #include "DatasFormulario.h"
 #include "talvex/runtime/Formatos.h"
+#include "database/ErrosDados.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -449,7 +450,11 @@ void ContasBancos::duploCliqueGrelha(int r) {
             if (ErroBloqueio(e.number()))
                 msgBox(TextoBloqueio(), Botoes::Ok, Icone::Informacao, kTituloBloqueio);
             else
-                msgBox(QStringLiteral("Erro de Manutenção de Contas nº ") + numeroErro(e.number()));
+                msgBox(MensagemErroDados(e.number(),
+                                         QStringLiteral("Não foi possível eliminar o movimento"),
+                                         QStringLiteral("O movimento não foi eliminado; está "
+                                                        "guardado como estava.")),
+                       Botoes::Ok, Icone::Exclamacao, QStringLiteral("Mensagem de Erro"));
             return;
         }
     }
@@ -474,8 +479,11 @@ void ContasBancos::gravar() {
         else if (ErroBloqueio(e.number()))
             msgBox(TextoBloqueio(), Botoes::Ok, Icone::Informacao, kTituloBloqueio);
         else
-            msgBox(QStringLiteral("Erro Nº ") + numeroErro(e.number()) +
-                       QStringLiteral("\n\rModulo: ContasBancos\n\rRotina: Bot_grava"),
+            msgBox(MensagemErroDados(e.number(),
+                                     QStringLiteral("Não foi possível gravar os movimentos"),
+                                     QStringLiteral("As linhas antes da que falhou ficaram "
+                                                    "gravadas; as outras não foram gravadas e "
+                                                    "continuam na grelha para gravar de novo.")),
                    Botoes::Ok, Icone::Exclamacao, QStringLiteral("Mensagem de Erro"));
         return; // still unsaved: Sair asks
     }

@@ -19,6 +19,7 @@
 #include "talvex/runtime/DriverImpressora.h"
 #include "talvex/runtime/Formatos.h"
 #include "DatasFormulario.h"
+#include "database/ErrosDados.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -315,8 +316,9 @@ bool Avisopaga::guardaMorada(const QString& modulo) {
                 {nome, ui.morada->text(), ui.localidade->text(), ui.cp->text()});
         return true;
     } catch (const db::DbError& e) {
-        MsgBox(QStringLiteral("Erro Módulo: AvisoPaga(") + modulo + QStringLiteral(") nº ") +
-                   TextoComSinal(e.number()),
+        MsgBox(MensagemErroDados(e.number(),
+                                 QStringLiteral("Não foi possível gravar a morada do beneficiário"),
+                                 QStringLiteral("A morada não foi gravada e continua na janela.")),
                Botoes::Ok, Icone::Critico);
         return false;
     }

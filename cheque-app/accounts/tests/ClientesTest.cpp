@@ -321,8 +321,13 @@ TEST_F(ClientesTest, SemPastaFotosCGravaAContaEAvisa) {
     w.gravar();
     EXPECT_EQ(campo("Nome", QStringLiteral("CGD")), QStringLiteral("Gravado"));
     ASSERT_FALSE(a.mensagens.mostradas.empty());
-    EXPECT_EQ(a.mensagens.mostradas.back().texto,
-              QStringLiteral("Erro Nº  75\n\rModulo: ManutContas\n\rRotina: Bot_grava"));
+    const QString& texto = a.mensagens.mostradas.back().texto;
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível guardar a fotografia da conta CGD: "
+                                                "a pasta de trabalho ou a base de dados não deixa "
+                                                "escrever")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("A conta foi gravada; a fotografia não.")));
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("(erro 75)")));
     EXPECT_EQ(a.mensagens.mostradas.back().titulo, QStringLiteral("Mensagem de Erro"));
 }
 

@@ -16,6 +16,7 @@
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/Formatos.h"
 #include "talvex/runtime/Quantia.h"
+#include "database/ErrosDados.h"
 
 namespace talvex::entry {
 
@@ -208,6 +209,26 @@ bool elimina(Talvex64& f) {
     return true;
 }
 
+// A database or disk failure of an operation, in words.
+QString MensagemFalhaCheque(std::uint8_t operacao, int numero, const QString& conta,
+                            const QString& ncheque) {
+    const QString qual = QStringLiteral("o cheque Nº ") + ncheque + QStringLiteral(" da conta ") + conta;
+    switch (operacao) {
+    case OpGravar:
+        return MensagemErroDados(numero, QStringLiteral("Não foi possível gravar ") + qual,
+                                 QStringLiteral("O cheque não foi gravado e continua no "
+                                                "formulário; os cheques já guardados ficaram como "
+                                                "estavam."));
+    case OpEliminar:
+        return MensagemErroDados(numero, QStringLiteral("Não foi possível eliminar ") + qual,
+                                 QStringLiteral("O cheque não foi eliminado; está guardado como "
+                                                "estava."));
+    default:
+        return MensagemErroDados(numero, QStringLiteral("Não foi possível ler os cheques"),
+                                 QStringLiteral("Nada foi gravado nem mudado."));
+    }
+}
+
 void reabre() {
     AbreBaseDados(0);
     AbreBaseDados(2);
@@ -274,8 +295,8 @@ void ManutencaoCheque(Talvex64& f, std::uint8_t operacao) {
         if (e.number() == db::erro::NoCurrentRecord)
             msgBox(QStringLiteral("Não existe nenhum registo no ficheiro"));
         else
-            msgBox(QStringLiteral("Erro Manutenção de Cheques(main Tarefa) nº ") +
-                   shellui::numeroErro(e.number()));
+            msgBox(MensagemFalhaCheque(operacao, e.number(), contaDe(f), numeroDe(f)), Botoes::Ok,
+                   Icone::Critico, QStringLiteral("Manutenção de Cheques"));
         reabre();
     }
 }

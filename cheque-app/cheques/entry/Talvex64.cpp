@@ -26,6 +26,7 @@
 #include "talvex/runtime/Quantia.h"
 #include "talvex/words/Extenso.h"
 #include "DatasFormulario.h"
+#include "database/ErrosDados.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -510,7 +511,19 @@ void Talvex64::saiNumero() {
         AbreTodosMovimentos();
         FocoSaida(ui.ncheque);
     } catch (const db::DbError& e) {
-        msgBox(QStringLiteral("Erro BASE-Ncheque(LostFocus) nº ") + numeroErro(e.number()));
+        if (e.number() == db::erro::NoCurrentRecord) {
+            msgBox(QStringLiteral("A conta ") + conta +
+                       QStringLiteral(" não existe: o número não foi guardado como último cheque.\n"
+                                      "Escolha uma conta da lista."),
+                   Botoes::Ok, Icone::Exclamacao, QStringLiteral("Emissão de Cheques"));
+            return;
+        }
+        msgBox(MensagemErroDados(e.number(),
+                                 QStringLiteral("Não foi possível guardar o número ") + numero +
+                                     QStringLiteral(" como último cheque da conta ") + conta,
+                                 QStringLiteral("O último número da conta ficou como estava; o "
+                                                "cheque do formulário não foi gravado.")),
+               Botoes::Ok, Icone::Exclamacao, QStringLiteral("Emissão de Cheques"));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Mensagens.h"
 #include "db/DbError.h"
 #include "talvex/runtime/AjudasCampo.h"
+#include "database/ErrosDados.h"
 
 #include <QFocusEvent>
 
@@ -113,8 +114,10 @@ void Utilizadores::grava() {
             Botoes::Ok, Icone::Critico, kTituloErro);
         return;
     case ResultadoGravacao::ErroBase:
-        shellui::msgBox(QStringLiteral("Erro ao gravar o utilizador, nº ") +
-                            shellui::numeroErro(erro),
+        shellui::msgBox(MensagemErroDados(erro, QStringLiteral("Não foi possível gravar o utilizador ") +
+                                                    p.nome.trimmed(),
+                                          QStringLiteral("O utilizador não foi gravado; os outros "
+                                                         "ficaram como estavam.")),
                         Botoes::Ok, Icone::Critico, kTituloErro);
         return;
     }
@@ -130,8 +133,10 @@ void Utilizadores::elimina(int linha) {
     ui.Listagem->removeRow(linha);
     int erro = 0;
     if (!EliminaUtilizador(nome, &erro))
-        shellui::msgBox(QStringLiteral("Erro ao eliminar o utilizador, nº ") +
-                            shellui::numeroErro(erro),
+        shellui::msgBox(MensagemErroDados(erro, QStringLiteral("Não foi possível eliminar o utilizador ") +
+                                                    nome,
+                                          QStringLiteral("O utilizador não foi eliminado; está "
+                                                         "guardado como estava.")),
                         Botoes::Ok, Icone::Critico, kTituloErro);
 }
 

@@ -387,7 +387,8 @@ TEST_F(FormCheque, LeavingTheNumberStoresItAsTheAccountsLastNumber) {
     foca(f.chave());
     ASSERT_EQ(a.mensagens.mostradas.size(), 2u);
     EXPECT_EQ(a.mensagens.mostradas[1].texto,
-              QStringLiteral("Erro BASE-Ncheque(LostFocus) nº  3021"));
+              QStringLiteral("A conta XYZ não existe: o número não foi guardado como último "
+                             "cheque.\nEscolha uma conta da lista."));
 }
 
 TEST_F(FormCheque, BrowsingStepsThroughTheCheques) {
