@@ -10,6 +10,7 @@
 #include "database/BaseDados.h"
 #include "db/Database.h"
 #include "talvex/runtime/DataEscrita.h"
+#include "talvex/testsupport/DiscoMorto.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -603,6 +604,38 @@ TEST_F(ContasBancosTest, GravarBloqueadoMostraAMensagemENaoEscreve) {
     w->gravar();
     EXPECT_FALSE(w->alterado());
     EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 3);
+}
+
+// The disk takes nothing more under the save and under a deletion.
+TEST_F(ContasBancosTest, DiscoMortoAoGravarOuEliminarDizOQueAconteceuESairPergunta) {
+    auto w = janelaBpi();
+    auto& ui = w->controlos();
+    ui.Designacao_mov->setText(QStringLiteral("novo"));
+    w->clicaLinha();
+    {
+        testsupport::DiscoMorto disco;
+        w->gravar();
+    }
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 2);
+    ASSERT_FALSE(a.mensagens.mostradas.empty());
+    QString t = a.mensagens.mostradas.back().texto;
+    EXPECT_TRUE(t.startsWith(QStringLiteral("Não foi possível gravar os movimentos: o disco não "
+                                            "deixou escrever")))
+        << t.toStdString();
+    EXPECT_TRUE(t.endsWith(QStringLiteral("(erro 3043)")));
+    EXPECT_TRUE(w->alterado());
+    EXPECT_EQ(w->extracto().proximaLinha, 5); // the line is still in the grid
+
+    a.mensagens.respondeCom(Resposta::Sim);
+    {
+        testsupport::DiscoMorto disco;
+        w->duploCliqueGrelha(2);
+    }
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas where ID = ?"), {id1}).toInt(), 1);
+    t = a.mensagens.mostradas.back().texto;
+    EXPECT_TRUE(t.startsWith(QStringLiteral("Não foi possível eliminar o movimento: o disco não "
+                                            "deixou escrever")))
+        << t.toStdString();
 }
 
 // Two programs on one file: the other deletes or changes a movement this

@@ -297,6 +297,17 @@ void ManutencaoCheque(Talvex64& f, std::uint8_t operacao) {
         else
             msgBox(MensagemFalhaCheque(operacao, e.number(), contaDe(f), numeroDe(f)), Botoes::Ok,
                    Icone::Critico, QStringLiteral("Manutenção de Cheques"));
+        if (ErroDeDisco(e.number())) {
+            // Nothing was written; closing the file now would not open it
+            // again on a disk that takes nothing, so only the view goes back.
+            try {
+                RsTabela1.close();
+                RsTabela1 = BaseDados.snapshot(QStringLiteral("Select * from tabela1"));
+            } catch (const db::DbError&) {
+                // the next operation says it again
+            }
+            return;
+        }
         reabre();
     }
 }

@@ -10,6 +10,7 @@
 #include "database/BaseDados.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/Quantia.h"
+#include "talvex/testsupport/DiscoMorto.h"
 #include "db/Database.h"
 
 #include <QAbstractButton>
@@ -418,6 +419,54 @@ TEST_F(Manutencao, ThePrintedMarkComesOnlyFromAPrintThatWentOutAndNeverPassesToT
               0);
     EXPECT_EQ(a.valor(QStringLiteral("select impresso from Tabela1 where ncheque = '125'")).toInt(),
               1);
+}
+
+// The disk takes nothing more under each write of the form: the user reads
+// what happened, that nothing was stored, and what to do.
+TEST_F(Manutencao, ADeadDiskUnderEachWriteIsSaidInWordsAndNothingIsStored) {
+    auto ultimaCaixa = [this] { return a.mensagens.mostradas.back().texto; };
+    auto dizODisco = [](const QString& t) {
+        return t.contains(QStringLiteral("o disco não deixou escrever")) &&
+               t.contains(QStringLiteral("espaço livre")) && t.endsWith(QStringLiteral("(erro 3043)"));
+    };
+    preencheNovo(QStringLiteral("BCP"), QStringLiteral("10"));
+    {
+        testsupport::DiscoMorto disco;
+        f->clicaManutencao(); // Gravar
+    }
+    EXPECT_EQ(cheques(), 0);
+    EXPECT_TRUE(ultimaCaixa().startsWith(
+        QStringLiteral("Não foi possível gravar o cheque Nº 125 da conta BCP: ")))
+        << ultimaCaixa().toStdString();
+    EXPECT_TRUE(dizODisco(ultimaCaixa())) << ultimaCaixa().toStdString();
+    EXPECT_TRUE(ultimaCaixa().contains(QStringLiteral("O cheque não foi gravado e continua no formulário")));
+    EXPECT_TRUE(f->porGravar()); // still there, and Sair would ask
+    f->clicaManutencao(); // the disk is back: saved
+    ASSERT_EQ(cheques(), 1);
+
+    // the delete
+    {
+        testsupport::DiscoMorto disco;
+        f->escolheManutencao(OpEliminar);
+    }
+    EXPECT_EQ(cheques(), 1);
+    EXPECT_TRUE(ultimaCaixa().startsWith(QStringLiteral("Não foi possível eliminar o cheque Nº 125")))
+        << ultimaCaixa().toStdString();
+    EXPECT_TRUE(dizODisco(ultimaCaixa())) << ultimaCaixa().toStdString();
+
+    // the account's last number, written when the number box is left
+    f->ncheque()->setText(QStringLiteral("300"));
+    {
+        testsupport::DiscoMorto disco;
+        f->ncheque()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        f->chave()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(ultimaCaixa().startsWith(QStringLiteral("Não foi possível guardar o número 300")))
+        << ultimaCaixa().toStdString();
+    EXPECT_TRUE(dizODisco(ultimaCaixa())) << ultimaCaixa().toStdString();
+    EXPECT_NE(ultimoch(QStringLiteral("BCP")), QStringLiteral("300"));
 }
 
 TEST_F(Manutencao, EliminarNeedsTheRightToDeleteCheques) {

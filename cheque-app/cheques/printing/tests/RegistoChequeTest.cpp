@@ -8,6 +8,7 @@
 #include "talvex/printing/CartaPendente.h"
 #include "talvex/printing/RegistoCheque.h"
 #include "talvex/printing/ServicosImpressao.h"
+#include "talvex/testsupport/DiscoMorto.h"
 
 using namespace talvex;
 using namespace talvex::printing;
@@ -70,6 +71,25 @@ TEST_F(RegistoTest, ASingleChequeIsPostedOnceAsADebitOfItsAccount) {
     EXPECT_EQ(mensagens.caixas[0].titulo, "Informação do cheque");
     EXPECT_EQ(mensagens.caixas[0].icone, Icone::Informacao);
     EXPECT_EQ(saldosActualizados, 2);
+}
+
+// The disk takes nothing more when the printed cheque is posted: the user is
+// told it went out but was not posted, and to post it by hand.
+TEST_F(RegistoTest, ADeadDiskUnderThePostingSaysTheChequeIsPrintedButNotPosted) {
+    ResultadoRegisto r;
+    {
+        testsupport::DiscoMorto disco;
+        r = RegistaChequeFormulario(formulario);
+    }
+    EXPECT_EQ(r, ResultadoRegisto::Falhou);
+    EXPECT_TRUE(movimentos().empty());
+    ASSERT_EQ(textos().size(), 1u);
+    const QString t = textos()[0];
+    EXPECT_TRUE(t.startsWith("O cheque foi impresso, mas não foi possível registá-lo em conta "
+                             "corrente (Cheque Nº 0007, conta BCP): o disco não deixou escrever"))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains("registe-o à mão"));
+    EXPECT_TRUE(t.endsWith("(erro 3043)"));
 }
 
 TEST_F(RegistoTest, AMovementEnteredByHandIsNeverTakenForTheCheque) {

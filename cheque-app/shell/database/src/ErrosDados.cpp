@@ -77,6 +77,18 @@ CausaErroDados CausaDoErro(int numero) {
     }
 }
 
+bool ErroDeDisco(int numero) {
+    switch (numero) {
+    case db::erro::DiskFull:
+    case db::erro::DiskIo:
+    case db::erro::ReadOnly:
+    case db::erro::CannotOpen:
+    case db::erro::PermissionDenied:
+    case db::erro::PathFileAccess: return true;
+    default: return false;
+    }
+}
+
 QString MensagemErroDados(int numero, const QString& oQueFalhou, const QString& oQueFicou) {
     const CausaErroDados c = CausaDoErro(numero);
     return oQueFalhou + QStringLiteral(": ") + c.causa + QStringLiteral(".\n") + oQueFicou +

@@ -20,6 +20,10 @@ struct CausaErroDados {
 };
 CausaErroDados CausaDoErro(int numero);
 
+// A full, failing or read-only disk: the database file cannot take a write,
+// and a closed database may not open again until it can.
+bool ErroDeDisco(int numero);
+
 // "<oQueFalhou>: <causa>.\n<oQueFicou>\n<remedio> (erro N)". oQueFicou says
 // what was and was not saved.
 QString MensagemErroDados(int numero, const QString& oQueFalhou, const QString& oQueFicou);
