@@ -20,10 +20,13 @@ void ReaderCore::setState(State s) {
 
 void ReaderCore::ClipboardChanged(const Text& text) {
     if (text && m_bAutoRead && !speaking()) {
-        if (m_bNoVoice)
-            listener_.message(QStringLiteral("There is not any locutor selected"));
-        else
+        if (!m_bNoVoice) {
             SpeakText(text);
+        } else if (!m_bNoVoiceSaid) {
+            // Once per start: every copy in another program would bring it back.
+            m_bNoVoiceSaid = true;
+            listener_.message(QStringLiteral("There is not any locutor selected"));
+        }
     }
 }
 
