@@ -21,6 +21,7 @@
 #include "talvex/runtime/ImagensAssinatura.h"
 #include "DatasFormulario.h"
 #include "database/ErrosDados.h"
+#include "CamposLimitados.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -99,6 +100,12 @@ Clientes* Clientes::aberta() {
 Clientes::Clientes(QWidget* parent) : QWidget(parent) {
     aberto = this;
     ui.setupUi(this);
+    shellui::AvisaLimitesTexto(this);
+    // Lookup entries never widen the window.
+    for (QComboBox* lista : {ui.Cpostal, ui.TipoConta, ui.TipoDeposito}) {
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        lista->setMinimumContentsLength(15);
+    }
     shellui::RecusaDatasInexistentes(this);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     ui.Nmeses->setText(QStringLiteral("3"));

@@ -16,6 +16,7 @@
 #include "DatasFormulario.h"
 #include "talvex/runtime/Formatos.h"
 #include "database/ErrosDados.h"
+#include "CamposLimitados.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -92,6 +93,7 @@ ContasBancos* ContasBancos::instancia(bool abre) {
 ContasBancos::ContasBancos(QWidget* parent) : QWidget(parent) {
     aberto = this;
     ui.setupUi(this);
+    shellui::AvisaLimitesTexto(this);
     grelha_ = new shellui::GrelhaPorPedido(ui.Listagem);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     ui.Banco->setEditText(kTodasContas);

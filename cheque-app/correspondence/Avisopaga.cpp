@@ -20,6 +20,7 @@
 #include "talvex/runtime/Formatos.h"
 #include "DatasFormulario.h"
 #include "database/ErrosDados.h"
+#include "CamposLimitados.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -70,6 +71,7 @@ QStringList nomesAceites(const QString& escolhido) {
 
 Avisopaga::Avisopaga(QWidget* parent) : QWidget(parent) {
     ui.setupUi(this);
+    shellui::AvisaLimitesTexto(this);
     shellui::RecusaDatasInexistentes(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     ui.DataAv->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));

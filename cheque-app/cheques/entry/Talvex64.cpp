@@ -27,6 +27,8 @@
 #include "talvex/words/Extenso.h"
 #include "DatasFormulario.h"
 #include "database/ErrosDados.h"
+#include "CamposLimitados.h"
+#include "talvex/printing/ImpressaoCheque.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,6 +37,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -129,7 +132,16 @@ class FiltroCampo : public QObject {
             }
         }
         if (c.unicode() == 8 || c.category() == QChar::Other_Control) return false;
-        if (campo_->text().size() - campo_->selectedText().size() >= limite_) return true;
+        if (campo_->text().size() - campo_->selectedText().size() >= limite_) {
+            QPointer<QLineEdit> campo(campo_);
+            const int limite = limite_;
+            QTimer::singleShot(0, campo_, [campo, limite] {
+                msgBox(shellui::MensagemLimiteTexto(limite), Botoes::Ok, Icone::Exclamacao,
+                       QStringLiteral("Texto demasiado comprido"));
+                if (campo) campo->setFocus(Qt::OtherFocusReason);
+            });
+            return true;
+        }
         if (c != original) {
             campo_->insert(QString(c));
             return true;
@@ -207,6 +219,7 @@ bool EhNumero(const QString& texto) {
 Talvex64::Talvex64(QWidget* parent)
     : QWidget(parent), paraImpressao(std::make_unique<FormularioDoCheque>(*this)) {
     ui.setupUi(this);
+    shellui::AvisaLimitesTexto(this);
     shellui::RecusaDatasInexistentes(this);
     aberto = this;
     // A cheque posted by the printing dialog refreshes the balance panel.
@@ -265,6 +278,7 @@ void Talvex64::ligaEventos() {
     ui.emissao->installEventFilter(new FiltroCampo(ui.emissao, 15, false));
     ui.ncheque->installEventFilter(new FiltroCampo(ui.ncheque, 20, false));
     ui.chave->installEventFilter(new FiltroCampo(ui.chave, 20, false));
+    shellui::LimitaTexto(ui.Ordem->lineEdit(), printing::kTamanhoOrdem);
 
     vigia(
         ui.chave, [this] { entraCampo(ui.chave); }, [this] { FocoSaida(ui.chave); });

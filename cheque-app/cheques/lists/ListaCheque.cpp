@@ -6,6 +6,7 @@
 #include "Mensagens.h"
 #include "db/DbError.h"
 #include "DatasFormulario.h"
+#include "CamposLimitados.h"
 
 #include <QMdiSubWindow>
 
@@ -58,6 +59,7 @@ QString TextoAjudaFiltro() {
 
 ListaCheque::ListaCheque(QWidget* pai) : QWidget(pai) {
     ui.setupUi(this);
+    shellui::AvisaLimitesTexto(this);
     shellui::RecusaDatasInexistentes(this);
     grelha_ = new shellui::GrelhaPorPedido(ui.listagem);
     ui.listagem->setHorizontalHeaderLabels(

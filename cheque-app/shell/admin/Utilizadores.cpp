@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "database/ErrosDados.h"
+#include "CamposLimitados.h"
 
 #include <QFocusEvent>
 
@@ -16,6 +17,7 @@ const QString kTituloErro = QStringLiteral("Erro de operação");
 
 Utilizadores::Utilizadores(QWidget* pai) : QDialog(pai) {
     ui.setupUi(this);
+    shellui::AvisaLimitesTexto(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     ui.Listagem->setColumnHidden(1, true);

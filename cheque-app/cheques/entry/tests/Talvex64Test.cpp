@@ -11,6 +11,8 @@
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
 #include "talvex/runtime/Configuracao.h"
+#include "CamposLimitados.h"
+#include "talvex/printing/ImpressaoCheque.h"
 #include "talvex/runtime/DataEscrita.h"
 #include "talvex/runtime/Quantia.h"
 
@@ -553,6 +555,35 @@ TEST_F(FormCheque, ClosingWithNothingUnsavedAsksNothing) {
     EXPECT_FALSE(f.porGravar());
     EXPECT_TRUE(f.close());
     EXPECT_EQ(a.mensagens.mostradas.size(), caixas);
+}
+
+// 3,000 characters pasted as the payee: cut to the cheque's payee line, with
+// a message; a key past it is refused with the same message.
+TEST_F(FormCheque, APayeeLongerThanTheChequesLineIsCutAtEntryWithAMessage) {
+    Talvex64& f = abre();
+    QLineEdit* ordem = f.ordem()->lineEdit();
+    foca(ordem);
+    QGuiApplication::clipboard()->setText(QString(3000, u'a'));
+    QTest::keyClick(ordem, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(ordem->text().size(), printing::kTamanhoOrdem);
+    ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
+    EXPECT_EQ(a.mensagens.mostradas[0].texto, shellui::MensagemLimiteTexto(printing::kTamanhoOrdem));
+    foca(ordem);
+    ordem->end(false);
+    QTest::keyClicks(ordem, QStringLiteral("b"));
+    QApplication::processEvents();
+    EXPECT_EQ(ordem->text().size(), printing::kTamanhoOrdem);
+    EXPECT_FALSE(ordem->text().contains(u'b'));
+    EXPECT_EQ(a.mensagens.mostradas.size(), 2u);
+    // the other fields say it too when they are full
+    foca(f.chave());
+    f.chave()->setText(QString(20, u'k'));
+    f.chave()->end(false);
+    QTest::keyClicks(f.chave(), QStringLiteral("z"));
+    QApplication::processEvents();
+    EXPECT_EQ(f.chave()->text(), QString(20, u'k'));
+    EXPECT_EQ(a.mensagens.mostradas.back().texto, shellui::MensagemLimiteTexto(20));
 }
 
 } // namespace

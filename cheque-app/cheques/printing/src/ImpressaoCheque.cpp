@@ -141,7 +141,7 @@ void Desenha(print::Printer& p, const DadosChequeImpressao& cheque, const Cheque
     p.setFontSize(11);
     p.setCurrentY(yOrdem);
     p.setCurrentX(xOrdem);
-    p.print(cheque.Ordem, true);
+    p.print(cheque.Ordem.left(kTamanhoOrdem), true); // never past the cheque's edge
 
     p.setFontSize(c.banda.tamanho);
     if (!c.banda.negrito) p.setFontBold(false);

@@ -210,6 +210,15 @@ TEST_F(RegistoTest, AChequeLetterIsSavedThenPostedOnlyOnceTheLetterWentOut) {
     EXPECT_EQ(formulario.impressos, depoisDoCheque);
 }
 
+// A payee stored before the form limited it prints on the payee line only.
+TEST_F(RegistoTest, AStoredPayeeLongerThanTheLinePrintsCutToIt) {
+    const qint64 a = novoCheque("BCP", "0010", "10", QString(3000, u'p'));
+    ModoImpressao = "selecção";
+    ImpressaoCheques(opcoes, &formulario).Imprimir({a});
+    ASSERT_EQ(beneficiarios().size(), 1u);
+    EXPECT_EQ(beneficiarios()[0], QString(kTamanhoOrdem, u'p'));
+}
+
 TEST_F(RegistoTest, ARunPrintsTheFormsSelectionNotEveryStoredCheque) {
     const qint64 a = novoCheque("BCP", "0010", "10", "Ana");
     novoCheque("BCP", "0011", "11", "Bruno");

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace talvex::admin;
@@ -277,4 +278,16 @@ TEST_F(FormConfigura, PickedStampIsStoredAsABitmap) {
     EXPECT_EQ(pedidos.at(0).first, QStringLiteral("Carregar o Carimbo"));
     f.grava();
     EXPECT_TRUE(conteudo(base.caminho(QStringLiteral("chelib2.sys"))).startsWith("BM"));
+}
+
+// A 3,000-character account type in the lookup list: the form keeps its size.
+TEST_F(FormConfigura, ALongLookupEntryNeverWidensTheForm) {
+    base.tabela(30, QString(3000, u'x'));
+    talvex::AbreBaseDados(0);
+    talvex::AbreBaseDados(2);
+    Configura f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_LT(f.width(), 1600);
+    EXPECT_LT(f.sizeHint().width(), 1600);
 }
