@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTest>
 #include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 using namespace talvex::admin;
@@ -287,7 +289,12 @@ TEST_F(FormConfigura, ALongLookupEntryNeverWidensTheForm) {
     talvex::AbreBaseDados(2);
     Configura f;
     f.show();
-    QApplication::processEvents();
-    EXPECT_LT(f.width(), 1600);
+    // Every page shown once, as the user goes through them.
+    for (QTabWidget* paginas : f.findChildren<QTabWidget*>())
+        for (int i = 0; i < paginas->count(); ++i) {
+            paginas->setCurrentIndex(i);
+            QApplication::processEvents();
+        }
     EXPECT_LT(f.sizeHint().width(), 1600);
+    EXPECT_LT(f.findChild<QComboBox*>(QStringLiteral("TipoConta"))->sizeHint().width(), 600);
 }
