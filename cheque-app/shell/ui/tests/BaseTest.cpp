@@ -4,6 +4,7 @@
 #include "AcercaDe.h"
 #include "Ambiente.h"
 #include "Base.h"
+#include "talvex/runtime/ImagensAssinatura.h"
 #include "EstadoAcesso.h"
 
 #include "database/BaseDados.h"
@@ -391,7 +392,12 @@ TEST(BaseCarga, AMissingSignaturePictureEndsTheLoadWithError53) {
     Base b;
     b.carrega();
     ASSERT_EQ(amb.mensagens.mostradas.size(), 1u);
-    EXPECT_EQ(amb.mensagens.mostradas[0].texto, QStringLiteral("Erro de iniciação(Base) nº  53"));
+    EXPECT_EQ(amb.mensagens.mostradas[0].texto,
+              QStringLiteral("Não foi possível preparar a janela principal: a figura da assinatura "
+                             "(%1) não existe.\nA janela principal abriu sem acabar de se "
+                             "preparar; nada do que está guardado foi mudado.\nCarregue-a de novo "
+                             "em Ficheiro, Configurações, ou desligue a sua impressão. (erro 53)")
+                  .arg(talvex::NomeFicheiroFigura(talvex::Figura::Assinatura)));
     EXPECT_EQ(b.windowTitle(), QStringLiteral("Vantor 64 - Oficina Exemplo, Lda."));
 }
 
