@@ -2,7 +2,9 @@
 #include "Clientes.h"
 
 #include "Base.h"
+#include "CamposLimitados.h"
 #include "ContasBancos.h"
+#include "DatasFormulario.h"
 #include "EstadoAcesso.h"
 #include "EventosCampo.h"
 #include "ImpressaoContas.h"
@@ -16,12 +18,10 @@
 #include "Saldos.h"
 #include "Talvex64.h"
 #include "database/BaseDados.h"
+#include "database/ErrosDados.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Formatos.h"
 #include "talvex/runtime/ImagensAssinatura.h"
-#include "DatasFormulario.h"
-#include "database/ErrosDados.h"
-#include "CamposLimitados.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

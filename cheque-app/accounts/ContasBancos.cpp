@@ -2,6 +2,8 @@
 #include "ContasBancos.h"
 
 #include "Base.h"
+#include "CamposLimitados.h"
+#include "DatasFormulario.h"
 #include "EstadoAcesso.h"
 #include "EventosCampo.h"
 #include "FicheiroContas.h"
@@ -12,11 +14,9 @@
 #include "Mensagens.h"
 #include "SaldoUp.h"
 #include "database/BaseDados.h"
-#include "talvex/runtime/AjudasCampo.h"
-#include "DatasFormulario.h"
-#include "talvex/runtime/Formatos.h"
 #include "database/ErrosDados.h"
-#include "CamposLimitados.h"
+#include "talvex/runtime/AjudasCampo.h"
+#include "talvex/runtime/Formatos.h"
 
 #include <QHeaderView>
 #include <QStyle>

@@ -10,17 +10,17 @@
 #include "ServicosCorrespondencia.h"
 
 #include "Base.h"
+#include "CamposLimitados.h"
+#include "DatasFormulario.h"
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
+#include "database/ErrosDados.h"
 #include "database/Mensagens.h"
 #include "talvex/printing/CartaPendente.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/DriverImpressora.h"
 #include "talvex/runtime/Formatos.h"
-#include "DatasFormulario.h"
-#include "database/ErrosDados.h"
-#include "CamposLimitados.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -87,24 +87,25 @@ int mudaCodigoSupervisor(const QString& pasta) {
     return 0;
 }
 
-const QString kUso = QStringLiteral(
-    "uso: talvex64-setup PASTA [NOME-DA-EMPRESA]\n"
-    "     talvex64-setup --codigo-supervisor PASTA\n"
-    "     talvex64-setup --check PASTA\n"
-    "     talvex64-setup --help\n"
-    "\n"
-    "Prepara PASTA para o programa de cheques (base de dados, definições e\n"
-    "talvex64.ini com o código inicial do supervisor); o que já existe fica\n"
-    "como está. --codigo-supervisor muda o código do supervisor (lido da\n"
-    "entrada); --check verifica a base de dados da pasta. Para ler uma pasta\n"
-    "cujo nome começa por \"-\", escreva-a como ./-nome.");
+const QString kUso =
+    QStringLiteral("uso: talvex64-setup PASTA [NOME-DA-EMPRESA]\n"
+                   "     talvex64-setup --codigo-supervisor PASTA\n"
+                   "     talvex64-setup --check PASTA\n"
+                   "     talvex64-setup --help\n"
+                   "\n"
+                   "Prepara PASTA para o programa de cheques (base de dados, definições e\n"
+                   "talvex64.ini com o código inicial do supervisor); o que já existe fica\n"
+                   "como está. --codigo-supervisor muda o código do supervisor (lido da\n"
+                   "entrada); --check verifica a base de dados da pasta. Para ler uma pasta\n"
+                   "cujo nome começa por \"-\", escreva-a como ./-nome.");
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 2 && (args.at(1) == QLatin1String("--help") || args.at(1) == QLatin1String("-h"))) {
+    if (args.size() == 2 &&
+        (args.at(1) == QLatin1String("--help") || args.at(1) == QLatin1String("-h"))) {
         QTextStream(stdout) << kUso << Qt::endl;
         return 0;
     }

@@ -74,7 +74,8 @@ TEST_F(ClientesTest, DiscoMortoAoGravarAContaDizOQueAconteceu) {
         testsupport::DiscoMorto disco;
         w.gravar();
     }
-    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from clientes where Sigla = 'NOVO'")).toInt(), 0);
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from clientes where Sigla = 'NOVO'")).toInt(),
+              0);
     ASSERT_FALSE(a.mensagens.mostradas.empty());
     const QString& t = a.mensagens.mostradas.back().texto;
     EXPECT_TRUE(t.startsWith(QStringLiteral("Não foi possível gravar a conta: o disco não deixou "
@@ -348,9 +349,10 @@ TEST_F(ClientesTest, SemPastaFotosCGravaAContaEAvisa) {
     EXPECT_EQ(campo("Nome", QStringLiteral("CGD")), QStringLiteral("Gravado"));
     ASSERT_FALSE(a.mensagens.mostradas.empty());
     const QString& texto = a.mensagens.mostradas.back().texto;
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível guardar a fotografia da conta CGD: "
-                                                "a pasta de trabalho ou a base de dados não deixa "
-                                                "escrever")))
+    EXPECT_TRUE(
+        texto.startsWith(QStringLiteral("Não foi possível guardar a fotografia da conta CGD: "
+                                        "a pasta de trabalho ou a base de dados não deixa "
+                                        "escrever")))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("A conta foi gravada; a fotografia não.")));
     EXPECT_TRUE(texto.endsWith(QStringLiteral("(erro 75)")));

@@ -38,7 +38,8 @@ TEST_P(ErrosTest, MensagemComONumero) {
         const QString esperada = QString::fromUtf8(GetParam().mensagens[i]);
         EXPECT_TRUE(obtidas[i].startsWith(esperada)) << obtidas[i].toStdString();
         if (esperada.startsWith(QStringLiteral("Não foi possível")))
-            EXPECT_TRUE(obtidas[i].endsWith(QStringLiteral("(erro 3420)"))) << obtidas[i].toStdString();
+            EXPECT_TRUE(obtidas[i].endsWith(QStringLiteral("(erro 3420)")))
+                << obtidas[i].toStdString();
     }
 }
 

@@ -631,7 +631,8 @@ TEST_F(ContasBancosTest, DiscoMortoAoGravarOuEliminarDizOQueAconteceuESairPergun
         testsupport::DiscoMorto disco;
         w->duploCliqueGrelha(2);
     }
-    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas where ID = ?"), {id1}).toInt(), 1);
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas where ID = ?"), {id1}).toInt(),
+              1);
     t = a.mensagens.mostradas.back().texto;
     EXPECT_TRUE(t.startsWith(QStringLiteral("Não foi possível eliminar o movimento: o disco não "
                                             "deixou escrever")))

@@ -12,11 +12,11 @@
 #include "EstadoAcesso.h"
 #include "Mensagens.h"
 #include "database/BaseDados.h"
+#include "database/ErrosDados.h"
 #include "db/FileNames.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/Formatos.h"
 #include "talvex/runtime/Quantia.h"
-#include "database/ErrosDados.h"
 
 namespace talvex::entry {
 
@@ -212,7 +212,8 @@ bool elimina(Talvex64& f) {
 // A database or disk failure of an operation, in words.
 QString MensagemFalhaCheque(std::uint8_t operacao, int numero, const QString& conta,
                             const QString& ncheque) {
-    const QString qual = QStringLiteral("o cheque Nº ") + ncheque + QStringLiteral(" da conta ") + conta;
+    const QString qual =
+        QStringLiteral("o cheque Nº ") + ncheque + QStringLiteral(" da conta ") + conta;
     switch (operacao) {
     case OpGravar:
         return MensagemErroDados(numero, QStringLiteral("Não foi possível gravar ") + qual,
@@ -259,11 +260,11 @@ void MarcaChequeImpresso(Talvex64& f) {
         if (f.chequeLido() && f.chequeLido()->id == id)
             f.defineChequeLido(LeChequeLido(BaseDados.snapshot(kSqlPorId, {id})));
     } catch (const db::DbError& e) {
-        msgBox(qualCheque({{QStringLiteral("ncheque"), numero}, {QStringLiteral("Banco"), conta}}) +
-               QStringLiteral(" foi impresso, mas a marca de impresso não ficou gravada (erro ") +
-               QString::number(e.number()) +
-               QStringLiteral(").\nGrave o cheque para a guardar."),
-               Botoes::Ok, Icone::Exclamacao, QStringLiteral("Marca de impresso"));
+        msgBox(
+            qualCheque({{QStringLiteral("ncheque"), numero}, {QStringLiteral("Banco"), conta}}) +
+                QStringLiteral(" foi impresso, mas a marca de impresso não ficou gravada (erro ") +
+                QString::number(e.number()) + QStringLiteral(").\nGrave o cheque para a guardar."),
+            Botoes::Ok, Icone::Exclamacao, QStringLiteral("Marca de impresso"));
     }
 }
 

@@ -11,24 +11,24 @@
 #include "Saldos.h"
 
 #include "Base.h"
+#include "CamposLimitados.h"
+#include "DatasFormulario.h"
 #include "Direitos.h"
 #include "EstadoAcesso.h"
 #include "Mensagens.h"
 #include "database/BaseDados.h"
+#include "database/ErrosDados.h"
 #include "db/FileNames.h"
 #include "talvex/printing/AbreImpressao.h"
-#include "talvex/printing/FormularioCheque.h"
 #include "talvex/printing/CartaPendente.h"
+#include "talvex/printing/FormularioCheque.h"
+#include "talvex/printing/ImpressaoCheque.h"
 #include "talvex/printing/ServicosImpressao.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/Formatos.h"
 #include "talvex/runtime/Quantia.h"
 #include "talvex/words/Extenso.h"
-#include "DatasFormulario.h"
-#include "database/ErrosDados.h"
-#include "CamposLimitados.h"
-#include "talvex/printing/ImpressaoCheque.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,8 +37,8 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
@@ -422,8 +422,8 @@ bool Talvex64::porGravar() const {
     // The stored "21.50" is the typed "21,5".
     const QString guardada = MostraQuantia(c.value(QStringLiteral("quantia")).toString());
     const auto valor = LeQuantia(ui.quantia->text());
-    const bool mesmaQuantia = valor ? valor == LeQuantia(guardada)
-                                    : ui.quantia->text().trimmed() == guardada.trimmed();
+    const bool mesmaQuantia =
+        valor ? valor == LeQuantia(guardada) : ui.quantia->text().trimmed() == guardada.trimmed();
     return !mesmaQuantia ||
            ui.Ordem->currentText() != c.value(QStringLiteral("Ordem")).toString() ||
            ui.chave->text() != c.value(QStringLiteral("Chave")).toString();
@@ -431,11 +431,11 @@ bool Talvex64::porGravar() const {
 
 void Talvex64::closeEvent(QCloseEvent* e) {
     if (porGravar()) {
-        const Resposta r = msgBox(
-            QStringLiteral("O cheque da conta ") + ui.Banco->currentText() +
-                QStringLiteral(" no valor de ") + ui.quantia->text() +
-                QStringLiteral(" ainda não foi gravado.\nDeseja gravá-lo antes de sair?"),
-            Botoes::SimNaoCancelar, Icone::Questao, QStringLiteral("Emissão de Cheques"));
+        const Resposta r =
+            msgBox(QStringLiteral("O cheque da conta ") + ui.Banco->currentText() +
+                       QStringLiteral(" no valor de ") + ui.quantia->text() +
+                       QStringLiteral(" ainda não foi gravado.\nDeseja gravá-lo antes de sair?"),
+                   Botoes::SimNaoCancelar, Icone::Questao, QStringLiteral("Emissão de Cheques"));
         if (r == Resposta::Cancelar) {
             e->ignore();
             return;

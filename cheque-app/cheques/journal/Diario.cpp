@@ -1,9 +1,9 @@
 // The form Diario; see Diario.h.
 #include "Diario.h"
 
+#include "DatasFormulario.h"
 #include "EstadoAcesso.h"
 #include "talvex/runtime/Configuracao.h"
-#include "DatasFormulario.h"
 
 #include <QMdiSubWindow>
 #include <QTimer>

@@ -1,12 +1,12 @@
 // The form ListaCheque; see ListaCheque.h.
 #include "ListaCheque.h"
 
+#include "CamposLimitados.h"
+#include "DatasFormulario.h"
 #include "EstadoAcesso.h"
 #include "Instalacao.h"
 #include "Mensagens.h"
 #include "db/DbError.h"
-#include "DatasFormulario.h"
-#include "CamposLimitados.h"
 
 #include <QMdiSubWindow>
 

@@ -1,6 +1,7 @@
 // The trial balance window; see BalancoCL.h.
 #include "BalancoCL.h"
 
+#include "DatasFormulario.h"
 #include "EstadoAcesso.h"
 #include "ExportaGrelhaExcel.h"
 #include "ImpressaoBalancete.h"
@@ -9,7 +10,6 @@
 #include "ServicosRelatorios.h"
 #include "db/DbError.h"
 #include "talvex/runtime/AjudasCampo.h"
-#include "DatasFormulario.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -2,6 +2,7 @@
 #include "CliListExtratos.h"
 
 #include "Balancete.h"
+#include "DatasFormulario.h"
 #include "EstadoAcesso.h"
 #include "ExportaGrelhaExcel.h"
 #include "ImpressaoExtractos.h"
@@ -10,7 +11,6 @@
 #include "ServicosRelatorios.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Formatos.h"
-#include "DatasFormulario.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -30,7 +30,8 @@ Resultado corre(const QStringList& args, const QByteArray& entrada = {},
     p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardError()), QString::fromUtf8(p.readAllStandardOutput())};
+            QString::fromUtf8(p.readAllStandardError()),
+            QString::fromUtf8(p.readAllStandardOutput())};
 }
 
 QString hashSupervisor(const QString& pasta) {
@@ -60,8 +61,10 @@ TEST(Setup, EachFolderHashesTheInitialCodeWithASaltOfItsOwn) {
     EXPECT_NE(a, b);
     // the salt is the hash's fourth field, and neither is the shipped one
     EXPECT_NE(a.section(u'$', 4, 4), b.section(u'$', 4, 4));
-    const QString enviado = QSettings(QFileInfo(QStringLiteral(TALVEX64_SETUP)).dir().filePath(talvex::shellui::FicheiroPredefinicoes),
-                  QSettings::IniFormat)
+    const QString enviado = QSettings(QFileInfo(QStringLiteral(TALVEX64_SETUP))
+                                          .dir()
+                                          .filePath(talvex::shellui::FicheiroPredefinicoes),
+                                      QSettings::IniFormat)
                                 .value("Acesso/CodigoSupervisor")
                                 .toString();
     ASSERT_FALSE(enviado.isEmpty());
@@ -91,14 +94,17 @@ TEST(Setup, HelpPrintsTheUseAndAnUnknownOptionIsRefusedWithoutMakingAFolder) {
     const Resultado ajuda = corre({"--help"}, {}, aqui.path());
     EXPECT_EQ(ajuda.codigo, 0);
     EXPECT_TRUE(ajuda.saida.startsWith("uso: talvex64-setup PASTA")) << ajuda.saida.toStdString();
-    for (const QStringList& args : {QStringList{"--ajuda"}, QStringList{"-x", "Empresa"},
-                                    QStringList{"pasta", "--force"}}) {
+    for (const QStringList& args :
+         {QStringList{"--ajuda"}, QStringList{"-x", "Empresa"}, QStringList{"pasta", "--force"}}) {
         const Resultado r = corre(args, {}, aqui.path());
         EXPECT_NE(r.codigo, 0) << args.join(' ').toStdString();
         EXPECT_TRUE(r.erros.contains("opção desconhecida")) << r.erros.toStdString();
     }
     EXPECT_TRUE(QDir(aqui.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
-        << QDir(aqui.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+        << QDir(aqui.path())
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+               .join(' ')
+               .toStdString();
 }
 
 } // namespace

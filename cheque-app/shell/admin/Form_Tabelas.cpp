@@ -1,10 +1,10 @@
 // The lookup tables form; see Form_Tabelas.h.
 #include "Form_Tabelas.h"
 
+#include "CamposLimitados.h"
 #include "Mensagens.h"
 #include "db/DbError.h"
 #include "talvex/runtime/AjudasCampo.h"
-#include "CamposLimitados.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,11 +1,11 @@
 // The users form; see Utilizadores.h.
 #include "Utilizadores.h"
 
+#include "CamposLimitados.h"
 #include "Mensagens.h"
+#include "database/ErrosDados.h"
 #include "db/DbError.h"
 #include "talvex/runtime/AjudasCampo.h"
-#include "database/ErrosDados.h"
-#include "CamposLimitados.h"
 
 #include <QFocusEvent>
 
@@ -116,8 +116,9 @@ void Utilizadores::grava() {
             Botoes::Ok, Icone::Critico, kTituloErro);
         return;
     case ResultadoGravacao::ErroBase:
-        shellui::msgBox(MensagemErroDados(erro, QStringLiteral("Não foi possível gravar o utilizador ") +
-                                                    p.nome.trimmed(),
+        shellui::msgBox(MensagemErroDados(erro,
+                                          QStringLiteral("Não foi possível gravar o utilizador ") +
+                                              p.nome.trimmed(),
                                           QStringLiteral("O utilizador não foi gravado; os outros "
                                                          "ficaram como estavam.")),
                         Botoes::Ok, Icone::Critico, kTituloErro);
@@ -135,10 +136,10 @@ void Utilizadores::elimina(int linha) {
     ui.Listagem->removeRow(linha);
     int erro = 0;
     if (!EliminaUtilizador(nome, &erro))
-        shellui::msgBox(MensagemErroDados(erro, QStringLiteral("Não foi possível eliminar o utilizador ") +
-                                                    nome,
-                                          QStringLiteral("O utilizador não foi eliminado; está "
-                                                         "guardado como estava.")),
+        shellui::msgBox(MensagemErroDados(
+                            erro, QStringLiteral("Não foi possível eliminar o utilizador ") + nome,
+                            QStringLiteral("O utilizador não foi eliminado; está "
+                                           "guardado como estava.")),
                         Botoes::Ok, Icone::Critico, kTituloErro);
 }
 

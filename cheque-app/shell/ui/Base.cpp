@@ -12,10 +12,10 @@
 #include "Relogio.h"
 
 #include "database/BaseDados.h"
+#include "database/ErrosDados.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/DriverImpressora.h"
 #include "talvex/runtime/ImagensAssinatura.h"
-#include "database/ErrosDados.h"
 
 #include <QCloseEvent>
 #include <QDialog>

@@ -25,7 +25,8 @@ QString problemaFicheiro(LeituraConfiguracao lida, const QString& erro, const Co
                               "de trabalho.")
             .arg(nome);
     case LeituraConfiguracao::Erro:
-        return QStringLiteral("O ficheiro de definições %1 não se consegue ler: %2").arg(nome, erro);
+        return QStringLiteral("O ficheiro de definições %1 não se consegue ler: %2")
+            .arg(nome, erro);
     case LeituraConfiguracao::Incompleta:
         return QStringLiteral("O ficheiro de definições %1 está danificado: %2").arg(nome, erro);
     case LeituraConfiguracao::Lida:
@@ -49,11 +50,13 @@ bool PreparaDefinicoes() {
         ConfiguracaoPrograma() = lida;
         return true;
     }
-    const QString caminho = QDir::current().absoluteFilePath(QString::fromLatin1(kFicheiroConfiguracao));
+    const QString caminho =
+        QDir::current().absoluteFilePath(QString::fromLatin1(kFicheiroConfiguracao));
     const QString guardado = caminho + QStringLiteral(".danificado");
     const bool temConteudo = QFileInfo(caminho).size() > 0;
-    if (msgBox(problema + QStringLiteral("\n\nSim: começar com as definições de uma instalação "
-                                         "nova") +
+    if (msgBox(problema +
+                   QStringLiteral("\n\nSim: começar com as definições de uma instalação "
+                                  "nova") +
                    (temConteudo ? QStringLiteral(" (o ficheiro actual fica guardado como %1)")
                                       .arg(QFileInfo(guardado).fileName())
                                 : QString()) +

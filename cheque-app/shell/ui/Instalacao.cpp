@@ -84,8 +84,9 @@ bool PreparaInstalacao(const QString& pasta, const QString& nomeEmpresa,
     i.nomeEmpresa = nomeEmpresa.left(LarguraNomeEmpresa);
     // A new folder starts from the installation's initial code.
     i.hashCodigoSupervisor =
-        codigoSupervisor ? cifraCodigo(*codigoSupervisor)
-                         : QSettings(origem, QSettings::IniFormat).value(kChaveSupervisor).toString();
+        codigoSupervisor
+            ? cifraCodigo(*codigoSupervisor)
+            : QSettings(origem, QSettings::IniFormat).value(kChaveSupervisor).toString();
     if (i.hashCodigoSupervisor.isEmpty() || !i.grava(ficheiro)) {
         if (erro) *erro = QStringLiteral("Não foi possível gravar o ficheiro %1.").arg(ficheiro);
         return false;

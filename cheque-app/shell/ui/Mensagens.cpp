@@ -58,20 +58,28 @@ struct BotaoPadrao {
     Resposta resposta;
 };
 constexpr BotaoPadrao kBotoesPadrao[] = {
-    {QMessageBox::Ok, "OK", Resposta::Ok},           {QMessageBox::Cancel, "Cancelar", Resposta::Cancelar},
-    {QMessageBox::Yes, "&Sim", Resposta::Sim},       {QMessageBox::No, "&Não", Resposta::Nao},
-    {QMessageBox::Retry, "&Repetir", Resposta::Repetir}, {QMessageBox::Abort, "&Abortar", Resposta::Abortar},
+    {QMessageBox::Ok, "OK", Resposta::Ok},
+    {QMessageBox::Cancel, "Cancelar", Resposta::Cancelar},
+    {QMessageBox::Yes, "&Sim", Resposta::Sim},
+    {QMessageBox::No, "&Não", Resposta::Nao},
+    {QMessageBox::Retry, "&Repetir", Resposta::Repetir},
+    {QMessageBox::Abort, "&Abortar", Resposta::Abortar},
     {QMessageBox::Ignore, "&Ignorar", Resposta::Ignorar},
 };
 } // namespace
 
 QMessageBox::StandardButtons botoesPadrao(Botoes botoes) {
     switch (botoes) {
-    case Botoes::Ok: return QMessageBox::Ok;
-    case Botoes::OkCancelar: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Botoes::SimNao: return QMessageBox::Yes | QMessageBox::No;
-    case Botoes::SimNaoCancelar: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case Botoes::RepetirCancelar: return QMessageBox::Retry | QMessageBox::Cancel;
+    case Botoes::Ok:
+        return QMessageBox::Ok;
+    case Botoes::OkCancelar:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Botoes::SimNao:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Botoes::SimNaoCancelar:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Botoes::RepetirCancelar:
+        return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -84,9 +92,12 @@ std::optional<Resposta> respostaDoBotao(int botao) {
 
 Resposta respostaDeFecho(Botoes botoes) {
     switch (botoes) {
-    case Botoes::Ok: return Resposta::Ok;
-    case Botoes::SimNao: return Resposta::Nao;
-    default: return Resposta::Cancelar;
+    case Botoes::Ok:
+        return Resposta::Ok;
+    case Botoes::SimNao:
+        return Resposta::Nao;
+    default:
+        return Resposta::Cancelar;
     }
 }
 
@@ -103,7 +114,8 @@ Resposta MensagensQt::mostra(const Mensagem& m) {
     }
     caixa.setStandardButtons(botoesPadrao(m.botoes));
     for (const BotaoPadrao& b : kBotoesPadrao)
-        if (QAbstractButton* botao = caixa.button(b.botao)) botao->setText(QString::fromUtf8(b.legenda));
+        if (QAbstractButton* botao = caixa.button(b.botao))
+            botao->setText(QString::fromUtf8(b.legenda));
     return respostaDoBotao(caixa.exec()).value_or(respostaDeFecho(m.botoes));
 }
 

@@ -8,17 +8,17 @@
 
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
+#include "db/Database.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/Quantia.h"
 #include "talvex/testsupport/DiscoMorto.h"
-#include "db/Database.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 #include <QClipboard>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -427,7 +427,8 @@ TEST_F(Manutencao, ADeadDiskUnderEachWriteIsSaidInWordsAndNothingIsStored) {
     auto ultimaCaixa = [this] { return a.mensagens.mostradas.back().texto; };
     auto dizODisco = [](const QString& t) {
         return t.contains(QStringLiteral("o disco não deixou escrever")) &&
-               t.contains(QStringLiteral("espaço livre")) && t.endsWith(QStringLiteral("(erro 3043)"));
+               t.contains(QStringLiteral("espaço livre")) &&
+               t.endsWith(QStringLiteral("(erro 3043)"));
     };
     preencheNovo(QStringLiteral("BCP"), QStringLiteral("10"));
     {
@@ -439,9 +440,10 @@ TEST_F(Manutencao, ADeadDiskUnderEachWriteIsSaidInWordsAndNothingIsStored) {
         QStringLiteral("Não foi possível gravar o cheque Nº 125 da conta BCP: ")))
         << ultimaCaixa().toStdString();
     EXPECT_TRUE(dizODisco(ultimaCaixa())) << ultimaCaixa().toStdString();
-    EXPECT_TRUE(ultimaCaixa().contains(QStringLiteral("O cheque não foi gravado e continua no formulário")));
+    EXPECT_TRUE(ultimaCaixa().contains(
+        QStringLiteral("O cheque não foi gravado e continua no formulário")));
     EXPECT_TRUE(f->porGravar()); // still there, and Sair would ask
-    f->clicaManutencao(); // the disk is back: saved
+    f->clicaManutencao();        // the disk is back: saved
     ASSERT_EQ(cheques(), 1);
 
     // the delete
@@ -450,7 +452,8 @@ TEST_F(Manutencao, ADeadDiskUnderEachWriteIsSaidInWordsAndNothingIsStored) {
         f->escolheManutencao(OpEliminar);
     }
     EXPECT_EQ(cheques(), 1);
-    EXPECT_TRUE(ultimaCaixa().startsWith(QStringLiteral("Não foi possível eliminar o cheque Nº 125")))
+    EXPECT_TRUE(
+        ultimaCaixa().startsWith(QStringLiteral("Não foi possível eliminar o cheque Nº 125")))
         << ultimaCaixa().toStdString();
     EXPECT_TRUE(dizODisco(ultimaCaixa())) << ultimaCaixa().toStdString();
 

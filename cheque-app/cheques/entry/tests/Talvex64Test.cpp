@@ -8,11 +8,11 @@
 #include "ManutencaoCheque.h"
 #include "SaldoUp.h"
 
+#include "CamposLimitados.h"
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
-#include "talvex/runtime/Configuracao.h"
-#include "CamposLimitados.h"
 #include "talvex/printing/ImpressaoCheque.h"
+#include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/DataEscrita.h"
 #include "talvex/runtime/Quantia.h"
 
@@ -529,7 +529,8 @@ TEST_F(FormCheque, ClosingWithAnUnsavedChequeAsksAndAFailedSaveKeepsTheFormOpen)
     a.mensagens.respondeCom(Resposta::Cancelar);
     EXPECT_FALSE(f.close());
     EXPECT_EQ(a.mensagens.mostradas.back().botoes, Botoes::SimNaoCancelar);
-    EXPECT_TRUE(a.mensagens.mostradas.back().texto.contains(QStringLiteral("ainda não foi gravado")));
+    EXPECT_TRUE(
+        a.mensagens.mostradas.back().texto.contains(QStringLiteral("ainda não foi gravado")));
 
     // Sim with a save that fails (the account is gone): the cheque stays.
     BaseDados.execute(QStringLiteral("delete from clientes where Sigla = 'BCP'"));
@@ -568,7 +569,8 @@ TEST_F(FormCheque, APayeeLongerThanTheChequesLineIsCutAtEntryWithAMessage) {
     QApplication::processEvents();
     EXPECT_EQ(ordem->text().size(), printing::kTamanhoOrdem);
     ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
-    EXPECT_EQ(a.mensagens.mostradas[0].texto, shellui::MensagemLimiteTexto(printing::kTamanhoOrdem));
+    EXPECT_EQ(a.mensagens.mostradas[0].texto,
+              shellui::MensagemLimiteTexto(printing::kTamanhoOrdem));
     foca(ordem);
     ordem->end(false);
     QTest::keyClicks(ordem, QStringLiteral("b"));

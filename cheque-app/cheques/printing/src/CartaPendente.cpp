@@ -22,6 +22,8 @@ void CartaChequeImpressa() {
     if (f) f();
 }
 
-void EsqueceCartaCheque() { pendente() = {}; }
+void EsqueceCartaCheque() {
+    pendente() = {};
+}
 
 } // namespace talvex::printing

@@ -8,10 +8,10 @@
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Configuracao.h"
 
+#include "DatasFormulario.h"
 #include "Relogio.h"
 #include "database/BaseDados.h"
 #include "database/Mensagens.h"
-#include "DatasFormulario.h"
 
 #include <QFocusEvent>
 #include <QPainter>

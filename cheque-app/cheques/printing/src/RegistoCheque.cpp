@@ -10,8 +10,8 @@
 #include "talvex/runtime/Quantia.h"
 
 #include "database/BaseDados.h"
-#include "database/Mensagens.h"
 #include "database/ErrosDados.h"
+#include "database/Mensagens.h"
 
 #include <QStringList>
 #include <functional>

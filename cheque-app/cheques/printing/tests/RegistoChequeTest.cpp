@@ -4,8 +4,8 @@
 // amount the form cannot print posts nothing.
 #include "Ambiente.h"
 
-#include "talvex/printing/ImpressaoCheque.h"
 #include "talvex/printing/CartaPendente.h"
+#include "talvex/printing/ImpressaoCheque.h"
 #include "talvex/printing/RegistoCheque.h"
 #include "talvex/printing/ServicosImpressao.h"
 #include "talvex/testsupport/DiscoMorto.h"

@@ -64,7 +64,8 @@ QString xdotool(const QStringList& args) {
 
 // The first visible window whose title is exactly `titulo`.
 QString janela(const QString& titulo) {
-    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--name"),
                     QLatin1Char('^') + QRegularExpression::escape(titulo) + QLatin1Char('$')})
         .section(u'\n', 0, 0);
 }
@@ -91,7 +92,9 @@ std::optional<QRect> formularioNoEcra() {
 int contaCheques(const QString& base) {
     talvex::db::OpenOptions o;
     o.read_only = true;
-    return talvex::db::Database::open(base, o).scalar(QStringLiteral("select count(*) from Tabela1")).toInt();
+    return talvex::db::Database::open(base, o)
+        .scalar(QStringLiteral("select count(*) from Tabela1"))
+        .toInt();
 }
 
 } // namespace
@@ -99,7 +102,8 @@ int contaCheques(const QString& base) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) return falha(QStringLiteral("uso: eliminar-com-ok TALVEX64 TALVEX64-SETUP"));
+    if (args.size() != 3)
+        return falha(QStringLiteral("uso: eliminar-com-ok TALVEX64 TALVEX64-SETUP"));
     QTemporaryDir pasta;
     const QDir dir(pasta.path());
     if (QProcess::execute(args.at(2), {pasta.path(), QStringLiteral("Oficina Teste")}) != 0)
@@ -111,9 +115,10 @@ int main(int argc, char** argv) {
         bd.execute(QStringLiteral("insert into Tabela1 (Banco, ncheque, Date, quantia, Ordem, "
                                   "impresso) values ('BCP', '7', ?, '25.00', 'Rui', 0)"),
                    {QDate(2026, 12, 1)});
-        bd.execute(QStringLiteral("insert into Tabelas (Tipo, \"Designação\", Valor, \"permissões\") "
-                                  "values (1, 'Ana', ?, '11111111')"),
-                   {talvex::shellui::cifraCodigo(QStringLiteral("2468"))});
+        bd.execute(
+            QStringLiteral("insert into Tabelas (Tipo, \"Designação\", Valor, \"permissões\") "
+                           "values (1, 'Ana', ?, '11111111')"),
+            {talvex::shellui::cifraCodigo(QStringLiteral("2468"))});
     }
     talvex::Configuracao cfg;
     if (talvex::LeConfiguracao(cfg, dir) != talvex::LeituraConfiguracao::Lida)
@@ -141,13 +146,16 @@ int main(int argc, char** argv) {
     if (!espera([&] { return !(acesso = janela(QStringLiteral("Vantor 64"))).isEmpty(); }, 30000))
         return termina(falha(QStringLiteral("a janela de acesso não apareceu")));
     const QString primeira = acesso;
-    espera([&] {
-        acesso = janela(QStringLiteral("Vantor 64"));
-        return !acesso.isEmpty() && acesso != primeira;
-    }, 8000);
+    espera(
+        [&] {
+            acesso = janela(QStringLiteral("Vantor 64"));
+            return !acesso.isEmpty() && acesso != primeira;
+        },
+        8000);
     if (acesso.isEmpty()) acesso = primeira;
     clica(acesso, 570, 149); // the code box, right of the calendar
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("2468")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"),
+             QStringLiteral("2468")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
 
     std::optional<QRect> form;
@@ -163,17 +171,20 @@ int main(int argc, char** argv) {
     QThread::msleep(500);
     // Novo, Gravar, Eliminar.
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"),
-             QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+             QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+             QStringLiteral("Return")});
 
     QString pergunta;
-    if (!espera([&] { return !(pergunta = janela(QStringLiteral("Mensagem de aviso"))).isEmpty(); }, 15000))
+    if (!espera([&] { return !(pergunta = janela(QStringLiteral("Mensagem de aviso"))).isEmpty(); },
+                15000))
         return termina(falha(QStringLiteral("a pergunta \"Mensagem de aviso\" não apareceu")));
     clica(pergunta, 4, 4);
     xdotool({QStringLiteral("key"), QStringLiteral("Return")}); // OK, the default button
 
     const bool apagado = espera([&] { return contaCheques(base) == 0; }, 15000);
     termina(0);
-    if (!apagado) return falha(QStringLiteral("OK não apagou o cheque: ainda há %1").arg(contaCheques(base)));
+    if (!apagado)
+        return falha(QStringLiteral("OK não apagou o cheque: ainda há %1").arg(contaCheques(base)));
     QTextStream(stdout) << "o cheque foi apagado com OK" << Qt::endl;
     return 0;
 }

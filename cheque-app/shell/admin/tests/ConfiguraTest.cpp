@@ -11,12 +11,12 @@
 #include "talvex/runtime/ImagensAssinatura.h"
 #include "talvex/runtime/Instalacao.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTest>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace talvex::admin;

@@ -5,8 +5,8 @@
 // its number: 91, 3022, 3246 and 3420 go on with the next step, 3260 ends
 // quietly, 3356 warns and ends, anything else says in words what happened
 // and what to do, closes the files and ends the program (a damaged file
-// starts the repair program first, where the installation has one). Closing never fails: closing what is closed or was never
-// opened does nothing.
+// starts the repair program first, where the installation has one). Closing never fails: closing
+// what is closed or was never opened does nothing.
 //
 // CompactaBaseDados: close; delete a leftover talvex64.TMP; rename the
 // database to talvex64.TMP; compact that into a new file with the
@@ -104,7 +104,8 @@ Seguimento trataErroAbertura(const db::DbError& e) {
                QStringLiteral("Problemas na abertura da Base de Dados"));
         return Seguimento::Termina;
     default: {
-        MsgBox(MensagemErroDados(e.number(), QStringLiteral("Não foi possível abrir a base de dados"),
+        MsgBox(MensagemErroDados(e.number(),
+                                 QStringLiteral("Não foi possível abrir a base de dados"),
                                  QStringLiteral("Nada foi gravado nem mudado; o Vantor não pode "
                                                 "continuar e vai terminar.")),
                Botoes::Ok, Icone::Critico,

@@ -84,15 +84,17 @@ bool ErroDeDisco(int numero) {
     case db::erro::ReadOnly:
     case db::erro::CannotOpen:
     case db::erro::PermissionDenied:
-    case db::erro::PathFileAccess: return true;
-    default: return false;
+    case db::erro::PathFileAccess:
+        return true;
+    default:
+        return false;
     }
 }
 
 QString MensagemErroDados(int numero, const QString& oQueFalhou, const QString& oQueFicou) {
     const CausaErroDados c = CausaDoErro(numero);
-    return oQueFalhou + QStringLiteral(": ") + c.causa + QStringLiteral(".\n") + oQueFicou +
-           u'\n' + c.remedio + QStringLiteral(" (erro ") + QString::number(numero) + u')';
+    return oQueFalhou + QStringLiteral(": ") + c.causa + QStringLiteral(".\n") + oQueFicou + u'\n' +
+           c.remedio + QStringLiteral(" (erro ") + QString::number(numero) + u')';
 }
 
 } // namespace talvex

@@ -1,7 +1,7 @@
 // The soundness check of a settings record: the installation's record and
 // one read back are sound; a single field no settings form writes is named.
-#include "talvex/runtime/Instalacao.h"
 #include "talvex/runtime/ValidaConfiguracao.h"
+#include "talvex/runtime/Instalacao.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +36,12 @@ TEST_P(CampoEstragado, IsNamedWithItsValue) {
 INSTANTIATE_TEST_SUITE_P(
     Campos, CampoEstragado,
     ::testing::Values(
-        CasoCampo{"o campo CruzarCheque tem o valor 7", [](Configuracao& c) { c.CruzarCheque = 7; }},
+        CasoCampo{"o campo CruzarCheque tem o valor 7",
+                  [](Configuracao& c) { c.CruzarCheque = 7; }},
         CasoCampo{"o campo Modelo tem o valor 0", [](Configuracao& c) { c.Modelo = 0; }},
         CasoCampo{"o campo Datado tem o valor 6", [](Configuracao& c) { c.Datado = 6; }},
-        CasoCampo{"o campo TamanhoLetra tem o valor -3", [](Configuracao& c) { c.TamanhoLetra = -3; }},
+        CasoCampo{"o campo TamanhoLetra tem o valor -3",
+                  [](Configuracao& c) { c.TamanhoLetra = -3; }},
         CasoCampo{"o campo DatadoTX(2) tem o valor -15",
                   [](Configuracao& c) { c.DatadoTX[1] = -15; }},
         CasoCampo{"o campo LocalEmissao tem caracteres que não são texto",

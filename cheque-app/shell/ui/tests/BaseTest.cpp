@@ -1,11 +1,11 @@
 // The main window: its menus as built (positions, captions, submenus), the
 // rights checked before items, windows that come later, the outside programs,
 // the arrangements, the about box and the load.
+#include "Base.h"
 #include "AcercaDe.h"
 #include "Ambiente.h"
-#include "Base.h"
-#include "talvex/runtime/ImagensAssinatura.h"
 #include "EstadoAcesso.h"
+#include "talvex/runtime/ImagensAssinatura.h"
 
 #include "database/BaseDados.h"
 #include "talvex/runtime/Configuracao.h"

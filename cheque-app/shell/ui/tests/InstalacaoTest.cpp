@@ -101,18 +101,21 @@ TEST_P(FicheiroDaPasta, AFileThatCannotServeIsNamedWithTheWayToMakeItAgain) {
         return;
     }
     ASSERT_TRUE(problema);
-    EXPECT_TRUE(problema->contains(QString::fromUtf8(GetParam().problema))) << problema->toStdString();
+    EXPECT_TRUE(problema->contains(QString::fromUtf8(GetParam().problema)))
+        << problema->toStdString();
     EXPECT_TRUE(problema->contains(QStringLiteral("talvex64-setup \"") +
                                    QDir::toNativeSeparators(QDir(pasta.path()).absolutePath())));
     // and the shipped code does not open it
-    EXPECT_FALSE(confereCodigo(Instalacao::le(ficheiro).hashCodigoSupervisor, QStringLiteral("123456")));
+    EXPECT_FALSE(
+        confereCodigo(Instalacao::le(ficheiro).hashCodigoSupervisor, QStringLiteral("123456")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, FicheiroDaPasta,
     ::testing::Values(
         CasoFicheiro{"Falta", std::nullopt, "não existe"},
-        CasoFicheiro{"Lixo", QByteArray("\x89PNG\r\n\x1a\n\0\0\xff garbage", 20), "está danificado"},
+        CasoFicheiro{"Lixo", QByteArray("\x89PNG\r\n\x1a\n\0\0\xff garbage", 20),
+                     "está danificado"},
         CasoFicheiro{"SemCodigo", QByteArray("[Empresa]\nNomeEmpresa=X\n"), "está danificado"},
         CasoFicheiro{"CodigoEmClaro", QByteArray("[Acesso]\nCodigoSupervisor=123456\n"),
                      "está danificado"},

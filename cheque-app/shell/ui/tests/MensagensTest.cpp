@@ -2,8 +2,8 @@
 // answers and input boxes, the database layer's boxes reaching the same
 // recorder, error numbers written with their blank, and the real boxes: each
 // button of each button set pressed by mouse gives its own answer.
-#include "Ambiente.h"
 #include "Mensagens.h"
+#include "Ambiente.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -84,7 +84,8 @@ TEST_P(CaixaReal, ThePressedButtonIsTheAnswer) {
     QStringList legendas;
     teste::quandoModal("QMessageBox", [&](QWidget* w) {
         auto* caixa = qobject_cast<QMessageBox*>(w);
-        for (QAbstractButton* b : caixa->buttons()) legendas << b->text();
+        for (QAbstractButton* b : caixa->buttons())
+            legendas << b->text();
         if (c.legenda.isEmpty()) {
             QTest::keyClick(caixa, Qt::Key_Escape);
             return;
@@ -93,7 +94,8 @@ TEST_P(CaixaReal, ThePressedButtonIsTheAnswer) {
             if (b->text() == c.legenda) QTest::mouseClick(b, Qt::LeftButton);
     });
     const Resposta r = msgBox(QStringLiteral("Pergunta"), c.botoes, Icone::Questao);
-    EXPECT_EQ(r, c.esperada) << c.legenda.toStdString() << " of " << legendas.join(',').toStdString();
+    EXPECT_EQ(r, c.esperada) << c.legenda.toStdString() << " of "
+                             << legendas.join(',').toStdString();
     if (!c.legenda.isEmpty()) EXPECT_TRUE(legendas.contains(c.legenda));
 }
 

@@ -1,12 +1,12 @@
 // The start-up routine end to end over a fixture folder: the splash closes
 // after its ticks and before anything else shows, the log-in leads to the
 // main window with its caption, and leaving the log-in ends the run.
+#include "Principal.h"
 #include "Acesso.h"
 #include "Ambiente.h"
 #include "Apresentacao.h"
 #include "Base.h"
 #include "EstadoAcesso.h"
-#include "Principal.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/ValidaConfiguracao.h"
 
@@ -67,7 +67,8 @@ TEST(Principal, FromSplashThroughLogInToTheMainWindow) {
     EXPECT_TRUE(amb.mensagens.mostradas[0].texto.startsWith(
         QStringLiteral("O ficheiro de definições Talvex64.sys não existe")));
     EXPECT_EQ(amb.mensagens.mostradas[0].botoes, Botoes::SimNao);
-    EXPECT_EQ(talvex::Aparado(talvex::ConfiguracaoPrograma().impressora), QStringLiteral("Generica"));
+    EXPECT_EQ(talvex::Aparado(talvex::ConfiguracaoPrograma().impressora),
+              QStringLiteral("Generica"));
     EXPECT_TRUE(QFile::exists(amb.caminho(QStringLiteral("Talvex64.sys"))));
     base->close();
     QApplication::processEvents();
@@ -125,7 +126,8 @@ TEST_P(DefinicoesTest, ADamagedSettingsFileIsNamedAndNeverRunOn) {
         Base* base = Main();
         ASSERT_FALSE(amb.mensagens.mostradas.empty());
         const Mensagem& m = amb.mensagens.mostradas[0];
-        EXPECT_TRUE(m.texto.contains(QString::fromUtf8(GetParam().problema))) << m.texto.toStdString();
+        EXPECT_TRUE(m.texto.contains(QString::fromUtf8(GetParam().problema)))
+            << m.texto.toStdString();
         EXPECT_EQ(m.titulo, QStringLiteral("Definições do programa"));
         if (resposta == Resposta::Nao) {
             EXPECT_EQ(base, nullptr);
@@ -135,7 +137,8 @@ TEST_P(DefinicoesTest, ADamagedSettingsFileIsNamedAndNeverRunOn) {
         } else {
             ASSERT_NE(base, nullptr);
             EXPECT_EQ(talvex::ProblemaConfiguracao(talvex::ConfiguracaoPrograma()), std::nullopt);
-            EXPECT_EQ(talvex::Aparado(talvex::ConfiguracaoPrograma().LocalEmissao), QStringLiteral("Lisboa"));
+            EXPECT_EQ(talvex::Aparado(talvex::ConfiguracaoPrograma().LocalEmissao),
+                      QStringLiteral("Lisboa"));
             QFile f(sys + QStringLiteral(".danificado"));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), GetParam().conteudo);
@@ -154,11 +157,11 @@ QByteArray lixo(int n) {
     return b;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ficheiros, DefinicoesTest,
-    ::testing::Values(CasoDefinicoes{"Lixo", lixo(534), "está danificado: o campo"},
-                      CasoDefinicoes{"Curto", lixo(100), "está danificado"}),
-    [](const auto& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Ficheiros, DefinicoesTest,
+                         ::testing::Values(CasoDefinicoes{"Lixo", lixo(534),
+                                                          "está danificado: o campo"},
+                                           CasoDefinicoes{"Curto", lixo(100), "está danificado"}),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(Principal, WrongCodeThenRightCode) {
     Ambiente amb({{QStringLiteral("Ana"), QStringLiteral("1234"), QStringLiteral("111111")}});
