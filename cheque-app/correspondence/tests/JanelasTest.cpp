@@ -399,42 +399,32 @@ TEST_F(Janelas, LinhasPelaJanelaEImpressaoDoAviso) {
     EXPECT_EQ(ui.Tsaldo->text(), QStringLiteral("-500,00"));
 }
 
+// The letter, and the posting the printing dialog left waiting for it: run
+// once the letter went out, never for a refused one, once for two prints.
 TEST_F(Janelas, ImpressaoDaCartaCheque) {
     copiaFixture(QStringLiteral("carta.rtf"));
     ConfiguracaoPrograma().NomeCartaCheque = QStringLiteral("carta.rtf");
     OrigemCheque = 1;
     Avisopaga av;
     abreEditor();
+    int lancados = 0;
+    printing::AguardaCartaCheque([&] { ++lancados; });
+    const QString quantia = ChequeImpressao.Quantia;
+    ChequeImpressao.Quantia = QStringLiteral("10000000");
     av.imprime();
-    EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Erro IMPcartaCheque, código: 6")});
+    EXPECT_EQ(impressora.documentos(), 0);
+    EXPECT_EQ(lancados, 0); // refused: nothing posted
+
+    ChequeImpressao.Quantia = quantia;
+    av.imprime();
+    EXPECT_EQ(textos().size(), 1u) << textos().join(u'|').toStdString();
     EXPECT_EQ(impressora.documentos(), 1);
     ASSERT_FALSE(impressora.paginas.empty());
     QString caixas;
     for (const auto& t : impressora.paginas.back().textos)
         if (t.y == 12000) caixas += t.text;
     EXPECT_EQ(caixas, QStringLiteral("0000246850"));
-
-    ChequeImpressao.Quantia = QStringLiteral("10000000");
-    av.imprime();
-    EXPECT_EQ(textos(), QStringList{QStringLiteral("Erro IMPcartaCheque, código: 6")});
-    EXPECT_EQ(impressora.documentos(), 1);
-}
-
-TEST_F(Janelas, ACartaChequeLancaOChequeSoDepoisDeImpressa) {
-    copiaFixture(QStringLiteral("carta.rtf"));
-    ConfiguracaoPrograma().NomeCartaCheque = QStringLiteral("carta.rtf");
-    OrigemCheque = 1;
-    Avisopaga av;
-    abreEditor();
-    int lancados = 0;
-    // What the printing dialog left waiting runs once the letter went out.
-    printing::AguardaCartaCheque([&] { ++lancados; });
-    const QString quantia = ChequeImpressao.Quantia;
-    ChequeImpressao.Quantia = QStringLiteral("10000000");
-    av.imprime();
-    EXPECT_EQ(lancados, 0); // refused: nothing posted
-    ChequeImpressao.Quantia = quantia;
-    av.imprime();
     EXPECT_EQ(lancados, 1);
     av.imprime(); // printed again: posted once
     EXPECT_EQ(lancados, 1);
