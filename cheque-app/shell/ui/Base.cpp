@@ -540,8 +540,15 @@ void Base::arrumaArranque(std::uint8_t disposicao) {
 
 void Base::closeEvent(QCloseEvent* e) {
     if (!fechado) {
-        fechado = true;
         ui.areaMdi->closeAllSubWindows();
+        // A window that asked about unsaved work and was told to stay keeps
+        // the program open.
+        for (QMdiSubWindow* sub : ui.areaMdi->subWindowList())
+            if (sub->isVisible()) {
+                e->ignore();
+                return;
+            }
+        fechado = true;
         AbreBaseDados(0);
     }
     e->accept();

@@ -10,6 +10,7 @@
 #include "database/BaseDados.h"
 #include "talvex/runtime/Configuracao.h"
 
+#include <QCloseEvent>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -421,6 +422,39 @@ TEST(BaseFecho, ClosingClosesTheDatabase) {
         EXPECT_FALSE(talvex::BaseDados.isOpen());
         EXPECT_TRUE(b.areaMdi()->subWindowList().isEmpty());
     }
+}
+
+// A child that asked about unsaved work and was told to stay.
+class FilhaQueFica : public QWidget {
+  public:
+    bool fica = true;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (fica)
+            e->ignore();
+        else
+            QWidget::closeEvent(e);
+    }
+};
+
+TEST(BaseFecho, AWindowThatStaysKeepsTheProgramAndItsDatabaseOpen) {
+    Ambiente amb;
+    FilhaQueFica* filha = nullptr;
+    registaJanela(Janela::Diario, [&](QWidget*, const QString&) {
+        filha = new FilhaQueFica;
+        return filha;
+    });
+    Base b;
+    b.show();
+    b.itemEscolhido(Menu::Janelas, 7);
+    ASSERT_NE(filha, nullptr);
+    EXPECT_FALSE(b.close());
+    EXPECT_TRUE(talvex::BaseDados.isOpen());
+    EXPECT_TRUE(b.isVisible());
+    filha->fica = false;
+    EXPECT_TRUE(b.close());
+    EXPECT_FALSE(talvex::BaseDados.isOpen());
 }
 
 } // namespace
