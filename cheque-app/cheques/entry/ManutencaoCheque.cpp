@@ -260,10 +260,11 @@ void MarcaChequeImpresso(Talvex64& f) {
         if (f.chequeLido() && f.chequeLido()->id == id)
             f.defineChequeLido(LeChequeLido(BaseDados.snapshot(kSqlPorId, {id})));
     } catch (const db::DbError& e) {
+        const QString qual =
+            qualCheque({{QStringLiteral("ncheque"), numero}, {QStringLiteral("Banco"), conta}});
         msgBox(MensagemErroDados(
                    e.number(),
-                   qualCheque({{QStringLiteral("ncheque"), numero}, {QStringLiteral("Banco"), conta}}) +
-                       QStringLiteral(" foi impresso, mas a marca de impresso não ficou gravada"),
+                   qual + QStringLiteral(" foi impresso, mas a marca de impresso não ficou gravada"),
                    QStringLiteral("O cheque está guardado como estava, sem a marca; grave-o para a "
                                   "guardar.")),
                Botoes::Ok, Icone::Exclamacao, QStringLiteral("Marca de impresso"));
