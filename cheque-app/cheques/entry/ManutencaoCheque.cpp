@@ -262,12 +262,13 @@ void MarcaChequeImpresso(Talvex64& f) {
     } catch (const db::DbError& e) {
         const QString qual =
             qualCheque({{QStringLiteral("ncheque"), numero}, {QStringLiteral("Banco"), conta}});
-        msgBox(MensagemErroDados(
-                   e.number(),
-                   qual + QStringLiteral(" foi impresso, mas a marca de impresso não ficou gravada"),
-                   QStringLiteral("O cheque está guardado como estava, sem a marca; grave-o para a "
-                                  "guardar.")),
-               Botoes::Ok, Icone::Exclamacao, QStringLiteral("Marca de impresso"));
+        msgBox(
+            MensagemErroDados(
+                e.number(),
+                qual + QStringLiteral(" foi impresso, mas a marca de impresso não ficou gravada"),
+                QStringLiteral("O cheque está guardado como estava, sem a marca; grave-o para a "
+                               "guardar.")),
+            Botoes::Ok, Icone::Exclamacao, QStringLiteral("Marca de impresso"));
     }
 }
 
