@@ -38,7 +38,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
@@ -133,13 +132,7 @@ class FiltroCampo : public QObject {
         }
         if (c.unicode() == 8 || c.category() == QChar::Other_Control) return false;
         if (campo_->text().size() - campo_->selectedText().size() >= limite_) {
-            QPointer<QLineEdit> campo(campo_);
-            const int limite = limite_;
-            QTimer::singleShot(0, campo_, [campo, limite] {
-                msgBox(shellui::MensagemLimiteTexto(limite), Botoes::Ok, Icone::Exclamacao,
-                       QStringLiteral("Texto demasiado comprido"));
-                if (campo) campo->setFocus(Qt::OtherFocusReason);
-            });
+            shellui::AvisaLimiteTexto(campo_, limite_);
             return true;
         }
         if (c != original) {

@@ -40,16 +40,7 @@ class VigiaLimite : public QObject {
     }
 
   private:
-    void avisa() {
-        // After the key's own handling, so the box is not shown inside it.
-        QPointer<QLineEdit> campo(campo_);
-        const int limite = limite_;
-        QTimer::singleShot(0, campo_, [campo, limite] {
-            msgBox(MensagemLimiteTexto(limite), Botoes::Ok, Icone::Exclamacao,
-                   QStringLiteral("Texto demasiado comprido"));
-            if (campo) campo->setFocus(Qt::OtherFocusReason);
-        });
-    }
+    void avisa() { AvisaLimiteTexto(campo_, limite_); }
 
     QLineEdit* campo_;
     int limite_;
@@ -61,6 +52,16 @@ QString MensagemLimiteTexto(int limite) {
     return QStringLiteral("Este campo aceita no máximo %1 caracteres; o que passou deste tamanho "
                           "não foi escrito.")
         .arg(limite);
+}
+
+void AvisaLimiteTexto(QLineEdit* campo, int limite) {
+    // After the key's own handling, so the box is not shown inside it.
+    QPointer<QLineEdit> alvo(campo);
+    QTimer::singleShot(0, campo, [alvo, limite] {
+        msgBox(MensagemLimiteTexto(limite), Botoes::Ok, Icone::Exclamacao,
+               QStringLiteral("Texto demasiado comprido"));
+        if (alvo) alvo->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void LimitaTexto(QLineEdit* campo, int limite) {

@@ -21,4 +21,8 @@ void AvisaLimitesTexto(QWidget* formulario);
 // The message: "Este campo aceita no máximo 50 caracteres; …".
 QString MensagemLimiteTexto(int limite);
 
+// Shows that message once the key being handled is done, the focus back on
+// `campo` (for key filters of their own that refuse a key past a limit).
+void AvisaLimiteTexto(QLineEdit* campo, int limite);
+
 } // namespace talvex::shellui
