@@ -133,10 +133,12 @@ void Utilizadores::elimina(int linha) {
         Botoes::SimNao, Icone::Nenhum, QStringLiteral("Mensagem de Aviso"));
     ui.Nome->setFocus();
     if (r != Resposta::Sim) return;
-    ui.Listagem->removeRow(linha);
     int erro = 0;
-    if (!EliminaUtilizador(nome, &erro))
-        shellui::msgBox(MensagemErroDados(
+    if (EliminaUtilizador(nome, &erro)) {
+        ui.Listagem->removeRow(linha);
+        return;
+    }
+    shellui::msgBox(MensagemErroDados(
                             erro, QStringLiteral("Não foi possível eliminar o utilizador ") + nome,
                             QStringLiteral("O utilizador não foi eliminado; está "
                                            "guardado como estava.")),
