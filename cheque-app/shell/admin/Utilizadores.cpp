@@ -138,11 +138,11 @@ void Utilizadores::elimina(int linha) {
         ui.Listagem->removeRow(linha);
         return;
     }
-    shellui::msgBox(MensagemErroDados(
-                            erro, QStringLiteral("Não foi possível eliminar o utilizador ") + nome,
-                            QStringLiteral("O utilizador não foi eliminado; está "
-                                           "guardado como estava.")),
-                        Botoes::Ok, Icone::Critico, kTituloErro);
+    shellui::msgBox(
+        MensagemErroDados(erro, QStringLiteral("Não foi possível eliminar o utilizador ") + nome,
+                          QStringLiteral("O utilizador não foi eliminado; está "
+                                         "guardado como estava.")),
+        Botoes::Ok, Icone::Critico, kTituloErro);
 }
 
 bool Utilizadores::eventFilter(QObject* o, QEvent* e) {
