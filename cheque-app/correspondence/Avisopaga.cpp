@@ -75,6 +75,11 @@ Avisopaga::Avisopaga(QWidget* parent) : QWidget(parent) {
     shellui::RecusaDatasInexistentes(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     ui.DataAv->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    // A long payee or text name scrolls in its box instead of widening the notice.
+    for (QComboBox* lista : {ui.Nome, ui.NomeTexto}) {
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        lista->setMinimumContentsLength(10);
+    }
 
     connect(ui.Nome, &QComboBox::activated, this,
             [this](int i) { escolheNome(ui.Nome->itemText(i)); });

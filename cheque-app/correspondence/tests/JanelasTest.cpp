@@ -14,6 +14,7 @@
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/DriverImpressora.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,6 +25,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace talvex;
 using namespace talvex::correspondence;
@@ -248,6 +250,22 @@ TEST_F(Janelas, NomeLongoGuardadoCortado) {
     EXPECT_EQ(BaseDados.scalar(QStringLiteral("select Nome from moradas where length(Nome) = 50"))
                   .toString(),
               QString(50, u'x'));
+}
+
+// The longest names the address book and the cheque hold scroll in their
+// boxes: the notice is no wider than with short names.
+TEST_F(Janelas, NomesCompridosNaoAlarganOAviso) {
+    const auto largura = [] {
+        Avisopaga av;
+        av.show();
+        QApplication::processEvents();
+        return std::pair{av.minimumSizeHint().width(), av.width()};
+    };
+    const auto curtos = largura();
+    BaseDados.execute(QStringLiteral("insert into moradas values (?, ?, ?, ?)"),
+                      {QString(50, u'W'), QString(), QString(), QString()});
+    cheque.ordem = QString(60, u'M');
+    EXPECT_EQ(largura(), curtos);
 }
 
 // The row is found again by the name as it was stored: saving the same long
