@@ -24,10 +24,13 @@ void ReaderCore::ClipboardChanged(const Text& text, bool own) {
     // program when it saves): only a text is an answer's cause.
     if (own || !text || text->isEmpty()) return;
     if (m_bAutoRead) {
-        if (m_bNoVoice)
-            listener_.message(QStringLiteral("There is not any locutor selected"));
-        else
+        if (!m_bNoVoice) {
             SpeakText(text);
+        } else if (!m_bNoVoiceSaid) {
+            // Once per start: every copy in another program would bring it back.
+            m_bNoVoiceSaid = true;
+            listener_.message(QStringLiteral("There is not any locutor selected"));
+        }
     }
 }
 

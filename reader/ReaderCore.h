@@ -102,6 +102,7 @@ class ReaderCore {
     int m_nVoiceId = 0;
     int m_nFlagBitmap = 0;
     bool m_bNoVoice = true;
+    bool m_bNoVoiceSaid = false; // the clipboard's "no voice" was said this run
     bool m_bAutoRead = false;
     bool m_bForceRead = false;
     bool m_bVoiceKept = false; // the last SelectVoice kept the voice before

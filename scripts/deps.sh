@@ -7,7 +7,7 @@ vantor_packages=(
   libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev zlib1g-dev
   flex libfl-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation poppler-utils xvfb xauth python3-openpyxl
+  fonts-liberation poppler-utils xvfb xauth xdotool python3-openpyxl
   libespeak-ng-dev espeak-ng-data
   festvox-kallpc16k festvox-kdlpc16k festvox-italp16k festvox-itapc16k
   festvox-ru hunspell-ru gnucash-common evolution-common homebank-data

@@ -2,7 +2,9 @@
 #include "Clientes.h"
 
 #include "Base.h"
+#include "CamposLimitados.h"
 #include "ContasBancos.h"
+#include "DatasFormulario.h"
 #include "EstadoAcesso.h"
 #include "EventosCampo.h"
 #include "ImpressaoContas.h"
@@ -17,6 +19,7 @@
 #include "Saldos.h"
 #include "Talvex64.h"
 #include "database/BaseDados.h"
+#include "database/ErrosDados.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Formatos.h"
 #include "talvex/runtime/ImagensAssinatura.h"
@@ -46,8 +49,9 @@ QString pastaPrograma() {
 }
 
 void mostraErroGravacao(int numero) {
-    msgBox(QStringLiteral("Erro Nº ") + numeroErro(numero) +
-               QStringLiteral("\n\rModulo: ManutContas\n\rRotina: Bot_grava"),
+    msgBox(MensagemErroDados(numero, QStringLiteral("Não foi possível gravar a conta"),
+                             QStringLiteral("A conta não foi gravada e continua na janela; o que "
+                                            "já estava guardado ficou como estava.")),
            Botoes::Ok, Icone::Exclamacao, QStringLiteral("Mensagem de Erro"));
 }
 
@@ -97,6 +101,13 @@ Clientes* Clientes::aberta() {
 Clientes::Clientes(QWidget* parent) : QWidget(parent) {
     aberto = this;
     ui.setupUi(this);
+    shellui::AvisaLimitesTexto(this);
+    // Lookup entries never widen the window.
+    for (QComboBox* lista : {ui.Cpostal, ui.TipoConta, ui.TipoDeposito}) {
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        lista->setMinimumContentsLength(15);
+    }
+    shellui::RecusaDatasInexistentes(this);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     ui.Nmeses->setText(QStringLiteral("3"));
     ui.TxLiquida->setText(QStringLiteral("2.5"));
@@ -375,7 +386,6 @@ void Clientes::gravar() {
         mostraDados(d);
         if (g == Gravacao::Cancelada) return;
         ui.Sigla->setFocus();
-        if (!foto_.isNull()) GravaFotoConta(d.sigla, foto_);
     } catch (const db::DbError& e) {
         repoeClientes();
         if (ErroBloqueio(e.number()))
@@ -383,6 +393,18 @@ void Clientes::gravar() {
         else if (e.number() != db::erro::NoCurrentRecord)
             mostraErroGravacao(e.number());
         if (e.number() != db::erro::NoCurrentRecord) return;
+    }
+    if (!foto_.isNull()) {
+        try {
+            GravaFotoConta(d.sigla, foto_);
+        } catch (const db::DbError& e) {
+            msgBox(MensagemErroDados(e.number(),
+                                     QStringLiteral("Não foi possível guardar a fotografia da "
+                                                    "conta ") +
+                                         d.sigla,
+                                     QStringLiteral("A conta foi gravada; a fotografia não.")),
+                   Botoes::Ok, Icone::Exclamacao, QStringLiteral("Mensagem de Erro"));
+        }
     }
     mostraTotal();
     ActualizaListasContas();
@@ -401,7 +423,11 @@ void Clientes::apagar() {
             if (ErroBloqueio(e.number()))
                 mostraBloqueio();
             else if (e.number() != db::erro::NoCurrentRecord)
-                msgBox(QStringLiteral("Erro ManutContas (Eliminar): ") + numeroErro(e.number()));
+                msgBox(MensagemErroDados(e.number(),
+                                         QStringLiteral("Não foi possível eliminar a conta"),
+                                         QStringLiteral("A conta não foi eliminada; está guardada "
+                                                        "como estava.")),
+                       Botoes::Ok, Icone::Exclamacao, QStringLiteral("Mensagem de Erro"));
             return;
         }
         mostraTotal();

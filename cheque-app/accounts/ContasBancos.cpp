@@ -2,6 +2,8 @@
 #include "ContasBancos.h"
 
 #include "Base.h"
+#include "CamposLimitados.h"
+#include "DatasFormulario.h"
 #include "EstadoAcesso.h"
 #include "EventosCampo.h"
 #include "FicheiroContas.h"
@@ -13,8 +15,8 @@
 #include "Progresso.h"
 #include "SaldoUp.h"
 #include "database/BaseDados.h"
+#include "database/ErrosDados.h"
 #include "talvex/runtime/AjudasCampo.h"
-#include "talvex/runtime/DataEscrita.h"
 #include "talvex/runtime/Formatos.h"
 
 #include <QHeaderView>
@@ -92,13 +94,12 @@ ContasBancos* ContasBancos::instancia(bool abre) {
 ContasBancos::ContasBancos(QWidget* parent) : QWidget(parent) {
     aberto = this;
     ui.setupUi(this);
+    shellui::AvisaLimitesTexto(this);
     grelha_ = new shellui::GrelhaPorPedido(ui.Listagem);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     ui.Banco->setEditText(kTodasContas);
 
-    RecusaDataInexistente(ui.Data_Mov, [](const QString& m) {
-        msgBox(m, Botoes::Ok, Icone::Exclamacao, QStringLiteral("Data do movimento"));
-    });
+    shellui::RecusaDatasInexistentes(this);
     InstalaCoresFoco(ui.Designacao_mov, true);
     InstalaCoresFoco(ui.Debito_mov, true);
     InstalaCoresFoco(ui.Credito_mov, true);
@@ -419,6 +420,7 @@ void ContasBancos::clicaGrelha(int r, int c) {
     LinhaExtracto& l = extracto_.linha(r);
     if (c == 6 && r != 1) {
         l.visto = !l.visto;
+        alterado_ = true; // the tick is stored by Gravar
         mostraExtracto();
         return;
     }
@@ -455,7 +457,11 @@ void ContasBancos::duploCliqueGrelha(int r) {
             if (ErroBloqueio(e.number()))
                 msgBox(TextoBloqueio(), Botoes::Ok, Icone::Informacao, kTituloBloqueio);
             else
-                msgBox(QStringLiteral("Erro de Manutenção de Contas nº ") + numeroErro(e.number()));
+                msgBox(MensagemErroDados(e.number(),
+                                         QStringLiteral("Não foi possível eliminar o movimento"),
+                                         QStringLiteral("O movimento não foi eliminado; está "
+                                                        "guardado como estava.")),
+                       Botoes::Ok, Icone::Exclamacao, QStringLiteral("Mensagem de Erro"));
             return;
         }
     }
@@ -471,7 +477,6 @@ void ContasBancos::duploCliqueGrelha(int r) {
 // ---- buttons ------------------------------------------------------------------------
 
 void ContasBancos::gravar() {
-    alterado_ = false;
     try {
         GravaMovimentos(extracto_, ui.Banco->currentText());
     } catch (const db::DbError& e) {
@@ -481,11 +486,15 @@ void ContasBancos::gravar() {
         else if (ErroBloqueio(e.number()))
             msgBox(TextoBloqueio(), Botoes::Ok, Icone::Informacao, kTituloBloqueio);
         else
-            msgBox(QStringLiteral("Erro Nº ") + numeroErro(e.number()) +
-                       QStringLiteral("\n\rModulo: ContasBancos\n\rRotina: Bot_grava"),
+            msgBox(MensagemErroDados(e.number(),
+                                     QStringLiteral("Não foi possível gravar os movimentos"),
+                                     QStringLiteral("As linhas antes da que falhou ficaram "
+                                                    "gravadas; as outras não foram gravadas e "
+                                                    "continuam na grelha para gravar de novo.")),
                    Botoes::Ok, Icone::Exclamacao, QStringLiteral("Mensagem de Erro"));
-        return;
+        return; // still unsaved: Sair asks
     }
+    alterado_ = false;
     visualizar();
     balances::ActualizaSaldos();
     AbreBaseDados(0);

@@ -239,27 +239,14 @@ void InsereMovimentos(Extracto& e, const FiltroMovimentos& f) {
 }
 
 QString ExisteChequesPreDatados(const QString& conta, const QDate& dataTrabalho) {
-    QString sql = QStringLiteral("Select * from Tabela1 where date > ? and impresso = ?");
-    QVariantList v{dataTrabalho, true};
-    if (conta != kTodasContas) {
-        sql += QStringLiteral(" and banco = ?");
-        v << conta;
-    }
-    RsTabela1.close();
-    RsTabela1 = BaseDados.snapshot(sql, v);
-    long n = 0;
-    Currency total;
-    while (!RsTabela1.eof()) {
-        ++n;
-        const QString q = RsTabela1.textOr(QStringLiteral("quantia"));
-        if (!q.trimmed().isEmpty()) total += balances::ValorQuantiaCheque(q);
-        RsTabela1.moveNext();
-    }
-    RsTabela1.close();
-    RsTabela1 = BaseDados.snapshot(QStringLiteral("Select* from Tabela1"));
-    return QStringLiteral("Existem, ") + QString::number(n) +
-           QStringLiteral(" Cheques Pré-datados no valor de ") +
-           FormataMoeda(total.ten_thousandths, u"###,###,###,##0.00");
+    const balances::PreDatados p = balances::SomaChequesPreDatados(
+        conta == kTodasContas ? balances::kTodos : conta, dataTrabalho);
+    balances::ReabreTodosCheques();
+    QString aviso = QStringLiteral("Existem, ") + QString::number(p.cheques) +
+                    QStringLiteral(" Cheques Pré-datados no valor de ") +
+                    FormataMoeda(p.total.ten_thousandths, u"###,###,###,##0.00");
+    if (!p.ilegiveis.isEmpty()) aviso += u'\n' + balances::AvisoQuantiasIlegiveis(p);
+    return aviso;
 }
 
 bool ErroBloqueio(int n) {

@@ -10,9 +10,13 @@
 #include "ServicosCorrespondencia.h"
 
 #include "Base.h"
+#include "CamposLimitados.h"
+#include "DatasFormulario.h"
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
+#include "database/ErrosDados.h"
 #include "database/Mensagens.h"
+#include "talvex/printing/CartaPendente.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/DriverImpressora.h"
@@ -67,8 +71,15 @@ QStringList nomesAceites(const QString& escolhido) {
 
 Avisopaga::Avisopaga(QWidget* parent) : QWidget(parent) {
     ui.setupUi(this);
+    shellui::AvisaLimitesTexto(this);
+    shellui::RecusaDatasInexistentes(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     ui.DataAv->setLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    // A long payee or text name scrolls in its box instead of widening the notice.
+    for (QComboBox* lista : {ui.Nome, ui.NomeTexto}) {
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        lista->setMinimumContentsLength(10);
+    }
 
     connect(ui.Nome, &QComboBox::activated, this,
             [this](int i) { escolheNome(ui.Nome->itemText(i)); });
@@ -312,8 +323,9 @@ bool Avisopaga::guardaMorada(const QString& modulo) {
                 {nome, ui.morada->text(), ui.localidade->text(), ui.cp->text()});
         return true;
     } catch (const db::DbError& e) {
-        MsgBox(QStringLiteral("Erro Módulo: AvisoPaga(") + modulo + QStringLiteral(") nº ") +
-                   TextoComSinal(e.number()),
+        MsgBox(MensagemErroDados(e.number(),
+                                 QStringLiteral("Não foi possível gravar a morada do beneficiário"),
+                                 QStringLiteral("A morada não foi gravada e continua na janela.")),
                Botoes::Ok, Icone::Critico);
         return false;
     }
@@ -409,6 +421,8 @@ void Avisopaga::imprime() {
                                  kMargemAlvo_twips, kMargemAlvo_twips, largura, altura);
             ImprimeCartaCheque(*pt->richTextBox1()->document(), p, DriverImpressoraPrograma(),
                                ChequeImpressao);
+            // Only a letter that went out marks and posts its cheque.
+            printing::CartaChequeImpressa();
         } catch (const ErroCorrespondencia& e) {
             MsgBox(QStringLiteral("Erro IMPcartaCheque, código: ") + QString::number(e.numero()));
         } catch (const print::PrintError&) {

@@ -87,19 +87,38 @@ int mudaCodigoSupervisor(const QString& pasta) {
     return 0;
 }
 
+const QString kUso =
+    QStringLiteral("uso: talvex64-setup PASTA [NOME-DA-EMPRESA]\n"
+                   "     talvex64-setup --codigo-supervisor PASTA\n"
+                   "     talvex64-setup --check PASTA\n"
+                   "     talvex64-setup --help\n"
+                   "\n"
+                   "Prepara PASTA para o programa de cheques (base de dados, definições e\n"
+                   "talvex64.ini com o código inicial do supervisor); o que já existe fica\n"
+                   "como está. --codigo-supervisor muda o código do supervisor (lido da\n"
+                   "entrada); --check verifica a base de dados da pasta. Para ler uma pasta\n"
+                   "cujo nome começa por \"-\", escreva-a como ./-nome.");
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 2 &&
+        (args.at(1) == QLatin1String("--help") || args.at(1) == QLatin1String("-h"))) {
+        QTextStream(stdout) << kUso << Qt::endl;
+        return 0;
+    }
     if (args.size() == 3 && args.at(1) == QLatin1String("--check"))
         return verificaPasta(QDir(args.at(2)));
     if (args.size() == 3 && args.at(1) == QStringLiteral("--codigo-supervisor"))
         return mudaCodigoSupervisor(args.at(2));
-    if (args.size() < 2 || args.size() > 3)
-        return falha(QStringLiteral("uso: talvex64-setup PASTA [NOME-DA-EMPRESA]\n"
-                                    "     talvex64-setup --codigo-supervisor PASTA\n"
-                                    "     talvex64-setup --check PASTA"));
+    // An option it does not know is never taken for a folder's name.
+    for (qsizetype i = 1; i < args.size(); ++i)
+        if (args.at(i).startsWith(u'-'))
+            return falha(QStringLiteral("opção desconhecida ou mal usada: %1\n").arg(args.at(i)) +
+                         kUso);
+    if (args.size() < 2 || args.size() > 3) return falha(kUso);
 
     QDir pasta(args.at(1));
     if (!pasta.mkpath(QStringLiteral(".")))

@@ -232,6 +232,8 @@ TEST_F(Core, WithoutAVoiceEveryReadingAnswersItsMessage) {
     c.ReadForced(QString());
     c.ToggleAutomatic();
     c.ClipboardChanged(QStringLiteral("x"));
+    c.ClipboardChanged(QStringLiteral("y")); // said once per run, not once per copy
+    c.ClipboardChanged(QStringLiteral("z"));
     EXPECT_EQ(rec_.messages,
               (std::vector<QString>{QStringLiteral("No engine selected"),
                                     QStringLiteral("No Engine selected"),

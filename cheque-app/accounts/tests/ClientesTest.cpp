@@ -11,6 +11,7 @@
 #include "Talvex64.h"
 #include "database/BaseDados.h"
 #include "db/Database.h"
+#include "talvex/testsupport/DiscoMorto.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,32 @@ TEST_F(ClientesTest, CarregaMostraAUltimaContaEAsListas) {
     // A Null date shows the working date.
     EXPECT_EQ(ui.DTinicio->date(), teste::kDataTrabalho);
     EXPECT_EQ(ui.Apuramentos->item(0, 0)->text(), QStringLiteral("0 "));
+}
+
+// The disk takes nothing more: the account is not stored, the user reads
+// why and what to do, and the window keeps what was typed.
+TEST_F(ClientesTest, DiscoMortoAoGravarAContaDizOQueAconteceu) {
+    Clientes w;
+    auto& ui = w.controlos();
+    w.novo();
+    ui.Sigla->setText(QStringLiteral("NOVO"));
+    ui.Nome->setText(QStringLiteral("Conta Nova"));
+    {
+        testsupport::DiscoMorto disco;
+        w.gravar();
+    }
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from clientes where Sigla = 'NOVO'")).toInt(),
+              0);
+    ASSERT_FALSE(a.mensagens.mostradas.empty());
+    const QString& t = a.mensagens.mostradas.back().texto;
+    EXPECT_TRUE(t.startsWith(QStringLiteral("Não foi possível gravar a conta: o disco não deixou "
+                                            "escrever")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("A conta não foi gravada e continua na janela")));
+    EXPECT_TRUE(t.endsWith(QStringLiteral("(erro 3043)")));
+    EXPECT_EQ(ui.Nome->text(), QStringLiteral("Conta Nova"));
+    w.gravar(); // the disk is back
+    EXPECT_EQ(campo("Nome", QStringLiteral("NOVO")), QStringLiteral("Conta Nova"));
 }
 
 TEST_F(ClientesTest, NovaContaGravaComOsValoresPorOmissao) {
@@ -321,8 +348,14 @@ TEST_F(ClientesTest, SemPastaFotosCGravaAContaEAvisa) {
     w.gravar();
     EXPECT_EQ(campo("Nome", QStringLiteral("CGD")), QStringLiteral("Gravado"));
     ASSERT_FALSE(a.mensagens.mostradas.empty());
-    EXPECT_EQ(a.mensagens.mostradas.back().texto,
-              QStringLiteral("Erro Nº  75\n\rModulo: ManutContas\n\rRotina: Bot_grava"));
+    const QString& texto = a.mensagens.mostradas.back().texto;
+    EXPECT_TRUE(
+        texto.startsWith(QStringLiteral("Não foi possível guardar a fotografia da conta CGD: "
+                                        "a pasta de trabalho ou a base de dados não deixa "
+                                        "escrever")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("A conta foi gravada; a fotografia não.")));
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("(erro 75)")));
     EXPECT_EQ(a.mensagens.mostradas.back().titulo, QStringLiteral("Mensagem de Erro"));
 }
 

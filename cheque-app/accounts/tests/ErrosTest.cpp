@@ -32,10 +32,15 @@ TEST_P(ErrosTest, MensagemComONumero) {
     std::vector<QString> obtidas;
     for (const auto& m : a.mensagens.mostradas)
         obtidas.push_back(m.texto);
-    std::vector<QString> esperadas;
-    for (const char* m : GetParam().mensagens)
-        esperadas.push_back(QString::fromUtf8(m));
-    EXPECT_EQ(obtidas, esperadas);
+    // Each message begins with the expected text; a save's ends with its number.
+    ASSERT_EQ(obtidas.size(), GetParam().mensagens.size());
+    for (std::size_t i = 0; i < obtidas.size(); ++i) {
+        const QString esperada = QString::fromUtf8(GetParam().mensagens[i]);
+        EXPECT_TRUE(obtidas[i].startsWith(esperada)) << obtidas[i].toStdString();
+        if (esperada.startsWith(QStringLiteral("Não foi possível")))
+            EXPECT_TRUE(obtidas[i].endsWith(QStringLiteral("(erro 3420)")))
+                << obtidas[i].toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    AbreBaseDados(0);
                                    w.gravar();
                                },
-                               {"Erro Nº  3420\n\rModulo: ManutContas\n\rRotina: Bot_grava"}},
+                               {"Não foi possível gravar a conta: a base de dados recusou a "
+                                "operação.\nA conta não foi gravada"}},
                       CasoErro{"ApagarConta",
                                [] {
                                    Clientes w;
@@ -78,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    w.apagar();
                                },
                                {"Confirme eliminação da Conta\rBanco\rdo ficheiro...",
-                                "Erro ManutContas (Eliminar):  3420"}},
+                                "Não foi possível eliminar a conta: a base de dados recusou a "
+                                "operação.\nA conta não foi eliminada"}},
                       CasoErro{"GravarMovimentos",
                                [] {
                                    ContasBancos w;
@@ -88,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    w.gravar();
                                    EXPECT_EQ(w.extracto().proximaLinha, 3); // the line stays
                                },
-                               {"Erro Nº  3420\n\rModulo: ContasBancos\n\rRotina: Bot_grava"}}),
+                               {"Não foi possível gravar os movimentos: a base de dados recusou "
+                                "a operação.\nAs linhas antes da que falhou ficaram gravadas"}}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 } // namespace

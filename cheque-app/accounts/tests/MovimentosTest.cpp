@@ -10,6 +10,7 @@
 #include "database/BaseDados.h"
 #include "db/Database.h"
 #include "talvex/runtime/DataEscrita.h"
+#include "talvex/testsupport/DiscoMorto.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -229,6 +230,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoAviso{"Todas", "Existem, 3 Cheques Pré-datados no valor de 1.100,50"},
                       CasoAviso{"MONT", "Existem, 0 Cheques Pré-datados no valor de 0,00"}));
 
+TEST(AvisoIlegivel, AChequeWhoseAmountIsNoAmountIsNamedInTheNotice) {
+    teste::Ambiente a;
+    a.cheque(QStringLiteral("BPI"), QStringLiteral("100.00"), QDate(2026, 12, 20), true);
+    a.cheque(QStringLiteral("BPI"), QStringLiteral("abc"), QDate(2026, 12, 20), true);
+    a.refresca();
+    const QString aviso = ExisteChequesPreDatados(QStringLiteral("BPI"), teste::kDataTrabalho);
+    EXPECT_TRUE(aviso.startsWith(
+        QStringLiteral("Existem, 2 Cheques Pré-datados no valor de 100,00\nO cheque BPI Nº ")))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("não se lê e não está somado")));
+}
+
 TEST(ExtractoTest, TotaisContamALinhaDeAberturaEParamNoPrimeiroBranco) {
     Extracto e;
     LinhaExtracto abertura;
@@ -423,7 +436,7 @@ TEST_F(ContasBancosTest, VistoMudaSoNaGrelhaAteGravar) {
     auto w = janelaBpi();
     w->clicaGrelha(3, 6);
     EXPECT_TRUE(w->extracto().linha(3).visto);
-    EXPECT_FALSE(w->alterado());
+    EXPECT_TRUE(w->alterado()); // a tick not saved yet: Sair asks
     EXPECT_FALSE(a.valor(QStringLiteral("select pica from contas where ID = ?"), {id2}).toBool());
     // The opening line has no tick and a click on it only beeps.
     w->clicaGrelha(1, 6);
@@ -578,8 +591,52 @@ TEST_F(ContasBancosTest, GravarBloqueadoMostraAMensagemENaoEscreve) {
     EXPECT_EQ(a.mensagens.mostradas.back().titulo,
               QStringLiteral("Mensagem do control de utilizadores"));
     EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 2);
-    EXPECT_FALSE(w->alterado());
+    // Nothing was stored: leaving still asks.
+    EXPECT_TRUE(w->alterado());
     EXPECT_EQ(w->extracto().proximaLinha, 5); // the user's line stays in the grid
+    const std::size_t caixas = a.mensagens.mostradas.size();
+    a.mensagens.respondeCom(Resposta::Nao);
+    w->sair();
+    ASSERT_EQ(a.mensagens.mostradas.size(), caixas + 1);
+    EXPECT_EQ(a.mensagens.mostradas.back().texto,
+              QStringLiteral("Deseja abandonar as Contas sem gravar"));
+    // saved at last: no question
+    w->gravar();
+    EXPECT_FALSE(w->alterado());
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 3);
+}
+
+// The disk takes nothing more under the save and under a deletion.
+TEST_F(ContasBancosTest, DiscoMortoAoGravarOuEliminarDizOQueAconteceuESairPergunta) {
+    auto w = janelaBpi();
+    auto& ui = w->controlos();
+    ui.Designacao_mov->setText(QStringLiteral("novo"));
+    w->clicaLinha();
+    {
+        testsupport::DiscoMorto disco;
+        w->gravar();
+    }
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas")).toInt(), 2);
+    ASSERT_FALSE(a.mensagens.mostradas.empty());
+    QString t = a.mensagens.mostradas.back().texto;
+    EXPECT_TRUE(t.startsWith(QStringLiteral("Não foi possível gravar os movimentos: o disco não "
+                                            "deixou escrever")))
+        << t.toStdString();
+    EXPECT_TRUE(t.endsWith(QStringLiteral("(erro 3043)")));
+    EXPECT_TRUE(w->alterado());
+    EXPECT_EQ(w->extracto().proximaLinha, 5); // the line is still in the grid
+
+    a.mensagens.respondeCom(Resposta::Sim);
+    {
+        testsupport::DiscoMorto disco;
+        w->duploCliqueGrelha(2);
+    }
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from contas where ID = ?"), {id1}).toInt(),
+              1);
+    t = a.mensagens.mostradas.back().texto;
+    EXPECT_TRUE(t.startsWith(QStringLiteral("Não foi possível eliminar o movimento: o disco não "
+                                            "deixou escrever")))
+        << t.toStdString();
 }
 
 // Two programs on one file: the other deletes or changes a movement this

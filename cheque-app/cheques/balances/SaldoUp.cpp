@@ -124,6 +124,11 @@ void SaldoUp::somaPreDatados(const QString& conta) {
     }
     ui.Ncheques->setText(QString::number(p.cheques));
     ui.PreSaldo->setText(quantia(p.total));
+    // A total that left out unreadable amounts says so where it is shown.
+    const QString aviso = AvisoQuantiasIlegiveis(p);
+    ui.PreSaldo->setToolTip(aviso);
+    ui.Ncheques->setToolTip(aviso);
+    ui.PreSaldo->setStyleSheet(aviso.isEmpty() ? QString() : QStringLiteral("color: #c00000"));
     // The difference of the two figures as they are shown.
     const Moeda saldo = LeMoedaRegional(ui.Saldo->text()).value_or(0);
     const Moeda preSaldo = LeMoedaRegional(ui.PreSaldo->text()).value_or(0);

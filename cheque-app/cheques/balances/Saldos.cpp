@@ -117,7 +117,14 @@ PreDatados SomaChequesPreDatados(const QString& conta, const QDate& dataTrabalho
     while (!RsTabela1.eof()) {
         try {
             const QString quantia = RsTabela1.textOr(QStringLiteral("quantia"));
-            if (!quantia.trimmed().isEmpty()) r.total += ValorQuantiaCheque(quantia);
+            if (!quantia.trimmed().isEmpty()) {
+                if (const auto v = ValorQuantiaCheque(quantia))
+                    r.total += *v;
+                else
+                    r.ilegiveis << RsTabela1.textOr(QStringLiteral("Banco")) +
+                                       QStringLiteral(" Nº ") +
+                                       RsTabela1.textOr(QStringLiteral("ncheque"));
+            }
         } catch (const db::DbError& e) {
             if (e.number() != db::erro::InvalidUseOfNull) throw;
         }
@@ -132,10 +139,21 @@ void ReabreTodosCheques() {
     RsTabela1 = BaseDados.snapshot(QStringLiteral("Select* from Tabela1"));
 }
 
-Currency ValorQuantiaCheque(const QString& quantia) {
-    // Read as the lists read a stored amount; a text that is no amount adds
-    // nothing.
-    return Currency::fromTenThousandths(LeQuantiaGuardada(quantia).value_or(0));
+std::optional<Currency> ValorQuantiaCheque(const QString& quantia) {
+    // Read as the lists read a stored amount.
+    const auto v = LeQuantiaGuardada(quantia);
+    if (!v) return std::nullopt;
+    return Currency::fromTenThousandths(*v);
+}
+
+QString AvisoQuantiasIlegiveis(const PreDatados& p) {
+    if (p.ilegiveis.isEmpty()) return {};
+    return (p.ilegiveis.size() == 1
+                ? QStringLiteral("O cheque ") + p.ilegiveis.front() +
+                      QStringLiteral(" tem uma quantia que não se lê e não está somado.")
+                : QStringLiteral("Os cheques ") + p.ilegiveis.join(QStringLiteral(", ")) +
+                      QStringLiteral(" têm uma quantia que não se lê e não estão somados.")) +
+           QStringLiteral(" Corrija a quantia no formulário dos cheques.");
 }
 
 QString TextoSaldoSimples(Currency saldo) {

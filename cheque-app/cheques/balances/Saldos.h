@@ -17,7 +17,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace talvex::balances {
 
@@ -54,10 +56,16 @@ void TotalCCorrentes(const QString& conta, Currency& total);
 
 // Printed cheques dated after `dataTrabalho`, of one account, or of every
 // account for exactly "Todos" (an empty text selects nothing).
+// A cheque whose stored amount is no amount is counted but not summed; it
+// is named in `ilegiveis` ("BCP Nº 12"), so no total passes it off as 0.
 struct PreDatados {
     long cheques = 0;
     Currency total;
+    QStringList ilegiveis;
 };
+// The sentence that follows a total with unreadable amounts; empty when
+// every amount was read.
+QString AvisoQuantiasIlegiveis(const PreDatados& p);
 // Throws db::DbError; a Null read (94) is passed over.
 PreDatados SomaChequesPreDatados(const QString& conta, const QDate& dataTrabalho);
 
@@ -65,8 +73,9 @@ PreDatados SomaChequesPreDatados(const QString& conta, const QDate& dataTrabalho
 void ReabreTodosCheques();
 
 // The amount text of a cheque read as a decimal: blanks dropped, its first
-// point or its comma before the cents ("21.5", "21,5", "1.234" -> 1.234).
-Currency ValorQuantiaCheque(const QString& quantia);
+// point or its comma before the cents ("21.5", "21,5", "1.234" -> 1.234);
+// nullopt for a text that is no amount ("abc", "1.234.56").
+std::optional<Currency> ValorQuantiaCheque(const QString& quantia);
 
 // The balance as plain text: no thousands separators, "," before the
 // decimals, only the decimals it needs ("-50,5", "120").

@@ -12,6 +12,7 @@
 #include "EstadoAcesso.h"
 #include "Mensagens.h"
 #include "database/BaseDados.h"
+#include "database/ErrosDados.h"
 #include "db/FileNames.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/Formatos.h"
@@ -62,6 +63,8 @@ bool novo(Talvex64& f) {
     f.data()->setDate(data);
     f.ordem()->setEditText(QString());
     f.extenso()->setText(QString());
+    // A new cheque has not been printed, whatever the last one was.
+    f.impresso()->setChecked(false);
     f.quantia()->setEnabled(true);
     f.defineChequeLido(std::nullopt);
     f.ncheque()->setText(QStringLiteral("1"));
@@ -191,8 +194,8 @@ bool elimina(Talvex64& f) {
                              QStringLiteral("\n\r") + f.ordem()->currentText() +
                              QStringLiteral("\n\r") + QStringLiteral("no valor de ") +
                              f.quantia()->text();
-    if (msgBox(pergunta, Botoes::OkCancelar, Icone::Nenhum, QStringLiteral("Mensagem de aviso")) ==
-        Resposta::Cancelar)
+    if (msgBox(pergunta, Botoes::OkCancelar, Icone::Nenhum, QStringLiteral("Mensagem de aviso")) !=
+        Resposta::Ok)
         return false;
     RsTabela1.close();
     RsTabela1 = BaseDados.dynaset(kSqlCheque, {contaDe(f), numeroDe(f)});
@@ -204,6 +207,27 @@ bool elimina(Talvex64& f) {
     RsTabela1.moveLast();
     mostra(f);
     return true;
+}
+
+// A database or disk failure of an operation, in words.
+QString MensagemFalhaCheque(std::uint8_t operacao, int numero, const QString& conta,
+                            const QString& ncheque) {
+    const QString qual =
+        QStringLiteral("o cheque Nº ") + ncheque + QStringLiteral(" da conta ") + conta;
+    switch (operacao) {
+    case OpGravar:
+        return MensagemErroDados(numero, QStringLiteral("Não foi possível gravar ") + qual,
+                                 QStringLiteral("O cheque não foi gravado e continua no "
+                                                "formulário; os cheques já guardados ficaram como "
+                                                "estavam."));
+    case OpEliminar:
+        return MensagemErroDados(numero, QStringLiteral("Não foi possível eliminar ") + qual,
+                                 QStringLiteral("O cheque não foi eliminado; está guardado como "
+                                                "estava."));
+    default:
+        return MensagemErroDados(numero, QStringLiteral("Não foi possível ler os cheques"),
+                                 QStringLiteral("Nada foi gravado nem mudado."));
+    }
 }
 
 void reabre() {
@@ -219,6 +243,33 @@ Talvex64::ChequeLido LeChequeLido(const db::Recordset& rs) {
         l.campos.insert(campo, rs.value(campo));
     l.id = l.campos.value(QStringLiteral("ID")).toLongLong();
     return l;
+}
+
+void MarcaChequeImpresso(Talvex64& f) {
+    f.impresso()->setChecked(true);
+    const QString conta = contaDe(f);
+    const QString numero = numeroDe(f);
+    try {
+        db::Recordset rs = BaseDados.dynaset(kSqlCheque, {conta, numero});
+        if (rs.eof()) return; // not stored yet: its save takes the ticked box
+        rs.edit();
+        rs.setValue(QStringLiteral("impresso"), true);
+        rs.update();
+        const qint64 id = rs.value(QStringLiteral("ID")).toLongLong();
+        // The form's copy follows, or its next save would see another program's change.
+        if (f.chequeLido() && f.chequeLido()->id == id)
+            f.defineChequeLido(LeChequeLido(BaseDados.snapshot(kSqlPorId, {id})));
+    } catch (const db::DbError& e) {
+        const QString qual =
+            qualCheque({{QStringLiteral("ncheque"), numero}, {QStringLiteral("Banco"), conta}});
+        msgBox(
+            MensagemErroDados(
+                e.number(),
+                qual + QStringLiteral(" foi impresso, mas a marca de impresso não ficou gravada"),
+                QStringLiteral("O cheque está guardado como estava, sem a marca; grave-o para a "
+                               "guardar.")),
+            Botoes::Ok, Icone::Exclamacao, QStringLiteral("Marca de impresso"));
+    }
 }
 
 void ManutencaoCheque(std::uint8_t operacao) {
@@ -249,8 +300,19 @@ void ManutencaoCheque(Talvex64& f, std::uint8_t operacao) {
         if (e.number() == db::erro::NoCurrentRecord)
             msgBox(QStringLiteral("Não existe nenhum registo no ficheiro"));
         else
-            msgBox(QStringLiteral("Erro Manutenção de Cheques(main Tarefa) nº ") +
-                   shellui::numeroErro(e.number()));
+            msgBox(MensagemFalhaCheque(operacao, e.number(), contaDe(f), numeroDe(f)), Botoes::Ok,
+                   Icone::Critico, QStringLiteral("Manutenção de Cheques"));
+        if (ErroDeDisco(e.number())) {
+            // Nothing was written; closing the file now would not open it
+            // again on a disk that takes nothing, so only the view goes back.
+            try {
+                RsTabela1.close();
+                RsTabela1 = BaseDados.snapshot(QStringLiteral("Select * from tabela1"));
+            } catch (const db::DbError&) {
+                // the next operation says it again
+            }
+            return;
+        }
         reabre();
     }
 }

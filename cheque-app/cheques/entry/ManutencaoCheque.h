@@ -35,6 +35,11 @@ enum : std::uint8_t { OpNovo = 0, OpGravar = 1, OpEliminar = 2, OpMostra = 3 };
 void ManutencaoCheque(std::uint8_t operacao);
 void ManutencaoCheque(Talvex64& form, std::uint8_t operacao);
 
+// The form's cheque went out of the printer: ticks its box and marks its
+// stored row (account and number) printed; a cheque not stored yet takes
+// the mark when it is saved.
+void MarcaChequeImpresso(Talvex64& form);
+
 // The current row of a cheque recordset as the form keeps what it read.
 Talvex64::ChequeLido LeChequeLido(const db::Recordset& rs);
 

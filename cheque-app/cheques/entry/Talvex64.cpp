@@ -11,13 +11,18 @@
 #include "Saldos.h"
 
 #include "Base.h"
+#include "CamposLimitados.h"
+#include "DatasFormulario.h"
 #include "Direitos.h"
 #include "EstadoAcesso.h"
 #include "Mensagens.h"
 #include "database/BaseDados.h"
+#include "database/ErrosDados.h"
 #include "db/FileNames.h"
 #include "talvex/printing/AbreImpressao.h"
+#include "talvex/printing/CartaPendente.h"
 #include "talvex/printing/FormularioCheque.h"
+#include "talvex/printing/ImpressaoCheque.h"
 #include "talvex/printing/ServicosImpressao.h"
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Configuracao.h"
@@ -26,6 +31,7 @@
 #include "talvex/words/Extenso.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -125,7 +131,10 @@ class FiltroCampo : public QObject {
             }
         }
         if (c.unicode() == 8 || c.category() == QChar::Other_Control) return false;
-        if (campo_->text().size() - campo_->selectedText().size() >= limite_) return true;
+        if (campo_->text().size() - campo_->selectedText().size() >= limite_) {
+            shellui::AvisaLimiteTexto(campo_, limite_);
+            return true;
+        }
         if (c != original) {
             campo_->insert(QString(c));
             return true;
@@ -183,7 +192,8 @@ class FormularioDoCheque final : public printing::FormularioCheque {
     QString ncheque() const override { return f_.ncheque()->text(); }
     QString quantia() const override { return f_.quantia()->text(); }
     QDate data() const override { return f_.data()->date(); }
-    void marcaImpresso() override { f_.impresso()->setChecked(true); }
+    ~FormularioDoCheque() override { printing::EsqueceCartaCheque(); }
+    void marcaImpresso() override { MarcaChequeImpresso(f_); }
     void gravaCheque() override { ManutencaoCheque(f_, OpGravar); }
 
   private:
@@ -202,6 +212,8 @@ bool EhNumero(const QString& texto) {
 Talvex64::Talvex64(QWidget* parent)
     : QWidget(parent), paraImpressao(std::make_unique<FormularioDoCheque>(*this)) {
     ui.setupUi(this);
+    shellui::AvisaLimitesTexto(this);
+    shellui::RecusaDatasInexistentes(this);
     aberto = this;
     // A cheque posted by the printing dialog refreshes the balance panel.
     printing::servicosImpressao().actualizaSaldos = balances::ActualizaSaldos;
@@ -259,6 +271,7 @@ void Talvex64::ligaEventos() {
     ui.emissao->installEventFilter(new FiltroCampo(ui.emissao, 15, false));
     ui.ncheque->installEventFilter(new FiltroCampo(ui.ncheque, 20, false));
     ui.chave->installEventFilter(new FiltroCampo(ui.chave, 20, false));
+    shellui::LimitaTexto(ui.Ordem->lineEdit(), printing::kTamanhoOrdem);
 
     vigia(
         ui.chave, [this] { entraCampo(ui.chave); }, [this] { FocoSaida(ui.chave); });
@@ -394,6 +407,45 @@ bool Talvex64::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+bool Talvex64::porGravar() const {
+    if (!lido_)
+        return ui.Manutencao->text() == QStringLiteral("Gravar") &&
+               !ui.quantia->text().trimmed().isEmpty();
+    const QVariantMap& c = lido_->campos;
+    // The stored "21.50" is the typed "21,5".
+    const QString guardada = MostraQuantia(c.value(QStringLiteral("quantia")).toString());
+    const auto valor = LeQuantia(ui.quantia->text());
+    const bool mesmaQuantia =
+        valor ? valor == LeQuantia(guardada) : ui.quantia->text().trimmed() == guardada.trimmed();
+    return !mesmaQuantia ||
+           ui.Ordem->currentText() != c.value(QStringLiteral("Ordem")).toString() ||
+           ui.chave->text() != c.value(QStringLiteral("Chave")).toString();
+}
+
+void Talvex64::closeEvent(QCloseEvent* e) {
+    if (porGravar()) {
+        const Resposta r =
+            msgBox(QStringLiteral("O cheque da conta ") + ui.Banco->currentText() +
+                       QStringLiteral(" no valor de ") + ui.quantia->text() +
+                       QStringLiteral(" ainda não foi gravado.\nDeseja gravá-lo antes de sair?"),
+                   Botoes::SimNaoCancelar, Icone::Questao, QStringLiteral("Emissão de Cheques"));
+        if (r == Resposta::Cancelar) {
+            e->ignore();
+            return;
+        }
+        if (r == Resposta::Sim) {
+            if (ui.Ordem->currentText().trimmed().isEmpty())
+                ui.Ordem->setEditText(QStringLiteral("Ao portador"));
+            ManutencaoCheque(*this, OpGravar);
+            if (porGravar()) { // the save said why it failed; the cheque stays
+                e->ignore();
+                return;
+            }
+        }
+    }
+    QWidget::closeEvent(e);
+}
+
 void Talvex64::activada() {
     balances::ActualizaSaldos();
 }
@@ -466,7 +518,19 @@ void Talvex64::saiNumero() {
         AbreTodosMovimentos();
         FocoSaida(ui.ncheque);
     } catch (const db::DbError& e) {
-        msgBox(QStringLiteral("Erro BASE-Ncheque(LostFocus) nº ") + numeroErro(e.number()));
+        if (e.number() == db::erro::NoCurrentRecord) {
+            msgBox(QStringLiteral("A conta ") + conta +
+                       QStringLiteral(" não existe: o número não foi guardado como último cheque.\n"
+                                      "Escolha uma conta da lista."),
+                   Botoes::Ok, Icone::Exclamacao, QStringLiteral("Emissão de Cheques"));
+            return;
+        }
+        msgBox(MensagemErroDados(e.number(),
+                                 QStringLiteral("Não foi possível guardar o número ") + numero +
+                                     QStringLiteral(" como último cheque da conta ") + conta,
+                                 QStringLiteral("O último número da conta ficou como estava; o "
+                                                "cheque do formulário não foi gravado.")),
+               Botoes::Ok, Icone::Exclamacao, QStringLiteral("Emissão de Cheques"));
     }
 }
 

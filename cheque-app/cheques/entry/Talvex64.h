@@ -102,6 +102,9 @@ class Talvex64 : public QWidget, public shellui::FormCheque {
     void clicaProcuraDestino();
     // The form became the active window.
     void activada();
+    // A new cheque with an amount typed, or the stored one shown with its
+    // amount, payee or key changed, that no save has stored yet.
+    bool porGravar() const;
 
     // shellui::FormCheque
     void defineLocalEmissao(const QString& local) override;
@@ -116,6 +119,8 @@ class Talvex64 : public QWidget, public shellui::FormCheque {
   protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    // Closing with a cheque not saved asks first; a failed save keeps it open.
+    void closeEvent(QCloseEvent* e) override;
 
   private:
     void carrega();

@@ -1,6 +1,7 @@
 // The form Diario; see Diario.h.
 #include "Diario.h"
 
+#include "DatasFormulario.h"
 #include "EstadoAcesso.h"
 #include "talvex/runtime/Configuracao.h"
 
@@ -18,6 +19,7 @@ constexpr int kTopo = 369;
 Diario::Diario(QWidget* pai, ServicosDiario servicos)
     : QWidget(pai), servicos_(std::move(servicos)) {
     ui.setupUi(this);
+    shellui::RecusaDatasInexistentes(this);
     setFixedSize(sizeHint().expandedTo(size()));
     ui.DataX->setDate(DataTrabalho);
     IniciaDiario();

@@ -1,6 +1,8 @@
 // The form ListaCheque; see ListaCheque.h.
 #include "ListaCheque.h"
 
+#include "CamposLimitados.h"
+#include "DatasFormulario.h"
 #include "EstadoAcesso.h"
 #include "Instalacao.h"
 #include "Mensagens.h"
@@ -58,6 +60,8 @@ QString TextoAjudaFiltro() {
 
 ListaCheque::ListaCheque(QWidget* pai) : QWidget(pai) {
     ui.setupUi(this);
+    shellui::AvisaLimitesTexto(this);
+    shellui::RecusaDatasInexistentes(this);
     grelha_ = new shellui::GrelhaPorPedido(ui.listagem);
     ui.listagem->setHorizontalHeaderLabels(
         {QStringLiteral("Número"), QStringLiteral("A ordem de"), QStringLiteral("Data"),

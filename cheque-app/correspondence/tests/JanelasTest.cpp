@@ -5,6 +5,7 @@
 #include "ProTexto.h"
 #include "Rtf.h"
 #include "ServicosCorrespondencia.h"
+#include "talvex/printing/CartaPendente.h"
 
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
@@ -13,6 +14,7 @@
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/DriverImpressora.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +25,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace talvex;
 using namespace talvex::correspondence;
@@ -249,6 +252,22 @@ TEST_F(Janelas, NomeLongoGuardadoCortado) {
               QString(50, u'x'));
 }
 
+// The longest names the address book and the cheque hold scroll in their
+// boxes: the notice is no wider than with short names.
+TEST_F(Janelas, NomesCompridosNaoAlarganOAviso) {
+    const auto largura = [] {
+        Avisopaga av;
+        av.show();
+        QApplication::processEvents();
+        return std::pair{av.minimumSizeHint().width(), av.width()};
+    };
+    const auto curtos = largura();
+    BaseDados.execute(QStringLiteral("insert into moradas values (?, ?, ?, ?)"),
+                      {QString(50, u'W'), QString(), QString(), QString()});
+    cheque.ordem = QString(60, u'M');
+    EXPECT_EQ(largura(), curtos);
+}
+
 // The row is found again by the name as it was stored: saving the same long
 // name twice, with a new address, keeps one row and changes it.
 TEST_F(Janelas, NomeLongoGravadoDuasVezesFicaNumaLinha) {
@@ -398,25 +417,35 @@ TEST_F(Janelas, LinhasPelaJanelaEImpressaoDoAviso) {
     EXPECT_EQ(ui.Tsaldo->text(), QStringLiteral("-500,00"));
 }
 
+// The letter, and the posting the printing dialog left waiting for it: run
+// once the letter went out, never for a refused one, once for two prints.
 TEST_F(Janelas, ImpressaoDaCartaCheque) {
     copiaFixture(QStringLiteral("carta.rtf"));
     ConfiguracaoPrograma().NomeCartaCheque = QStringLiteral("carta.rtf");
     OrigemCheque = 1;
     Avisopaga av;
     abreEditor();
+    int lancados = 0;
+    printing::AguardaCartaCheque([&] { ++lancados; });
+    const QString quantia = ChequeImpressao.Quantia;
+    ChequeImpressao.Quantia = QStringLiteral("10000000");
     av.imprime();
-    EXPECT_TRUE(textos().isEmpty()) << textos().join(u'|').toStdString();
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Erro IMPcartaCheque, código: 6")});
+    EXPECT_EQ(impressora.documentos(), 0);
+    EXPECT_EQ(lancados, 0); // refused: nothing posted
+
+    ChequeImpressao.Quantia = quantia;
+    av.imprime();
+    EXPECT_EQ(textos().size(), 1u) << textos().join(u'|').toStdString();
     EXPECT_EQ(impressora.documentos(), 1);
     ASSERT_FALSE(impressora.paginas.empty());
     QString caixas;
     for (const auto& t : impressora.paginas.back().textos)
         if (t.y == 12000) caixas += t.text;
     EXPECT_EQ(caixas, QStringLiteral("0000246850"));
-
-    ChequeImpressao.Quantia = QStringLiteral("10000000");
-    av.imprime();
-    EXPECT_EQ(textos(), QStringList{QStringLiteral("Erro IMPcartaCheque, código: 6")});
-    EXPECT_EQ(impressora.documentos(), 1);
+    EXPECT_EQ(lancados, 1);
+    av.imprime(); // printed again: posted once
+    EXPECT_EQ(lancados, 1);
 }
 
 } // namespace

@@ -301,9 +301,9 @@ TEST_F(UmCheque, FromTheLogInToTheCheckedListAndOut) {
               QStringList{QStringLiteral("O cheque foi impresso para o ficheiro\n") +
                           QDir::toNativeSeparators(pdf->pdfFiles().front())});
     mensagens.mostradas.clear();
-    // A single cheque only ticks the form's mark; saving stores it.
+    // The print that went out ticks the form's mark and the stored cheque's.
     EXPECT_TRUE(f->impresso()->isChecked());
-    EXPECT_FALSE(BaseDados.scalar(QStringLiteral("select impresso from Tabela1")).toBool());
+    EXPECT_TRUE(BaseDados.scalar(QStringLiteral("select impresso from Tabela1")).toBool());
     escolheItem(f->manutencao(), QStringLiteral("Gravar"));
     EXPECT_TRUE(BaseDados.scalar(QStringLiteral("select impresso from Tabela1")).toBool());
     EXPECT_EQ(BaseDados.scalar(QStringLiteral("select count(*) from Tabela1")).toInt(), 1);

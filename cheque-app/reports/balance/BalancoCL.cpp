@@ -1,6 +1,7 @@
 // The trial balance window; see BalancoCL.h.
 #include "BalancoCL.h"
 
+#include "DatasFormulario.h"
 #include "EstadoAcesso.h"
 #include "ExportaGrelhaExcel.h"
 #include "ImpressaoBalancete.h"
@@ -33,6 +34,7 @@ void centra(QWidget* w) {
 
 BalancoCL::BalancoCL(QWidget* parent) : QDialog(parent) {
     ui.setupUi(this);
+    shellui::RecusaDatasInexistentes(this);
     setAttribute(Qt::WA_DeleteOnClose);
     // No close box: the window closes through "&Sair".
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

@@ -2,6 +2,7 @@
 #include "CliListExtratos.h"
 
 #include "Balancete.h"
+#include "DatasFormulario.h"
 #include "EstadoAcesso.h"
 #include "ExportaGrelhaExcel.h"
 #include "ImpressaoExtractos.h"
@@ -42,6 +43,7 @@ Qt::Alignment alinhamento(int c) {
 
 CliListExtratos::CliListExtratos(QWidget* parent) : QDialog(parent) {
     ui.setupUi(this);
+    shellui::RecusaDatasInexistentes(this);
     setAttribute(Qt::WA_DeleteOnClose);
     // No control box: the window closes through "&Sair".
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

@@ -6,7 +6,10 @@
 #include "Instalacao.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,16 +18,20 @@ namespace {
 struct Resultado {
     int codigo = -1;
     QString erros;
+    QString saida;
 };
 
-Resultado corre(const QStringList& args, const QByteArray& entrada = {}) {
+Resultado corre(const QStringList& args, const QByteArray& entrada = {},
+                const QString& pastaActual = {}) {
     QProcess p;
+    if (!pastaActual.isEmpty()) p.setWorkingDirectory(pastaActual);
     p.start(QStringLiteral(TALVEX64_SETUP), args);
     p.write(entrada);
     p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardError())};
+            QString::fromUtf8(p.readAllStandardError()),
+            QString::fromUtf8(p.readAllStandardOutput())};
 }
 
 QString hashSupervisor(const QString& pasta) {
@@ -54,8 +61,13 @@ TEST(Setup, EachFolderHashesTheInitialCodeWithASaltOfItsOwn) {
     EXPECT_NE(a, b);
     // the salt is the hash's fourth field, and neither is the shipped one
     EXPECT_NE(a.section(u'$', 4, 4), b.section(u'$', 4, 4));
-    const QString enviado =
-        talvex::shellui::Instalacao::le(uma.filePath("nada.ini")).hashCodigoSupervisor;
+    const QString enviado = QSettings(QFileInfo(QStringLiteral(TALVEX64_SETUP))
+                                          .dir()
+                                          .filePath(talvex::shellui::FicheiroPredefinicoes),
+                                      QSettings::IniFormat)
+                                .value("Acesso/CodigoSupervisor")
+                                .toString();
+    ASSERT_FALSE(enviado.isEmpty());
     EXPECT_NE(a.section(u'$', 4, 4), enviado.section(u'$', 4, 4));
     EXPECT_TRUE(talvex::shellui::confereCodigo(a, "123456"));
     EXPECT_TRUE(talvex::shellui::confereCodigo(b, "123456"));
@@ -73,6 +85,26 @@ TEST(Setup, ACodeThatIsNotFiguresOrAFolderNeverPreparedIsRefused) {
         EXPECT_TRUE(r.erros.contains("algarismos")) << r.erros.toStdString();
     }
     EXPECT_EQ(hashSupervisor(pasta.path()), antes);
+}
+
+// Options are options: --help prints the use, one it does not know is
+// refused, and neither becomes a folder named after it.
+TEST(Setup, HelpPrintsTheUseAndAnUnknownOptionIsRefusedWithoutMakingAFolder) {
+    QTemporaryDir aqui;
+    const Resultado ajuda = corre({"--help"}, {}, aqui.path());
+    EXPECT_EQ(ajuda.codigo, 0);
+    EXPECT_TRUE(ajuda.saida.startsWith("uso: talvex64-setup PASTA")) << ajuda.saida.toStdString();
+    for (const QStringList& args :
+         {QStringList{"--ajuda"}, QStringList{"-x", "Empresa"}, QStringList{"pasta", "--force"}}) {
+        const Resultado r = corre(args, {}, aqui.path());
+        EXPECT_NE(r.codigo, 0) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.erros.contains("opção desconhecida")) << r.erros.toStdString();
+    }
+    EXPECT_TRUE(QDir(aqui.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+        << QDir(aqui.path())
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+               .join(' ')
+               .toStdString();
 }
 
 } // namespace

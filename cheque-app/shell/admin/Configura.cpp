@@ -108,6 +108,9 @@ void repoeServicosConfigura() {
 
 Configura::Configura(QWidget* pai) : QDialog(pai) {
     ui.setupUi(this);
+    // An entry of the account-type list never widens the form.
+    ui.TipoConta->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ui.TipoConta->setMinimumContentsLength(20);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     datado_ = new QButtonGroup(this);

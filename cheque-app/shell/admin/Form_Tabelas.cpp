@@ -1,6 +1,7 @@
 // The lookup tables form; see Form_Tabelas.h.
 #include "Form_Tabelas.h"
 
+#include "CamposLimitados.h"
 #include "Mensagens.h"
 #include "db/DbError.h"
 #include "talvex/runtime/AjudasCampo.h"
@@ -14,6 +15,8 @@ namespace talvex::admin {
 
 Form_Tabelas::Form_Tabelas(int tipo, QWidget* pai) : QDialog(pai), lista_(tipo) {
     ui.setupUi(this);
+    // A lookup entry is shown in the forms' lists: the width of an account's fields.
+    shellui::LimitaTexto(ui.Texto, 50);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     if (pai) {

@@ -1,7 +1,9 @@
 // The users form; see Utilizadores.h.
 #include "Utilizadores.h"
 
+#include "CamposLimitados.h"
 #include "Mensagens.h"
+#include "database/ErrosDados.h"
 #include "db/DbError.h"
 #include "talvex/runtime/AjudasCampo.h"
 
@@ -15,6 +17,7 @@ const QString kTituloErro = QStringLiteral("Erro de operação");
 
 Utilizadores::Utilizadores(QWidget* pai) : QDialog(pai) {
     ui.setupUi(this);
+    shellui::AvisaLimitesTexto(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     ui.Listagem->setColumnHidden(1, true);
@@ -113,8 +116,11 @@ void Utilizadores::grava() {
             Botoes::Ok, Icone::Critico, kTituloErro);
         return;
     case ResultadoGravacao::ErroBase:
-        shellui::msgBox(QStringLiteral("Erro ao gravar o utilizador, nº ") +
-                            shellui::numeroErro(erro),
+        shellui::msgBox(MensagemErroDados(erro,
+                                          QStringLiteral("Não foi possível gravar o utilizador ") +
+                                              p.nome.trimmed(),
+                                          QStringLiteral("O utilizador não foi gravado; os outros "
+                                                         "ficaram como estavam.")),
                         Botoes::Ok, Icone::Critico, kTituloErro);
         return;
     }
@@ -127,12 +133,16 @@ void Utilizadores::elimina(int linha) {
         Botoes::SimNao, Icone::Nenhum, QStringLiteral("Mensagem de Aviso"));
     ui.Nome->setFocus();
     if (r != Resposta::Sim) return;
-    ui.Listagem->removeRow(linha);
     int erro = 0;
-    if (!EliminaUtilizador(nome, &erro))
-        shellui::msgBox(QStringLiteral("Erro ao eliminar o utilizador, nº ") +
-                            shellui::numeroErro(erro),
-                        Botoes::Ok, Icone::Critico, kTituloErro);
+    if (EliminaUtilizador(nome, &erro)) {
+        ui.Listagem->removeRow(linha);
+        return;
+    }
+    shellui::msgBox(
+        MensagemErroDados(erro, QStringLiteral("Não foi possível eliminar o utilizador ") + nome,
+                          QStringLiteral("O utilizador não foi eliminado; está "
+                                         "guardado como estava.")),
+        Botoes::Ok, Icone::Critico, kTituloErro);
 }
 
 bool Utilizadores::eventFilter(QObject* o, QEvent* e) {

@@ -12,6 +12,7 @@
 #include "Relogio.h"
 
 #include "database/BaseDados.h"
+#include "database/ErrosDados.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/DriverImpressora.h"
 #include "talvex/runtime/ImagensAssinatura.h"
@@ -34,9 +35,12 @@ namespace {
 
 Base* principal = nullptr;
 
-// An error of the load with the number its message shows.
+// An error of the load with the number its message shows, and what failed
+// and what to do, in words.
 struct ErroCarga {
     int numero;
+    QString oQue;
+    QString remedio;
 };
 constexpr int ErroFicheiroNaoEncontrado = 53;
 constexpr int ErroAcessoFicheiro = 75;
@@ -437,7 +441,12 @@ void Base::carrega() {
         [&] {
             QString erro;
             if (LeConfiguracao(&erro) == LeituraConfiguracao::Erro)
-                throw ErroCarga{ErroAcessoFicheiro};
+                throw ErroCarga{ErroAcessoFicheiro,
+                                QStringLiteral("o ficheiro de definições Talvex64.sys não se "
+                                               "consegue ler: ") +
+                                    erro,
+                                QStringLiteral("Verifique as permissões da pasta de trabalho e "
+                                               "abra o programa de novo.")};
         },
         [&] {
             if (cfg.DefImpressora != 2) return;
@@ -452,7 +461,12 @@ void Base::carrega() {
             const auto ficheiro = NomeFicheiroDriver(cfg.impressora);
             if (!ficheiro ||
                 LeDriverImpressora(DriverImpressoraPrograma(), *ficheiro) == LeituraDriver::Erro)
-                throw ErroCarga{ErroAcessoFicheiro};
+                throw ErroCarga{ErroAcessoFicheiro,
+                                QStringLiteral("o desenho da impressora \"%1.DRV\" não existe ou "
+                                               "não se consegue ler")
+                                    .arg(Aparado(cfg.impressora)),
+                                QStringLiteral("Escolha ou grave um desenho em Ficheiro, "
+                                               "Configurações.")};
         },
         [&] { if (FormCheque* f = formCheque()) f->defineLocalEmissao(cfg.LocalEmissao); },
         [&] {
@@ -470,8 +484,15 @@ void Base::carrega() {
                 QString erro;
                 bool ausente = false;
                 QImage i = LeFigura(f, QDir(), &erro, &ausente);
-                if (ausente) throw ErroCarga{ErroFicheiroNaoEncontrado};
-                if (i.isNull()) throw ErroCarga{ErroFiguraInvalida};
+                const QString qual = QStringLiteral("a figura %1 (%2)")
+                                         .arg(f == Figura::Assinatura ? QStringLiteral("da assinatura")
+                                                                      : QStringLiteral("do carimbo"),
+                                              NomeFicheiroFigura(f));
+                const QString remedio = QStringLiteral("Carregue-a de novo em Ficheiro, "
+                                                       "Configurações, ou desligue a sua impressão.");
+                if (ausente) throw ErroCarga{ErroFicheiroNaoEncontrado, qual + QStringLiteral(" não existe"), remedio};
+                if (i.isNull())
+                    throw ErroCarga{ErroFiguraInvalida, qual + QStringLiteral(" não é uma imagem"), remedio};
                 destino = i;
             };
             if (cfg.ImprimirAssina) le(Figura::Assinatura, assinatura_);
@@ -479,17 +500,21 @@ void Base::carrega() {
         },
     };
     for (const auto& passo : passos) {
-        int numero = 0;
+        // The rest of the load is left undone; nothing stored is changed.
+        const QString ficou = QStringLiteral("A janela principal abriu sem acabar de se preparar; "
+                                             "nada do que está guardado foi mudado.");
         try {
             passo();
         } catch (const db::DbError& e) {
             if (e.number() == db::erro::NoCurrentRecord) continue;
-            numero = e.number();
+            msgBox(MensagemErroDados(e.number(), QStringLiteral("Não foi possível ler os dados da "
+                                                               "janela principal"),
+                                     ficou));
+            return;
         } catch (const ErroCarga& e) {
-            numero = e.numero;
-        }
-        if (numero) {
-            msgBox(QStringLiteral("Erro de iniciação(Base) nº ") + numeroErro(numero));
+            msgBox(QStringLiteral("Não foi possível preparar a janela principal: ") + e.oQue +
+                   QStringLiteral(".\n") + ficou + u'\n' + e.remedio + QStringLiteral(" (erro ") +
+                   QString::number(e.numero) + u')');
             return;
         }
     }
@@ -515,8 +540,15 @@ void Base::arrumaArranque(std::uint8_t disposicao) {
 
 void Base::closeEvent(QCloseEvent* e) {
     if (!fechado) {
-        fechado = true;
         ui.areaMdi->closeAllSubWindows();
+        // A window that asked about unsaved work and was told to stay keeps
+        // the program open.
+        for (QMdiSubWindow* sub : ui.areaMdi->subWindowList())
+            if (sub->isVisible()) {
+                e->ignore();
+                return;
+            }
+        fechado = true;
         AbreBaseDados(0);
     }
     e->accept();

@@ -25,10 +25,14 @@ namespace {
 struct Chave {
     const char* nome;
     QString Instalacao::*campo;
+    // Only the folder's own file holds it: a shipped default would let the
+    // installation's initial code in.
+    bool soDaPasta = false;
 };
+const char* const kChaveSupervisor = "Acesso/CodigoSupervisor";
 const Chave Chaves[] = {
     {"Empresa/NomeEmpresa", &Instalacao::nomeEmpresa},
-    {"Acesso/CodigoSupervisor", &Instalacao::hashCodigoSupervisor},
+    {kChaveSupervisor, &Instalacao::hashCodigoSupervisor, true},
     {"Envelopes/Argumento", &Instalacao::argumentoEnvelopes},
     {"Web/Vantor", &Instalacao::webVantor},
     {"Web/Actualizacoes", &Instalacao::webActualizacoes},
@@ -52,7 +56,7 @@ Instalacao Instalacao::le(const QString& ficheiro, const QString& predefinicoes)
     QSettings s(ficheiro, QSettings::IniFormat);
     for (const Chave& c : Chaves) {
         const QLatin1String chave(c.nome);
-        r.*c.campo = s.value(chave, p.value(chave)).toString();
+        r.*c.campo = (c.soDaPasta ? s.value(chave) : s.value(chave, p.value(chave))).toString();
     }
     r.nomeEmpresa = r.nomeEmpresa.left(LarguraNomeEmpresa).leftJustified(LarguraNomeEmpresa);
     return r;
@@ -78,7 +82,11 @@ bool PreparaInstalacao(const QString& pasta, const QString& nomeEmpresa,
     }
     Instalacao i = Instalacao::le(ficheiro, origem);
     i.nomeEmpresa = nomeEmpresa.left(LarguraNomeEmpresa);
-    if (codigoSupervisor) i.hashCodigoSupervisor = cifraCodigo(*codigoSupervisor);
+    // A new folder starts from the installation's initial code.
+    i.hashCodigoSupervisor =
+        codigoSupervisor
+            ? cifraCodigo(*codigoSupervisor)
+            : QSettings(origem, QSettings::IniFormat).value(kChaveSupervisor).toString();
     if (i.hashCodigoSupervisor.isEmpty() || !i.grava(ficheiro)) {
         if (erro) *erro = QStringLiteral("Não foi possível gravar o ficheiro %1.").arg(ficheiro);
         return false;
@@ -99,6 +107,33 @@ bool MudaCodigoSupervisor(const QString& pasta, const QString& codigoNovo, QStri
         return false;
     }
     return true;
+}
+
+std::optional<QString> ProblemaInstalacao(const QString& ficheiro) {
+    const QFileInfo info(ficheiro);
+    QString problema;
+    if (!info.exists()) {
+        problema = QStringLiteral("não existe");
+    } else if (!info.isReadable() || !info.isFile()) {
+        problema = QStringLiteral("não se consegue ler (verifique as permissões da pasta e do "
+                                  "ficheiro)");
+    } else {
+        QSettings s(ficheiro, QSettings::IniFormat);
+        const QString hash = s.value(QLatin1String(kChaveSupervisor)).toString().trimmed();
+        if (s.status() != QSettings::NoError || !hash.startsWith(QStringLiteral("$argon2")))
+            problema = QStringLiteral("está danificado: não tem o código do supervisor");
+    }
+    if (problema.isEmpty()) return std::nullopt;
+    const QString pasta = QDir::toNativeSeparators(info.absolutePath());
+    return QStringLiteral("O ficheiro de instalação %1 desta pasta de trabalho %2.\n%3\n\n"
+                          "Sem ele o supervisor não pode entrar; os outros utilizadores entram "
+                          "como de costume e nada do que está guardado se perdeu.\n\n"
+                          "Para o fazer de novo: saia do programa, guarde à parte o ficheiro "
+                          "danificado (se existir) e corra\n    talvex64-setup \"%4\"\n"
+                          "O código do supervisor volta a ser o inicial; mude-o com\n"
+                          "    talvex64-setup --codigo-supervisor \"%4\"")
+        .arg(FicheiroInstalacao, problema, QDir::toNativeSeparators(info.absoluteFilePath()),
+             pasta);
 }
 
 Instalacao& instalacao() {

@@ -39,7 +39,8 @@ struct Instalacao {
 
     // Reads ficheiro; a key it lacks (or a missing file) is taken from the
     // defaults file predefinicoes (empty: the one beside the running
-    // program), and is empty when that lacks it too.
+    // program), and is empty when that lacks it too. The supervisor's code
+    // comes from ficheiro alone.
     static Instalacao le(const QString& ficheiro = FicheiroInstalacao,
                          const QString& predefinicoes = {});
     // Writes every value; false when the file cannot be written.
@@ -58,6 +59,11 @@ inline constexpr int LarguraNomeEmpresa = 40;
 bool PreparaInstalacao(const QString& pasta, const QString& nomeEmpresa,
                        const std::optional<QString>& codigoSupervisor = std::nullopt,
                        QString* erro = nullptr, const QString& predefinicoes = {});
+
+// Why the work folder's own file cannot serve (missing, unreadable, without
+// a supervisor's code of its own), in a message that says how to make it
+// again; nullopt when it is sound.
+std::optional<QString> ProblemaInstalacao(const QString& ficheiro = FicheiroInstalacao);
 
 // Replaces the supervisor's code in the file of pasta (the setup tool's
 // option to change it). False with a message when it cannot be written.

@@ -49,6 +49,58 @@ QString numeroErro(int numero) {
     return numero < 0 ? QString::number(numero) : QStringLiteral(" ") + QString::number(numero);
 }
 
+namespace {
+// Every button a box can carry: its caption, whatever translations the
+// machine has, and the answer it gives.
+struct BotaoPadrao {
+    QMessageBox::StandardButton botao;
+    const char* legenda;
+    Resposta resposta;
+};
+constexpr BotaoPadrao kBotoesPadrao[] = {
+    {QMessageBox::Ok, "OK", Resposta::Ok},
+    {QMessageBox::Cancel, "Cancelar", Resposta::Cancelar},
+    {QMessageBox::Yes, "&Sim", Resposta::Sim},
+    {QMessageBox::No, "&Não", Resposta::Nao},
+    {QMessageBox::Retry, "&Repetir", Resposta::Repetir},
+    {QMessageBox::Abort, "&Abortar", Resposta::Abortar},
+    {QMessageBox::Ignore, "&Ignorar", Resposta::Ignorar},
+};
+} // namespace
+
+QMessageBox::StandardButtons botoesPadrao(Botoes botoes) {
+    switch (botoes) {
+    case Botoes::Ok:
+        return QMessageBox::Ok;
+    case Botoes::OkCancelar:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Botoes::SimNao:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Botoes::SimNaoCancelar:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Botoes::RepetirCancelar:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+std::optional<Resposta> respostaDoBotao(int botao) {
+    for (const BotaoPadrao& b : kBotoesPadrao)
+        if (b.botao == botao) return b.resposta;
+    return std::nullopt;
+}
+
+Resposta respostaDeFecho(Botoes botoes) {
+    switch (botoes) {
+    case Botoes::Ok:
+        return Resposta::Ok;
+    case Botoes::SimNao:
+        return Resposta::Nao;
+    default:
+        return Resposta::Cancelar;
+    }
+}
+
 Resposta MensagensQt::mostra(const Mensagem& m) {
     QMessageBox caixa(QApplication::activeWindow());
     caixa.setWindowTitle(m.titulo);
@@ -60,35 +112,11 @@ Resposta MensagensQt::mostra(const Mensagem& m) {
     case Icone::Critico: caixa.setIcon(QMessageBox::Critical); break;
     case Icone::Questao: caixa.setIcon(QMessageBox::Question); break;
     }
-    switch (m.botoes) {
-    case Botoes::Ok: caixa.setStandardButtons(QMessageBox::Ok); break;
-    case Botoes::OkCancelar: caixa.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case Botoes::SimNao: caixa.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case Botoes::SimNaoCancelar:
-        caixa.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    case Botoes::RepetirCancelar:
-        caixa.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
-        break;
-    }
-    // Portuguese captions whatever translations the machine has.
-    const std::pair<QMessageBox::StandardButton, const char*> legendas[] = {
-        {QMessageBox::Ok, "OK"},       {QMessageBox::Cancel, "Cancelar"}, {QMessageBox::Yes, "&Sim"},
-        {QMessageBox::No, "&Não"},     {QMessageBox::Retry, "&Repetir"},
-    };
-    for (auto [botao, legenda] : legendas)
-        if (QAbstractButton* b = caixa.button(botao)) b->setText(QString::fromUtf8(legenda));
-    switch (caixa.exec()) {
-    case QMessageBox::Retry: return Resposta::Repetir;
-    case QMessageBox::Yes: return Resposta::Sim;
-    case QMessageBox::No: return Resposta::Nao;
-    case QMessageBox::Cancel: return Resposta::Cancelar;
-    default: break;
-    }
-    // Closing the box with Escape or the title bar means the negative answer.
-    return m.botoes == Botoes::Ok       ? Resposta::Ok
-           : m.botoes == Botoes::SimNao ? Resposta::Nao
-                                        : Resposta::Cancelar;
+    caixa.setStandardButtons(botoesPadrao(m.botoes));
+    for (const BotaoPadrao& b : kBotoesPadrao)
+        if (QAbstractButton* botao = caixa.button(b.botao))
+            botao->setText(QString::fromUtf8(b.legenda));
+    return respostaDoBotao(caixa.exec()).value_or(respostaDeFecho(m.botoes));
 }
 
 std::optional<QString> MensagensQt::pedeTexto(const PedidoTexto& p) {

@@ -9,6 +9,7 @@
 
 #include "database/Mensagens.h"
 
+#include <QMessageBox>
 #include <QString>
 #include <deque>
 #include <optional>
@@ -62,6 +63,13 @@ void bip();
 // Error number as the program writes it in messages: a blank where a plus
 // sign would stand, then the digits (" 53").
 QString numeroErro(int numero);
+
+// The standard buttons of a box, the answer each gives (nullopt for none of
+// them) and the answer of a box closed with Escape or the title bar: the
+// negative one.
+QFlags<QMessageBox::StandardButton> botoesPadrao(Botoes botoes);
+std::optional<Resposta> respostaDoBotao(int botao);
+Resposta respostaDeFecho(Botoes botoes);
 
 // QMessageBox / QInputDialog / QApplication::beep.
 class MensagensQt final : public ServicoMensagens {

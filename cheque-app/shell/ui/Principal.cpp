@@ -4,6 +4,7 @@
 #include "Acesso.h"
 #include "Apresentacao.h"
 #include "Base.h"
+#include "DefinicoesArranque.h"
 #include "Instalacao.h"
 #include "Mensagens.h"
 #include "ProgramasExternos.h"
@@ -49,6 +50,9 @@ bool PassoMain(const std::function<void()>& passo) {
 
 Base* Main() {
     preparaServicos();
+    // Never a silent fall-back to the shipped defaults' code.
+    if (const auto problema = ProblemaInstalacao())
+        msgBox(*problema, Botoes::Ok, Icone::Exclamacao, QStringLiteral("Ficheiro de instalação"));
     auto termina = [] {
         AbreBaseDados(0);
         return nullptr;
@@ -69,9 +73,11 @@ Base* Main() {
         if (Servicos().fechaFicheiros) Servicos().fechaFicheiros();
         return termina();
     }
-    // A settings file that cannot be read leaves the record all zero; the
-    // start-up goes on, as it does for a missing file.
-    if (!PassoMain([] { LeConfiguracao(); })) return termina();
+    // Never on settings it cannot trust: named, then defaults or the end.
+    if (!PreparaDefinicoes()) {
+        if (Servicos().fechaFicheiros) Servicos().fechaFicheiros();
+        return termina();
+    }
     FormatoValor = QStringLiteral("##,###,###,##0.00");
     Base* base = nullptr;
     if (!PassoMain([&] {

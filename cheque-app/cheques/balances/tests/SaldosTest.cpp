@@ -121,6 +121,23 @@ TEST_F(Saldos, PreDatedChequesArePrintedAndDatedAfterTheWorkingDate) {
     EXPECT_EQ(p.total, eur("32.75"));
     p = SomaChequesPreDatados(QString(), teste::kDataTrabalho);
     EXPECT_EQ(p.cheques, 0);
+    EXPECT_TRUE(p.ilegiveis.isEmpty());
+    EXPECT_EQ(AvisoQuantiasIlegiveis(p), QString());
+}
+
+TEST_F(Saldos, AnUnreadableAmountIsNamedNeverSummedAsZero) {
+    const QDate amanha = teste::kDataTrabalho.addDays(1);
+    a.cheque(QStringLiteral("BCP"), QStringLiteral("1"), QStringLiteral("100.00"), amanha, true);
+    a.cheque(QStringLiteral("BCP"), QStringLiteral("2"), QStringLiteral("abc"), amanha, true);
+    a.cheque(QStringLiteral("BCP"), QStringLiteral("3"), QStringLiteral("1.234.56"), amanha, true);
+    a.refresca();
+    const PreDatados p = SomaChequesPreDatados(QStringLiteral("BCP"), teste::kDataTrabalho);
+    EXPECT_EQ(p.cheques, 3);
+    EXPECT_EQ(p.total, eur("100"));
+    EXPECT_EQ(p.ilegiveis, (QStringList{QStringLiteral("BCP Nº 2"), QStringLiteral("BCP Nº 3")}));
+    EXPECT_EQ(AvisoQuantiasIlegiveis(p),
+              QStringLiteral("Os cheques BCP Nº 2, BCP Nº 3 têm uma quantia que não se lê e não "
+                             "estão somados. Corrija a quantia no formulário dos cheques."));
 }
 
 struct CasoTexto {
@@ -130,18 +147,23 @@ struct CasoTexto {
 
 class ValorQuantia : public ::testing::TestWithParam<CasoTexto> {};
 
+// esperado null: no amount, never taken for 0.
 TEST_P(ValorQuantia, ReadsPointOrCommaBeforeTheCents) {
-    EXPECT_EQ(ValorQuantiaCheque(QString::fromUtf8(GetParam().entrada)), eur(GetParam().esperado));
+    const auto v = ValorQuantiaCheque(QString::fromUtf8(GetParam().entrada));
+    if (!GetParam().esperado)
+        EXPECT_FALSE(v.has_value()) << v->toString().toStdString();
+    else
+        EXPECT_EQ(v, eur(GetParam().esperado));
 }
 
 INSTANTIATE_TEST_SUITE_P(Textos, ValorQuantia,
                          ::testing::Values(CasoTexto{"21.5", "21.5"}, CasoTexto{"21,5", "21.5"},
-                                           CasoTexto{" 1 2 , 50", "0"},
+                                           CasoTexto{" 1 2 , 50", nullptr},
                                            CasoTexto{"1.234,5", "1234.5"},
                                            CasoTexto{"1 234,56", "1234.56"},
                                            CasoTexto{"1.234", "1.234"}, CasoTexto{"0.006", "0.006"},
-                                           CasoTexto{"1.234.56", "0"}, CasoTexto{"abc", "0"},
-                                           CasoTexto{"", "0"}));
+                                           CasoTexto{"1.234.56", nullptr},
+                                           CasoTexto{"abc", nullptr}, CasoTexto{"", nullptr}));
 
 class TextoSaldo : public ::testing::TestWithParam<CasoTexto> {};
 

@@ -8,13 +8,17 @@
 
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
+#include "db/Database.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/Quantia.h"
-#include "db/Database.h"
+#include "talvex/testsupport/DiscoMorto.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -364,6 +368,108 @@ TEST_F(Manutencao, EliminarAsksThenDeletesTheChequeShown) {
     f->ncheque()->setText(QStringLiteral("77"));
     f->escolheManutencao(OpEliminar);
     EXPECT_EQ(a.mensagens.mostradas.back().texto, kNaoExiste);
+}
+
+// The question as the user meets it: the real box, its button clicked.
+TEST_F(Manutencao, EliminarInTheRealBoxDeletesWithOkAndKeepsWithCancelar) {
+    preencheNovo(QStringLiteral("BCP"), QStringLiteral("10"));
+    f->clicaManutencao();
+    ASSERT_EQ(cheques(), 1);
+    shellui::defineServicoMensagens(nullptr);
+    auto carrega = [](const QString& legenda) {
+        QTimer::singleShot(50, [legenda] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(caixa, nullptr);
+            for (QAbstractButton* b : caixa->buttons())
+                if (b->text() == legenda) QTest::mouseClick(b, Qt::LeftButton);
+        });
+    };
+    carrega(QStringLiteral("Cancelar"));
+    f->escolheManutencao(OpEliminar);
+    EXPECT_EQ(cheques(), 1);
+    carrega(QStringLiteral("OK"));
+    // The empty table then says so in a box of its own.
+    QTimer::singleShot(400, [] {
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            QTest::keyClick(caixa, Qt::Key_Return);
+    });
+    f->escolheManutencao(OpEliminar);
+    shellui::defineServicoMensagens(&a.mensagens);
+    EXPECT_EQ(cheques(), 0);
+}
+
+TEST_F(Manutencao, ThePrintedMarkComesOnlyFromAPrintThatWentOutAndNeverPassesToTheNextCheque) {
+    preencheNovo(QStringLiteral("BCP"), QStringLiteral("10"));
+    f->clicaManutencao();
+    MarcaChequeImpresso(*f); // the printer took it
+    EXPECT_TRUE(f->impresso()->isChecked());
+    EXPECT_EQ(a.valor(QStringLiteral("select impresso from Tabela1 where ncheque = '125'")).toInt(),
+              1);
+    // Saving it again is no clash with "another program".
+    const std::size_t caixas = a.mensagens.mostradas.size();
+    ManutencaoCheque(*f, OpGravar);
+    EXPECT_EQ(a.mensagens.mostradas.size(), caixas);
+    EXPECT_EQ(cheques(), 1);
+    f->clicaManutencao(); // Novo
+    EXPECT_FALSE(f->impresso()->isChecked());
+    f->quantia()->setText(QStringLiteral("20"));
+    f->clicaManutencao(); // Gravar
+    EXPECT_EQ(a.mensagens.mostradas.size(), caixas);
+    EXPECT_EQ(a.valor(QStringLiteral("select impresso from Tabela1 where ncheque = '126'")).toInt(),
+              0);
+    EXPECT_EQ(a.valor(QStringLiteral("select impresso from Tabela1 where ncheque = '125'")).toInt(),
+              1);
+}
+
+// The disk takes nothing more under each write of the form: the user reads
+// what happened, that nothing was stored, and what to do.
+TEST_F(Manutencao, ADeadDiskUnderEachWriteIsSaidInWordsAndNothingIsStored) {
+    auto ultimaCaixa = [this] { return a.mensagens.mostradas.back().texto; };
+    auto dizODisco = [](const QString& t) {
+        return t.contains(QStringLiteral("o disco não deixou escrever")) &&
+               t.contains(QStringLiteral("espaço livre")) &&
+               t.endsWith(QStringLiteral("(erro 3043)"));
+    };
+    preencheNovo(QStringLiteral("BCP"), QStringLiteral("10"));
+    {
+        testsupport::DiscoMorto disco;
+        f->clicaManutencao(); // Gravar
+    }
+    EXPECT_EQ(cheques(), 0);
+    EXPECT_TRUE(ultimaCaixa().startsWith(
+        QStringLiteral("Não foi possível gravar o cheque Nº 125 da conta BCP: ")))
+        << ultimaCaixa().toStdString();
+    EXPECT_TRUE(dizODisco(ultimaCaixa())) << ultimaCaixa().toStdString();
+    EXPECT_TRUE(ultimaCaixa().contains(
+        QStringLiteral("O cheque não foi gravado e continua no formulário")));
+    EXPECT_TRUE(f->porGravar()); // still there, and Sair would ask
+    f->clicaManutencao();        // the disk is back: saved
+    ASSERT_EQ(cheques(), 1);
+
+    // the delete
+    {
+        testsupport::DiscoMorto disco;
+        f->escolheManutencao(OpEliminar);
+    }
+    EXPECT_EQ(cheques(), 1);
+    EXPECT_TRUE(
+        ultimaCaixa().startsWith(QStringLiteral("Não foi possível eliminar o cheque Nº 125")))
+        << ultimaCaixa().toStdString();
+    EXPECT_TRUE(dizODisco(ultimaCaixa())) << ultimaCaixa().toStdString();
+
+    // the account's last number, written when the number box is left
+    f->ncheque()->setText(QStringLiteral("300"));
+    {
+        testsupport::DiscoMorto disco;
+        f->ncheque()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        f->chave()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(ultimaCaixa().startsWith(QStringLiteral("Não foi possível guardar o número 300")))
+        << ultimaCaixa().toStdString();
+    EXPECT_TRUE(dizODisco(ultimaCaixa())) << ultimaCaixa().toStdString();
+    EXPECT_NE(ultimoch(QStringLiteral("BCP")), QStringLiteral("300"));
 }
 
 TEST_F(Manutencao, EliminarNeedsTheRightToDeleteCheques) {

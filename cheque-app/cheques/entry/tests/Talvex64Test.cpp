@@ -8,9 +8,12 @@
 #include "ManutencaoCheque.h"
 #include "SaldoUp.h"
 
+#include "CamposLimitados.h"
 #include "EstadoAcesso.h"
 #include "database/BaseDados.h"
+#include "talvex/printing/ImpressaoCheque.h"
 #include "talvex/runtime/Configuracao.h"
+#include "talvex/runtime/DataEscrita.h"
 #include "talvex/runtime/Quantia.h"
 
 #include <QApplication>
@@ -386,7 +389,8 @@ TEST_F(FormCheque, LeavingTheNumberStoresItAsTheAccountsLastNumber) {
     foca(f.chave());
     ASSERT_EQ(a.mensagens.mostradas.size(), 2u);
     EXPECT_EQ(a.mensagens.mostradas[1].texto,
-              QStringLiteral("Erro BASE-Ncheque(LostFocus) nº  3021"));
+              QStringLiteral("A conta XYZ não existe: o número não foi guardado como último "
+                             "cheque.\nEscolha uma conta da lista."));
 }
 
 TEST_F(FormCheque, BrowsingStepsThroughTheCheques) {
@@ -489,6 +493,99 @@ TEST_F(FormCheque, ThePrintRequestFillsTheChequeAndChecksTheAccountOnItsItems) {
     EXPECT_EQ(dialogo->windowTitle(), QStringLiteral("Impressão"));
     dialogo->close();
     QApplication::processEvents();
+}
+
+} // namespace
+
+namespace {
+
+// 31 typed as the day, then February chosen: the box would show 28-02.
+TEST_F(FormCheque, ADayItsMonthDoesNotHaveIsRefusedWithTheMovementsFormsMessage) {
+    Talvex64& f = abre();
+    QDateEdit* data = f.data();
+    data->setDate(QDate(2026, 1, 14));
+    data->setFocus();
+    QApplication::processEvents();
+    data->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(data, QStringLiteral("31"));
+    ASSERT_EQ(data->date(), QDate(2026, 1, 31));
+    // The numeric month, just before the day ("yyyy MMM MM dd").
+    data->setCurrentSectionIndex(data->sectionCount() - 2);
+    QTest::keyClick(data, Qt::Key_Up); // January to February
+    ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
+    EXPECT_EQ(a.mensagens.mostradas[0].texto,
+              MensagemDataInexistente(QStringLiteral("31"), QStringLiteral("02"),
+                                      QStringLiteral("2026")));
+    EXPECT_EQ(data->date(), QDate(2026, 1, 31)); // as it was, for the correction
+}
+
+TEST_F(FormCheque, ClosingWithAnUnsavedChequeAsksAndAFailedSaveKeepsTheFormOpen) {
+    Talvex64& f = abre();
+    f.banco()->setEditText(QStringLiteral("BCP"));
+    f.clicaManutencao(); // Novo
+    f.quantia()->setText(QStringLiteral("15"));
+    EXPECT_TRUE(f.porGravar());
+
+    a.mensagens.respondeCom(Resposta::Cancelar);
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(a.mensagens.mostradas.back().botoes, Botoes::SimNaoCancelar);
+    EXPECT_TRUE(
+        a.mensagens.mostradas.back().texto.contains(QStringLiteral("ainda não foi gravado")));
+
+    // Sim with a save that fails (the account is gone): the cheque stays.
+    BaseDados.execute(QStringLiteral("delete from clientes where Sigla = 'BCP'"));
+    a.mensagens.respondeCom(Resposta::Sim);
+    EXPECT_FALSE(f.close());
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from Tabela1")).toInt(), 0);
+    EXPECT_EQ(f.quantia()->text(), QStringLiteral("15"));
+
+    // Sim with a save that works: stored, closed.
+    a.conta(QStringLiteral("BCP"), QStringLiteral("124"));
+    a.mensagens.respondeCom(Resposta::Sim);
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(a.valor(QStringLiteral("select count(*) from Tabela1")).toInt(), 1);
+}
+
+TEST_F(FormCheque, ClosingWithNothingUnsavedAsksNothing) {
+    Talvex64& f = abre();
+    f.banco()->setEditText(QStringLiteral("BCP"));
+    f.clicaManutencao(); // Novo, nothing typed
+    f.quantia()->setText(QStringLiteral("15"));
+    f.clicaManutencao(); // Gravar
+    const std::size_t caixas = a.mensagens.mostradas.size();
+    EXPECT_FALSE(f.porGravar());
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(a.mensagens.mostradas.size(), caixas);
+}
+
+// 3,000 characters pasted as the payee: cut to the cheque's payee line, with
+// a message; a key past it is refused with the same message.
+TEST_F(FormCheque, APayeeLongerThanTheChequesLineIsCutAtEntryWithAMessage) {
+    Talvex64& f = abre();
+    QLineEdit* ordem = f.ordem()->lineEdit();
+    foca(ordem);
+    QGuiApplication::clipboard()->setText(QString(3000, u'a'));
+    QTest::keyClick(ordem, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(ordem->text().size(), printing::kTamanhoOrdem);
+    ASSERT_EQ(a.mensagens.mostradas.size(), 1u);
+    EXPECT_EQ(a.mensagens.mostradas[0].texto,
+              shellui::MensagemLimiteTexto(printing::kTamanhoOrdem));
+    foca(ordem);
+    ordem->end(false);
+    QTest::keyClicks(ordem, QStringLiteral("b"));
+    QApplication::processEvents();
+    EXPECT_EQ(ordem->text().size(), printing::kTamanhoOrdem);
+    EXPECT_FALSE(ordem->text().contains(u'b'));
+    EXPECT_EQ(a.mensagens.mostradas.size(), 2u);
+    // the other fields say it too when they are full
+    foca(f.chave());
+    f.chave()->setText(QString(20, u'k'));
+    f.chave()->end(false);
+    QTest::keyClicks(f.chave(), QStringLiteral("z"));
+    QApplication::processEvents();
+    EXPECT_EQ(f.chave()->text(), QString(20, u'k'));
+    EXPECT_EQ(a.mensagens.mostradas.back().texto, shellui::MensagemLimiteTexto(20));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "talvex/runtime/AjudasCampo.h"
 #include "talvex/runtime/Configuracao.h"
 
+#include "DatasFormulario.h"
 #include "Relogio.h"
 #include "database/BaseDados.h"
 #include "database/Mensagens.h"
@@ -36,6 +37,7 @@ QPixmap MarcaCruzamento() {
 
 Impressao::Impressao(FormularioCheque* f, QWidget* pai) : QDialog(pai), form(f) {
     ui.setupUi(this);
+    shellui::RecusaDatasInexistentes(this);
     // No control box: no system menu, no minimise, maximise or close.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui.marcaCruzamento->setPixmap(MarcaCruzamento());

@@ -3,6 +3,7 @@
 // selection run with its second pass of duplicates.
 #include "talvex/printing/ImpressaoCheque.h"
 
+#include "talvex/printing/CartaPendente.h"
 #include "talvex/printing/Erros.h"
 #include "talvex/printing/RegistoCheque.h"
 #include "talvex/printing/ServicosImpressao.h"
@@ -140,7 +141,7 @@ void Desenha(print::Printer& p, const DadosChequeImpressao& cheque, const Cheque
     p.setFontSize(11);
     p.setCurrentY(yOrdem);
     p.setCurrentX(xOrdem);
-    p.print(cheque.Ordem, true);
+    p.print(cheque.Ordem.left(kTamanhoOrdem), true); // never past the cheque's edge
 
     p.setFontSize(c.banda.tamanho);
     if (!c.banda.negrito) p.setFontBold(false);
@@ -393,11 +394,17 @@ bool ImpressaoCheques::ChequeDaLinha(qint64 id, DadosChequeImpressao& cheque, QS
 
 void ImpressaoCheques::Imprimir(const std::vector<qint64>& seleccao) {
     const bool seleccaoRun = ModoImpressao == QStringLiteral("selecção");
+    // A letter opened before and left unprinted waits no longer.
+    EsqueceCartaCheque();
     if (opcoes.gravarCheque && formulario) formulario->gravaCheque();
     if (opcoes.modelo == 2) {
         // The cheque letter is printed by the payment-notice form; the
-        // posting stays with this button.
-        if (opcoes.gravarCC && !seleccaoRun && formulario) RegistaChequeFormulario(*formulario);
+        // cheque is marked and posted once that print went out.
+        if (!seleccaoRun && formulario)
+            AguardaCartaCheque([f = formulario, gravarCC = opcoes.gravarCC] {
+                f->marcaImpresso();
+                if (gravarCC) RegistaChequeFormulario(*f);
+            });
         OrigemCheque = 1;
         servicosImpressao().abreAvisoPagamento();
         return;
@@ -409,7 +416,9 @@ void ImpressaoCheques::Imprimir(const std::vector<qint64>& seleccao) {
     }
     // Posted only once the printer took the cheque (or its PDF was written).
     ImprimeCheque([this] {
-        if (opcoes.gravarCC && formulario) RegistaChequeFormulario(*formulario);
+        if (!formulario) return;
+        formulario->marcaImpresso();
+        if (opcoes.gravarCC) RegistaChequeFormulario(*formulario);
     });
 }
 

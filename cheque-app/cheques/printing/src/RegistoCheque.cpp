@@ -10,6 +10,7 @@
 #include "talvex/runtime/Quantia.h"
 
 #include "database/BaseDados.h"
+#include "database/ErrosDados.h"
 #include "database/Mensagens.h"
 
 #include <QStringList>
@@ -81,7 +82,13 @@ ResultadoRegisto Grava(const QStringList& chaves, const Movimento& m,
         if (e.number() == db::erro::DuplicateKey)
             MsgBox(kJaRegistado);
         else
-            MsgBox(ComNumero(QStringLiteral("Erro (regista cheque) nº "), e.number()));
+            MsgBox(MensagemErroDados(e.number(),
+                                     QStringLiteral("O cheque foi impresso, mas não foi possível "
+                                                    "registá-lo em conta corrente (") +
+                                         m.descricao + QStringLiteral(", conta ") + m.banco + u')',
+                                     QStringLiteral("O movimento não foi gravado: registe-o à mão "
+                                                    "nos movimentos da conta.")),
+                   Botoes::Ok, Icone::Exclamacao, QStringLiteral("Registo em conta corrente"));
         return ResultadoRegisto::Falhou;
     } catch (const ErroImpressao& e) {
         MsgBox(ComNumero(QStringLiteral("Erro (regista cheque) nº "), e.numero()));
@@ -112,7 +119,7 @@ ResultadoRegisto RegistaChequeFormulario(FormularioCheque& form) {
         MsgBox(e.mensagem);
         return ResultadoRegisto::Falhou;
     }
-    return Grava({m.teste}, m, [&form] { form.marcaImpresso(); });
+    return Grava({m.teste}, m, [] {});
 }
 
 ResultadoRegisto RegistaChequeSeleccao(qint64 id, const QDate& dataEmissao, const QString& numero) {
@@ -135,7 +142,11 @@ ResultadoRegisto RegistaChequeSeleccao(qint64 id, const QDate& dataEmissao, cons
         chaves = QStringList{banco + antigo};
         if (novoNumero != antigo) chaves.push_back(banco + novoNumero);
     } catch (const db::DbError& e) {
-        MsgBox(ComNumero(QStringLiteral("Erro (regista cheque) nº "), e.number()));
+        MsgBox(MensagemErroDados(e.number(),
+                                 QStringLiteral("Não foi possível ler o cheque para o registar em "
+                                                "conta corrente"),
+                                 QStringLiteral("Nada foi registado em conta corrente.")),
+               Botoes::Ok, Icone::Exclamacao, QStringLiteral("Registo em conta corrente"));
         return ResultadoRegisto::Falhou;
     } catch (const QuantiaIlegivel& e) {
         MsgBox(QStringLiteral("Cheque Nº ") + novoNumero + QStringLiteral(": ") + e.mensagem);

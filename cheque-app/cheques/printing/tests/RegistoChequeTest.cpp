@@ -4,9 +4,11 @@
 // amount the form cannot print posts nothing.
 #include "Ambiente.h"
 
+#include "talvex/printing/CartaPendente.h"
 #include "talvex/printing/ImpressaoCheque.h"
 #include "talvex/printing/RegistoCheque.h"
 #include "talvex/printing/ServicosImpressao.h"
+#include "talvex/testsupport/DiscoMorto.h"
 
 using namespace talvex;
 using namespace talvex::printing;
@@ -51,7 +53,7 @@ TEST_F(RegistoTest, ASingleChequeIsPostedOnceAsADebitOfItsAccount) {
     EXPECT_EQ(m[0].debito, 25007500);
     EXPECT_EQ(m[0].credito, 0);
     EXPECT_EQ(m[0].data, QDate(2026, 12, 14));
-    EXPECT_EQ(formulario.impressos, 1);
+    EXPECT_EQ(formulario.impressos, 0); // the printed mark is the print's, not the posting's
     EXPECT_EQ(saldosActualizados, 1);
     EXPECT_TRUE(mensagens.caixas.empty());
     // The database was reopened: the shared views are back on whole tables.
@@ -69,6 +71,25 @@ TEST_F(RegistoTest, ASingleChequeIsPostedOnceAsADebitOfItsAccount) {
     EXPECT_EQ(mensagens.caixas[0].titulo, "Informação do cheque");
     EXPECT_EQ(mensagens.caixas[0].icone, Icone::Informacao);
     EXPECT_EQ(saldosActualizados, 2);
+}
+
+// The disk takes nothing more when the printed cheque is posted: the user is
+// told it went out but was not posted, and to post it by hand.
+TEST_F(RegistoTest, ADeadDiskUnderThePostingSaysTheChequeIsPrintedButNotPosted) {
+    ResultadoRegisto r;
+    {
+        testsupport::DiscoMorto disco;
+        r = RegistaChequeFormulario(formulario);
+    }
+    EXPECT_EQ(r, ResultadoRegisto::Falhou);
+    EXPECT_TRUE(movimentos().empty());
+    ASSERT_EQ(textos().size(), 1u);
+    const QString t = textos()[0];
+    EXPECT_TRUE(t.startsWith("O cheque foi impresso, mas não foi possível registá-lo em conta "
+                             "corrente (Cheque Nº 0007, conta BCP): o disco não deixou escrever"))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains("registe-o à mão"));
+    EXPECT_TRUE(t.endsWith("(erro 3043)"));
 }
 
 TEST_F(RegistoTest, AMovementEnteredByHandIsNeverTakenForTheCheque) {
@@ -108,6 +129,14 @@ TEST_F(RegistoTest, ThePrintButtonSavesPrintsThenPosts) {
     ASSERT_EQ(movimentos().size(), 1u);
     EXPECT_EQ(movimentos()[0].teste, "BCP0007");
     EXPECT_EQ(impressora.texts().size(), 21u);
+    EXPECT_EQ(formulario.impressos, 1);
+}
+
+TEST_F(RegistoTest, APrintThatWentOutMarksTheChequeEvenWithoutPosting) {
+    opcoes.gravarCC = false;
+    ImpressaoCheques(opcoes, &formulario).Imprimir({});
+    EXPECT_TRUE(movimentos().empty());
+    EXPECT_EQ(formulario.impressos, 1);
 }
 
 // A printer that takes the drawing and then refuses the job at its end,
@@ -152,16 +181,42 @@ TEST_F(RegistoTest, APrintoutThePrinterRefusesPostsNothingAndSaysWhereThePdfIs) 
     EXPECT_FALSE(BaseDados.scalar("select impresso from Tabela1 where ID = ?", {a}).toBool());
 }
 
-TEST_F(RegistoTest, AChequeLetterIsSavedAndPostedThenLeftToThePaymentNotice) {
+TEST_F(RegistoTest, AChequeLetterIsSavedThenPostedOnlyOnceTheLetterWentOut) {
     opcoes.gravarCC = true;
     opcoes.gravarCheque = true;
     opcoes.modelo = 2;
     ImpressaoCheques(opcoes, &formulario).Imprimir({});
     EXPECT_EQ(formulario.gravados, 1);
-    EXPECT_EQ(movimentos().size(), 1u);
     EXPECT_EQ(avisosAbertos, 1);
     EXPECT_EQ(OrigemCheque, 1);
     EXPECT_TRUE(impressora.ops.empty());
+    // Nothing printed yet: nothing posted, nothing marked.
+    EXPECT_TRUE(movimentos().empty());
+    EXPECT_EQ(formulario.impressos, 0);
+
+    CartaChequeImpressa();
+    EXPECT_EQ(movimentos().size(), 1u);
+    EXPECT_EQ(formulario.impressos, 1);
+    CartaChequeImpressa(); // the same letter printed again posts nothing more
+    EXPECT_EQ(movimentos().size(), 1u);
+    EXPECT_EQ(formulario.impressos, 1);
+
+    // a letter left unprinted: the next printing forgets it
+    ImpressaoCheques(opcoes, &formulario).Imprimir({});
+    opcoes.modelo = 1;
+    ImpressaoCheques(opcoes, &formulario).Imprimir({});
+    const int depoisDoCheque = formulario.impressos;
+    CartaChequeImpressa();
+    EXPECT_EQ(formulario.impressos, depoisDoCheque);
+}
+
+// A payee stored before the form limited it prints on the payee line only.
+TEST_F(RegistoTest, AStoredPayeeLongerThanTheLinePrintsCutToIt) {
+    const qint64 a = novoCheque("BCP", "0010", "10", QString(3000, u'p'));
+    ModoImpressao = "selecção";
+    ImpressaoCheques(opcoes, &formulario).Imprimir({a});
+    ASSERT_EQ(beneficiarios().size(), 1u);
+    EXPECT_EQ(beneficiarios()[0], QString(kTamanhoOrdem, u'p'));
 }
 
 TEST_F(RegistoTest, ARunPrintsTheFormsSelectionNotEveryStoredCheque) {

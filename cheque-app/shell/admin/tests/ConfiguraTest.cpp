@@ -11,8 +11,11 @@
 #include "talvex/runtime/ImagensAssinatura.h"
 #include "talvex/runtime/Instalacao.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -277,4 +280,21 @@ TEST_F(FormConfigura, PickedStampIsStoredAsABitmap) {
     EXPECT_EQ(pedidos.at(0).first, QStringLiteral("Carregar o Carimbo"));
     f.grava();
     EXPECT_TRUE(conteudo(base.caminho(QStringLiteral("chelib2.sys"))).startsWith("BM"));
+}
+
+// A 3,000-character account type in the lookup list: the form keeps its size.
+TEST_F(FormConfigura, ALongLookupEntryNeverWidensTheForm) {
+    base.tabela(30, QString(3000, u'x'));
+    talvex::AbreBaseDados(0);
+    talvex::AbreBaseDados(2);
+    Configura f;
+    f.show();
+    // Every page shown once, as the user goes through them.
+    for (QTabWidget* paginas : f.findChildren<QTabWidget*>())
+        for (int i = 0; i < paginas->count(); ++i) {
+            paginas->setCurrentIndex(i);
+            QApplication::processEvents();
+        }
+    EXPECT_LT(f.sizeHint().width(), 1600);
+    EXPECT_LT(f.findChild<QComboBox*>(QStringLiteral("TipoConta"))->sizeHint().width(), 600);
 }

@@ -1,10 +1,11 @@
 // The users form offscreen over a fixture database: the list, choosing a
 // user (its code never shown), saving by name whatever the letter case,
-// refusals, and deleting after the question.
+// refusals, deleting after the question, and a disk that takes nothing.
 #include "Utilizadores.h"
 #include "Fixture.h"
 
 #include "CodigoAcesso.h"
+#include "talvex/testsupport/DiscoMorto.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -117,6 +118,41 @@ TEST(FormUtilizadores, DoubleClickAsksThenDeletesOnYes) {
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].designacao, QStringLiteral("Rui"));
     EXPECT_EQ(nomeNaLinha(f, 0), QStringLiteral("Rui"));
+}
+
+// A disk that takes nothing more: neither the new user nor the deletion is
+// stored, the list still shows what the database holds, and each message
+// says what happened and what was kept.
+TEST(FormUtilizadores, ADeadDiskUnderSaveOrDeleteIsSaidInWordsAndTheListStaysTrue) {
+    teste::BaseTeste b;
+    b.tabela(1, "Ana", talvex::shellui::cifraCodigo(QStringLiteral("1")), "000000");
+    Utilizadores f;
+    f.novo();
+    f.ui.Nome->setText(QStringLiteral("Rui"));
+    QTest::keyClicks(f.ui.Pass, QStringLiteral("22"));
+    QTest::keyClicks(f.ui.Cpass, QStringLiteral("22"));
+    b.mensagens.respondeCom(talvex::Resposta::Sim);
+    {
+        talvex::testsupport::DiscoMorto disco;
+        f.grava();
+        f.elimina(0);
+    }
+    const auto l = b.linhasDoTipo(1);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].designacao, QStringLiteral("Ana"));
+    EXPECT_EQ(nomeNaLinha(f, 0), QStringLiteral("Ana"));
+    ASSERT_EQ(b.mensagens.mostradas.size(), 3u);
+    const QString& gravar = b.mensagens.mostradas[0].texto;
+    EXPECT_TRUE(gravar.startsWith(
+        QStringLiteral("Não foi possível gravar o utilizador Rui: o disco não deixou escrever")))
+        << gravar.toStdString();
+    EXPECT_TRUE(gravar.contains(QStringLiteral("O utilizador não foi gravado")));
+    const QString& eliminar = b.mensagens.mostradas[2].texto;
+    EXPECT_TRUE(eliminar.startsWith(
+        QStringLiteral("Não foi possível eliminar o utilizador Ana: o disco não deixou escrever")))
+        << eliminar.toStdString();
+    EXPECT_TRUE(eliminar.contains(QStringLiteral("O utilizador não foi eliminado")));
+    EXPECT_TRUE(eliminar.endsWith(QStringLiteral("(erro 3043)")));
 }
 
 TEST(FormUtilizadores, LeavingAConfirmationThatDiffersBeepsAndReturnsToTheCode) {

@@ -3,10 +3,10 @@
 //
 // AbreBaseDados runs its steps in order; a DbError in a step is judged by
 // its number: 91, 3022, 3246 and 3420 go on with the next step, 3260 ends
-// quietly, 3356 warns and ends, 3049 reports, closes the files, starts the
-// repair program and ends the program, anything else reports and ends the
-// program. Closing never fails: closing what is closed or was never
-// opened does nothing.
+// quietly, 3356 warns and ends, anything else says in words what happened
+// and what to do, closes the files and ends the program (a damaged file
+// starts the repair program first, where the installation has one). Closing never fails: closing
+// what is closed or was never opened does nothing.
 //
 // CompactaBaseDados: close; delete a leftover talvex64.TMP; rename the
 // database to talvex64.TMP; compact that into a new file with the
@@ -17,6 +17,7 @@
 // remembered and the later steps still run, so a failed rename leaves
 // both files alone.
 #include "database/BaseDados.h"
+#include "database/ErrosDados.h"
 
 #include "db/FileNames.h"
 
@@ -102,26 +103,22 @@ Seguimento trataErroAbertura(const db::DbError& e) {
                Botoes::Ok, Icone::Exclamacao,
                QStringLiteral("Problemas na abertura da Base de Dados"));
         return Seguimento::Termina;
-    case db::erro::Damaged:
-        MsgBox(
-            QStringLiteral("As bases de dados estão danificadas. O Vantor não pode continuar.\r\n"
-                           "Terá que repôr a última segurança das Bases de Dados que efectuou."),
-            Botoes::Ok, Icone::Critico,
-            QStringLiteral("Problemas graves na abertura da Base de Dados"));
-        fechaFicheiros();
-        if (Servicos().iniciaPrograma) Servicos().iniciaPrograma(programaReparacao(), {});
-        termina(1);
-        return Seguimento::Termina;
-    default:
-        // A number written as text keeps the blank of its sign.
-        MsgBox(QStringLiteral("Erro: Módulo_Geral / Abertura das Base de dados: ") +
-                   (e.number() < 0 ? QString() : QStringLiteral(" ")) +
-                   QString::number(e.number()) + QStringLiteral("  O Vantor não pode continuar."),
+    default: {
+        MsgBox(MensagemErroDados(e.number(),
+                                 QStringLiteral("Não foi possível abrir a base de dados"),
+                                 QStringLiteral("Nada foi gravado nem mudado; o Vantor não pode "
+                                                "continuar e vai terminar.")),
                Botoes::Ok, Icone::Critico,
                QStringLiteral("Problemas graves na abertura da Base de Dados"));
         fechaFicheiros();
+        // A repair program is started only where the installation has one.
+        const QFileInfo reparar(programaReparacao());
+        if (e.number() == db::erro::Damaged && reparar.isFile() && reparar.isExecutable() &&
+            Servicos().iniciaPrograma)
+            Servicos().iniciaPrograma(reparar.absoluteFilePath(), {});
         termina(1);
         return Seguimento::Termina;
+    }
     }
 }
 

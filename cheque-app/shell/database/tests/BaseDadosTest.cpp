@@ -190,8 +190,13 @@ TEST_F(BaseDadosTest, AMissingDatabaseShows3024AndEndsTheProgram) {
     EXPECT_NE(codigo, 0);
     ASSERT_EQ(mensagens.caixas.size(), 1u);
     const auto& c = mensagens.caixas[0];
-    EXPECT_EQ(c.texto, QString("Erro: Módulo_Geral / Abertura das Base de dados:  3024"
-                               "  O Vantor não pode continuar."));
+    EXPECT_EQ(c.texto,
+              QString("Não foi possível abrir a base de dados: a base de dados talvex64.mdb não "
+                      "existe na pasta \"%1\".\nNada foi gravado nem mudado; o Vantor não pode "
+                      "continuar e vai terminar.\nConfirme que o programa foi aberto na pasta de "
+                      "trabalho certa, ou reponha a última cópia de segurança. Uma pasta nova "
+                      "prepara-se com  talvex64-setup \"%1\". (erro 3024)")
+                  .arg(QDir::toNativeSeparators(QDir(dir.path()).absolutePath())));
     EXPECT_EQ(c.titulo, QString("Problemas graves na abertura da Base de Dados"));
     EXPECT_EQ(c.icone, Icone::Critico);
     EXPECT_EQ(c.botoes, Botoes::Ok);
@@ -200,22 +205,25 @@ TEST_F(BaseDadosTest, AMissingDatabaseShows3024AndEndsTheProgram) {
     EXPECT_FALSE(QFile::exists(mdb())) << "the program never creates the database";
 }
 
-TEST_F(BaseDadosTest, ADamagedDatabaseStartsTheRepairProgramAndEnds) {
+TEST_F(BaseDadosTest, ADamagedDatabaseSaysWhatToDoAndEndsStartingNoProgramThatIsNotThere) {
     QFile f(mdb());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(8192, '\x5a'));
     f.close();
     EXPECT_TRUE(abreTermina(1));
     ASSERT_EQ(mensagens.caixas.size(), 1u);
-    EXPECT_EQ(mensagens.caixas[0].texto,
-              QString("As bases de dados estão danificadas. O Vantor não pode continuar.\r\n"
-                      "Terá que repôr a última segurança das Bases de Dados que efectuou."));
+    const QString& texto = mensagens.caixas[0].texto;
+    EXPECT_TRUE(texto.startsWith("Não foi possível abrir a base de dados: a base de dados "
+                                 "talvex64.mdb está danificada.\nNada foi gravado"))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains("talvex64-setup --check")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("última cópia de segurança"));
+    EXPECT_TRUE(texto.endsWith("(erro 3049)"));
+    EXPECT_FALSE(texto.contains("reparar"));
     EXPECT_EQ(mensagens.caixas[0].titulo, QString("Problemas graves na abertura da Base de Dados"));
     EXPECT_EQ(mensagens.caixas[0].icone, Icone::Critico);
     EXPECT_EQ(ficheirosFechados, 1);
-    ASSERT_EQ(iniciados.size(), 1u);
-    EXPECT_EQ(iniciados[0].first, "/opt/vantor/reparar");
-    EXPECT_TRUE(iniciados[0].second.isEmpty());
+    EXPECT_TRUE(iniciados.empty()); // "/opt/vantor/reparar" does not exist
 }
 
 TEST_F(BaseDadosTest, ADatabaseHeldExclusivelyWarnsAndOpensNothing) {

@@ -15,6 +15,7 @@
 #include "fuzz/FuzzFiles.h"
 #include "talvex/runtime/Configuracao.h"
 #include "talvex/runtime/DriverImpressora.h"
+#include "talvex/runtime/ValidaConfiguracao.h"
 
 using namespace talvex;
 
@@ -35,6 +36,9 @@ void Settings(const uint8_t* data, size_t size, const QDir& dir) {
     if (r == LeituraConfiguracao::Lida) {
         const auto bytes = CodificaConfiguracao(cfg);
         if (!(DescodificaConfiguracao(bytes) == cfg)) abort();
+        // The start-up's check judges any record, and a record read back alike.
+        if (ProblemaConfiguracao(cfg) != ProblemaConfiguracao(DescodificaConfiguracao(bytes)))
+            abort();
     }
     if (!GravaConfiguracao(cfg, dir)) abort();
     Configuracao again;

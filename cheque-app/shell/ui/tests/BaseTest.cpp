@@ -1,14 +1,16 @@
 // The main window: its menus as built (positions, captions, submenus), the
 // rights checked before items, windows that come later, the outside programs,
 // the arrangements, the about box and the load.
+#include "Base.h"
 #include "AcercaDe.h"
 #include "Ambiente.h"
-#include "Base.h"
 #include "EstadoAcesso.h"
+#include "talvex/runtime/ImagensAssinatura.h"
 
 #include "database/BaseDados.h"
 #include "talvex/runtime/Configuracao.h"
 
+#include <QCloseEvent>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -391,7 +393,12 @@ TEST(BaseCarga, AMissingSignaturePictureEndsTheLoadWithError53) {
     Base b;
     b.carrega();
     ASSERT_EQ(amb.mensagens.mostradas.size(), 1u);
-    EXPECT_EQ(amb.mensagens.mostradas[0].texto, QStringLiteral("Erro de iniciação(Base) nº  53"));
+    EXPECT_EQ(amb.mensagens.mostradas[0].texto,
+              QStringLiteral("Não foi possível preparar a janela principal: a figura da assinatura "
+                             "(%1) não existe.\nA janela principal abriu sem acabar de se "
+                             "preparar; nada do que está guardado foi mudado.\nCarregue-a de novo "
+                             "em Ficheiro, Configurações, ou desligue a sua impressão. (erro 53)")
+                  .arg(talvex::NomeFicheiroFigura(talvex::Figura::Assinatura)));
     EXPECT_EQ(b.windowTitle(), QStringLiteral("Vantor 64 - Oficina Exemplo, Lda."));
 }
 
@@ -415,6 +422,39 @@ TEST(BaseFecho, ClosingClosesTheDatabase) {
         EXPECT_FALSE(talvex::BaseDados.isOpen());
         EXPECT_TRUE(b.areaMdi()->subWindowList().isEmpty());
     }
+}
+
+// A child that asked about unsaved work and was told to stay.
+class FilhaQueFica : public QWidget {
+  public:
+    bool fica = true;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (fica)
+            e->ignore();
+        else
+            QWidget::closeEvent(e);
+    }
+};
+
+TEST(BaseFecho, AWindowThatStaysKeepsTheProgramAndItsDatabaseOpen) {
+    Ambiente amb;
+    FilhaQueFica* filha = nullptr;
+    registaJanela(Janela::Diario, [&](QWidget*, const QString&) {
+        filha = new FilhaQueFica;
+        return filha;
+    });
+    Base b;
+    b.show();
+    b.itemEscolhido(Menu::Janelas, 7);
+    ASSERT_NE(filha, nullptr);
+    EXPECT_FALSE(b.close());
+    EXPECT_TRUE(talvex::BaseDados.isOpen());
+    EXPECT_TRUE(b.isVisible());
+    filha->fica = false;
+    EXPECT_TRUE(b.close());
+    EXPECT_FALSE(talvex::BaseDados.isOpen());
 }
 
 } // namespace

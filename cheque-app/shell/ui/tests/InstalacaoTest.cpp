@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
 using namespace talvex::shellui;
 
 namespace {
@@ -60,8 +62,8 @@ TEST(Instalacao, AMissingFileOrKeyComesFromTheShippedDefaults) {
     EXPECT_EQ(i.argumentoEnvelopes, QStringLiteral("7k42r9315"));
     EXPECT_EQ(i.caminhoReparar, QStringLiteral("reparar"));
     EXPECT_EQ(i.caminhoNavegador, QStringLiteral("/usr/bin/xdg-open"));
-    // the initial supervisor code the installation notes give
-    EXPECT_TRUE(confereCodigo(i.hashCodigoSupervisor, QStringLiteral("123456")));
+    // never the shipped code: only the folder's own file gives the supervisor's
+    EXPECT_TRUE(i.hashCodigoSupervisor.isEmpty());
     EXPECT_FALSE(conteudo(caminhoPredefinicoes()).contains("123456"));
 
     // a folder file overrides the keys it holds and no others
@@ -74,6 +76,51 @@ TEST(Instalacao, AMissingFileOrKeyComesFromTheShippedDefaults) {
     EXPECT_EQ(i.argumentoEnvelopes, QStringLiteral("abc123xyz"));
     EXPECT_EQ(i.caminhoTobrel, QStringLiteral("Tobrel"));
 }
+
+struct CasoFicheiro {
+    const char* nome;
+    std::optional<QByteArray> conteudo; // nullopt: no file
+    const char* problema;               // nullptr: the setup tool's own file
+};
+
+class FicheiroDaPasta : public ::testing::TestWithParam<CasoFicheiro> {};
+
+TEST_P(FicheiroDaPasta, AFileThatCannotServeIsNamedWithTheWayToMakeItAgain) {
+    QTemporaryDir pasta;
+    const QString ficheiro = QDir(pasta.path()).filePath(FicheiroInstalacao);
+    if (!GetParam().problema) {
+        ASSERT_TRUE(PreparaInstalacao(pasta.path(), QStringLiteral("X"))); // as the setup makes it
+    } else if (const auto& c = GetParam().conteudo) {
+        QFile f(ficheiro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*c);
+    }
+    const auto problema = ProblemaInstalacao(ficheiro);
+    if (!GetParam().problema) {
+        EXPECT_FALSE(problema) << problema->toStdString();
+        return;
+    }
+    ASSERT_TRUE(problema);
+    EXPECT_TRUE(problema->contains(QString::fromUtf8(GetParam().problema)))
+        << problema->toStdString();
+    EXPECT_TRUE(problema->contains(QStringLiteral("talvex64-setup \"") +
+                                   QDir::toNativeSeparators(QDir(pasta.path()).absolutePath())));
+    // and the shipped code does not open it
+    EXPECT_FALSE(
+        confereCodigo(Instalacao::le(ficheiro).hashCodigoSupervisor, QStringLiteral("123456")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FicheiroDaPasta,
+    ::testing::Values(
+        CasoFicheiro{"Falta", std::nullopt, "não existe"},
+        CasoFicheiro{"Lixo", QByteArray("\x89PNG\r\n\x1a\n\0\0\xff garbage", 20),
+                     "está danificado"},
+        CasoFicheiro{"SemCodigo", QByteArray("[Empresa]\nNomeEmpresa=X\n"), "está danificado"},
+        CasoFicheiro{"CodigoEmClaro", QByteArray("[Acesso]\nCodigoSupervisor=123456\n"),
+                     "está danificado"},
+        CasoFicheiro{"Bom", QByteArray(), nullptr}),
+    [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(Instalacao, WithoutEitherFileEverythingIsEmpty) {
     QTemporaryDir pasta;
@@ -131,7 +178,7 @@ TEST(ProgramasExternos, AFileThatIsNotExecutableIsNotStarted) {
 
 namespace {
 
-TEST(ProgramasExternos, ADamagedDatabaseStartsTheRepairProgramOrSaysItIsMissing) {
+TEST(ProgramasExternos, ADamagedDatabaseStartsTheRepairProgramOnlyWhereThereIsOne) {
     for (bool instalado : {true, false}) {
         teste::Ambiente amb;
         talvex::AbreBaseDados(0);
@@ -152,10 +199,10 @@ TEST(ProgramasExternos, ADamagedDatabaseStartsTheRepairProgramOrSaysItIsMissing)
             EXPECT_EQ(amb.arranques.arranques[0].programa, talvex::Servicos().programaReparacao);
             EXPECT_EQ(amb.mensagens.mostradas.size(), 1u);
         } else {
+            // Nothing started, and no word of a program the suite has not.
             EXPECT_TRUE(amb.arranques.arranques.empty());
-            ASSERT_EQ(amb.mensagens.mostradas.size(), 2u);
-            EXPECT_TRUE(amb.mensagens.mostradas[1].texto.startsWith(
-                QStringLiteral("O programa reparar não está instalado.")));
+            ASSERT_EQ(amb.mensagens.mostradas.size(), 1u);
+            EXPECT_FALSE(amb.mensagens.mostradas[0].texto.contains(QStringLiteral("reparar")));
         }
     }
 }

@@ -1,12 +1,14 @@
 // The start-up routine end to end over a fixture folder: the splash closes
 // after its ticks and before anything else shows, the log-in leads to the
 // main window with its caption, and leaving the log-in ends the run.
+#include "Principal.h"
 #include "Acesso.h"
 #include "Ambiente.h"
 #include "Apresentacao.h"
 #include "Base.h"
 #include "EstadoAcesso.h"
-#include "Principal.h"
+#include "talvex/runtime/Configuracao.h"
+#include "talvex/runtime/ValidaConfiguracao.h"
 
 #include "database/BaseDados.h"
 
@@ -59,15 +61,107 @@ TEST(Principal, FromSplashThroughLogInToTheMainWindow) {
     EXPECT_TRUE(base->isMaximized());
     EXPECT_EQ(talvex::NomeUtilizador, QStringLiteral("Ana"));
     EXPECT_EQ(talvex::FormatoValor, QStringLiteral("##,###,###,##0.00"));
-    // a fresh folder: the settings file is created empty, so no print layout
+    // a fresh folder: the missing settings are named; "Sim" starts from the
+    // installation's, with its generic layout
     ASSERT_EQ(amb.mensagens.mostradas.size(), 1u);
-    EXPECT_EQ(amb.mensagens.mostradas[0].texto,
-              QStringLiteral("Nenhum driver de configuração da impressora instalado"));
+    EXPECT_TRUE(amb.mensagens.mostradas[0].texto.startsWith(
+        QStringLiteral("O ficheiro de definições Talvex64.sys não existe")));
+    EXPECT_EQ(amb.mensagens.mostradas[0].botoes, Botoes::SimNao);
+    EXPECT_EQ(talvex::Aparado(talvex::ConfiguracaoPrograma().impressora),
+              QStringLiteral("Generica"));
     EXPECT_TRUE(QFile::exists(amb.caminho(QStringLiteral("Talvex64.sys"))));
     base->close();
     QApplication::processEvents();
     EXPECT_FALSE(talvex::BaseDados.isOpen());
 }
+
+// A garbled folder file: the user is told, and the shipped code is refused.
+TEST(Principal, AGarbledInstallationFileIsReportedAndTheShippedCodeNeverLogsIn) {
+    Ambiente amb({{QStringLiteral("Ana"), QStringLiteral("1234"), QStringLiteral("111111")}});
+    {
+        QFile f(amb.caminho(FicheiroInstalacao));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("\xff\xfe garbage \x01\x02");
+    }
+    teste::quandoModal("talvex::shellui::Acesso", [&](QWidget* w) {
+        auto* a = static_cast<Acesso*>(w);
+        a->ui.Utilizador->setCurrentIndex(0); // [Supervisor]
+        a->ui.Codigo->setText(QStringLiteral("123456"));
+        a->ui.Comando_1->click();
+        a->ui.Comando_0->click();
+    });
+    EXPECT_EQ(Main(), nullptr);
+    ASSERT_GE(amb.mensagens.mostradas.size(), 2u);
+    EXPECT_EQ(amb.mensagens.mostradas[0].titulo, QStringLiteral("Ficheiro de instalação"));
+    EXPECT_TRUE(amb.mensagens.mostradas[0].texto.contains(QStringLiteral("está danificado")));
+    EXPECT_TRUE(amb.mensagens.mostradas[0].texto.contains(QStringLiteral("talvex64-setup")));
+    EXPECT_EQ(amb.mensagens.mostradas[1].texto, QStringLiteral("Password Inválida!"));
+}
+
+struct CasoDefinicoes {
+    const char* nome;
+    QByteArray conteudo;
+    const char* problema;
+};
+
+class DefinicoesTest : public ::testing::TestWithParam<CasoDefinicoes> {};
+
+// A settings file that cannot be trusted: named; "Não" ends the run with
+// nothing changed, "Sim" keeps the old file aside and starts from defaults.
+TEST_P(DefinicoesTest, ADamagedSettingsFileIsNamedAndNeverRunOn) {
+    for (const Resposta resposta : {Resposta::Nao, Resposta::Sim}) {
+        Ambiente amb({{QStringLiteral("Ana"), QStringLiteral("1234"), QStringLiteral("111111")}});
+        const QString sys = amb.caminho(QStringLiteral("Talvex64.sys"));
+        {
+            QFile f(sys);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(GetParam().conteudo);
+        }
+        teste::quandoModal("talvex::shellui::Acesso", [&](QWidget* w) {
+            auto* a = static_cast<Acesso*>(w);
+            a->ui.Codigo->setText(QStringLiteral("1234"));
+            a->ui.Comando_1->click();
+        });
+        amb.mensagens.respondeCom(resposta);
+        Base* base = Main();
+        ASSERT_FALSE(amb.mensagens.mostradas.empty());
+        const Mensagem& m = amb.mensagens.mostradas[0];
+        EXPECT_TRUE(m.texto.contains(QString::fromUtf8(GetParam().problema)))
+            << m.texto.toStdString();
+        EXPECT_EQ(m.titulo, QStringLiteral("Definições do programa"));
+        if (resposta == Resposta::Nao) {
+            EXPECT_EQ(base, nullptr);
+            QFile f(sys);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), GetParam().conteudo); // untouched
+        } else {
+            ASSERT_NE(base, nullptr);
+            EXPECT_EQ(talvex::ProblemaConfiguracao(talvex::ConfiguracaoPrograma()), std::nullopt);
+            EXPECT_EQ(talvex::Aparado(talvex::ConfiguracaoPrograma().LocalEmissao),
+                      QStringLiteral("Lisboa"));
+            QFile f(sys + QStringLiteral(".danificado"));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), GetParam().conteudo);
+            delete base;
+        }
+    }
+}
+
+QByteArray lixo(int n) {
+    QByteArray b;
+    quint32 x = 12345;
+    for (int i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        b.append(char(x >> 24));
+    }
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ficheiros, DefinicoesTest,
+                         ::testing::Values(CasoDefinicoes{"Lixo", lixo(534),
+                                                          "está danificado: o campo"},
+                                           CasoDefinicoes{"Curto", lixo(100), "está danificado"}),
+                         [](const auto& i) { return std::string(i.param.nome); });
 
 TEST(Principal, WrongCodeThenRightCode) {
     Ambiente amb({{QStringLiteral("Ana"), QStringLiteral("1234"), QStringLiteral("111111")}});

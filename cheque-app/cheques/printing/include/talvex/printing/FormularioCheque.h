@@ -20,7 +20,8 @@ class FormularioCheque {
     virtual QString quantia() const = 0; // amount box `quantia`
     virtual QDate data() const = 0;      // date picker `data`
 
-    // Ticks the read-only box `impresso` (a single cheque was posted).
+    // The cheque went out of the printer (or into its PDF): ticks the
+    // read-only box `impresso` and marks the stored cheque printed.
     virtual void marcaImpresso() = 0;
     // Saves the cheque shown: the cheque maintenance with 1.
     virtual void gravaCheque() = 0;

@@ -49,6 +49,10 @@ namespace talvex::printing {
 // characters.
 QString QuantiaEmCaixas(QStringView quantia, QChar simbolo);
 
+// The payee line of a cheque holds this many characters (11-point bold);
+// the cheque form takes no more, and a longer stored payee prints cut.
+inline constexpr int kTamanhoOrdem = 60;
+
 // The eight figures "yyyymmdd" of a date text "dd     mm    yyyy" (day,
 // month and year parted by blanks). Throws ErroImpressao(13) when the text
 // is no date.
