@@ -505,6 +505,19 @@ const Row kRows[] = {
      "VIN\"T/DEU\" # KLIAN\" # ON\" # SINYEI\" # LEU\" # KON\"TRA"},
     {"Nous travaillons jusqu'au soir.",
      "NOU\" # TRAVAYON\" # JUSK/AU\" # SWAR"},
+    // Written after the homograph and pause mends and left out of them.
+    {"Nous portions les classeurs au bureau du directeur.",
+     "NOU\" # PORTYON\" # LEI\" # KLASOE\"R # AU\" # BURAU\" # DU # DIRAI\"KTOE\"R"},
+    {"Ils content leurs souvenirs pendant que nous attendons le train de dix heures.",
+     "IL # KON\"T # LOE\"R # SOU\"VNIR # PAN\"DAN\"K # NOU\" # ZATAN\"DON\" # LEU\" # TRIN\" # DEU\" # DIZ # OE\"R"},
+    {"Il n'y en a plus dans le stock de la succursale de Lyon.",
+     "IL # N # IAN\" # NA # PLU # DAN\"/LEU\" # STOK # DEU\"/LA # SUKURSAL # DEU\" # LYON\""},
+    {"La facture de f\xE9vrier s'\xE9l\xE8ve \xE0 1 450 \x80 et doit \xEAtre r\xE9gl\xE9" "e avant le 15 mars.",
+     "LA # FAKTUR # DEU\" # FEI\"VRIEI\" # SEI\"LAI\"V # A # MIL # KATREU\"SAN\"SIN\"KAN\"T # EU\"RAU\" # EI\" # DWA # TAI\"TR # REI\"GLEI\" # AVAN\"/LEU\" # KIN\"Z # MARS"},
+    {"Le client est content parce que le remboursement de sa commande est arriv\xE9 hier.",
+     "LEU\" # KLIAN\" # AI\" # KON\"TAN\" # PARSKE # LEU\" # RAN\"BOU\"RSEU\"MAN\" # DEU\"/SA # KOMAN\"D # AI\" # TARIVEI\" # YAI\"R"},
+    {"Merci de rappeler Mme Dubois quand vous aurez le dossier de la soci\xE9t\xE9.",
+     "MAI\"RSI # DEU\" # RAPLEI\" # MADAM # DUBWA # KAN\" # VOU\" # ZAU\"REI\" # LEU\" # DOSYEI\" # DEU\"/LA # SAU\"SYEI\"TEI\""},
 };
 
 // Each reading of the homographs (the disambiguation rules decide them by
@@ -808,6 +821,19 @@ const Row kPauseRows[] = {
      "JAN\"VYEI\" 240"},
     {"Je viens quand tu veux.", ""},
     {"Il part parce que la r\xE9union est finie.", ""},
+    // Written after the mends and left out of them.
+    {"Nous portions les classeurs au bureau du directeur.",
+     ""},
+    {"Ils content leurs souvenirs pendant que nous attendons le train de dix heures.",
+     ""},
+    {"Il n'y en a plus dans le stock de la succursale de Lyon.",
+     ""},
+    {"La facture de f\xE9vrier s'\xE9l\xE8ve \xE0 1 450 \x80 et doit \xEAtre r\xE9gl\xE9" "e avant le 15 mars.",
+     "REI\"GLEI\" 270"},
+    {"Le client est content parce que le remboursement de sa commande est arriv\xE9 hier.",
+     ""},
+    {"Merci de rappeler Mme Dubois quand vous aurez le dossier de la soci\xE9t\xE9.",
+     "DUBWA 30"},
 };
 // clang-format on
 
