@@ -184,12 +184,13 @@ bool ReadHomographs(std::string_view text, HomographData* out, std::string* erro
         for (int v = 0; v < 2; ++v) {
             ClassRecords(cls, v, &from[v], &capacity[v]);
             if (static_cast<int>(whens.size()) > capacity[v])
-                return fail("class " + std::to_string(cls) + " holds " + std::to_string(capacity[v]) +
-                            " rules in variant " + std::to_string(v));
+                return fail("class " + std::to_string(cls) + " holds " +
+                            std::to_string(capacity[v]) + " rules in variant " + std::to_string(v));
         }
         // Variant 0's own classes of accent-less words take the records
         // from its first one on.
-        if (from[0] + static_cast<int>(whens.size()) > f2s::ClassFirstRule(kVariantZeroFirstOwnClass, 0))
+        if (from[0] + static_cast<int>(whens.size()) >
+            f2s::ClassFirstRule(kVariantZeroFirstOwnClass, 0))
             return fail("class " + std::to_string(cls) + " reaches variant 0's own classes");
         for (size_t i = 0; i < whens.size(); ++i) {
             const When& w = whens[i];
@@ -225,8 +226,8 @@ bool ReadHomographs(std::string_view text, HomographData* out, std::string* erro
             ++patternCount;
         }
     }
-    out->statements = "# homographs (data/homographs.txt)\n" + conds + table + kRulesBegin + RuleLines(records[1]) +
-                      kRulesEnd + patterns + idioms;
+    out->statements = "# homographs (data/homographs.txt)\n" + conds + table + kRulesBegin +
+                      RuleLines(records[1]) + kRulesEnd + patterns + idioms;
     out->variantZeroRules = RuleLines(records[0]);
     return true;
 }

@@ -52,7 +52,8 @@ bool IsQuestion(const F2sContext* c) {
 bool NounBeforeItsComplement(const RuleCtx& r, int w) {
     const int noun = r.catAt(w), before = r.catAt(w - 1);
     if (w < 1 || !(noun == 9 || noun == 10 || noun == 12)) return false;
-    if (!((before >= 18 && before <= 29) || (before >= 86 && before <= 90) || before == 50 || before == 51))
+    if (!((before >= 18 && before <= 29) || (before >= 86 && before <= 90) || before == 50 ||
+          before == 51))
         return false;
     const std::string_view next = r.textAt(w + 1);
     return next == "de" || next == "diy" || next == "du" || next == "des";
