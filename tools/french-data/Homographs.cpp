@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "FrenchWords.h"
+#include "VariantZero.h"
 #include "file2sp/Analysis.h"
 #include "file2sp/F2sPhonemes.h"
 
@@ -48,6 +49,31 @@ bool Span(int (*first)(int, int), int k, int* from, int* capacity) {
     *capacity = end == 0 ? 1 << 20 : end - a1;
     return true;
 }
+
+// The records [from, from + capacity) one variant's class table gives a
+// class; the table's last class runs to the end.
+void ClassRecords(int cls, int variant, int* from, int* capacity) {
+    *from = f2s::ClassFirstRule(cls, variant);
+    const int next = f2s::ClassFirstRule(cls + 1, variant);
+    *capacity = next == 0 ? 1 << 20 : next - *from;
+}
+
+// The rule lines of records 1 to the last one given, those between
+// standing for no rule.
+std::string RuleLines(const std::map<int, std::string>& records) {
+    std::string out;
+    int count = 0;
+    for (const auto& [record, line] : records) {
+        for (; count + 1 < record; ++count)
+            out += kFillerRule;
+        out += line;
+        ++count;
+    }
+    return out;
+}
+
+constexpr const char* kRulesBegin = "# homograph rules\n";
+constexpr const char* kRulesEnd = "# end of homograph rules\n";
 
 } // namespace
 
@@ -142,25 +168,32 @@ bool ReadHomographs(std::string_view text, HomographData* out, std::string* erro
         }
         return fail("unknown line '" + f[0] + "'");
     }
-    std::string table, rules, patterns;
+    std::string table, patterns;
     std::map<std::pair<int, int>, int> entries;
-    int count = 0;
+    // Each variant's records, at the places its own class table gives.
+    std::map<int, std::string> records[2];
     for (const auto& [cls, whens] : classes) {
         lineNo = whens.front().line;
         if (!readings.count(cls)) return fail("class " + std::to_string(cls) + " has no homograph");
-        int from = 0, capacity = 0;
-        if (!Span(f2s::ClassFirstRule, cls, &from, &capacity))
-            return fail("class " + std::to_string(cls) + " is placed apart in the two rule variants");
-        if (static_cast<int>(whens.size()) > capacity)
-            return fail("class " + std::to_string(cls) + " holds " + std::to_string(capacity) + " rules");
         const When& last = whens.back();
         if (last.left[0] != 0 || last.right[0] != 0 || last.kind != 255) {
             lineNo = last.line;
             return fail("the last reading of a class must always pass");
         }
-        for (; count + 1 < from; ++count)
-            rules += kFillerRule;
-        for (const When& w : whens) {
+        int from[2] = {}, capacity[2] = {};
+        for (int v = 0; v < 2; ++v) {
+            ClassRecords(cls, v, &from[v], &capacity[v]);
+            if (static_cast<int>(whens.size()) > capacity[v])
+                return fail("class " + std::to_string(cls) + " holds " +
+                            std::to_string(capacity[v]) + " rules in variant " + std::to_string(v));
+        }
+        // Variant 0's own classes of accent-less words take the records
+        // from its first one on.
+        if (from[0] + static_cast<int>(whens.size()) >
+            f2s::ClassFirstRule(kVariantZeroFirstOwnClass, 0))
+            return fail("class " + std::to_string(cls) + " reaches variant 0's own classes");
+        for (size_t i = 0; i < whens.size(); ++i) {
+            const When& w = whens[i];
             lineNo = w.line;
             if (w.reading > readings[cls]) return fail("no such reading");
             auto [it, added] = entries.insert({{w.category, w.reading}, static_cast<int>(entries.size()) + 1});
@@ -173,8 +206,9 @@ bool ReadHomographs(std::string_view text, HomographData* out, std::string* erro
             for (const int c : w.right)
                 r << ' ' << c;
             r << " 0 " << w.kind << ' ' << w.a << ' ' << w.b << ' ' << it->second << "\n";
-            rules += r.str();
-            ++count;
+            // Within a variant the capacities keep the classes apart.
+            for (int v = 0; v < 2; ++v)
+                records[v][from[v] + static_cast<int>(i)] = r.str();
             ++out->rules;
         }
     }
@@ -192,8 +226,19 @@ bool ReadHomographs(std::string_view text, HomographData* out, std::string* erro
             ++patternCount;
         }
     }
-    out->statements = "# homographs (data/homographs.txt)\n" + conds + table + rules + patterns + idioms;
+    out->statements = "# homographs (data/homographs.txt)\n" + conds + table + kRulesBegin +
+                      RuleLines(records[1]) + kRulesEnd + patterns + idioms;
+    out->variantZeroRules = RuleLines(records[0]);
     return true;
+}
+
+std::string WithVariantZeroRules(std::string description, const HomographData& homographs) {
+    const size_t begin = description.find(kRulesBegin);
+    const size_t end = begin == std::string::npos ? begin : description.find(kRulesEnd, begin);
+    if (end == std::string::npos) return description;
+    const size_t from = begin + std::string_view(kRulesBegin).size();
+    description.replace(from, end - from, homographs.variantZeroRules);
+    return description;
 }
 
 } // namespace frenchdata

@@ -75,7 +75,7 @@ struct Shared {
 // are above 255, which the first pass decides by the words before them
 // (all but a class's last rule): the agreement rules between the passes
 // then see «(vous) etes arrives» as an auxiliary and its participle.
-constexpr int kParticipleClass = 222, kNounClass = 224, kPluralParticipleClass = 259,
+constexpr int kParticipleClass = kVariantZeroFirstOwnClass, kNounClass = 224, kPluralParticipleClass = 259,
               kPluralOfNounParticipleClass = 260, kAdjectiveClass = 261, kPluralAdjectiveClass = 262;
 
 // The classes' rules, after the records the description's own rules take.

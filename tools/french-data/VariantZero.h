@@ -11,6 +11,10 @@
 
 namespace frenchdata {
 
+// The first of variant 0's own classes of words that share a key once the
+// accents are gone: its rules take the records from this class's first on.
+constexpr int kVariantZeroFirstOwnClass = 222;
+
 // The variant-0 numbers of a default-variant condition set (none, one or
 // several: the grouping rules, the marker walk, the verb groups and the
 // questions each map some numbers their own way).

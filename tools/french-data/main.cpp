@@ -229,7 +229,8 @@ int main(int argc, char** argv) {
                 has(masculine, {plural ? K::AdjectivePlural : K::AdjectiveSingular}))
                 adjectiveVerbs.insert(f2s::ShowPhonemes(w.key));
         }
-    const std::string variantZero = frenchdata::VariantZeroDescription(description, adjectiveVerbs);
+    const std::string variantZero = frenchdata::VariantZeroDescription(
+        frenchdata::WithVariantZeroRules(description, homographs), adjectiveVerbs);
     const std::string dir = argv[4];
     std::ofstream(dir + "/french-data.txt", std::ios::binary | std::ios::trunc) << description;
     // The default variant's files (a*.rdm) and those of variant 0 (n*.rdm,

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -504,6 +505,19 @@ const Row kRows[] = {
      "VIN\"T/DEU\" # KLIAN\" # ON\" # SINYEI\" # LEU\" # KON\"TRA"},
     {"Nous travaillons jusqu'au soir.",
      "NOU\" # TRAVAYON\" # JUSK/AU\" # SWAR"},
+    // Written after the homograph and pause mends and left out of them.
+    {"Nous portions les classeurs au bureau du directeur.",
+     "NOU\" # PORTYON\" # LEI\" # KLASOE\"R # AU\" # BURAU\" # DU # DIRAI\"KTOE\"R"},
+    {"Ils content leurs souvenirs pendant que nous attendons le train de dix heures.",
+     "IL # KON\"T # LOE\"R # SOU\"VNIR # PAN\"DAN\"K # NOU\" # ZATAN\"DON\" # LEU\" # TRIN\" # DEU\" # DIZ # OE\"R"},
+    {"Il n'y en a plus dans le stock de la succursale de Lyon.",
+     "IL # N # IAN\" # NA # PLU # DAN\"/LEU\" # STOK # DEU\"/LA # SUKURSAL # DEU\" # LYON\""},
+    {"La facture de f\xE9vrier s'\xE9l\xE8ve \xE0 1 450 \x80 et doit \xEAtre r\xE9gl\xE9" "e avant le 15 mars.",
+     "LA # FAKTUR # DEU\" # FEI\"VRIEI\" # SEI\"LAI\"V # A # MIL # KATREU\"SAN\"SIN\"KAN\"T # EU\"RAU\" # EI\" # DWA # TAI\"TR # REI\"GLEI\" # AVAN\"/LEU\" # KIN\"Z # MARS"},
+    {"Le client est content parce que le remboursement de sa commande est arriv\xE9 hier.",
+     "LEU\" # KLIAN\" # AI\" # KON\"TAN\" # PARSKE # LEU\" # RAN\"BOU\"RSEU\"MAN\" # DEU\"/SA # KOMAN\"D # AI\" # TARIVEI\" # YAI\"R"},
+    {"Merci de rappeler Mme Dubois quand vous aurez le dossier de la soci\xE9t\xE9.",
+     "MAI\"RSI # DEU\" # RAPLEI\" # MADAM # DUBWA # KAN\" # VOU\" # ZAU\"REI\" # LEU\" # DOSYEI\" # DEU\"/LA # SAU\"SYEI\"TEI\""},
 };
 
 // Each reading of the homographs (the disambiguation rules decide them by
@@ -549,6 +563,28 @@ const Row kReadingRows[] = {
      "IL/AN\" # VEU\"/PLUS"},
     {"Il est plus grand.",
      "IL # AI\" # PLU/GRAN\""},
+    // Homographs of the issue's office readings: the verb after a subject,
+    // the noun or adjective elsewhere; «plus» after «n'y en a».
+    {"Nous portions les dossiers.",
+     "NOU\" # PORTYON\" # LEI\" # DOSYEI\""},
+    {"Nous ne portions pas de cravate.",
+     "NOU\" # NEU\" # PORTYON\" # PA # DEU\" # KRAVAT"},
+    {"Les portions sont petites.",
+     "LEI\" # PORSYON\" # SON\" # PEU\"TIT"},
+    {"Ils content une histoire.",
+     "IL # KON\"T # UN # ISTWAR"},
+    {"Il est content du r\xE9sultat.",
+     "IL # AI\" # KON\"TAN\" # DU # REI\"ZULTA"},
+    {"Le client est content.",
+     "LEU\" # KLIAN\" # AI\" # KON\"TAN\""},
+    {"Il n'y en a plus.",
+     "IL # N # IAN\" # NA # PLU"},
+    {"Il y en a plus que pr\xE9vu.",
+     "IL/IAN\" # NA # PLUS # KEU\" # PREI\"VU"},
+    {"Les poules du couvent couvent.",
+     "LEI\" # POU\"L # DU # KOU\"VAN\" # KOU\"V"},
+    {"Le couvent du village est ferm\xE9.",
+     "LEU\" # KOU\"VAN\" # DU # VILAJ # AI\" # FAI\"RMEI\""},
     {"Tous les clients sont l\xE0.",
      "TOU\" # LEI\" # KLIAN\" # SON\" # LA"},
     {"Tous ces ch\xE8ques sont sign\xE9s.",
@@ -708,6 +744,18 @@ const Row kVariantZeroRows[] = {
      "IL # N # A # PLU # DEU\" # CH\"AI\"K"},
     {"Deux plus deux font quatre.",
      "DEU\" # PLUS # DEU\" # FON\"/KATR"},
+    {"Nous portions les dossiers.",
+     "NOU\" # PORTYON\" # LEI\" # DOSYEI\""},
+    {"Les portions sont petites.",
+     "LEI\" # PORSYON\" # SON\" # PEU\"TIT"},
+    {"Ils content une histoire.",
+     "IL # KON\"T # UN # ISTWAR"},
+    {"Le client est content.",
+     "LEU\" # KLIAN\" # AI\" # KON\"TAN\""},
+    {"Il n'y en a plus.",
+     "IL # N # IAN\" # NA # PLU"},
+    {"Les poules du couvent couvent.",
+     "LEI\" # POU\"L # DU # KOU\"VAN\" # KOU\"V"},
     {"Tous les clients sont la.",
      "TOU\" # LEI\" # KLIAN\" # SON\" # LA"},
     {"Ils sont tous la.",
@@ -753,6 +801,40 @@ const Row kVariantZeroRows[] = {
     {"Vont-elles payer ?",
      "VON\"TAI\"L # PAI\"YEI\""},
 };
+// The pauses inside each sentence: "WORD MS" for a group whose pause
+// the prosody makes silent (the sentence's final one left out), "; "
+// between them. None between a noun and its «de» complement, however long
+// the sentence; a long sentence breathes before its subordinate clause,
+// a short one does not.
+const Row kPauseRows[] = {
+    {"Le client a demand\xE9 un report de paiement parce que la facture de janvier \xE9tait fausse.",
+     "PAI\"MAN\" 240"},
+    {"Merci de nous appeler quand vous aurez re\xE7u le ch\xE8que de remboursement de la banque.",
+     ""},
+    {"Nous avons envoy\xE9 le ch\xE8que de remboursement \xE0 la banque quand nous avons re\xE7u la lettre de votre avocat.",
+     "BAN\"K 270"},
+    {"Le directeur financier nous a demand\xE9 de v\xE9rifier toutes les factures du mois dernier pendant que le comptable \xE9tait en cong\xE9.",
+     "DAI\"RNYEI\" 210"},
+    {"Le service comptable a envoy\xE9 hier la facture des fournisseurs de la soci\xE9t\xE9.",
+     ""},
+    {"Nous vous remercions de bien vouloir r\xE9gler la facture de janvier avant la fin du mois prochain.",
+     "JAN\"VYEI\" 240"},
+    {"Je viens quand tu veux.", ""},
+    {"Il part parce que la r\xE9union est finie.", ""},
+    // Written after the mends and left out of them.
+    {"Nous portions les classeurs au bureau du directeur.",
+     ""},
+    {"Ils content leurs souvenirs pendant que nous attendons le train de dix heures.",
+     ""},
+    {"Il n'y en a plus dans le stock de la succursale de Lyon.",
+     ""},
+    {"La facture de f\xE9vrier s'\xE9l\xE8ve \xE0 1 450 \x80 et doit \xEAtre r\xE9gl\xE9" "e avant le 15 mars.",
+     "REI\"GLEI\" 270"},
+    {"Le client est content parce que le remboursement de sa commande est arriv\xE9 hier.",
+     ""},
+    {"Merci de rappeler Mme Dubois quand vous aurez le dossier de la soci\xE9t\xE9.",
+     "DUBWA 30"},
+};
 // clang-format on
 
 // The phone field of every SYC_PRO line of each sentence (sentences end at
@@ -774,9 +856,30 @@ std::vector<std::string> PhonesBySentence(const std::vector<std::string>& lines)
     return out;
 }
 
-// The phones the French channel gives each row's sentence, with the made
-// data and further driver options.
-std::vector<std::string> Speak(const Row* rows, size_t n, const std::vector<std::string>& options) {
+// The groups of each sentence with a silent pause after them (a pause field
+// above 2 ms, 2 being a boundary without silence), as kPauseRows writes them.
+std::vector<std::string> PausesBySentence(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    std::string cur, last;
+    for (const std::string& l : lines) {
+        if (l.rfind("SYC_PRO", 0) == 0) {
+            const std::string payload = l.substr(17);
+            const size_t c1 = payload.find(','), c2 = payload.find(',', c1 + 1);
+            const int pause = c2 == std::string::npos ? 0 : std::atoi(payload.c_str() + c2 + 1);
+            if (!last.empty()) cur += (cur.empty() ? "" : "; ") + last;
+            last = pause > 2 ? payload.substr(0, c1) + " " + std::to_string(pause) : "";
+        } else if (l.rfind("SYC_FLUSH", 0) == 0) {
+            out.push_back(cur);
+            cur.clear();
+            last.clear();
+        }
+    }
+    return out;
+}
+
+// The SYC_PRO lines the French channel gives each row's sentence, with the
+// made data and further driver options.
+std::vector<std::string> ProLines(const Row* rows, size_t n, const std::vector<std::string>& options) {
     char tmpl[] = "/tmp/fr_sentencesXXXXXX";
     const std::string dir = mkdtemp(tmpl);
     const std::string rsrc = dir + "/rsrc.dsc";
@@ -787,12 +890,15 @@ std::vector<std::string> Speak(const Row* rows, size_t n, const std::vector<std:
         items += std::string("SYC_TXT          {") + rows[i].text + "}\nSYC_FLUSH        3\n";
     std::vector<std::string> args = {"/r", rsrc};
     args.insert(args.end(), options.begin(), options.end());
-    const std::vector<std::string> got =
-        PhonesBySentence(sonaro_test::RunSonaroRun(SONARO_RUN_EXE, sonaro_test::TestData("canaux_fra.dsc"),
-                                                   sonaro_test::TestData("voix.dsc"), "fra", items, args));
+    const std::vector<std::string> got = sonaro_test::RunSonaroRun(
+        SONARO_RUN_EXE, sonaro_test::TestData("canaux_fra.dsc"), sonaro_test::TestData("voix.dsc"), "fra", items, args);
     std::remove(rsrc.c_str());
     rmdir(dir.c_str());
     return got;
+}
+
+std::vector<std::string> Speak(const Row* rows, size_t n, const std::vector<std::string>& options) {
+    return PhonesBySentence(ProLines(rows, n, options));
 }
 
 // Every row right; the count of rows read right is printed.
@@ -815,6 +921,11 @@ TEST(FrenchSentences, OfficeSentencesGiveTheirPhones) {
 TEST(FrenchSentences, HomographsExpressionsAndNamesAreReadByTheirContext) {
     const size_t n = sizeof kReadingRows / sizeof kReadingRows[0];
     ExpectRows(kReadingRows, n, Speak(kReadingRows, n, {}), "homographs, expressions and names");
+}
+
+TEST(FrenchSentences, LongSentencesPauseBeforeTheirClauseNotInsideANounGroup) {
+    const size_t n = sizeof kPauseRows / sizeof kPauseRows[0];
+    ExpectRows(kPauseRows, n, PausesBySentence(ProLines(kPauseRows, n, {})), "pause sentences");
 }
 
 // The module argument p selects rule variant 0 and its files n*.rdm.

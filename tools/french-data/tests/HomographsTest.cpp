@@ -46,6 +46,35 @@ TEST(Homographs, RulesLandAtTheirClassesFirstRecords) {
     EXPECT_EQ(d.rules, 3u);
 }
 
+// The two variants' tables place class 217 at records 45 and 28: each
+// variant's rules stand at its own records.
+TEST(Homographs, AClassPlacedApartLandsAtEachVariantsRecords) {
+    frenchdata::HomographData d;
+    std::string error;
+    ASSERT_TRUE(frenchdata::ReadHomographs("homograph portions 217 p{oo}rsj{on} p{oo}rtj{on}\n"
+                                           "when 217 6 2 L1=958\n"
+                                           "when 217 10 1\n",
+                                           &d, &error))
+        << error;
+    const std::vector<std::string> v1 = Lines(d.statements, "disamb ");
+    const std::vector<std::string> v0 = Lines(d.variantZeroRules, "disamb ");
+    ASSERT_EQ(v1.size(), 46u);
+    ASSERT_EQ(v0.size(), 29u);
+    for (const auto* rules : {&v1, &v0}) {
+        const size_t first = rules->size() - 2;
+        for (size_t i = 0; i < first; ++i)
+            EXPECT_EQ((*rules)[i], "disamb 0 0 0 0 0 0 0 0 0 0 254 0 0 0") << i;
+        EXPECT_EQ((*rules)[first], "disamb 0 0 0 0 958 0 0 0 0 0 255 0 0 1");
+        EXPECT_EQ((*rules)[first + 1], "disamb 0 0 0 0 0 0 0 0 0 0 255 0 0 2");
+    }
+    // Variant 0's description takes its own layout in place of the default's.
+    const std::string description = "word a a 15\n" + d.statements + "word b b 15\n";
+    const std::string zero = frenchdata::WithVariantZeroRules(description, d);
+    EXPECT_EQ(Lines(zero, "disamb "), v0);
+    EXPECT_EQ(Lines(zero, "word "), (std::vector<std::string>{"word a a 15", "word b b 15"}));
+    EXPECT_EQ(Lines(zero, "disambtab "), Lines(d.statements, "disambtab "));
+}
+
 TEST(Homographs, FieldsLandAtTheirFirstPatterns) {
     frenchdata::HomographData d;
     std::string error;
@@ -79,8 +108,11 @@ TEST(Homographs, TablesTheAnalysisWouldReadWrongAreRefused) {
         {"homograph a 209 a b\nwhen 209 1 1 L1=950\nwhen 209 1 2 L1=951\nwhen 209 1 1\n", "holds 2 rules"},
         // The search runs on past a class whose rules all fail.
         {"homograph a 209 a b\nwhen 209 1 1 L1=950\n", "always pass"},
-        // The two variants' tables place class 217 at records 45 and 28.
-        {"homograph a 217 a b\nwhen 217 1 1\n", "placed apart"},
+        // Variant 0's class 218 holds records 30 and 31 only.
+        {"homograph a 218 a b\nwhen 218 1 1 L1=950\nwhen 218 1 2 L1=951\nwhen 218 1 1\n",
+         "holds 2 rules in variant 0"},
+        // Class 222 begins variant 0's own classes of accent-less words.
+        {"homograph a 222 a b\nwhen 222 1 1\n", "variant 0's own classes"},
         // A side ends at its first empty slot: L2 would never be read.
         {"homograph a 209 a b\nwhen 209 1 1 L2=950\nwhen 209 1 1\n", "farther out"},
         {"homograph a 209 a b\nwhen 209 1 3\n", "no such reading"},

@@ -267,6 +267,38 @@ int SpaOrdinalGroup(char* out, int h, int t, int u, int g, bool masculine, bool 
     return words;
 }
 
+// «primero» and «tercero» ending the ordinal (el tercero, el vigésimo
+// primero) lose their o before a masculine singular noun: el primer piso,
+// el vigésimo primer día.
+void DropFinalO(char* out) {
+    const size_t n = std::strlen(out);
+    for (const char* w : {"primero ", "tercero "}) {
+        const size_t k = std::strlen(w);
+        if (n >= k && std::strcmp(out + n - k, w) == 0) {
+            out[n - 2] = ' ';
+            out[n - 1] = 0;
+            return;
+        }
+    }
+}
+
+// The side of a floor after its ordinal in an address (3.º izquierda: the
+// third, on the left), which the ordinal does not qualify.
+const char* const kFloorSides[] = {"izquierda", "derecha", "izda", "izq", "dcha", "dch", ""};
+
+bool SpaOrdinalNoun(char* work, const char* word) {
+    if (SpaNounForm(work, word) == SPA_PLAIN) return false;
+    std::snprintf(work, SPA_LINE_SIZE, "%s", word);
+    ucstext::LowerCaseAnsi(work);
+    return !ucstext::IsInList(work, kFloorSides);
+}
+
+int SpaOrdinal(char* out, const char* text, bool masculine, bool plural, bool beforeNoun) {
+    const int words = SpaOrdinal(out, text, masculine, plural);
+    if (masculine && !plural && beforeNoun) DropFinalO(out);
+    return words;
+}
+
 int SpaOrdinal(char* out, const char* text, bool masculine, bool plural) {
     int words = 0;
     const std::string d = digits_of(out, text, true, &words);

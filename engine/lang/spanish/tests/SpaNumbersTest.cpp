@@ -120,6 +120,32 @@ INSTANTIATE_TEST_SUITE_P(
                       OrdinalCase{"0", true, false, "cero ", 1},
                       OrdinalCase{"5", false, true, "quintas ", 1}));
 
+// Before a masculine singular noun a final primero or tercero loses its o;
+// not before a function word or a floor's side, nor in other forms.
+TEST(Ordinal, PrimerAndTercerBeforeAMasculineNoun) {
+    const struct {
+        const char* number;
+        bool masculine, plural;
+        const char* next;
+        const char* words;
+    } cases[] = {
+        {"1", true, false, "piso", "primer "},
+        {"3", true, false, "aviso", "tercer "},
+        {"13", true, false, "aviso", "decimo tercer "},
+        {"21", true, false, "piso", "vig\xE9simo primer "},
+        {"2", true, false, "piso", "segundo "},
+        {"3", true, false, "de", "tercero "},
+        {"3", true, false, "izquierda", "tercero "},
+        {"3", false, false, "factura", "tercera "},
+        {"1", true, true, "pisos", "primeros "},
+    };
+    for (const auto& c : cases) {
+        char out[SPA_LINE_SIZE] = "", work[SPA_LINE_SIZE];
+        SpaOrdinal(out, c.number, c.masculine, c.plural, SpaOrdinalNoun(work, c.next));
+        EXPECT_EQ(std::string(out), c.words) << c.number << " " << c.next;
+    }
+}
+
 struct FormCase {
     const char* word;
     int form;

@@ -3,6 +3,7 @@
 // sentence by the sentence cycle after the analysis; the table holds at
 // most 41 groups, so a walk that would record more cuts stops there.
 #include "file2sp/BreathGroups.h"
+#include <cstdio>
 
 #include "file2sp/F2sStages.h"
 #include "file2sp/F2sTables.h"
@@ -17,6 +18,21 @@ bool Major(int label) {
     return label >= 1 && label <= kMajorBoundaryMax;
 }
 
+// Syllables on each side of a cut before a subordinate clause (parce que,
+// pendant que, quand) for the sentence to take its breath there.
+constexpr int kClauseSideSyllables = 8;
+
+// A cut before a subordinating conjunction inside a long sentence: kept as
+// a major one, since that is where a French reader pauses (the grouping
+// rules' label would merge it into a longer group and cut elsewhere).
+bool ClauseCut(int g, const F2sContext* c) {
+    if (g >= c->breath_last) return false;
+    const int next = c->breath_groups[g + 1].first;
+    if (next >= c->word_count || c->words[next].category != 92) return false;
+    return SyllableSum(0, c->breath_groups[g].last, c) >= kClauseSideSyllables &&
+           SyllableSum(next, c->word_count - 1, c) >= kClauseSideSyllables;
+}
+
 uint8_t WordIndex(int i) {
     return static_cast<uint8_t>(i < 0 ? 0 : i >= kMaxWords ? kMaxWords - 1 : i);
 }
@@ -25,6 +41,22 @@ bool IsQuestion(const F2sContext* c) {
     if (c->word_count < 1) return false;
     const auto& t = c->words[c->word_count - 1].text;
     return t.len() == 2 && t.b[1] == '?' && t.b[2] == '?';
+}
+
+// A noun after its determiner, number, adjective or «de», followed by «de»,
+// «d'», «du» or «des»: the complement belongs to the noun (la facture de
+// janvier, le chèque de remboursement de la banque), and a French reader
+// takes no breath between them, however long the sentence. (A verb the
+// analysis reads as category 12, as in «le vent vient de», follows no
+// such word.)
+bool NounBeforeItsComplement(const RuleCtx& r, int w) {
+    const int noun = r.catAt(w), before = r.catAt(w - 1);
+    if (w < 1 || !(noun == 9 || noun == 10 || noun == 12)) return false;
+    if (!((before >= 18 && before <= 29) || (before >= 86 && before <= 90) || before == 50 ||
+          before == 51))
+        return false;
+    const std::string_view next = r.textAt(w + 1);
+    return next == "de" || next == "diy" || next == "du" || next == "des";
 }
 
 void Merge(F2sContext* c, int from, int to) {
@@ -72,7 +104,7 @@ void ApplyGroupingRules(int start, int end, F2sContext* c) {
             i = r.i;
             k = r.k & 0xFF;
             skip = r.skip;
-            if (fired) {
+            if (fired && !NounBeforeItsComplement(r, i)) {
                 BreathGroup& g = c->breath_groups[c->breath_last];
                 g.last = WordIndex(i);
                 g.boundary = k + 1;
@@ -119,7 +151,7 @@ void BalanceAllGroups(F2sContext* c) {
     int j = 0;
     do {
         int a = j;
-        while (!Major(c->breath_groups[j].boundary) && j < last)
+        while (!Major(c->breath_groups[j].boundary) && !ClauseCut(j, c) && j < last)
             ++j;
         if (j != 0) BalanceGroups(a, j, j, c);
         ++j;

@@ -29,6 +29,14 @@ int SpaWordCount(const char* text);
 int SpaCardinal(char* out, const char* number, int form, bool withDe);
 int SpaCardinalGroup(char* out, int h, int t, int u, int group, int form);
 int SpaOrdinal(char* out, const char* number, bool masculine, bool plural);
+// The same before a word: `beforeNoun` when that word is a noun (or an
+// adjective before one), where a masculine singular «primero» or «tercero»
+// ending the ordinal becomes «primer», «tercer».
+int SpaOrdinal(char* out, const char* number, bool masculine, bool plural, bool beforeNoun);
+// Whether a word after an ordinal is its noun (el 3.º aviso) rather than a
+// function word or the side of a floor (el 3.º de la lista, 3.º izquierda);
+// `work` holds at least SPA_LINE_SIZE bytes.
+bool SpaOrdinalNoun(char* work, const char* word);
 int SpaOrdinalGroup(char* out, int h, int t, int u, int group, bool masculine, bool plural);
 // The form (0, 1 or 2) that a word after a number asks for; `work` holds
 // at least SPA_LINE_SIZE bytes.

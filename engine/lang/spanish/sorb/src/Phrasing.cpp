@@ -71,11 +71,13 @@ bool IsNumberWord(const std::string& w) {
 
 // A word a phrase may not end on when split for length: a number word
 // before the rest of its amount or its noun (dos | mil, nueve | centimos)
-// and the "y" inside an amount, or an auxiliary before its participle
-// (hemos | recibido).
+// and the "y" inside an amount, an auxiliary before its participle
+// (hemos | recibido), or a name before the rest of the name (María José |
+// García).
 bool HoldsToNext(const SorbTask& s, int word) { // word counts from 1
     const int32_t c = s.wordClasses[word - 1];
     if (c == kClassNumber || (c >= 4360 && c <= 4362)) return true;
+    if (c == kClassProper && s.wordClasses[word] == kClassProper) return true;
     const std::string w = WordText(s, word);
     if (IsNumberWord(w)) return true;
     return w == "y" && word > 1 && IsNumberWord(WordText(s, word - 1));

@@ -70,6 +70,13 @@ TEST(Phrasing, FunctionWordsJoinTheContentWord) {
     EXPECT_EQ(List(s->groupMarks), (std::vector<int32_t>{10001, 10003}));
 }
 
+TEST(Phrasing, AFirstNameBeforeASurnameKeepsItsOwnProsodicWord) {
+    auto s = RunText("firma Antonio Garc\xEDa", Stage::Phrasing);
+    ASSERT_EQ(ClassesAfterStart(*s), (std::vector<int32_t>{4100, 4305, 4305}));
+    // firma | Antonio | Garc\xEDa . : each name keeps its stress.
+    EXPECT_EQ(List(s->groupEnds), (std::vector<int32_t>{2, 3, 5}));
+}
+
 TEST(Phrasing, LongPhraseIsCutAtItsStrongestBreak) {
     // 31 vowels: "casa" x 15 and "a"; 30 vowels stay one phrase.
     std::string text31, text30;

@@ -110,7 +110,7 @@ const sorb::SorbTables& T = sorb::Tables();
 INSTANTIATE_TEST_SUITE_P(
     All, Tables,
     ::testing::Values(TableCount{"word class", &T.wordClass, 1094},
-                      TableCount{"context", &T.context, 305}, TableCount{"break", &T.breaks, 408},
+                      TableCount{"context", &T.context, 305}, TableCount{"break", &T.breaks, 406},
                       TableCount{"phrase type", &T.phraseType, 20},
                       TableCount{"letter to sound", &T.letterToSound, 182},
                       TableCount{"phonological", &T.phonological, 306}));
