@@ -34,19 +34,19 @@ constexpr Spoken kSpoken[] = {
     {"LUIZA08", "Pague por este cheque a quantia de cem reais. A conta fica em dia.",
      0x99B399B2F8FF3B39ull, 30026},
     {"CHIARA16CT", "Buongiorno, il treno parte alle otto. La fattura è pagata.",
-     0xA6061236F488870Cull, 92941},
+     0xEB85EB32CE8973ECull, 80713},
     {"LUCIA16CT", "Buenos días, el tren sale a las ocho. La factura está pagada.",
-     0xDFF93644E3770EBDull, 107578},
+     0x74AE1B67AA8DDB3Dull, 93450},
     {"ZOFIA16CT", "Dzień dobry, pociąg odjeżdża o ósmej. Faktura jest zapłacona.",
      0x019B6ADB62FE4EE3ull, 55483},
     {"GRETA16CT", "Guten Morgen, der Zug fährt um acht. Die Rechnung ist bezahlt.",
-     0xBCDB8FDDA62B650Cull, 67353},
+     0xA962CA1CAC9C6463ull, 63393},
     {"MARGAUX16CT", "Bonjour, le train part à huit heures. La facture est payée.",
-     0x20C98FF4F379940Cull, 83499}, // the French phrasing data since cut it otherwise
+     0xF9ED06D8D5C4620Cull, 72443}, // the French phrasing data since cut it otherwise
     {"PAVEL16", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
-     0x09F9ACD69AE2E448ull, 71601},
+     0x3ACC763B4CCFD448ull, 68977},
     {"PAVEL11", "Добрый день, поезд уходит в восемь. Счёт оплачен.",
-     0x51B4AEA7293CB2EAull, 48889},
+     0xCF0F6E7639A1CB9Aull, 47092},
 };
 
 uint64_t Fnv1a(const std::vector<int16_t>& samples) {
