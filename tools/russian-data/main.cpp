@@ -1,15 +1,16 @@
 // russian-data: makes the Russian main task's 27 data files at build time
 // from the installed Debian packages, through the Russian data writer.
-//   russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR [CATALOGUE-DIR]
+//   russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR [CATALOGUE-DIR [TEXT-DIR]]
 // DIC/AFF the hunspell-ru word list and its suffix rules, CORPUS the
 // festvox-ru corpus folder (its labels give the durations, its text the
 // words read first), MAP the voice's phone map, PROSODY the stated
 // prosodic values (prosody.txt), CATALOGUE-DIR a folder of Russian .mo
-// message catalogues (the forms met most in them and in the prompts are
-// taken first). Writes OUT-DIR/russian-data.txt (the description), the
-// 27 files and the ending rule of stress (stress.end, with its prebuilt
-// block stress.end.blk) beside them, and says
-// what it left out and how well the rule stresses held-out forms.
+// message catalogues, TEXT-DIR a folder of UTF-8 everyday text (the forms
+// met most in them and in the prompts are taken first). Writes
+// OUT-DIR/russian-data.txt (the description), the 27 files and the
+// ending rule of stress (stress.end, with its prebuilt block
+// stress.end.blk) beside them, and says what it left out and how well the
+// rule stresses held-out forms.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,7 @@
 
 #include "CorpusDurations.h"
 #include "EspeakStress.h"
+#include "EverydayText.h"
 #include "FormFrequencies.h"
 #include "HunspellForms.h"
 #include "NumberWords.h"
@@ -74,8 +76,8 @@ std::set<std::u32string> CorpusWords(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7 && argc != 8) {
-        std::fprintf(stderr, "usage: russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR [CATALOGUE-DIR]\n");
+    if (argc < 7 || argc > 9) {
+        std::fprintf(stderr, "usage: russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR [CATALOGUE-DIR [TEXT-DIR]]\n");
         return 2;
     }
     const std::string corpusDir = argv[3], outDir = argv[6];
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
     std::map<std::u32string, size_t> met;
     rudata::CountForms(prompts, &met);
     size_t catalogues = 0;
-    if (argc == 8 && std::filesystem::is_directory(argv[7])) {
+    if (argc >= 8 && std::filesystem::is_directory(argv[7])) {
         std::vector<std::filesystem::path> files;
         for (const auto& e : std::filesystem::directory_iterator(argv[7]))
             if (e.path().extension() == ".mo") files.push_back(e.path());
@@ -127,6 +129,10 @@ int main(int argc, char** argv) {
                 rudata::CountForms(t, &met);
         }
     }
+    // Everyday text (fortunes-ru's sayings and dialogues): the greetings,
+    // numbers and forms of talk the catalogues of programs lack.
+    size_t texts = 0;
+    if (argc == 9) texts = rudata::CountTextFolder(argv[8], &met);
     rudata::Transcriber espeak;
     if (!espeak.ok()) return fail("libespeak-ng has no Russian voice (espeak-ng-data missing?)");
     const auto stress = [&espeak](const std::u32string& w) {
@@ -286,8 +292,9 @@ int main(int argc, char** argv) {
                 rules.size(), fitted.size(), tried.size(),
                 tried.empty() ? 0.0 : 100.0 * static_cast<double>(ruleTried) / static_cast<double>(tried.size()),
                 tried.empty() ? 0.0 : 100.0 * static_cast<double>(middleTried) / static_cast<double>(tried.size()));
-    std::printf("russian-data: %zu forms counted over %zu catalogues and the prompts; of the %zu most "
-                "met, %zu stored and %zu stressed right by the rule (or without a transcription)\n",
-                frequent.size(), catalogues, top, topStored, topRule);
+    std::printf("russian-data: %zu forms counted over %zu catalogues, %zu texts and the prompts; of the "
+                "%zu most met, %zu stored and %zu stressed right by the rule (or without a "
+                "transcription)\n",
+                frequent.size(), catalogues, texts, top, topStored, topRule);
     return 0;
 }
