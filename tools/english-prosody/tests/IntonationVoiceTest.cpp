@@ -1,11 +1,13 @@
 // What a listener hears of the English melody and phrasing, spoken by the
 // installed US and British voices through the engine process (sonaro-say)
 // into WAVs: a yes/no question ends higher than the same words as a
-// statement, whose end falls below its middle; every comma is a pause.
+// statement, whose end falls below its middle, and a question-word
+// question falls as the statement does; every comma is a pause.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "InstalledVoiceRun.h"
 
@@ -69,6 +71,35 @@ TEST(EnglishIntonation, AYesNoQuestionEndsHigherThanTheStatement) {
                         v.folder, qEnd, qMid, sEnd, sMid, Semitones(qEnd, sEnd), question);
             EXPECT_GE(Semitones(qEnd, sEnd), leastRise) << v.folder << ": " << question;
             EXPECT_LT(sEnd, sMid) << v.folder << ": the statement's end falls";
+            ++spoken;
+        }
+    }
+    if (spoken == 0) GTEST_SKIP() << "no English voice with the trained trees is built";
+}
+
+// A question with a question word falls as its statement does: its end
+// no higher than the statement's, and below its own middle.
+constexpr std::pair<const char*, const char*> kWhPairs[] = {
+    {"When can we meet again?", "We can meet again."},
+    {"Where is the report for the meeting?", "The report is ready for the meeting."},
+};
+
+TEST(EnglishIntonation, AQuestionWordQuestionFallsAsTheStatement) {
+    InstalledVoices voices("intonation_wh");
+    ASSERT_EQ(voices.status(), 0);
+    int spoken = 0;
+    for (const Voice& v : kVoices) {
+        if (!fs::exists(fs::path(BUILD_DIR) / "voices" / v.folder / "english_prosody.trees")) continue;
+        for (const auto& [question, statement] : kWhPairs) {
+            const auto q = PitchTrack(voices.Say(v.section, question, std::string(v.folder) + "_wq"));
+            const auto s = PitchTrack(voices.Say(v.section, statement, std::string(v.folder) + "_ws"));
+            ASSERT_GT(q.size(), 20u) << v.folder << ": " << question;
+            ASSERT_GT(s.size(), 20u) << v.folder << ": " << statement;
+            const double qEnd = EndPitch(q), sEnd = EndPitch(s);
+            std::printf("%-8s question-word question end %5.1f Hz (median %5.1f), statement end %5.1f Hz  [%s]\n",
+                        v.folder, qEnd, Median(q), sEnd, question);
+            EXPECT_LE(Semitones(qEnd, sEnd), 1.0) << v.folder << ": " << question;
+            EXPECT_LT(qEnd, Median(q)) << v.folder << ": " << question << " does not fall";
             ++spoken;
         }
     }

@@ -60,8 +60,11 @@ void apply_homograph_rules(TagSentence& s) {
         else if (is(s, k, {"lead"}) && has_tag(s, i, "NN") && is(s, k - 1, {"of", "with"}))
             to_front(s, i, "NN");
         else if (is(s, k, {"live"}) && has_tag(s, i, "JJ") && tagged(s, k - 1, "DT/PRP$/JJ") &&
-                 tagged(s, k + 1, "NN/NNS/JJ"))
+                 k + 1 < static_cast<long>(s.size()) &&
+                 (tagged(s, k + 1, "NN/NNS/JJ") || has_tag(s, i + 1, "NN") || has_tag(s, i + 1, "NNS"))) {
             to_front(s, i, "JJ");
+            if (!tagged(s, k + 1, "NN/NNS")) to_front(s, i + 1, has_tag(s, i + 1, "NN") ? "NN" : "NNS");
+        }
     }
 }
 
