@@ -200,71 +200,6 @@ std::string festival_pos(const std::string& tag) {
     return {};
 }
 
-// A possessive the stressed dictionary does not list (company's,
-// client's) is stressed as its word; the vowel of "'s" after a sibilant
-// (boss's) is unstressed. Empty when the word is no possessive or its word
-// has no stresses either.
-static std::vector<int> possessive_stresses(const DictWord& w, const std::map<std::string, std::vector<int>>& stresses) {
-    const std::string& t = w.word;
-    std::string base;
-    if (t.size() > 2 && t.compare(t.size() - 2, 2, "'s") == 0) base = t.substr(0, t.size() - 2);
-    else if (t.size() > 1 && t.back() == '\'') base = t.substr(0, t.size() - 1);
-    if (base.empty()) return {};
-    const auto b = stresses.find(base);
-    if (b == stresses.end()) return {};
-    size_t vowels = 0;
-    std::istringstream in(w.phones);
-    for (std::string p; in >> p;)
-        vowels += arpabet_vowel(p);
-    std::vector<int> out = b->second;
-    if (out.size() + 1 == vowels) out.push_back(0);
-    return out.size() == vowels ? out : std::vector<int>{};
-}
-
-// Stresses without a main stress (a secondary only) have their first
-// secondary made the main one.
-static std::vector<int> with_main_stress(std::vector<int> given) {
-    if (std::find(given.begin(), given.end(), 1) != given.end()) return given;
-    const auto two = std::find(given.begin(), given.end(), 2);
-    if (two != given.end()) *two = 1;
-    return given;
-}
-
-// A word's pronunciation with no main stress left by the dictionary and
-// the rule (abductee, abbotstown) has it on its first syllable whose vowel
-// is no schwa, or its first.
-static std::string with_main_stress_mark(const eng::PhoneTries& tries, const std::string& pron) {
-    if (pron.empty() || pron.find('*') != std::string::npos) return pron;
-    std::vector<std::string> toks;
-    std::istringstream in(pron);
-    for (std::string t; in >> t;)
-        toks.push_back(t);
-    // The start of each syllable and whether its vowel is a full one.
-    size_t pick = toks.size(), first = toks.size(), start = 0;
-    for (size_t i = 0; i <= toks.size(); ++i) {
-        if (i < toks.size() && toks[i] != ".") continue;
-        for (size_t k = start; k < i; ++k)
-            if (toks[k] != "~" && eng::vowel_class(tries, toks[k].c_str()) > 0) {
-                if (first == toks.size()) first = start;
-                if (pick == toks.size() && toks[k] != "@" && toks[k] != "i") pick = start;
-                break;
-            }
-        start = i + 1;
-    }
-    if (pick == toks.size()) pick = first;
-    if (pick == toks.size()) return pron;
-    // The mark stands before the syllable's vowel.
-    size_t v = pick;
-    while (v < toks.size() && (toks[v] == "~" || eng::vowel_class(tries, toks[v].c_str()) <= 0))
-        ++v;
-    if (v > 0 && toks[v - 1] == "~") toks[v - 1] = "*";
-    else toks.insert(toks.begin() + static_cast<long>(v), "*");
-    std::string out;
-    for (const std::string& t : toks)
-        out += (out.empty() ? "" : " ") + t;
-    return out;
-}
-
 std::vector<LexiconLine> convert_lexicon(const std::vector<DictWord>& dict,
                                          const std::map<std::string, std::vector<int>>& stresses,
                                          const WordNetTags& wordnet, const eng::PhoneTries& tries,
@@ -284,8 +219,6 @@ std::vector<LexiconLine> convert_lexicon(const std::vector<DictWord>& dict,
         const auto s = stresses.find(w.word);
         static const std::vector<int> none;
         std::vector<int> given = s == stresses.end() ? none : s->second;
-        if (s == stresses.end()) given = possessive_stresses(w, stresses);
-        given = with_main_stress(given);
         if (festival && stressed_more_than_once(given)) {
             const auto m = festival->mainStress.find(w.word);
             given = with_secondary_stress(given, m == festival->mainStress.end() ? -1 : m->second);
@@ -293,7 +226,6 @@ std::vector<LexiconLine> convert_lexicon(const std::vector<DictWord>& dict,
         }
         const std::string first = line.tags.empty() ? "" : line.tags.substr(1, line.tags.find('/', 1) - 1);
         line.pron = lexicon_pron(tries, w.phones, given, first.empty() ? nullptr : first.c_str());
-        if (!closed_class_tags(w.word.c_str())) line.pron = with_main_stress_mark(tries, line.pron);
         if (festival && !line.pron.empty() && !line.tags.empty()) {
             const auto h = festival->entries.find(w.word);
             if (h != festival->entries.end() && h->second.size() > 1 && homograph_groups(line, h->second, tries))
