@@ -10,7 +10,7 @@ vantor_packages=(
   fonts-liberation poppler-utils xvfb xauth xdotool python3-openpyxl
   libespeak-ng-dev espeak-ng-data
   festvox-kallpc16k festvox-kdlpc16k festvox-italp16k festvox-itapc16k
-  festvox-ru hunspell-ru gnucash-common evolution-common homebank-data
+  festvox-ru hunspell-ru fortunes-ru gnucash-common evolution-common homebank-data
   festival festlex-cmu pocketsphinx pocketsphinx-en-us espeak-ng wordnet-base flite
   link-grammar link-grammar-dictionaries-en
   wngerman wfrench wbrazilian witalian hunspell-fr-classical

@@ -81,7 +81,8 @@ function(russian r)
   file(MAKE_DIRECTORY ${o})
   copies(${r} ru ru uk ${RU_CATALOGUES})
   run(${r} russian-data ${BIN}/russian-data /usr/share/hunspell/ru_RU.dic /usr/share/hunspell/ru_RU.aff
-    ${ru_corpus} ${SOURCE}/tools/build-voice/maps/ru.tsv ${SOURCE}/tools/russian-data/prosody.txt ${o} ${ru})
+    ${ru_corpus} ${SOURCE}/tools/build-voice/maps/ru.tsv ${SOURCE}/tools/russian-data/prosody.txt ${o}
+    --texts /usr/share/games/fortunes/ru ${ru})
 endfunction()
 
 # The English stress table's block, of a copy of the build's text with

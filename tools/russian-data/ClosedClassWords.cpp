@@ -13,7 +13,7 @@ namespace {
 // and subordinating conjunctions said without stress, the particles.
 const char* const kClitics[] = {
     // prepositions
-    "без", "безо", "в", "во", "для", "до", "за", "из", "изо", "к", "ко", "над", "о", "об",
+    "без", "безо", "в", "во", "для", "до", "за", "из", "изо", "к", "ко", "на", "над", "о", "об",
     "обо", "от", "ото", "по", "под", "подо", "пред", "предо", "при", "про", "с", "со", "у", "из-за",
     "из-под",
     // conjunctions
@@ -57,6 +57,8 @@ const char* const kStressed[] = {
     // надо is mostly "need" (the preposition's form is rare); уже the
     // adverb (the transcriber says the comparative у́же)
     "н+адо", "уж+е",
+    // стоит is mostly "costs" in office text (сколько стоит), not "stands"
+    "ст+оит",
 };
 
 std::vector<ClosedWord> Build() {

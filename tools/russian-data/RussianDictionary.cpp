@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "CountedNouns.h"
@@ -49,6 +50,15 @@ std::u32string FoldYo(std::u32string w) {
         else if (c == U'Ё') c = U'Е';
     }
     return w;
+}
+
+// Words spelled with е that are words of their own beside a ё twin
+// (сел, сёл): kept as they are spelled.
+bool OwnEWord(const std::u32string& w) {
+    static const std::set<std::u32string> kOwn = {U"все", U"Все", U"сел", U"осел", U"небо", U"мел",
+                                                  U"узнаем", U"признаем", U"совершенный", U"совершенно",
+                                                  U"лет", U"вес", U"падеж"};
+    return kOwn.count(w) != 0;
 }
 
 } // namespace
@@ -178,9 +188,16 @@ std::vector<Entry> ChooseEntries(
     std::set<std::u32string> closedKeys;
     for (const ClosedWord& w : ClosedClassWords())
         closedKeys.insert(FoldYo(ClosedWordText(w)));
+    // Office text types ё as е: a form spelled with е beside a ё form of
+    // the same letters (hunspell-ru lists счет beside счёт, the catalogues
+    // write ещё) is that ё form, unless it is a word of its own.
+    std::map<std::u32string, std::u32string> yoOf;
+    for (const std::u32string& w : candidates)
+        if (w.find_first_of(U"ёЁ") != std::u32string::npos) yoOf.emplace(FoldYo(w), w);
     c.firstLeftOut = candidates.size();
     for (size_t i = 0; i < candidates.size(); ++i) {
-        const std::u32string& word = candidates[i];
+        std::u32string word = candidates[i];
+        if (const auto y = yoOf.find(word); y != yoOf.end() && !OwnEWord(word)) word = y->second;
         // Full: the rest is left out untranscribed.
         if (budget - used < 2 * kMaxKey) {
             c.firstLeftOut = i;

@@ -1,15 +1,16 @@
 // russian-data: makes the Russian main task's 27 data files at build time
 // from the installed Debian packages, through the Russian data writer.
-//   russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR [CATALOGUE...]
+//   russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR [--texts TEXT-DIR] [CATALOGUE...]
 // DIC/AFF the hunspell-ru word list and its suffix rules, CORPUS the
 // festvox-ru corpus folder (its labels give the durations, its text the
 // words read first), MAP the voice's phone map, PROSODY the stated
-// prosodic values (prosody.txt), CATALOGUE... the Russian .mo message
-// catalogues of the packages the build names (the forms met most in them
-// and in the prompts are taken first). Writes OUT-DIR/russian-data.txt (the description), the
-// 27 files and the ending rule of stress (stress.end, with its prebuilt
-// block stress.end.blk) beside them, and says
-// what it left out and how well the rule stresses held-out forms.
+// prosodic values (prosody.txt), TEXT-DIR a folder of UTF-8 everyday text,
+// CATALOGUE... the Russian .mo message catalogues of the packages the
+// build names (the forms met most in them, the texts and the prompts are
+// taken first). Writes OUT-DIR/russian-data.txt (the description), the 27
+// files and the ending rule of stress (stress.end, with its prebuilt block
+// stress.end.blk) beside them, and says what it left out and how well the
+// rule stresses held-out forms.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,7 @@
 
 #include "CorpusDurations.h"
 #include "EspeakStress.h"
+#include "EverydayText.h"
 #include "FormFrequencies.h"
 #include "HunspellForms.h"
 #include "NumberWords.h"
@@ -74,7 +76,8 @@ std::set<std::u32string> CorpusWords(const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc < 7) {
-        std::fprintf(stderr, "usage: russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR [CATALOGUE...]\n");
+        std::fprintf(stderr, "usage: russian-data DIC AFF CORPUS MAP PROSODY OUT-DIR [--texts TEXT-DIR] "
+                             "[CATALOGUE...]\n");
         return 2;
     }
     const std::string corpusDir = argv[3], outDir = argv[6];
@@ -112,7 +115,13 @@ int main(int argc, char** argv) {
     // words and the translations of the named Russian catalogues.
     std::map<std::u32string, size_t> met;
     rudata::CountForms(prompts, &met);
-    const std::vector<std::string> catalogueFiles(argv + 7, argv + argc);
+    int firstCatalogue = 7;
+    std::string textDir;
+    if (argc >= 9 && std::string(argv[7]) == "--texts") {
+        textDir = argv[8];
+        firstCatalogue = 9;
+    }
+    const std::vector<std::string> catalogueFiles(argv + firstCatalogue, argv + argc);
     const size_t catalogues = catalogueFiles.size();
     std::vector<std::string> translations;
     if (!rudata::CatalogueTranslations(catalogueFiles, &translations, &error)) return fail(error);
@@ -122,6 +131,9 @@ int main(int argc, char** argv) {
         rudata::CountForms(t, &met);
     }
     translations.clear();
+    // Everyday text (fortunes-ru's sayings and dialogues): the greetings,
+    // numbers and forms of talk the catalogues of programs lack.
+    const size_t texts = textDir.empty() ? 0 : rudata::CountTextFolder(textDir, &met);
     rudata::Transcriber espeak;
     if (!espeak.ok()) return fail("libespeak-ng has no Russian voice (espeak-ng-data missing?)");
     const auto stress = [&espeak](const std::u32string& w) {
@@ -281,9 +293,9 @@ int main(int argc, char** argv) {
                 rules.size(), fitted.size(), tried.size(),
                 tried.empty() ? 0.0 : 100.0 * static_cast<double>(ruleTried) / static_cast<double>(tried.size()),
                 tried.empty() ? 0.0 : 100.0 * static_cast<double>(middleTried) / static_cast<double>(tried.size()));
-    std::printf("russian-data: %zu forms counted over %zu catalogues (%zu bytes of translations) and "
-                "the prompts; of the %zu most met, %zu stored and %zu stressed right by the rule (or "
-                "without a transcription)\n",
-                frequent.size(), catalogues, catalogueBytes, top, topStored, topRule);
+    std::printf("russian-data: %zu forms counted over %zu catalogues (%zu bytes of translations), "
+                "%zu texts and the prompts; of the %zu most met, %zu stored and %zu stressed right by "
+                "the rule (or without a transcription)\n",
+                frequent.size(), catalogues, catalogueBytes, texts, top, topStored, topRule);
     return 0;
 }

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -82,8 +84,11 @@ std::string JoinWords(const std::vector<std::string>& lines,
     return s;
 }
 
-std::vector<std::string> ChainPhones(const char* exe, const std::string& voiceDir, const char* prefix,
-                                     const std::string& modules, const std::vector<std::string>& texts) {
+namespace {
+
+// The output lines of one chain run over `texts`, each text a segment.
+std::vector<std::string> ChainLines(const char* exe, const std::string& voiceDir, const char* prefix,
+                                    const std::string& modules, const std::vector<std::string>& texts) {
     char dir[] = "/tmp/sonaro_chainXXXXXX";
     if (!mkdtemp(dir)) return {};
     const std::string channels = std::string(dir) + "/canaux.dsc";
@@ -97,6 +102,14 @@ std::vector<std::string> ChainPhones(const char* exe, const std::string& voiceDi
         exe, channels, voiceDir + "/voix.dsc", prefix, items, {"/r", voiceDir + "/rsrc.dsc"});
     std::remove(channels.c_str());
     rmdir(dir);
+    return lines;
+}
+
+} // namespace
+
+std::vector<std::string> ChainPhones(const char* exe, const std::string& voiceDir, const char* prefix,
+                                     const std::string& modules, const std::vector<std::string>& texts) {
+    const std::vector<std::string> lines = ChainLines(exe, voiceDir, prefix, modules, texts);
     // A flush closes each text's segment.
     std::vector<std::string> out(1);
     for (const std::string& l : lines) {
@@ -116,6 +129,29 @@ std::vector<std::string> ChainPhones(const char* exe, const std::string& voiceDi
             continue;
         }
         out.back() += (out.back().empty() ? "" : " ") + w;
+    }
+    out.resize(texts.size());
+    return out;
+}
+
+std::vector<std::vector<PhonePitch>> ChainPitches(const char* exe, const std::string& voiceDir,
+                                                  const char* prefix, const std::string& modules,
+                                                  const std::vector<std::string>& texts) {
+    const std::vector<std::string> lines = ChainLines(exe, voiceDir, prefix, modules, texts);
+    std::vector<std::vector<PhonePitch>> out(1);
+    for (const std::string& l : lines) {
+        if (l.rfind("SYC_FLUSH", 0) == 0) {
+            out.emplace_back();
+            continue;
+        }
+        if (l.rfind("SYC_PHO", 0) != 0) continue;
+        // "SYC_PHO  code [hz,0] ms [hz,0] ..."
+        std::istringstream in(l.substr(7));
+        PhonePitch p;
+        in >> p.code;
+        for (size_t open = l.find('['); open != std::string::npos; open = l.find('[', open + 1))
+            p.points.push_back(std::atoi(l.c_str() + open + 1));
+        out.back().push_back(std::move(p));
     }
     out.resize(texts.size());
     return out;

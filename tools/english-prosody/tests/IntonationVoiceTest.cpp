@@ -1,11 +1,13 @@
 // What a listener hears of the English melody and phrasing, spoken by the
 // installed US and British voices through the engine process (sonaro-say)
 // into WAVs: a yes/no question ends higher than the same words as a
-// statement, whose end falls below its middle; every comma is a pause.
+// statement, whose end falls below its middle, and a question-word
+// question falls as the statement does; every comma is a pause.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "InstalledVoiceRun.h"
 
@@ -34,8 +36,27 @@ struct Voice {
     const char* section;
     const char* folder;
 };
-constexpr Voice kVoices[] = {{"DANIEL16CT", "Kal"},     {"MEGAN16CT", "Megan"},   {"GRANT16CT", "Ked"},
-                             {"HARRIET16CT", "Harriet"}, {"OLIVER16CT", "Oliver"}};
+constexpr Voice kVoices[] = {{"DANIEL16CT", "Kal"},
+                             {"MEGAN16CT", "Megan"},
+                             {"GRANT16CT", "Ked"},
+                             {"HARRIET16CT", "Harriet"},
+                             {"OLIVER16CT", "Oliver"}};
+
+bool HasTrees(const Voice& v) {
+    return fs::exists(fs::path(BUILD_DIR) / "voices" / v.folder / "english_prosody.trees");
+}
+
+// The pitch tracks of a question and its statement spoken by one voice.
+std::pair<std::vector<double>, std::vector<double>> SayPair(const InstalledVoices& voices,
+                                                            const Voice& v, const char* question,
+                                                            const char* statement, const char* qTag,
+                                                            const char* sTag) {
+    auto q = PitchTrack(voices.Say(v.section, question, std::string(v.folder) + qTag));
+    auto s = PitchTrack(voices.Say(v.section, statement, std::string(v.folder) + sTag));
+    EXPECT_GT(q.size(), 20u) << v.folder << ": " << question;
+    EXPECT_GT(s.size(), 20u) << v.folder << ": " << statement;
+    return {std::move(q), std::move(s)};
+}
 
 // Each pair with the least rise it keeps, in semitones of the question's
 // end over the statement's. The high-rise rule puts L* on the question's
@@ -57,18 +78,45 @@ TEST(EnglishIntonation, AYesNoQuestionEndsHigherThanTheStatement) {
     ASSERT_EQ(voices.status(), 0);
     int spoken = 0;
     for (const Voice& v : kVoices) {
-        if (!fs::exists(fs::path(BUILD_DIR) / "voices" / v.folder / "english_prosody.trees")) continue;
+        if (!HasTrees(v)) continue;
         for (const auto& [question, statement, leastRise] : kPairs) {
-            const auto q = PitchTrack(voices.Say(v.section, question, std::string(v.folder) + "_q"));
-            const auto s = PitchTrack(voices.Say(v.section, statement, std::string(v.folder) + "_s"));
-            ASSERT_GT(q.size(), 20u) << v.folder << ": " << question;
-            ASSERT_GT(s.size(), 20u) << v.folder << ": " << statement;
+            const auto [q, s] = SayPair(voices, v, question, statement, "_q", "_s");
+            if (q.size() <= 20u || s.size() <= 20u) return; // SayPair said why
             const double qEnd = EndPitch(q), sEnd = EndPitch(s), qMid = Median(q), sMid = Median(s);
-            std::printf("%-8s question end %5.1f Hz (median %5.1f), statement end %5.1f Hz (median %5.1f): "
-                        "%+.1f semitones  [%s]\n",
-                        v.folder, qEnd, qMid, sEnd, sMid, Semitones(qEnd, sEnd), question);
+            std::printf(
+                "%-8s question end %5.1f Hz (median %5.1f), statement end %5.1f Hz (median %5.1f): "
+                "%+.1f semitones  [%s]\n",
+                v.folder, qEnd, qMid, sEnd, sMid, Semitones(qEnd, sEnd), question);
             EXPECT_GE(Semitones(qEnd, sEnd), leastRise) << v.folder << ": " << question;
             EXPECT_LT(sEnd, sMid) << v.folder << ": the statement's end falls";
+            ++spoken;
+        }
+    }
+    if (spoken == 0) GTEST_SKIP() << "no English voice with the trained trees is built";
+}
+
+// A question with a question word falls as its statement does: its end
+// no higher than the statement's, and below its own middle.
+constexpr std::pair<const char*, const char*> kWhPairs[] = {
+    {"When can we meet again?", "We can meet again."},
+    {"Where is the report for the meeting?", "The report is ready for the meeting."},
+};
+
+TEST(EnglishIntonation, AQuestionWordQuestionFallsAsTheStatement) {
+    InstalledVoices voices("intonation_wh");
+    ASSERT_EQ(voices.status(), 0);
+    int spoken = 0;
+    for (const Voice& v : kVoices) {
+        if (!HasTrees(v)) continue;
+        for (const auto& [question, statement] : kWhPairs) {
+            const auto [q, s] = SayPair(voices, v, question, statement, "_wq", "_ws");
+            if (q.size() <= 20u || s.size() <= 20u) return; // SayPair said why
+            const double qEnd = EndPitch(q), sEnd = EndPitch(s);
+            std::printf("%-8s question-word question end %5.1f Hz (median %5.1f), statement end "
+                        "%5.1f Hz  [%s]\n",
+                        v.folder, qEnd, Median(q), sEnd, question);
+            EXPECT_LE(Semitones(qEnd, sEnd), 1.0) << v.folder << ": " << question;
+            EXPECT_LT(qEnd, Median(q)) << v.folder << ": " << question << " does not fall";
             ++spoken;
         }
     }
@@ -81,8 +129,9 @@ std::vector<double> InnerPausesMs(const Wav& w) {
     const Frames f = SpeechFrames(w);
     std::vector<double> out;
     for (size_t i = 1; i < f.starts.size(); ++i) {
-        const double gap = static_cast<double>(f.starts[i] - f.starts[i - 1] - static_cast<size_t>(f.hop)) * 1000.0 /
-                           static_cast<double>(w.rate);
+        const double gap =
+            static_cast<double>(f.starts[i] - f.starts[i - 1] - static_cast<size_t>(f.hop)) *
+            1000.0 / static_cast<double>(w.rate);
         if (gap > 150) out.push_back(gap);
     }
     return out;
@@ -99,10 +148,11 @@ TEST(EnglishPhrasing, EachCommaIsHeardAsASteadyPause) {
     };
     int spoken = 0;
     for (const Voice& v : kVoices) {
-        if (!fs::exists(fs::path(BUILD_DIR) / "voices" / v.folder / "english_prosody.trees")) continue;
+        if (!HasTrees(v)) continue;
         std::vector<double> all;
         for (const auto& [text, commas] : kTexts) {
-            const auto pauses = InnerPausesMs(voices.Say(v.section, text, std::string(v.folder) + "_p"));
+            const auto pauses =
+                InnerPausesMs(voices.Say(v.section, text, std::string(v.folder) + "_p"));
             std::string list;
             for (double p : pauses)
                 list += " " + std::to_string(static_cast<int>(p));

@@ -149,4 +149,22 @@ TEST(PolishQuestions, AQuestionWordFallsAndCzyRises) {
     std::printf("end pitches: gdzie %d, kiedy %d, czy %d, statement %d\n", ends[0], ends[1], ends[2], ends[3]);
 }
 
+// The same three tunes when the last word is of one syllable after a
+// function word: the accent falls on the sentence's last syllable, which
+// carries the end's tune (the statement ended high, the question word's
+// question rose).
+TEST(PolishQuestions, TheTunesHoldWhenTheLastSyllableIsAccented) {
+    const std::vector<std::string> texts = {"Przyszedł nasz szef.", "Czy przyszedł nasz szef?",
+                                            "Gdzie jest nasz szef?", "To jest nasz dom.",
+                                            "Czy to jest nasz dom?", "Kiedy przyszedł szef?"};
+    const std::vector<int> ends = PolishEndPitches(texts);
+    ASSERT_EQ(ends.size(), texts.size());
+    EXPECT_LE(ends[0], 55) << texts[0];
+    EXPECT_GE(ends[1], ends[0] + 40) << texts[1];
+    EXPECT_LE(ends[2], ends[0] + 5) << texts[2];
+    EXPECT_LE(ends[3], 55) << texts[3];
+    EXPECT_GE(ends[4], ends[3] + 40) << texts[4];
+    EXPECT_LE(ends[5], ends[0] + 5) << texts[5];
+}
+
 } // namespace

@@ -125,7 +125,7 @@ const OfficeCase kOffice[] = {
     {"Wir haben 15 % Rabatt.",
      ": v. i. AR h. a. b. @. n. f. Y. n. f. t. s. e. n. p. r. o. t. s. E. n. t. r. A. b. A. t. :"},
     {"Das ist ca. 20 Meter lang.",
-     ": d. A. s. HI s. t. t. e. z. I. AR k. a. t. s. v. A. n. t. s. I. ch m. e. t. R. l. A. ng :"},
+     ": d. A. s. HI s. t. t. s. I. AR k. a. t. s. v. A. n. t. s. I. ch m. e. t. R. l. A. ng :"},
     {"Es ist 12:00 Uhr.",
      ": HE s. HI s. t. t. s. v. OE l. f. Hu AR :"},
     {"Der Wagen f\xE4" "hrt 120 km/h.",
@@ -222,6 +222,42 @@ const OfficeCase kOffice[] = {
      ": HI s. t. d. i. r. E. ch n. U. ng b. @. t. s. a. l. t. :"},
     {"Bitte senden Sie 3 Kopien usw. an uns.",
      ": b. I. t. @. z. E. n. d. @. n. z. i. d. r. AI k. o. p. i. @. n. HU n. t. z. o. v. AI t. R. HA n. HU n. s. :"},
+    // C and Z spelled, a street's -str., the tunes of questions.
+    {"Der PC ist neu.",
+     ": d. E. AR p. e. t. s. e. HI s. t. n. OY :"},
+    {"Er ist Mitglied der CDU.",
+     ": HE AR HI s. t. m. I. t. g. l. i. t. d. E. AR t. s. e. d. e. Hu :"},
+    {"Das ZDF sendet heute.",
+     ": d. A. s. t. s. E. t. d. e. HE f. z. E. n. d. @. t. h. OY t. @. :"},
+    {"Es kostet ca. 20 Euro.",
+     ": HE s. k. O. s. t. @. t. t. s. I. AR k. a. t. s. v. A. n. t. s. I. ch oy r. o. :"},
+    {"Wir wohnen in der Hauptstr. 5 in Berlin.",
+     ": v. i. AR v. o. n. @. n. HI n. d. E. AR h. AU p. t. sh t. r. a. s. @. f. Y. n. f. HI n. b. @. r. l. HI n. :"},
+    {"Kommen Sie morgen?",
+     ": k. O. m. @. n. z. i. m. O. AR g. @. n. :"},
+    {"Ist der Bericht fertig?",
+     ": HI s. t. d. E. AR b. @. r. I. ch t. f. E. AR t. I. ch :"},
+    {"Wann kommen Sie morgen?",
+     ": v. A. n. k. O. m. @. n. z. i. m. O. AR g. @. n. :"},
+    {"Der Bericht ist fertig.",
+     ": d. E. AR b. @. r. I. ch t. HI s. t. f. E. AR t. I. ch :"},
+    // Office sentences held out while those above were mended.
+    {"Mein PC startet nicht.",
+     ": m. AI n. p. e. t. s. e. sh t. A. AR t. @. t. n. I. ch t. :"},
+    {"Bitte brennen Sie eine CD.",
+     ": b. I. t. @. b. r. E. n. @. n. z. i. ai n. @. t. s. e. d. e. :"},
+    {"Das ist die Zentrale.",
+     ": d. A. s. HI s. t. d. i. t. s. E. n. t. r. a. l. @. :"},
+    {"Er wartet ca. 10 Minuten.",
+     ": HE AR v. A. AR t. @. t. t. s. I. AR k. a. t. s. e. n. m. i. n. u. t. @. n. :"},
+    {"Das B\xFC" "ro liegt in der Schillerstr. 12 in K\xF6" "ln.",
+     ": d. A. s. b. y. r. o. l. i. k. t. HI n. d. E. AR sh I. l. AR sh t. r. a. s. @. t. s. v. OE l. f. HI n. k. OE l. n. :"},
+    {"Haben Sie die Rechnung?",
+     ": h. a. b. @. n. z. i. d. i. r. E. ch n. U. ng :"},
+    {"Wo liegt die Rechnung?",
+     ": v. o. l. i. k. t. d. i. r. E. ch n. U. ng :"},
+    {"Die Rechnung liegt hier.",
+     ": d. i. r. E. ch n. U. ng l. i. k. t. h. i. AR :"},
 };
 
 using voicetest::VoiceCase;
@@ -436,13 +472,16 @@ double MedianF0(const std::vector<std::pair<double, double>>& f0, double from, d
 // and the question ends higher than the statement of the same words.
 // A question whose last accent is on its last syllable ("Ist die Rechnung
 // bezahlt?") rises within that syllable: from the vowel's first third to
-// the last 80 ms of voice.
+// the last 80 ms of voice. A question with a question word falls after its
+// last accent as the statement does, the accent on its last syllable or
+// not.
 TEST_P(GermanVoice, QuestionsRiseAfterTheirLastAccentAndStatementsFall) {
     struct Case {
         const char* question;
         const char* statement;
         const char* accented; // the last accented vowel's code
         bool last = false;    // on the last syllable
+        bool wh = false;      // a question word's question
     };
     const Case cases[] = {
         {"Kommen Sie am Montag?", "Sie kommen am Montag.", "o."},
@@ -450,6 +489,9 @@ TEST_P(GermanVoice, QuestionsRiseAfterTheirLastAccentAndStatementsFall) {
         {"Haben Sie die Hefte gefunden?", "Sie haben die Hefte gefunden.", "U."},
         {"Ist die Rechnung bezahlt?", "Die Rechnung ist bezahlt.", "a.", true},
         {"Sind Sie morgen im B\xFCro?", "Sie sind morgen im B\xFCro.", "o.", true},
+        // a question word's question falls as its statement does
+        {"Wann kommen Sie am Montag?", "Sie kommen am Montag.", "o.", false, true},
+        {"Wer hat die Rechnung bezahlt?", "Die Rechnung ist bezahlt.", "a.", true, true},
     };
     std::vector<std::string> texts;
     for (const Case& c : cases) {
@@ -489,6 +531,11 @@ TEST_P(GermanVoice, QuestionsRiseAfterTheirLastAccentAndStatementsFall) {
     for (size_t c = 0; c < std::size(cases); ++c) {
         const Measure& q = m[2 * c];
         const Measure& s = m[2 * c + 1];
+        if (cases[c].wh) {
+            EXPECT_LT(q.last, q.start) << cases[c].question << " rises";
+            EXPECT_LT(q.last, s.last * 1.1) << cases[c].question << " ends higher than the statement";
+            continue;
+        }
         if (cases[c].last)
             EXPECT_GT(q.last, q.start * 1.15) << cases[c].question << " does not rise within its last syllable";
         else

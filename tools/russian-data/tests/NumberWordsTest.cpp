@@ -114,13 +114,26 @@ TEST(RussianNumberWords, SlotsHoldTheFormTheirCaseAndGenderAskFor) {
     const SlotCase cases[] = {
         {1, 0, 0, "оди<н"},    {1, 1, 2, "одна<"},    {1, 1, 3, "одно<"},   {1, 3, 2, "одну<"},
         {1, 4, 1, "одному<"},  {1, 6, 2, "одно<й"},   {1, 10, 0, "одного<"}, {2, 2, 2, "две<"},
-        {2, 2, 1, "два<"},     {2, 10, 0, "двух<"},   {2, 13, 0, "двумя<"}, {3, 12, 0, "трёх<"},
-        {4, 11, 0, "четырём<"}, {5, 0, 0, "пя<ть"},   {5, 10, 0, "пя<ть"},  {5, 12, 0, "пяти<"},
+        {2, 2, 1, "два<"},     {2, 10, 0, "дву<х"},   {2, 13, 0, "двумя<"}, {3, 12, 0, "трё<х"},
+        {4, 11, 0, "четырё<м"}, {5, 0, 0, "пя<ть"},   {5, 10, 0, "пя<ть"},  {5, 12, 0, "пяти<"},
         {8, 13, 0, "восемью<"}, {9, 14, 0, "девяти<"},
     };
     for (const SlotCase& c : cases)
         EXPECT_EQ(std::string(rudata::UnitsWordForm(c.digit, c.c, c.variant)), c.word)
             << c.digit << " " << c.c << " " << c.variant;
+}
+
+// The main task stresses the vowel before the mark: a mark after a
+// consonant leaves the word unstressed (двух<, трём< were read so).
+TEST(RussianNumberWords, EveryStressMarkFollowsAVowel) {
+    std::istringstream st(rudata::NumberWordStatements());
+    for (std::string line; std::getline(st, line);) {
+        const std::u32string w = FromUtf8(line.substr(line.rfind(' ') + 1));
+        const size_t mark = w.find(U'<');
+        ASSERT_NE(mark, std::u32string::npos) << line;
+        ASSERT_GT(mark, 0u) << line;
+        EXPECT_NE(std::u32string(U"аеёиоуыэюяАЕЁИОУЫЭЮЯ").find(w[mark - 1]), std::u32string::npos) << line;
+    }
 }
 
 } // namespace

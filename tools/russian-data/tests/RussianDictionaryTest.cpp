@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "HunspellForms.h"
 #include "RussianDataWriter.h"
@@ -92,6 +93,23 @@ TEST(RussianDictionary, ChoosesClosedClassWordsFirstAndCountsWhatItLeftOut) {
     EXPECT_EQ(counts.unfit, 1u);       // the hyphen
     EXPECT_EQ(counts.noStress, 1u);    // вдп
     EXPECT_EQ(counts.full, 0u);
+}
+
+// Office text types е for ё: the е spelling hunspell-ru lists beside a ё
+// form is that form (счет read счёт), a word of its own (сел) is kept.
+TEST(RussianDictionary, AnESpellingBesideItsYoFormIsTheYoForm) {
+    const auto stress = [](const std::u32string& w) -> std::optional<rudata::Stress> {
+        if (w == U"счет" || w == U"сел") return rudata::Stress{1, 0, false};
+        return rudata::Stress{1, 0, true};
+    };
+    const auto entries = rudata::ChooseEntries({U"счет", U"счёт", U"сел", U"сёл"}, stress, nullptr);
+    std::set<std::string> words;
+    for (const auto& e : entries)
+        words.insert(rudata::ToUtf8(e.word));
+    EXPECT_TRUE(words.count("счёт"));
+    EXPECT_FALSE(words.count("счет"));
+    EXPECT_TRUE(words.count("сёл"));
+    EXPECT_TRUE(words.count("сел"));
 }
 
 TEST(RussianDictionary, StopsAtTheDictionarysSizeAndPacksWhatItTook) {

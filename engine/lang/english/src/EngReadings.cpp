@@ -594,6 +594,35 @@ int word_date_words(std::string& out, const char* text) {
     return count_tokens(s);
 }
 
+int day_first_date_words(std::string& out, const char* text) {
+    const char* p = text;
+    std::string day;
+    while (is_digit(*p))
+        day += *p++;
+    while (*p && !std::isalpha(static_cast<uchar>(*p)))
+        ++p;
+    std::string month;
+    while (std::isalpha(static_cast<uchar>(*p)))
+        month += static_cast<char>(std::tolower(static_cast<uchar>(*p++)));
+    std::string year;
+    for (; *p; ++p)
+        if (is_digit(*p)) year += *p;
+    std::string s = "the ";
+    number(s, day, kNumOrdinal);
+    s += "of ";
+    for (int k = 0; k < 12; ++k)
+        if (month.find(kMonthKeys[k]) != std::string::npos) {
+            s += kMonths[k];
+            break;
+        }
+    if (year.size() == 4 && year[1] != '0')
+        say_year(s, year.c_str());
+    else if (!year.empty())
+        number(s, year, kNumHundreds);
+    out += s;
+    return count_tokens(s);
+}
+
 int year_range_words(std::string& out, const char* range) {
     const char* dash = std::strchr(range, '-');
     if (!dash) return 0;

@@ -13,7 +13,7 @@ const char* const kDigitNames[10] = {"n^ull ", "^eins ", "zw^ei ",   "dr^ei ", "
 const char* const kLetterNames[61] = {
     "^aa ", "^ah accent grave ", "^ah accent d\xE4g\xFC ", "^ah accent Sirrconflecks ",
     "^ah tilde ", "^\xE4h ", "^ah c\xEDrculo ", "ligadura ^ah ^eh ",
-    "b^eh ", "tsee ", "ts^eh cedilla ",
+    "b^eh ", "zee ", "z^eh cedilla ",
     "d^eh ",
     "^eh ", "^eh accent grave ", "^eh accent d\xE4g\xFC ", "^eh accent Sirrconflecks ", "^eh umlaut ",
     ("^\xE4" "ff "), "g^ee ", "h^ah ",
@@ -24,7 +24,7 @@ const char* const kLetterNames[61] = {
     "p^eh ", "k^uh ", "^\xE4rr ", "^\xE4ss ", "te ",
     "^uh ", "^uh accent grave ", "^uh accent d\xE4g\xFC ", "^uh accent Sirrconflecks ", "^\xFCh ",
     "f^au ", "w^eh ", "^iks ", "^ypsilon ", "^ypsilon accent d\xE4g\xFC ", "^ypsilon umlaut ",
-    "ts^ett ", "tschechisches ^\xE4ss ", "ts^ett chech ", "d^eh mit Strich links ",
+    "z^ett ", "tschechisches ^\xE4ss ", "z^ett chech ", "d^eh mit Strich links ",
     "Durchschnittssymbol  ", "thorn ", "Ess Zett ",
 };
 
@@ -44,7 +44,7 @@ const char* const kSymbolNames[103] = {
     "Kreuz mit Strich unten ", "Hoch  ", "Promille ", "Gro\xDF" "es tschechisches ^\xE4ss ",
     "Linkes einfaches Typographisches Anf\xFChrungszeichen ",
     // 0x8D .. 0x9B
-    "s\xEDmbolo no reconocido ", "Gro\xDF" "es ts^ett chech ", "s\xEDmbolo no reconocido ",
+    "s\xEDmbolo no reconocido ", "Gro\xDF" "es z^ett chech ", "s\xEDmbolo no reconocido ",
     "s\xEDmbolo no reconocido ", "Einfaches Anf\xFChrungsstrichelchen oben links ",
     "Einfaches Anf\xFChrungsstrichelchen oben rechts ",
     "Doppelte Anf\xFChrungsstrichelchen oben links ",
@@ -52,7 +52,7 @@ const char* const kSymbolNames[103] = {
     "Doppel Bindestrich ", "Kleine Tilde ", "Mark Zeichen  ", "kleines tschechisches ^\xE4ss ",
     "Rechtes einfaches Typographisches Anf\xFChrungszeichen ",
     // 0x9D, 0x9E
-    "s\xEDmbolo no reconocido ", "Kleines ts^ett chech ",
+    "s\xEDmbolo no reconocido ", "Kleines z^ett chech ",
     // 0xA0 .. 0xAF
     "Hoch gestelltes ^\xE4nn b^eh ^\xE4ss p^eh ", "Spanische Ausrufezeichen ", "S\xE4nnt ", "Pfund ",
     "Tabellen-ende-Zeichen ", "Yen ", "Piping Symbol ", "Paragraph Zeichen ",
@@ -175,14 +175,14 @@ const CurrencyNames kCurrencies[11] = {
 #define A(w, s) {w, s, AbbrevKind::Phrase, false}
 
 const Abbreviation kTitleWords[41] = {
-    T("ADAC", "adeats^e"), T("ADR", "adee^err"),    T("AG", "ag^ee"),
+    T("ADAC", "adeaz^e"), T("ADR", "adee^err"),    T("AG", "ag^ee"),
     T("AIDS", "^\xE4ids"),     T("ARD", "aherrd^ee"),   T("Al", "alum^inium"),
     T("AX", "^aaix"),       T("BGB", "beegeeb^ee"),  T("BRD", "beeerrd^ee"),
-    T("CD", "tseed^ee"),    T("CSU", "tseeess^u"),   T("DDR", "deedee^err"),
+    T("CD", "zeed^ee"),    T("CSU", "zeeess^u"),   T("DDR", "deedee^err"),
     T("DIN", "d^ien"),      T("DKP", "deekap^ee"),   T("EDV", "edeef^au"),
-    T("EG", "eg^ee"),       T("EU", "Eh^uh"),        T("FTZ", "effteets^ett"),
+    T("EG", "eg^ee"),       T("EU", "Eh^uh"),        T("FTZ", "effteez^ett"),
     T("IQ", "ik^u"),        T("ISDN", "ihessdee^enn"), T("Kfz", "kaeffz^ett"),
-    T("LPC", "ellpehz^eh"), T("LKW", "\xC4llkahweh"),   T("PC", "PehTseh"),
+    T("LPC", "ellpehz^eh"), T("LKW", "\xC4llkahweh"),   T("PC", "pehz^eh"),
     T("Ph", "ph^on"),       T("SOS", "essoh^ess"),   T("SPD", "esspeed^ee"),
     T("ST", "esst^eh"),     T("Tx", "t^elex"),       T("UDSSR", "udeeessess^err"),
     T("USA", "uhess^ah"),   T("UV", "uf^au"),        T("U.K", "Juhk\xE4ih"),
@@ -200,7 +200,7 @@ const Abbreviation kDottedTitleWords[48] = {
     D("Kto.", "k^onto"),      D("Nr.", "nummer"),         D("Nrn.", "n^ummern"),
     D("Ref.", "refer^enz"),   D("Tel.", "t^elefon"),      D("a.D.", "ah^deh"),
     D("a.m.", "\xE4ih^\xE4mm"),     D("allg.", "^allgemein"),   D("amtl.", "^amtlich"),
-    D("ca.", "ts^irka"),      D("dazw.", "dazw^ischen"),  D("eigtl.", "^eigentlich"),
+    D("ca.", "z^irka"),      D("dazw.", "dazw^ischen"),  D("eigtl.", "^eigentlich"),
     D("evt.", "eventu^ell"),  D("evtl.", "eventu^ell"),   D("frz.", "franz^\xF6sisch"),
     D("geb.", "geboren"),     D("i.a.", "imallgem^einen"), D("k.o.", "ka^oh"),
     D("lfd.", "l^aufende"),   D("mtl.", "m^onatlich"),    D("orig.", "origin^al"),
@@ -231,10 +231,10 @@ const Abbreviation kPhrases[33] = {
 };
 
 const Abbreviation kAcronyms[11] = {
-    A("Bhf", "b^ahn hof "),   A("CDU", "tseedee ^u "),  A("GB", "gro\xDF brit^annjen "),
-    A("GmbH", "geeemmbee h^a "), A("IBM", "ibee ^emm "), A("IC", "ih ts^ee "),
+    A("Bhf", "b^ahn hof "),   A("CDU", "zeedee ^u "),  A("GB", "gro\xDF brit^annjen "),
+    A("GmbH", "geeemmbee h^a "), A("IBM", "ibee ^emm "), A("IC", "ih z^ee "),
     A("KO", "ka \xF6h "),        A("MEZ", "m^ittel europ\xE4ische Zeit "), A("MIT", "emmai t^ie "),
-    A("ZDF", "tsettdee ^eff "), A("sm", "s^ee meile "),
+    A("ZDF", "zettdee ^eff "), A("sm", "s^ee meile "),
 };
 
 const Abbreviation kPaperSizes[4] = {

@@ -33,14 +33,14 @@ TEST_F(GerAbbrev, ReadsTheseWords) {
         {"z.B. ", "zum/_WORD_ b^eispiel/_WORD_"},
         {"Hbf. ", "h^aupt/_WORD_ bahn/_WORD_ hof/_WORD_"},
         {"MEZ ", "m^ittel/_WORD_ europ\xE4ische/_WORD_ Zeit/_WORD_"},
-        {"ADAC ", "adeats^e/_TITLE_"},
+        {"ADAC ", "adeaz^e/_TITLE_"},
         {"A4 ", "af^ier/_TITLE_"},
         {"B52 ", "b^eh/_WORD_ zw^ei_und_f\xFCnfzig/_SIGLE_"},
         {"Haus, ", "Haus/_WORD_ ,/_PUNCT_"},
         {"XIV ", "v^ier_zehn/_CARDINAL_"},
         {"XIV. ", "v^ierzehntens/_ORDINAL_"},
         {"I ", "ih/_WORD_"},
-        {"A.B.C. Meier ", "^aa/_INITIALS_ b^eh/_INITIALS_ tsee/_INITIALS_ ./eos=maybe Meier/_WORD_"},
+        {"A.B.C. Meier ", "^aa/_INITIALS_ b^eh/_INITIALS_ zee/_INITIALS_ ./eos=maybe Meier/_WORD_"},
         {"BRD-B\xFCrger ", "beeerrd^ee/_TITLE_ B\xFCrger/_WORD_"},
         {"www.abc.de ", "w^eh/_WEB_ w^eh/_WEB_ w^eh/_WEB_ punkt/_WEB_ abc/_WEB_ Punkt/_WEB_ d^eh/_WEB_ ^eh/_WEB_"},
         {"Aaaah ", "^aa/_WORD_ ^aa/_WORD_ ^aa/_WORD_ ^aa/_WORD_ h^ah/_WORD_"},
@@ -48,6 +48,11 @@ TEST_F(GerAbbrev, ReadsTheseWords) {
         {"DM. Er ", "d^eh/_WORD_ ^\xE4mm/_WORD_ ./eos=yes _1ST_WORD_/_1ST_WORD_ Er/_WORD_"},
         {"Haus- ", "Haus/_WORD_ -/_PUNCT_"},
         {"x.y ", "^iks/_WORD_ punkt/_DOT_ ^ypsilon/_WORD_"},
+        // a street: -str. is -stra\xDFe, its period no sentence end; C
+        // and Z spelled with z (read ts), not t and s
+        {"Goethestr. 5 ", "Goethestra\xDF" "e/_WORD_ f^\xFCnf/_CARDINAL_"},
+        {"Str. 5 ", "Stra\xDF" "e/_WORD_ f^\xFCnf/_CARDINAL_"},
+        {"PC ", "pehz^eh/_TITLE_"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(scan(c.text), c.cells) << c.text;

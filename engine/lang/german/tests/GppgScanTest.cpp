@@ -111,7 +111,7 @@ TEST_F(GppgScan, SentenceEnds) {
         {"gut..... ", "gut/_WORD_ ./eos=maybe"},
         {"gut?! ", "gut/_WORD_ ?/eos=yes"},
         {"Dr. Meier ", "d^oktor/_TITLE_ Meier/_WORD_"},
-        {"ca. drei ", "ts^irka/_TITLE_ drei/_WORD_"},
+        {"ca. drei ", "z^irka/_TITLE_ drei/_WORD_"},
         {"Er kam\x85 ", "Er/_WORD_ kam/_WORD_ .../eos=yes"},
         // A reading at the sentence end leaves the period to end it.
         {"um 12:30 Uhr. ", "um/_WORD_ zw^\xF6lf/_HOUR_ Uhr/_HOUR_ dr^ei\xDF" "ig/_HOUR_ ./eos=yes"},

@@ -38,4 +38,17 @@ std::string JoinWords(const std::vector<std::string>& lines,
 std::vector<std::string> ChainPhones(const char* exe, const std::string& voiceDir, const char* prefix,
                                      const std::string& modules, const std::vector<std::string>& texts);
 
+// A phone of a chain's output and the pitch points of its SYC_PHO item
+// (Hz, 0 where it is unvoiced).
+struct PhonePitch {
+    std::string code;
+    std::vector<int> points;
+};
+
+// The phones and their pitch points a language's chain gives each text,
+// run as ChainPhones runs it.
+std::vector<std::vector<PhonePitch>> ChainPitches(const char* exe, const std::string& voiceDir,
+                                                  const char* prefix, const std::string& modules,
+                                                  const std::vector<std::string>& texts);
+
 } // namespace sonaro_test

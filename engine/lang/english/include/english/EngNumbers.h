@@ -40,6 +40,9 @@ int road_words(std::string& out, const char* text, char kind);
 int date_words_british(std::string& out, const char* text, const char* format);
 int date_words_american(std::string& out, const char* text, const char* format);
 int word_date_words(std::string& out, const char* text);
+// A day before its month's name, and a year after (1 April 2026): "the
+// first of April twenty twenty-six".
+int day_first_date_words(std::string& out, const char* text);
 int year_range_words(std::string& out, const char* range);
 int web_words(std::string& out, const char* address);
 int context_abbrev_words(std::string& out, const char* text, int furtherWords);

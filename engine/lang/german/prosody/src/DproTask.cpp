@@ -128,6 +128,66 @@ int FinalRiseSyllable(const dpro::ProsodySentence& y) {
     return last == y.count - 1 ? last : -1;
 }
 
+using Targets = std::array<int32_t, 5>;
+
+// A yes/no question ends above its highest point, rising from its last
+// accent on; a question with a question word falls after its last accent
+// as a statement does (the tree lifts the end of both). Per cent of the
+// sentence's peak the yes/no question ends on.
+constexpr int kQuestionEnd = 115;
+// A question word's question: its last accent's nucleus ends this low (per
+// cent of its start).
+constexpr int kWhFall = 85;
+// An open last syllable rises within its nucleus alone: this much (per
+// cent of its start).
+constexpr int kOpenRise = 135;
+
+void ShapeQuestionEnd(const dpro::ProsodySentence& y, std::vector<Targets>& t) {
+    if (y.count == 0) return;
+    const std::string_view end = y.at(y.count - 1).after().substr(0, 1);
+    int last = -1;
+    for (int k = 0; k < y.count; ++k)
+        if (y.at(k).accent >= 40) last = k;
+    if (last < 0) return;
+    if (end == "%") {
+        for (int k = last; k < y.count; ++k) {
+            Targets& x = t[static_cast<size_t>(k)];
+            if (k > last) x[0] = x[1] = std::min(x[1], t[static_cast<size_t>(k - 1)][4]);
+            // the accented syllable falls within its nucleus
+            x[3] = std::min(x[3], k == last ? x[1] * kWhFall / 100 : x[1]);
+            x[4] = std::min(x[4], x[3] * 95 / 100);
+        }
+        return;
+    }
+    if (end != "?") return;
+    int32_t peak = 0;
+    for (const Targets& x : t)
+        peak = std::max({peak, x[0], x[1], x[3], x[4]});
+    const int32_t goal = peak * kQuestionEnd / 100;
+    if (last == y.count - 1) {
+        // FinalRiseSyllable's rise, carried on above the sentence's peak
+        // through what follows the nucleus
+        Targets& x = t[static_cast<size_t>(last)];
+        x[4] = std::max(x[4], goal);
+        const dpro::Syllable& syl = y.at(last);
+        if (dpro::NucleusOf(syl) == syl.count - 1) x[3] = std::max(x[3], x[1] * kOpenRise / 100); // open
+        return;
+    }
+    // From the accent's low end up to the goal, syllable by syllable, each
+    // starting a step above the last (no leap within a short syllable).
+    const int32_t from = t[static_cast<size_t>(last)][4];
+    const int n = y.count - 1 - last;
+    for (int i = 1; i <= n; ++i) {
+        Targets& x = t[static_cast<size_t>(last + i)];
+        const int32_t a = from + (goal - from) * i / (n + 1), b = from + (goal - from) * (i + 1) / (n + 1);
+        x[0] = x[1] = std::max(x[1], a);
+        // the last syllable's nucleus reaches the goal: what follows it
+        // may be voiceless
+        x[3] = std::max(x[3], i == n ? b : (a + b) / 2);
+        x[4] = std::max(x[4], b);
+    }
+}
+
 void EmitSentence(ProsodyTask& s) {
     dpro::ProsodySentence& y = *s.sentence;
     Pass(s, IsWordItem, IsAccent);
@@ -135,6 +195,7 @@ void EmitSentence(ProsodyTask& s) {
         y.at(k).pause = dpro::PauseAfter(y.at(k).after());
     int running = kNone;
     const int finalRise = FinalRiseSyllable(y);
+    std::vector<Targets> targets(static_cast<size_t>(y.count));
     for (int k = 0; k < y.count; ++k) {
         dpro::Syllable& syl = y.at(k);
         std::array<int32_t, dpro::kDurationFeatures> df{};
@@ -144,7 +205,8 @@ void EmitSentence(ProsodyTask& s) {
         }
         dpro::Encoded pf{};
         dpro::EncodeInput(*s.coder, dpro::kPitchCoding, y, k, pf);
-        std::array<int32_t, 5> t = dpro::PitchTree(pf);
+        Targets& t = targets[static_cast<size_t>(k)];
+        t = dpro::PitchTree(pf);
         if (k == finalRise) {
             // the tree keeps a question's last syllable nearly level when it
             // carries the last accent: it starts low and rises within it
@@ -153,6 +215,11 @@ void EmitSentence(ProsodyTask& s) {
             t[3] = std::max(t[3], high + high * kEndRise / 100);
             t[4] = std::max(t[4], t[3] + t[3] * kEndRise / 100);
         }
+    }
+    ShapeQuestionEnd(y, targets);
+    for (int k = 0; k < y.count; ++k) {
+        dpro::Syllable& syl = y.at(k);
+        const Targets& t = targets[static_cast<size_t>(k)];
         const int nucleus = dpro::NucleusOf(syl);
         int T1 = 0, T2 = 0, T = 0;
         for (int j = 0; j < syl.count; ++j) {

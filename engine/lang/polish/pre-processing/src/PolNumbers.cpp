@@ -197,8 +197,16 @@ std::string cardinal_text(const std::string& d, int c, int g);
 
 std::string group_cardinal(int value, int grp, int gc) {
     std::string s;
-    if (value != 1) s += cardinal_text(std::to_string(value), 0, 0);
     const GroupWord& w = kGroups[grp];
+    // In an oblique case the count goes into it with the plural group word:
+    // dwóch tysięcy, pięciu milionom, trzema tysiącami, dwóch tysiącach.
+    if (value != 1 && gc != 0 && gc != 3) {
+        s += cardinal_text(std::to_string(value), gc, 1);
+        if (gc == 1) return s + w.forms[2];
+        const std::string stem = cut_blank(w.forms[0]);
+        return s + stem + (gc == 2 ? "om " : gc == 4 ? "ami " : "ach ");
+    }
+    if (value != 1) s += cardinal_text(std::to_string(value), 0, 0);
     if (gc == 0 || gc == 3) {
         const int last = value % 10, two = value % 100;
         if (value == 1)
@@ -226,7 +234,7 @@ std::string cardinal_text(const std::string& d, int c, int g) {
     for (int grp = 5; grp >= 1; --grp) {
         const int v = group_value(d, grp);
         if (v == 0) continue;
-        s += group_cardinal(v, grp, 3 * grp <= tz ? c : 0);
+        s += group_cardinal(v, grp, c);
     }
     s += below_thousand(group_value(d, 0), tz, c, g);
     return s;

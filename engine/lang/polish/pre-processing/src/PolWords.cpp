@@ -327,7 +327,9 @@ int pol_year(char* out, char* scratch, const char* token, int prevCategory,
     bool ordinal = true;
     int c = 0;
     if (prevCategory == 4) {
-        c = in_list(prev, kPolWeekdays) ? 0 : in_list(prev, kPolGenitiveYearWords) ? 1 : 0;
+        // After a day and a month the year is theirs: genitive (25 grudnia
+        // 2026 roku); after a weekday the nominative.
+        c = in_list(prev, kPolWeekdays) ? 0 : 1;
     } else if (prevCategory == 0) {
         c = 0;
     } else if (prevCategory == 1 && prev.size() == 1) {

@@ -89,11 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "siedemset osiemdziesiąt dziewięć miliardów dwanaście milionów trzysta "
                   "czterdzieści pięć tysięcy sześćset siedemdziesiąt osiem dziewięćdziesiąt"},
         SpeakCase{"12.", "dwunasty"}, SpeakCase{"2 * 5", "dwa razy pięć"},
+        // a number ending its sentence keeps the full stop; an ordinal takes
+        // its noun's gender and its preposition's case
+        SpeakCase{"tylko 250.", "tylko dwieście pięćdziesiąt . |"},
+        SpeakCase{"tylko 250. Potem", "tylko dwieście pięćdziesiąt . | potem"},
+        SpeakCase{"3. płatność", "trzecia płatność"}, SpeakCase{"na 4. piętrze", "na czwartym piętrze"},
+        SpeakCase{"od 5. dnia", "od piątego dnia"},
+        // a preposition's case: z trzema klientami, około dwóch tysięcy
+        SpeakCase{"z 3 klientami", "z trzema klientami"}, SpeakCase{"około 2 godzin", "około dwóch godzin"},
+        SpeakCase{"około 2000 faktur", "około dwóch tysięcy faktur"},
+        SpeakCase{"w 2 miastach", "w dwóch miastach"}, SpeakCase{"dzięki 3 osobom", "dzięki trzem osobom"},
         // times, dates, money, telephone numbers
         SpeakCase{"12:30", "dwunasta trzydzieści"},
         SpeakCase{"2h30m", "dwie godziny trzydzieści minut"},
         SpeakCase{"o 17:00", "o siedemnastej"},
         SpeakCase{"dnia 12 maja", "dnia dwunastego maja"},
+        SpeakCase{"25 grudnia 2026.", "dwudziesty piąty grudnia dwa tysiące dwudziestego szóstego . |"},
+        SpeakCase{"z 25 grudnia 2026 roku", "z dwudziestego piątego grudnia dwa tysiące dwudziestego szóstego roku"},
         SpeakCase{"1999-05-12", "dwunasty maja tysiąc dziewięćset dziewięćdziesiątego dziewiątego"},
         SpeakCase{"w 1999 r.", "w tysiąc dziewięćset dziewięćdziesiątym dziewiątym roku"},
         SpeakCase{"2,5 gr", "dwa i pięć dziesiątych grosza"},
@@ -107,7 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         SpeakCase{"XX w.", "dwudziesty wiek"}, SpeakCase{"w XX w.", "w dwudziestym wieku"},
         // abbreviations and words
         SpeakCase{"np. tak", "na przykład tak"}, SpeakCase{"dr Nowy", "doktor nowy"},
-        SpeakCase{"dr. Nowy", "doktor . | nowy"}, SpeakCase{"ul. Długa", "ulica . | długa"},
+        // a title's or street word's full stop before a name is no sentence end
+        SpeakCase{"dr. Nowy", "doktor nowy"}, SpeakCase{"ul. Długa", "ulica długa"},
+        SpeakCase{"przy ul. Długiej", "przy ulicy długiej"}, SpeakCase{"to Prof. Nowak", "to profesor nowak"},
+        // list. is the month only in a date
+        SpeakCase{"Wysłałem list.", "wysłałem list . |"}, SpeakCase{"do 10 list.", "do dziesiątego listopada"},
         SpeakCase{"ul. długa", "ulica długa"}, SpeakCase{"itd.", "i tak dalej"},
         SpeakCase{"Pow. x", "powiat iks"}, SpeakCase{"pow. x", "powierzchnia iks"},
         SpeakCase{"o godz. 12:00", "o godzinie dwunastej"},

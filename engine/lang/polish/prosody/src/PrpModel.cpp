@@ -89,8 +89,11 @@ int accent_position(const unsigned char* ph, int n, int from) {
             stress = i;
             break;
         }
+    // The accented syllable ends at its "=", or at the phrase's end mark
+    // (punctuation, or '>' of a question word's question) when it is the
+    // last (szef.): the accent never passes the end mark.
     for (int i = stress >= 0 ? stress : from; i < n; ++i)
-        if (ph[i] == '=') return i;
+        if (ph[i] == '=' || is_punct(ph[i]) || ph[i] == '>') return i;
     return -1;
 }
 
@@ -253,8 +256,8 @@ void intonation_codes(PrpRecord* r, int count) {
             code = 4;
         else if (s == ']')
             code = 2;
-        else if (s == '`' && code % 10 != 0)
-            code -= 1;
+        else if (s == '`' && code % 10 != 0 && i < count - 2)
+            code -= 1; // an accent on the last syllable carries the end's own tune
         else if (prp_punct_class(s))
             code = 53;
         else if (s == '=' && code > 40 && code % 10 >= 2)

@@ -429,6 +429,23 @@ void score_verbal(Ctx& x) {
 
 } // namespace
 
+// "все" typed with е: the plural все before the words it goes with (все
+// документы, все пришли); всё at a phrase's end or before a neuter short
+// form (всё готово, всё равно). "всё" typed with ё has no е reading.
+static void all_or_everything(RusCan* can, int w) {
+    const char* t = can->words[w];
+    WordAnalysis& wa = can->analyses[w];
+    if ((t[0] != '\xA2' && t[0] != '\x82') || std::strncmp(t + 1, "\xE1\xA5", 2) != 0 ||
+        (t[3] && t[3] != ' ') || !AnalysesDiffer(can, w))
+        return;
+    const char* next = w < can->wordCount ? can->words[w + 1] : "";
+    const size_t len = std::strcspn(next, " ");
+    const bool phraseEnd = w == can->wordCount || !std::strchr(" ", wa.punct[0] ? wa.punct[0] : ' ');
+    const bool everything = phraseEnd || (len > 1 && next[len - 1] == '\xAE'); // ...о
+    for (int e = 1; e <= wa.count && e <= kMaxAnalyses; ++e)
+        if ((wa.entries[e].yo != 0) == everything) wa.entries[e].score += 100;
+}
+
 bool AnalysesDiffer(const RusCan* can, int w) {
     const WordAnalysis& wa = can->analyses[w];
     if (wa.count < 2) return false;
@@ -463,6 +480,8 @@ void ChooseAnalyses(RusCan* can) {
                 wa.entries[e].score = 1;
         }
     }
+    for (int w = 1; w <= can->wordCount; ++w)
+        all_or_everything(can, w);
     ApplyBestAnalysis(can);
 }
 

@@ -54,9 +54,10 @@ const char* const kScaleWords[4][3][10] = {
 
 // " к К " and the prepositions that ask for case 10.
 constexpr const char* kCase11 = " \xAA \x8A ";
-// " без Без для Для до До из Из от От про<тив Про<тив с С ме<жду Ме<жду из-за Из-за "
+// " без Без для Для до До из Из от От про<тив Про<тив с С ме<жду Ме<жду из-за Из-за
+// нет Нет " (нет asks for the genitive as без does: нет трёх подписей)
 constexpr const char* kCase10 =
-    " \xA1\xA5\xA7 \x81\xA5\xA7 \xA4\xAB\xEF \x84\xAB\xEF \xA4\xAE \x84\xAE \xA8\xA7 \x88\xA7 "
+    " \xAD\xA5\xE2 \x8D\xA5\xE2 \xA1\xA5\xA7 \x81\xA5\xA7 \xA4\xAB\xEF \x84\xAB\xEF \xA4\xAE \x84\xAE \xA8\xA7 \x88\xA7 "
     "\xAE\xE2 \x8E\xE2 \xAF\xE0\xAE<\xE2\xA8\xA2 \x8F\xE0\xAE<\xE2\xA8\xA2 \xE1 \x91 "
     "\xAC\xA5<\xA6\xA4\xE3 \x8C\xA5<\xA6\xA4\xE3 \xA8\xA7-\xA7\xA0 \x88\xA7-\xA7\xA0 ";
 
@@ -199,13 +200,18 @@ std::string NumberWords(const char* digits, int variant, int c, bool genitive) {
     std::string text;
     const std::string d = digits;
     static const int kVariant[kGroups] = {-1, 2, 1, 1, 1};
+    // Case 2 after a number ending in 2-4 is the noun's genitive of
+    // counting (одна тысяча двести два рубля): the groups above stay
+    // nominative.
+    const NumberClass k = ClassOfNumber(digits);
+    const int upper = c == 2 && !genitive && (k == NumberClass::Two || k == NumberClass::ThreeFour) ? 1 : c;
     for (int g = 0; g < kGroups; ++g) {
         const long end = static_cast<long>(d.size()) - 3L * g;
         if (end <= 0) break;
         const long start = end - 3 > 0 ? end - 3 : 0;
         const std::string group = d.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
         const std::string words =
-            GroupWords(text, group, g == 0 ? variant : kVariant[g], c, g, genitive);
+            GroupWords(text, group, g == 0 ? variant : kVariant[g], g == 0 ? c : upper, g, genitive);
         text = words + " " + text;
     }
     return text;
@@ -243,9 +249,10 @@ void InsertNumberWords(RusCan* can, const std::string& spoken, int i) {
         a.held = 0;
         std::strcpy(a.punct, " ");
         can->userMarks[w][0] = can->userMarks[w][1] = can->userMarks[w][2] = 0;
-        const bool scaleWord = parts[k].compare(0, 2, "\xE2\xEB") == 0 ||
-                               parts[k].compare(0, 2, "\xAC\xA8") == 0;
-        can->linkMark[w] = scaleWord ? ' ' : '_';
+        // '-' binds a number's words together: no phrase end falls inside
+        // it (a pause within a year or an amount); its last word is bound
+        // to the noun it counts.
+        can->linkMark[w] = k + 1 < n ? '-' : '_';
     }
     const int last = i + n - 1 <= kMaxWords ? i + n - 1 : kMaxWords;
     can->analyses[last].held += held;

@@ -1,11 +1,13 @@
 // Links, phrase ends and accents of a sentence (RusPhrasing.h). Links:
 // ',' a break, '+' a proclitic bound to the next word, '=' a clitic link,
-// '_' a grammatical link; phrase marks: "///" the sentence end, "//" a
-// break at punctuation, "/" a minor and "(/)" a weak phrase end placed
-// near the middle of long runs.
+// '_' a grammatical link, '-' a word of a number bound to the next;
+// phrase marks: "///" the sentence end, "//" a break at punctuation, "/"
+// a minor and "(/)" a weak phrase end placed near the middle of long runs.
 #include <cstring>
 
 #include "russian/RusCodeSets.h"
+#include "russian/RusData.h"
+#include "russian/RusNumbers.h"
 #include "russian/RusPhraseLists.h"
 #include "russian/RusPhrasing.h"
 #include "russian/RusText.h"
@@ -59,6 +61,47 @@ void analysis_links(RusCan* can, int i) {
         for (int f = 1; f <= next.count && f <= kMaxAnalyses; ++f)
             if (linked(a, next.entries[f])) set_if_blank(can->linkMark[i], '_');
     }
+}
+
+// Whether a word's letters, stress marks aside, are a table text.
+bool same_letters(const char* word, const char* text) {
+    if (!text || !text[0]) return false;
+    const char* t = text;
+    const char* const end = text + strnlen(text, kDigitSlot - 1);
+    for (const char* w = word;; ++w, ++t) {
+        while (*w == '<' || *w == '>') ++w;
+        while (t < end && (*t == '<' || *t == '>')) ++t;
+        if (t == end || !*w) return t == end && (!*w || *w == ' ');
+        if (*w != *t) return false;
+    }
+}
+
+// Whether a word's letters, stress marks aside, begin with `letters`.
+bool begins_with(const char* word, const char* letters) {
+    for (const char* w = word; *letters; ++w) {
+        if (*w == '<' || *w == '>') continue;
+        if (*w != *letters++) return false;
+    }
+    return true;
+}
+
+// A cardinal's word in any case, as the digit tables and the scale words
+// write it: the pre-processor's years and ordinals are made of them too.
+bool cardinal_word(const char* w) {
+    for (int c = 0; c < kDigitCases; ++c) {
+        for (char d = '1'; d <= '9'; ++d) {
+            if (same_letters(w, HundredsWord(d, c)) || (d >= '2' && same_letters(w, TensWord(d, c))))
+                return true;
+            for (int v = 0; v < kDigitVariants; ++v)
+                if (same_letters(w, UnitWord(d, c, v))) return true;
+        }
+        for (int t = 2; t < 20; ++t)
+            if (same_letters(w, TeenWord(t, c))) return true;
+        for (int scale = 1; scale <= 4; ++scale)
+            for (int set = 0; set < 3; ++set)
+                if (same_letters(w, ScaleWord(scale, set, c))) return true;
+    }
+    return false;
 }
 
 bool has_stress(const char* t) {
@@ -137,6 +180,14 @@ void PhraseSentence(RusCan* can) {
             continue;
         }
         analysis_links(can, i);
+    }
+    // A number is said in one breath, up to its noun; a year's ordinal
+    // with its год.
+    for (int i = 1; i <= n - 1; ++i) {
+        if (can->linkMark[i] != ' ' && can->linkMark[i] != '_') continue;
+        const bool year = i > 1 && can->linkMark[i - 1] == '-' &&
+                          begins_with(can->words[i + 1], "\xA3\xAE\xA4"); // год
+        if (year || cardinal_word(can->words[i])) can->linkMark[i] = '-';
     }
     std::strcpy(can->phraseMark[n], "///");
     for (int i = 1; i < n; ++i)

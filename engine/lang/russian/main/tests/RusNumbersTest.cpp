@@ -116,13 +116,15 @@ TEST_F(RusNumbers, NewWordsLoseThePunctuationButTheSentenceEndReturns) {
         links.push_back(std::string(1, can_.linkMark[w]));
     }
     EXPECT_EQ(punct, (std::vector<std::string>{" ", " ", " ", " ", "?"}));
-    EXPECT_EQ(links, (std::vector<std::string>{" ", "_", "_", " ", "_"}));
+    EXPECT_EQ(links, (std::vector<std::string>{" ", "-", "_", " ", "_"}));
 }
 
-TEST_F(RusNumbers, ScaleWordsAreNotLinked) {
+// No phrase end inside a number, its scale words' neither (две тысячи
+// рублей was read with a pause after тысячи).
+TEST_F(RusNumbers, ANumbersWordsAreBoundTogether) {
     Expand({{"2000", " ", {}}});
-    EXPECT_EQ(can_.linkMark[1], '_');
-    EXPECT_EQ(can_.linkMark[2], ' ');
+    EXPECT_EQ(can_.linkMark[1], '-');
+    EXPECT_EQ(can_.linkMark[2], '-');
 }
 
 TEST_F(RusNumbers, HeldItemsGoWithTheLastNewWord) {

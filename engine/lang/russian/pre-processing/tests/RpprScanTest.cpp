@@ -107,6 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"ThreeHashes", "###", "номер/_SYMBOL_ номер/_SYMBOL_ [125]"},
         ScanCase{"StopBeforeCapital", "a. Hello", "а/_WORD_ .//yes | хэлло/_WORD_ [125]"},
         ScanCase{"InnerDot", "e.g", "э/_WORD_ .//no | гэ/_WORD_ [125]"},
+        ScanCase{"StopBeforeCyrillicCapital", "Дом. Сад.",
+                 "Дом/_WORD_ .//yes | Сад/_WORD_ .//yes | [125]"},
+        // A short word's full stop before a small letter is an
+        // abbreviation's; a long word's (the exception list sends its
+        // words small) ends the sentence.
+        ScanCase{"UnknownAbbreviation", "зам. директора", "зам/_WORD_ директора/_WORD_ [125]"},
+        ScanCase{"StopAfterLongWordBeforeSmall", "Достопримечательности. достопримечательности.",
+                 "Достопримечательности/_WORD_ .//yes | достопримечательности/_WORD_ .//yes | [125]"},
         ScanCase{"FiveDots", "да.....", "да/_WORD_ .//maybe | [125]"},
         ScanCase{"Question", "да?", "да/_WORD_ ?//yes | [125]"},
         ScanCase{"Comma", "да, нет", "да/_WORD_ ,/_PUNCT_ нет/_WORD_ [125]"},
