@@ -66,6 +66,8 @@ const std::vector<std::string>& OfficeWords() {
         "Brief", "Schreiben", "Anlage", "Termin", "Sitzung", "Besprechung", "Tagung", "Büro",
         "Abteilung", "Kollege", "Kollegin", "Unterschrift", "Datum", "Betreff", "Telefon",
         "Nummer", "Adresse", "Straße", "Postfach",
+        // the office's machines (the catalogues' "startet" is a rare form)
+        "startet", "starten", "gestartet", "Drucker", "druckt",
         // common family names
         "Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner", "Becker",
         "Schulz", "Hoffmann", "Schäfer", "Koch", "Bauer", "Richter", "Klein", "Wolf",
