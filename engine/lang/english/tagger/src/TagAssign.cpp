@@ -215,7 +215,6 @@ void tag_sentence(const LexiconFiles& lex, TagSentence& s, bool verbose) {
     guess_unknown(s);
     apply_lexical_rules(lex, s, verbose);
     apply_contextual_rules(s);
-    apply_homograph_rules(s);
     keep_first_tag(s, verbose);
 }
 

@@ -31,7 +31,6 @@ void tag_from_lexicon(const LexiconFiles& lex, TagSentence& s);
 void guess_unknown(TagSentence& s);
 void apply_lexical_rules(const LexiconFiles& lex, TagSentence& s, bool verbose);
 void apply_contextual_rules(TagSentence& s);
-void apply_homograph_rules(TagSentence& s);
 void keep_first_tag(TagSentence& s, bool verbose);
 // The check of option c: reports each alternative of `tags` that the
 // lexicon's list for `word` lacks; the given tag is kept.
