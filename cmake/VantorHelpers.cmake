@@ -22,6 +22,113 @@ function(_vantor_add_tree path)
   endforeach()
 endfunction()
 
+# Tests and their rooms. Every test declared in a folder is labelled at the
+# end of that folder (_vantor_label_tests) with its room, taken from where
+# the folder lies (cheque-app, reader, kernel, front-end, waveform, audio,
+# platform, tools, or the language of engine/lang/LANG), with a language
+# whose name is a word of the test's or the tool folder's name, with
+# "voice" when it needs the voices the build makes and "recogniser" when it
+# listens with pocketsphinx. `ctest -L ROOM` (or `./test ROOM`) runs one.
+# A test has VANTOR_TEST_TIMEOUT seconds unless it speaks through the real
+# voices or the recogniser, which take longer; a folder's own TIMEOUT is
+# kept when it is longer.
+set(VANTOR_TEST_TIMEOUT 300 CACHE STRING "CTest timeout of an ordinary test (seconds)")
+set(VANTOR_VOICE_TEST_TIMEOUT 1200 CACHE STRING "CTest timeout of a test of the real voices")
+set(VANTOR_RECOGNISER_TEST_TIMEOUT 1800 CACHE STRING "CTest timeout of a test with the recogniser")
+set(VANTOR_LANGUAGES brazilian english french german italian polish russian spanish)
+
+function(_vantor_room out dir)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  set(room "")
+  if(rel MATCHES "^engine/lang/([a-z]+)")
+    set(room ${CMAKE_MATCH_1})
+  elseif(rel MATCHES "^engine/(FRONT|GLOBAL/LIB_UCS/SYC_PPX)(/|$)")
+    set(room front-end)
+  elseif(rel MATCHES "^engine/waveform(/|$)")
+    set(room waveform)
+  elseif(rel MATCHES "^engine/(audio|client/audio)(/|$)")
+    set(room audio)
+  elseif(rel MATCHES "^engine(/|$)")
+    set(room kernel)
+  elseif(rel MATCHES "^(cheque-app|reader|platform|tools)(/|$)")
+    set(room ${CMAKE_MATCH_1})
+  endif()
+  set(${out} ${room} PARENT_SCOPE)
+endfunction()
+
+# Called once at the end of each folder that declares tests.
+function(_vantor_label_tests)
+  _vantor_room(room ${CMAKE_CURRENT_SOURCE_DIR})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(t IN LISTS tests)
+    set(labels ${room})
+    set(words "${t}")
+    if(room STREQUAL "tools")
+      string(APPEND words "_${folder}")
+    endif()
+    string(REGEX REPLACE "[-_]" ";" words "${words}")
+    foreach(lang IN LISTS VANTOR_LANGUAGES)
+      if(lang IN_LIST words AND NOT lang IN_LIST labels)
+        list(APPEND labels ${lang})
+      endif()
+    endforeach()
+    set(timeout ${VANTOR_TEST_TIMEOUT})
+    if(TARGET ${t})
+      get_target_property(deps ${t} MANUALLY_ADDED_DEPENDENCIES)
+      if(deps AND "${deps}" MATCHES "(^|;)(voices|voices-[^;]+|[^;]+-voice-data|voice-abbreviations)(;|$)")
+        list(APPEND labels voice)
+        set(timeout ${VANTOR_VOICE_TEST_TIMEOUT})
+      endif()
+      get_target_property(recogniser ${t} VANTOR_RECOGNISER)
+      if(recogniser)
+        list(APPEND labels recogniser)
+        set(timeout ${VANTOR_RECOGNISER_TEST_TIMEOUT})
+      endif()
+    endif()
+    get_test_property(${t} TIMEOUT own)
+    if(own AND own GREATER timeout)
+      set(timeout ${own})
+    endif()
+    set_property(TEST ${t} APPEND PROPERTY LABELS ${labels})
+    set_property(TEST ${t} PROPERTY TIMEOUT ${timeout})
+  endforeach()
+endfunction()
+
+# Adds the test NAME, labelled at the end of the folder. With BUILD_TESTING
+# off its program is left out of the default build (and without
+# enable_testing() nothing reaches CTest).
+function(_vantor_register_test name)
+  if(NOT BUILD_TESTING)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
+  add_test(NAME ${name} ${ARGN})
+  _vantor_label_at_end()
+endfunction()
+
+function(_vantor_label_at_end)
+  get_property(labelled DIRECTORY PROPERTY VANTOR_TESTS_LABELLED)
+  if(NOT labelled)
+    set_property(DIRECTORY PROPERTY VANTOR_TESTS_LABELLED ON)
+    cmake_language(DEFER CALL _vantor_label_tests)
+  endif()
+endfunction()
+
+# A test program that listens with the recogniser (its sources run
+# pocketsphinx) gets the label "recogniser".
+function(_vantor_mark_recogniser name)
+  foreach(src IN LISTS ARGN)
+    get_filename_component(path ${src} ABSOLUTE)
+    if(EXISTS ${path})
+      file(STRINGS ${path} hits REGEX "pocketsphinx|#include \"Recognition\\.h\"" LIMIT_COUNT 1)
+      if(hits)
+        set_target_properties(${name} PROPERTIES VANTOR_RECOGNISER ON)
+        return()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # vantor_add_gtest(NAME SOURCES... LIBS lib... [DATA dir] [QT])
 # One test binary registered with CTest. DATA names the fixture folder the
 # test receives as VANTOR_TEST_DATA (compile definition and environment);
@@ -35,12 +142,13 @@ function(vantor_add_gtest name)
     set(data ${T_DATA})
   endif()
   target_compile_definitions(${name} PRIVATE VANTOR_TEST_DATA="${data}")
-  add_test(NAME ${name} COMMAND ${name})
+  _vantor_mark_recogniser(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  _vantor_register_test(${name} COMMAND ${name})
   set(env "VANTOR_TEST_DATA=${data}")
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
 endfunction()
 
 # vantor_add_qtest(NAME SOURCES... LIBS lib...): a Qt Test binary, offscreen.
@@ -53,9 +161,9 @@ function(vantor_add_qtest name)
     set(data ${T_DATA})
   endif()
   target_compile_definitions(${name} PRIVATE VANTOR_TEST_DATA="${data}")
-  add_test(NAME ${name} COMMAND ${name})
+  _vantor_register_test(${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTOR_TEST_DATA=${data}" TIMEOUT 900)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTOR_TEST_DATA=${data}")
 endfunction()
 
 # vantor_add_benchmark(NAME SOURCES... LIBS lib...): Google Benchmark binary,
@@ -112,7 +220,8 @@ function(vantor_add_fuzz name)
             $<TARGET_FILE:${name}> -runs=${T_RUNS} -seed=1 -timeout=30 -rss_limit_mb=2048
             -artifact_prefix=${work}/ -print_final_stats=0 ${T_ARGS} ${work}/new ${corpus}
     WORKING_DIRECTORY ${work})
-  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES LABELS fuzz)
+  _vantor_label_at_end()
   # scripts/fuzz finds the binary, the corpus and the flags here.
   list(JOIN T_ARGS " " flags)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets/${name}

@@ -449,7 +449,7 @@ const Row kRows[] = {
      "IL # N # I # A # PA/ZASEI\" # DEU\" # PLAS"},
     {"Ils sont deux ou trois.",
      "IL # SON\" # DEU\" # OU\" # TRWA"},
-    {"Les huit factures sont pay\xE9es.",
+    {"Les huit factures sont pay\xE9" "es.",
      "LEI\" # UI\" # FAKTUR # SON\" # PAI\"Y"},
     {"Les onze dossiers sont arriv\xE9s.",
      "LEI\" # ON\"Z # DOSYEI\" # SON\" # TARIVEI\""},
