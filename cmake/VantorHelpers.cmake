@@ -250,3 +250,68 @@ function(vantor_static_program target)
   endif()
   target_link_options(${target} PRIVATE -static-pie)
 endfunction()
+
+# vantor_host_tools(): the host-tools tree (build/.../host-tools: this
+# source, Release, no sanitizers, no tests) that builds the programs of
+# VANTOR_HOST_TOOL_NAMES, and, through add_custom_command below, the build
+# steps that name one of them (COMMAND tool, $<TARGET_FILE:tool>,
+# DEPENDS tool) run its host build instead.
+function(vantor_host_tools)
+  include(ExternalProject)
+  set(dir ${CMAKE_BINARY_DIR}/host-tools)
+  set(programs)
+  foreach(tool IN LISTS VANTOR_HOST_TOOL_NAMES)
+    list(APPEND programs ${dir}/bin/${tool})
+  endforeach()
+  set(launchers)
+  if(VANTOR_CCACHE)
+    set(launchers -DCMAKE_C_COMPILER_LAUNCHER=${VANTOR_CCACHE} -DCMAKE_CXX_COMPILER_LAUNCHER=${VANTOR_CCACHE})
+  endif()
+  ExternalProject_Add(vantor_host_tools
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${dir}
+    CMAKE_GENERATOR ${CMAKE_GENERATOR}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}
+               -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER} -DVANTOR_SANITIZE=OFF -DVANTOR_FUZZ=OFF
+               -DVANTOR_HOST_TOOLS=OFF -DVANTOR_BENCHMARKS=OFF -DBUILD_TESTING=OFF ${launchers}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${dir} --target ${VANTOR_HOST_TOOL_NAMES}
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${programs}
+    INSTALL_COMMAND ""
+    EXCLUDE_FROM_ALL ON)
+  set_property(GLOBAL PROPERTY VANTOR_HOST_TOOLS_DIR ${dir}/bin)
+endfunction()
+
+# With the host-tools tree, a build step that runs one of its programs runs
+# the host build (each argument passed on unchanged otherwise).
+function(add_custom_command)
+  get_property(bin GLOBAL PROPERTY VANTOR_HOST_TOOLS_DIR)
+  set(code "_add_custom_command(")
+  set(keyword "")
+  set(first_word OFF)
+  if(ARGC GREATER 0)
+    math(EXPR last "${ARGC} - 1")
+    foreach(i RANGE ${last})
+      set(arg "${ARGV${i}}")
+      if(bin)
+        if(NOT first_word AND arg MATCHES "^(OUTPUT|COMMAND|ARGS|MAIN_DEPENDENCY|DEPENDS|BYPRODUCTS|IMPLICIT_DEPENDS|WORKING_DIRECTORY|COMMENT|DEPFILE|JOB_POOL|TARGET|PRE_BUILD|PRE_LINK|POST_BUILD)$")
+          set(keyword "${arg}")
+          if(arg STREQUAL "COMMAND")
+            set(first_word ON)
+          endif()
+        else()
+          foreach(tool IN LISTS VANTOR_HOST_TOOL_NAMES)
+            if((first_word OR keyword STREQUAL "DEPENDS") AND arg STREQUAL tool)
+              set(arg ${bin}/${tool})
+            endif()
+            string(REPLACE "$<TARGET_FILE:${tool}>" "${bin}/${tool}" arg "${arg}")
+          endforeach()
+          set(first_word OFF)
+        endif()
+      endif()
+      string(APPEND code " [==[${arg}]==]")
+    endforeach()
+  endif()
+  string(APPEND code ")")
+  cmake_language(EVAL CODE "${code}")
+endfunction()
