@@ -79,7 +79,8 @@ int MorphBlock::symbolIndex(std::string_view name) const {
         SycMessage(SYC_ERREUR_FATALE, "*** too many terminal symbols\n");
         return -1;
     }
-    char up[kSymbolSize];
+    // Zeroed: all 20 bytes go into the block, past the name's NUL too.
+    char up[kSymbolSize] = {};
     UpperName(name, up);
     std::memcpy(base_ + kOffSymbols + static_cast<size_t>(n) * kSymbolSize, up, kSymbolSize);
     set32(kOffSymbolCount, n + 1);
