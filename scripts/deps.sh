@@ -15,6 +15,15 @@ vantor_packages=(
   link-grammar link-grammar-dictionaries-en
   wngerman wfrench wbrazilian witalian hunspell-fr-classical
   clang libfuzzer-14-dev ccache
+  # whose German and Russian message catalogues the data count words in
+  # (tools/catalogues/PackageCatalogues.cmake)
+  grisbi-common gnumeric-common
+  coreutils bash tar grep sed findutils diffutils xz-utils dpkg libdpkg-perl apt libapt-pkg6.0
+  gettext gettext-base make m4 binutils-common wget git man-db procps psmisc login adduser
+  libc-l10n libpam-runtime gnupg-l10n krb5-locales libglib2.0-data libgtk2.0-common
+  libgdk-pixbuf2.0-common gsettings-desktop-schemas shared-mime-info xkb-data iso-codes
+  libgstreamer1.0-0 libgnutls30 libidn2-0 libelf1 alsa-utils at-spi2-common
+  libavahi-common-data xdg-user-dirs systemd net-tools appstream python-apt-common
 )
 
 vantor_install_deps() {

@@ -450,7 +450,7 @@ const Row kRows[] = {
     {"Ils sont deux ou trois.",
      "IL # SON\" # DEU\" # OU\" # TRWA"},
     {"Les huit factures sont pay\xE9" "es.",
-     "LEI\" # UI\" # FAKTUR # SON\" # PAI\"Y"},
+     "LEI\" # UI\" # FAKTUR # SON\" # PAI\"YEI\""},
     {"Les onze dossiers sont arriv\xE9s.",
      "LEI\" # ON\"Z # DOSYEI\" # SON\" # TARIVEI\""},
     {"Merci \xE0 vous aussi.",
