@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the programs and the tests need,
 # when any is missing. Sourced by ./run and ./test.
 vantor_packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libsqlite3-dev sqlite3 libsodium-dev libxlsxwriter-dev zlib1g-dev
   flex libfl-dev libasound2-dev

@@ -49,7 +49,7 @@ constexpr Group kGroups[] = {
                "treze catorze quatorze quinze dezesseis dezessete dezoito dezenove vinte "
                "trinta quarenta cinquenta cinq\xFC" "enta sessenta setenta oitenta noventa cem cento duzentos "
                "duzentas trezentos trezentas quatrocentos quinhentos seiscentos setecentos "
-               "oitocentos novecentos mil milh\xE3o milh\xF5es bilh\xE3o bilh\xF5es"},
+               "oitocentos novecentos mil milh\xE3o milh\xF5" "es bilh\xE3o bilh\xF5" "es"},
 };
 
 constexpr size_t kRecord = 27; // text, blanks and the line end

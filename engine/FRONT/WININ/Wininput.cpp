@@ -125,8 +125,11 @@ int WininputInterrupt(SykTask* t, int kind, void* arg) {
     auto* st = static_cast<WininputState*>(SycGetPrivateData(t));
     if (st == nullptr) return 1;
     DropText();
+    // The next LOG mark is due (negative until it goes out); its number
+    // wraps after 32767 as the other segment counters do: past it the mark
+    // would stay negative and go out again at every read, for ever.
     const int mark = st->logMark < 0 ? -st->logMark : st->logMark;
-    st->logMark = static_cast<int16_t>(-(mark + 1));
+    st->logMark = static_cast<int16_t>(-(mark >= 0x7FFF ? 1 : mark + 1));
     st->textMark = 1;
     bool failed = false;
     if (kind == SYC_INT_RESET && arg != nullptr) {

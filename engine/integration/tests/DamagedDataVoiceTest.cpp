@@ -20,7 +20,7 @@ namespace {
 
 using namespace synthetic_voice;
 
-enum class Damage { None, Empty, Halved, LastByteCut, Cut, Overwrite, Replace };
+enum class Damage { None, Empty, Halved, HalvedInEntry, LastByteCut, Cut, Overwrite, Replace };
 
 struct DamagedFile {
     const char* name;    // the test's name
@@ -77,6 +77,21 @@ void Damage_(const fs::path& link, const DamagedFile& d) {
     case Damage::Halved:
         bytes.resize(bytes.size() / 2);
         break;
+    case Damage::HalvedInEntry: {
+        // A text file's first half, ending within the second field of an
+        // entry line: a plain half that fell on a line end would be a
+        // shorter, well-formed file (as MorphLex.txt of some builds was).
+        size_t at = bytes.rfind('\n', bytes.size() / 2);
+        at = at == std::string::npos ? 0 : at + 1;
+        while (at < bytes.size() && (bytes[at] == '#' || bytes[at] == '\n')) {
+            at = bytes.find('\n', at);
+            at = at == std::string::npos ? bytes.size() : at + 1;
+        }
+        const size_t blank = bytes.find(' ', at);
+        ASSERT_NE(blank, std::string::npos);
+        bytes.resize(blank + 2);
+        break;
+    }
     case Damage::None:
         return;
     case Damage::LastByteCut:
@@ -251,9 +266,9 @@ const DamagedFile kCases[] = {
     {"PolishFunctionWordsCut", "Zofia", "pol", "", "php_dips.dat", Damage::LastByteCut, 0, "",
      "endommage"},
     // German: the morphology's lexicons and grammars (text lines).
-    {"GermanMorphLexiconHalved", "Greta", "ger", "", "MorphLex.txt", Damage::Halved, 0, "",
+    {"GermanMorphLexiconHalved", "Greta", "ger", "", "MorphLex.txt", Damage::HalvedInEntry, 0, "",
      "not loaded"},
-    {"GermanWordGrammarHalved", "Greta", "ger", "", "WordGram.txt", Damage::Halved, 0, "",
+    {"GermanWordGrammarHalved", "Greta", "ger", "", "WordGram.txt", Damage::HalvedInEntry, 0, "",
      "not loaded"},
     // Italian: the tagger's lexicon.
     {"ItalianLexiconEmpty", "Marco", "ita", "", "fw.dat", Damage::Empty, 0, "", "fw.dat"},

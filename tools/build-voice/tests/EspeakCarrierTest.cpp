@@ -17,7 +17,7 @@ using buildvoice::CarrierRole;
 using buildvoice::CarrierSide;
 using buildvoice::PhonemeEvent;
 
-constexpr CarrierSide kSilence{"_", CarrierRole::Silence};
+const CarrierSide kSilence{"_", CarrierRole::Silence};
 
 struct CarrierCase {
     CarrierSide left, right;

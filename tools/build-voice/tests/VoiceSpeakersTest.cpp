@@ -103,7 +103,7 @@ TEST_F(VoiceSpeakers, EveryInstalledVoiceIsMeasuredAndItsVoiceFileGivesItsSex) {
         if (!fs::exists(dsc)) continue;
         SCOPED_TRACE(folder);
         const auto s = std::find_if(std::begin(kSpeakers), std::end(kSpeakers),
-                                    [&](const Speaker& k) { return std::string(k.folder) == folder; });
+                                    [folder = folder](const Speaker& k) { return std::string(k.folder) == folder; });
         ASSERT_NE(s, std::end(kSpeakers)) << "an installed voice without a row here";
         EXPECT_TRUE(measured_.count(s->section)) << "said nothing";
         // A woman's name in the reader is a woman in the engine's voice file.

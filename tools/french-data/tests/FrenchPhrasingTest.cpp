@@ -6,8 +6,6 @@
 // 80 marker values). The test holds each figure above the share the data
 // reached when it was written, so that a data change that silences the
 // rules is seen.
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -87,22 +85,41 @@ bool PlainSentence(const std::string& s) {
     return words >= 5 && words <= 25;
 }
 
+// The French catalogues of these packages only (those the German and
+// Russian data read, named in scripts/deps.sh): what else a machine has
+// installed would change the sentences and the figures. Not the accounting
+// programs' (gnucash, homebank): their texts are no part of this one's sources.
+constexpr const char* kCataloguePackages[] = {
+    "evolution-common", "grisbi-common", "gnumeric-common", "coreutils", "bash", "tar", "grep",
+    "sed", "findutils", "diffutils", "xz-utils", "dpkg", "libdpkg-perl", "apt", "libapt-pkg6.0",
+    "gettext", "gettext-base", "make", "m4", "flex", "binutils-common", "wget", "git", "man-db",
+    "procps", "psmisc", "login", "adduser", "libc-l10n", "libpam-runtime", "gnupg-l10n",
+    "krb5-locales", "libglib2.0-data", "libgtk2.0-common", "libgdk-pixbuf2.0-common",
+    "gsettings-desktop-schemas", "shared-mime-info", "xkb-data", "iso-codes", "libgstreamer1.0-0",
+    "libgnutls30", "libidn2-0", "libelf1", "alsa-utils", "at-spi2-common", "libavahi-common-data",
+    "xdg-user-dirs", "systemd", "net-tools", "appstream", "python-apt-common"};
+
+// The .mo files a package installed under `dir`, from dpkg's list of its files.
+std::vector<std::string> PackageCatalogues(const std::string& package, const std::string& dir) {
+    std::vector<std::string> out;
+    for (const char* arch : {"", ":amd64", ":all"}) {
+        std::ifstream list("/var/lib/dpkg/info/" + package + arch + ".list");
+        for (std::string line; std::getline(list, line);)
+            if (line.size() > dir.size() + 4 && line.compare(0, dir.size() + 1, dir + "/") == 0 &&
+                line.find('/', dir.size() + 1) == std::string::npos &&
+                line.compare(line.size() - 3, 3, ".mo") == 0)
+                out.push_back(line.substr(dir.size() + 1));
+        if (!out.empty()) break;
+    }
+    return out;
+}
+
 std::vector<std::string> Sentences(size_t want) {
     const std::string dir = "/usr/share/locale/fr/LC_MESSAGES";
     std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            const std::string n = e->d_name;
-            // Not the catalogues of accounting and sheet programs (scripts/deps.sh
-            // installs them for the German and Russian data): their texts are
-            // no part of this one's sources.
-            bool office = false;
-            for (const char* p : {"gnucash", "homebank", "grisbi", "gnumeric"})
-                office = office || n.rfind(p, 0) == 0;
-            if (n.size() > 3 && n.compare(n.size() - 3, 3, ".mo") == 0 && !office) names.push_back(n);
-        }
-        closedir(d);
-    }
+    for (const char* package : kCataloguePackages)
+        for (const std::string& n : PackageCatalogues(package, dir))
+            names.push_back(n);
     std::sort(names.begin(), names.end());
     std::vector<std::string> out;
     std::set<std::string> seen;
@@ -251,8 +268,10 @@ TEST_F(FrenchPhrasing, GroupingRulesAndMarkersFireOnTranslatedSentences) {
     // conjunction, preposition, noun and relative conditions, 34 and 34 with
     // those of the noun groups and verb groups, 10 and 26 with the word
     // classes alone, 3 and 8 before them).
-    EXPECT_GE(p.rules.size(), 53u);
-    EXPECT_GE(p.markers.size(), 37u);
+    // On the named packages' catalogues: 41 rules and 36 marker values (the
+    // figures above were on whatever a machine had installed).
+    EXPECT_GE(p.rules.size(), 41u);
+    EXPECT_GE(p.markers.size(), 36u);
 }
 
 void FrenchPhrasing::ExpectCuts(std::initializer_list<CutRow> rows) {
@@ -313,8 +332,9 @@ TEST_F(FrenchPhrasing, VariantZeroStartsWithItsOwnDataAndPhrasesTheSentences) {
     Speak(sentences, &zero);
     // 56 rules and 39 marker values (52 and 37 before the calendar and the
     // narrower classes, 37 and 34 when the variant-0 data came in).
-    EXPECT_GE(zero.rules.size(), 56u);
-    EXPECT_GE(zero.markers.size(), 39u);
+    // On the named packages' catalogues: 49 rules and 38 marker values.
+    EXPECT_GE(zero.rules.size(), 49u);
+    EXPECT_GE(zero.markers.size(), 38u);
     EXPECT_GT(zero.cutSentences, sentences.size() / 2);
 }
 

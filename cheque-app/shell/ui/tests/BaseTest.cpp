@@ -62,7 +62,8 @@ TEST(BaseMenus, PositionsCaptionsAndSubmenusAreAsListed) {
     };
     // Walk each menu as the user sees it, submenus in place, counting positions.
     std::map<Menu, std::vector<std::pair<QAction*, QString>>> vistos;
-    for (auto [nome, m] : nomes) {
+    for (const auto& entrada : nomes) {
+        const Menu m = entrada.second; // a lambda cannot capture a structured binding in clang 14
         std::function<void(QMenu*, const QString&)> percorre = [&](QMenu* lista, const QString& tipo) {
             for (QAction* a : lista->actions()) {
                 if (a->menu()) {

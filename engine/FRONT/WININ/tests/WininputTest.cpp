@@ -105,6 +105,23 @@ TEST_F(WininputHooks, EveryInterruptMarksTextOneAndMakesTheNextLogMarkDue) {
     EXPECT_EQ(WininputInterrupt(&up_, SYC_INT_MARK, nullptr), 0);
 }
 
+// Every Stop of a client purges the channel: after 32,767 of them in one
+// engine run the LOG mark's number starts again at 1 (it stayed negative,
+// so text input sent a LOG mark at every read and never took text again).
+TEST_F(WininputHooks, LogMarkNumberWrapsAfter32767Purges) {
+    for (int i = 0; i < 3; ++i)
+        Take(&down_);
+    const struct {
+        int16_t sent, due;
+    } kRows[] = {{1, -2}, {32766, -32767}, {32767, -1}, {-32767, -1}};
+    for (const auto& r : kRows) {
+        State().logMark = r.sent;
+        ASSERT_EQ(WininputInterrupt(&up_, SYC_INT_CLEAR, nullptr), 1);
+        EXPECT_EQ(State().logMark, r.due) << r.sent;
+        Take(&down_);
+    }
+}
+
 TEST_F(WininputHooks, ResetWithANegativeVoiceAnnouncesTheTasksOwnVoice) {
     for (int i = 0; i < 3; ++i)
         Take(&down_);

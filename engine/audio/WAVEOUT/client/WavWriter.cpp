@@ -1,9 +1,9 @@
 // The WAV file of the test client; see WavWriter.h for the layout.
 #include "WavWriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -120,7 +120,13 @@ bool WavWriter::close() {
 bool ReadWav(const std::string& path, WavContent& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read: byte by byte through stream iterators, the unoptimised
+    // test builds spent a third of a long text's test in here.
+    in.seekg(0, std::ios::end);
+    std::string s(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(s.data(), static_cast<std::streamsize>(s.size()));
+    if (!in) return false;
     if (s.size() < kWavHeaderSize || s.compare(0, 4, "RIFF") != 0 ||
         s.compare(8, 8, "WAVEfmt ") != 0 || s.compare(36, 4, "data") != 0)
         return false;
