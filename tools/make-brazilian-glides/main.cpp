@@ -13,33 +13,6 @@
 
 #include "Latin1.h"
 
-namespace {
-
-char Lower(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
-    if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
-    return c;
-}
-
-// The word as a C string literal, every byte outside ASCII letters escaped.
-std::string Literal(const std::string& w) {
-    std::string s = "\"";
-    for (char c : w) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x80 && u != '"' && u != '\\') {
-            s += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X\"\"", u);
-            s += hex;
-        }
-    }
-    return s + "\"";
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: make-brazilian-glides WORD_LIST OUT.cpp\n";
@@ -56,8 +29,7 @@ int main(int argc, char** argv) {
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (!wordlists::ToLatin1(line, &word)) continue;
-            for (char& c : word)
-                c = Lower(c);
+            word = wordlists::LowerLatin1(word);
             std::string plain = word;
             bool glide = false;
             for (size_t i = 1; i < plain.size(); ++i)
@@ -73,7 +45,7 @@ int main(int argc, char** argv) {
         << "; not to be edited.\n#include \"BrzGlideWords.h\"\n\nnamespace brz {\n\n"
            "const GlideWord kGlideWords[] = {\n";
     for (const auto& [plain, trema] : glides)
-        out << "    {" << Literal(plain) << ", " << Literal(trema) << "},\n";
+        out << "    {" << wordlists::CLiteral(plain) << ", " << wordlists::CLiteral(trema) << "},\n";
     if (glides.empty()) out << "    {\"\", \"\"},\n";
     out << "};\nconst size_t kGlideWordCount = " << glides.size() << ";\n\n} // namespace brz\n";
     out.close();

@@ -22,30 +22,6 @@
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) c = static_cast<char>(u + 32);
-    }
-    return s;
-}
-
-// The word as a C string literal, every byte outside ASCII escaped.
-std::string Literal(const std::string& w) {
-    std::string s = "\"";
-    for (char c : w) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x80 && u != '"' && u != '\\') {
-            s += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X\"\"", u);
-            s += hex;
-        }
-    }
-    return s + "\"";
-}
-
 // espeak-ng's stressed vowel ("_"-separated phonemes): its first letter, 0
 // when no vowel carries a stress mark.
 char StressedVowel(const std::string& phonemes) {
@@ -88,7 +64,7 @@ int main(int argc, char** argv) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (line.empty() || line.find_first_of(" '-.") != std::string::npos) continue;
             if (!wordlists::ToLatin1(line, &latin)) continue;
-            latin = Lower(latin);
+            latin = wordlists::LowerLatin1(latin);
             if (latin.find_first_of("\xE1\xE9\xED\xF3\xFA\xE2\xEA\xF4\xE3\xF5") != std::string::npos) continue;
             if (latin.find_first_of("eo") == std::string::npos || open.count(latin)) continue;
             ++read;
@@ -102,7 +78,7 @@ int main(int argc, char** argv) {
            "#include \"BrzOpenVowels.h\"\n\nnamespace brz {\n\n"
            "const OpenVowelWord kOpenVowelWords[] = {\n";
     for (const auto& [word, v] : open)
-        out << "    {" << Literal(word) << ", '" << v << "'},\n";
+        out << "    {" << wordlists::CLiteral(word) << ", '" << v << "'},\n";
     if (open.empty()) out << "    {\"\", 0},\n";
     out << "};\nconst size_t kOpenVowelWordCount = " << open.size() << ";\n\n} // namespace brz\n";
     out.close();

@@ -102,14 +102,6 @@ char QualityToSet(char ours, char espeak) {
     return ours == espeak ? 0 : espeak;
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) c = static_cast<char>(u + 32);
-    }
-    return s;
-}
-
 std::string Literal(const std::string& w) {
     std::string s = "\"";
     for (char c : w) {
@@ -155,7 +147,7 @@ int main(int argc, char** argv) {
     for (const std::string& utf8 : words) {
         std::string latin;
         if (!wordlists::ToLatin1(utf8, &latin)) continue;
-        latin = Lower(latin);
+        latin = wordlists::LowerLatin1(latin);
         char g2p[800] = {};
         char* end = ita::ita_g2p(latin.c_str(), g2p, 767);
         if (end == g2p) continue;

@@ -3,6 +3,7 @@
 // language's tables from a list at build time.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace wordlists {
@@ -24,6 +25,32 @@ inline bool ToLatin1(const std::string& in, std::string* out) {
         }
     }
     return true;
+}
+
+// A Latin-1 word in lower case (the accented capitals too).
+inline std::string LowerLatin1(std::string s) {
+    for (char& c : s) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) c = static_cast<char>(u + 32);
+    }
+    return s;
+}
+
+// The word as a C string literal for a generated table, every byte outside
+// ASCII escaped (and closed, so the next letter never joins the escape).
+inline std::string CLiteral(const std::string& w) {
+    std::string s = "\"";
+    for (char c : w) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x80 && u != '"' && u != '\\') {
+            s += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X\"\"", u);
+            s += hex;
+        }
+    }
+    return s + "\"";
 }
 
 } // namespace wordlists
