@@ -71,7 +71,7 @@ TEST(Phrasing, FunctionWordsJoinTheContentWord) {
 }
 
 TEST(Phrasing, AFirstNameBeforeASurnameKeepsItsOwnProsodicWord) {
-    auto s = RunText("firma Antonio Garc\xEDa", Stage::Phrasing);
+    auto s = RunText("firma Antonio Garc\xED" "a", Stage::Phrasing);
     ASSERT_EQ(ClassesAfterStart(*s), (std::vector<int32_t>{4100, 4305, 4305}));
     // firma | Antonio | Garc\xEDa . : each name keeps its stress.
     EXPECT_EQ(List(s->groupEnds), (std::vector<int32_t>{2, 3, 5}));
