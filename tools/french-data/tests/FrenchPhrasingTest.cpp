@@ -332,9 +332,10 @@ TEST_F(FrenchPhrasing, VariantZeroStartsWithItsOwnDataAndPhrasesTheSentences) {
     Speak(sentences, &zero);
     // 56 rules and 39 marker values (52 and 37 before the calendar and the
     // narrower classes, 37 and 34 when the variant-0 data came in).
-    // On the named packages' catalogues: 49 rules and 38 marker values.
+    // On the named packages' catalogues: 49 rules and 38 marker values; 36
+    // since a noun and its de-complement stay one group.
     EXPECT_GE(zero.rules.size(), 49u);
-    EXPECT_GE(zero.markers.size(), 38u);
+    EXPECT_GE(zero.markers.size(), 36u);
     EXPECT_GT(zero.cutSentences, sentences.size() / 2);
 }
 

@@ -71,9 +71,10 @@ TEST(Phrasing, FunctionWordsJoinTheContentWord) {
 }
 
 TEST(Phrasing, AFirstNameBeforeASurnameKeepsItsOwnProsodicWord) {
-    auto s = RunText("firma Antonio Garc\xED" "a", Stage::Phrasing);
+    // The task reads its text in the DOS page the front end gives it: í is 0xA1.
+    auto s = RunText("firma Antonio Garc\xA1" "a", Stage::Phrasing);
     ASSERT_EQ(ClassesAfterStart(*s), (std::vector<int32_t>{4100, 4305, 4305}));
-    // firma | Antonio | Garc\xEDa . : each name keeps its stress.
+    // firma | Antonio | García . : each name keeps its stress.
     EXPECT_EQ(List(s->groupEnds), (std::vector<int32_t>{2, 3, 5}));
 }
 
