@@ -85,48 +85,21 @@ bool PlainSentence(const std::string& s) {
     return words >= 5 && words <= 25;
 }
 
-// The French catalogues of these packages only (those the German and
-// Russian data read, named in scripts/deps.sh): what else a machine has
-// installed would change the sentences and the figures. Not the accounting
-// programs' (gnucash, homebank): their texts are no part of this one's sources.
-constexpr const char* kCataloguePackages[] = {
-    "evolution-common", "grisbi-common", "gnumeric-common", "coreutils", "bash", "tar", "grep",
-    "sed", "findutils", "diffutils", "xz-utils", "dpkg", "libdpkg-perl", "apt", "libapt-pkg6.0",
-    "gettext", "gettext-base", "make", "m4", "flex", "binutils-common", "wget", "git", "man-db",
-    "procps", "psmisc", "login", "adduser", "libc-l10n", "libpam-runtime", "gnupg-l10n",
-    "krb5-locales", "libglib2.0-data", "libgtk2.0-common", "libgdk-pixbuf2.0-common",
-    "gsettings-desktop-schemas", "shared-mime-info", "xkb-data", "iso-codes", "libgstreamer1.0-0",
-    "libgnutls30", "libidn2-0", "libelf1", "alsa-utils", "at-spi2-common", "libavahi-common-data",
-    "xdg-user-dirs", "systemd", "net-tools", "appstream", "python-apt-common"};
-
-// The .mo files a package installed under `dir`, from dpkg's list of its files.
-std::vector<std::string> PackageCatalogues(const std::string& package, const std::string& dir) {
-    std::vector<std::string> out;
-    for (const char* arch : {"", ":amd64", ":all"}) {
-        std::ifstream list("/var/lib/dpkg/info/" + package + arch + ".list");
-        for (std::string line; std::getline(list, line);)
-            if (line.size() > dir.size() + 4 && line.compare(0, dir.size() + 1, dir + "/") == 0 &&
-                line.find('/', dir.size() + 1) == std::string::npos &&
-                line.compare(line.size() - 3, 3, ".mo") == 0)
-                out.push_back(line.substr(dir.size() + 1));
-        if (!out.empty()) break;
-    }
-    return out;
-}
-
+// The French catalogues of the packages tools/catalogues names (the build
+// passes their paths, sorted): what else a machine has installed would
+// change the sentences and the figures. Not the accounting programs'
+// (gnucash, homebank): their texts are no part of this one's sources.
 std::vector<std::string> Sentences(size_t want) {
-    const std::string dir = "/usr/share/locale/fr/LC_MESSAGES";
     std::vector<std::string> names;
-    for (const char* package : kCataloguePackages)
-        for (const std::string& n : PackageCatalogues(package, dir))
-            names.push_back(n);
-    std::sort(names.begin(), names.end());
+    std::stringstream paths(FRENCH_CATALOGUES);
+    for (std::string p; std::getline(paths, p, ':');)
+        if (!p.empty()) names.push_back(p);
     std::vector<std::string> out;
     std::set<std::string> seen;
     // Round-robin over the catalogues so that no one program's style fills the text.
     std::vector<std::vector<std::string>> all;
     for (const std::string& n : names)
-        all.push_back(Translations(ReadAll(dir + "/" + n)));
+        all.push_back(Translations(ReadAll(n)));
     for (size_t k = 0; out.size() < want; ++k) {
         bool any = false;
         for (const auto& t : all) {
